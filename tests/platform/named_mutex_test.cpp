@@ -1,0 +1,77 @@
+#include "platform/named_mutex.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/fixtures/temp_dir.h"
+
+using kxr::NamedMutex;
+
+class NamedMutexTest : public testing::Test {
+protected:
+    kxr::test::TempDir m_dir;
+    kxr::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_dir.path().string()};
+};
+
+TEST_F(NamedMutexTest, HeldUntilReleasedAndOnlyOnce)
+{
+    EXPECT_FALSE(NamedMutex::exists("KXR_SHIFT"));
+    NamedMutex a;
+    ASSERT_TRUE(a.acquire("KXR_SHIFT"));
+    EXPECT_TRUE(NamedMutex::exists("KXR_SHIFT"));
+    EXPECT_FALSE(NamedMutex::exists("KXR_LINK"));
+
+    NamedMutex b;
+    EXPECT_FALSE(b.acquire("KXR_SHIFT"));
+    a.release();
+    EXPECT_FALSE(NamedMutex::exists("KXR_SHIFT"));
+    EXPECT_TRUE(b.acquire("KXR_SHIFT"));
+}
+
+TEST_F(NamedMutexTest, StaleFileOfDeadProcessDoesNotCount)
+{
+    // a crashed holder leaves its lock file behind
+    std::ofstream(NamedMutex::lockPath("KXR-JOY-20240124")) << "";
+    EXPECT_FALSE(NamedMutex::exists("KXR-JOY-20240124"));
+
+    pid_t child = ::fork();
+    if (child == 0) {
+        NamedMutex m;
+        _exit(m.acquire("KXR-JOY-20240124") ? 0 : 1);  // dies holding it
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(NamedMutex::exists("KXR-JOY-20240124"));
+}
+
+TEST_F(NamedMutexTest, HeldByAnotherLiveProcess)
+{
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        NamedMutex m;
+        char c = m.acquire("KXR_LINK") ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    EXPECT_TRUE(NamedMutex::exists("KXR_LINK"));
+    (void)!::write(done[1], "x", 1);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(NamedMutex::exists("KXR_LINK"));
+}
+
+TEST_F(NamedMutexTest, NamesCannotEscapeTheRuntimeFolder)
+{
+    auto path = NamedMutex::lockPath("../../etc/evil");
+    EXPECT_EQ(path.parent_path(), NamedMutex::lockPath("x").parent_path());
+}
