@@ -1,0 +1,84 @@
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/named_mutex.h"
+#include "platform/trace.h"
+#include "tests/tool/main_window_fixture.h"
+#include "tool/application.h"
+#include "tool/uFormMSG.h"
+
+using kxr::NamedMutex;
+using kxr::tool::parseArguments;
+
+namespace {
+
+class ApplicationTest : public testing::Test {
+protected:
+    int runWith(const QStringList &args)
+    {
+        MainWindowOptions w;
+        w.settingsLocation = {m_dir / "program", m_dir / "appdata/KELDAR"};
+        w.clock = &m_clock;
+        w.splash = false;
+        return kxr::tool::run(parseArguments(args), w);
+    }
+
+    kxr::test::TempDir m_dir;
+    kxr::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_dir.path().string()};
+    kxr::VirtualClock m_clock;
+};
+
+}  // namespace
+
+TEST(ApplicationArguments, SwitchesAreTakenOutOfTheCommandLine)
+{
+    auto o = parseArguments({"--trace", "3344", "autoKill", "0100", "EXPORT", "a.xml", "--simulate=s.json"});
+    EXPECT_TRUE(o.trace);
+    EXPECT_EQ(o.autoKillCount, 1);
+    EXPECT_TRUE(o.simulateRequested);
+    EXPECT_EQ(o.simulate, "s.json");
+    EXPECT_EQ(o.commandLine, (QStringList{"3344", "0100", "EXPORT", "a.xml"}));
+}
+
+TEST_F(ApplicationTest, SiblingToolsAreEachReportedAndNoWindowOpens)
+{
+    NamedMutex shift;
+    NamedMutex link;
+    ASSERT_TRUE(shift.acquire("KXR_SHIFT"));
+    ASSERT_TRUE(link.acquire("KXR_LINK"));
+    ScopedMessageAnswer answers;
+    EXPECT_NE(runWith({}), 0);
+    EXPECT_EQ(answers.texts(), (QStringList{"Please close program 'KXR Shift Tool'.", "Please close program 'KXR Link Tool'."}));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "FormMain");
+}
+
+TEST_F(ApplicationTest, SecondCopyIsRefusedFirstOneUntouched)
+{
+    NamedMutex first;
+    ASSERT_TRUE(first.acquire("KXR-JOY-20240124"));
+    ScopedMessageAnswer answers;
+    EXPECT_NE(runWith({}), 0);
+    EXPECT_EQ(answers.texts(), QStringList{"The program already running."});
+    EXPECT_TRUE(first.held());
+    EXPECT_TRUE(NamedMutex::exists("KXR-JOY-20240124"));
+}
+
+TEST_F(ApplicationTest, RunsTheWindowAndReleasesTheMutexAtTheEnd)
+{
+    kxr::TraceCapture trace;
+    bool sawLock = false;
+    QTimer::singleShot(0, [&] {
+        sawLock = NamedMutex::exists("KXR-JOY-20240124");
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FormMain")
+                w->close();
+    });
+    EXPECT_EQ(runWith({}), 0);
+    EXPECT_TRUE(sawLock);
+    EXPECT_FALSE(NamedMutex::exists("KXR-JOY-20240124"));
+    EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : Begin[20240124]."));
+    EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : End."));
+    EXPECT_EQ(m_clock.now().count() >= 200, true);
+}

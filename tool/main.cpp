@@ -1,0 +1,21 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "tool/application.h"
+#include "tool/theme.h"
+
+int main(int argc, char **argv)
+{
+    // a plain terminal session has no display; say so instead of aborting inside Qt
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "KXR_JOY_SETUP needs a desktop session: no display found.\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    kxr::theme::apply(app);
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    return kxr::tool::run(kxr::tool::parseArguments(args));
+}

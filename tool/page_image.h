@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// One of the six page images of the left column, with its normal, hover and pressed picture.
+class PageImage : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Glyph { Lite, Axes, Buttons, Leds, Profile, Firmware };
+    PageImage(const QString &name, const QString &caption, Glyph glyph, QWidget *parent);
+
+    void setPressedPicture(bool pressed);
+    bool pressedPicture() const { return m_pressed; }
+    QSize sizeHint() const override { return {112, 92}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+
+private:
+    QString m_caption;
+    Glyph m_glyph;
+    bool m_pressed = false;
+    bool m_hover = false;
+};

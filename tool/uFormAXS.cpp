@@ -1,0 +1,6 @@
+#include "tool/uFormAXS.h"
+
+TFormAXS::TFormAXS(QWidget *parent) : PageWindow("FormAXS", "AXES", parent)
+{
+    body()->addStretch();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "tool/page_window.h"
+
+class TFormAXS : public PageWindow {
+    Q_OBJECT
+public:
+    explicit TFormAXS(QWidget *parent);
+};

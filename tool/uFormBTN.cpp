@@ -1,0 +1,6 @@
+#include "tool/uFormBTN.h"
+
+TFormBTN::TFormBTN(QWidget *parent) : PageWindow("FormBTN", "BUTTONS", parent)
+{
+    body()->addStretch();
+}

@@ -1,0 +1,6 @@
+#include "tool/uFormCURV.h"
+
+TFormCURV::TFormCURV(QWidget *parent) : PageWindow("FormCURV", "AXES SENSIVITY CURVES", parent)
+{
+    body()->addStretch();
+}

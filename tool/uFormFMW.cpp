@@ -1,0 +1,6 @@
+#include "tool/uFormFMW.h"
+
+TFormFMW::TFormFMW(QWidget *parent) : PageWindow("FormFMW", "FIRMWARE", parent)
+{
+    body()->addStretch();
+}

@@ -1,0 +1,6 @@
+#include "tool/uFormHELP.h"
+
+TFormHELP::TFormHELP(QWidget *parent) : PageWindow("FormHELP", "PROFILE", parent)
+{
+    body()->addStretch();
+}

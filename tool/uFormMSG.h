@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// The one message window of the tool: a notice (OK only) for every error and warning, or a
+// question (OK / CANCEL). Enter means OK, Escape CANCEL; the result is 1 after OK, -1 after
+// CANCEL.
+class TFormMSG : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Notice, Question };
+    // Answers in place of the user (tests, unattended runs): gets the kind and the text and
+    // returns 1 or -1. Without one the window is shown modally.
+    using Answerer = std::function<int(Kind, const QString &)>;
+
+    static int notice(QWidget *parent, const QString &text);
+    // yes unless CANCEL was chosen
+    static bool question(QWidget *parent, const QString &text);
+    static void setAnswerer(Answerer answerer);
+
+    TFormMSG(Kind kind, const QString &text, QWidget *parent = nullptr);
+    int answer() const { return m_answer; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    static int run(Kind kind, QWidget *parent, const QString &text);
+    void finishWith(int answer);
+
+    QLabel *txt = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    int m_answer = -1;
+};
+
+// Answers every message with `answer` while alive and keeps what was asked.
+class ScopedMessageAnswer {
+public:
+    explicit ScopedMessageAnswer(int answer = 1);
+    ~ScopedMessageAnswer();
+    ScopedMessageAnswer(const ScopedMessageAnswer &) = delete;
+    ScopedMessageAnswer &operator=(const ScopedMessageAnswer &) = delete;
+
+    const QStringList &texts() const { return m_texts; }
+    void setAnswer(int answer) { m_answer = answer; }
+
+private:
+    QStringList m_texts;
+    int m_answer;
+};

@@ -1,0 +1,6 @@
+#include "tool/uFormOUT.h"
+
+TFormOUT::TFormOUT(QWidget *parent) : PageWindow("FormOUT", "LEDS", parent)
+{
+    body()->addStretch();
+}

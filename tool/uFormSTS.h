@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+// Borderless progress window shown during device transfers: one text line and a bar.
+class TFormSTS : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormSTS(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    void setTextColor(const QColor &color);
+    void setProgress(int value, int maximum);
+    QString text() const;
+    int progress() const;
+
+    // centres on `over` (or the screen) and shows without taking focus
+    void showOver(QWidget *over);
+
+private:
+    QLabel *m_text;
+    QProgressBar *m_bar;
+};
