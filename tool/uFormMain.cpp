@@ -407,16 +407,16 @@ void TFormMain::buildStatusRow()
 
 void TFormMain::buildDebugStrip()
 {
-    const int top = kWorkTop + kWorkHeight + 40;
+    const int top = 764;  // below the 760-pixel window: shown only when debug makes it 880 high
     m_debugText = new QPlainTextEdit(this);
     m_debugText->setObjectName("DebugText");
     m_debugText->setReadOnly(true);
-    m_debugText->setGeometry(8, top, 360, 112);
+    m_debugText->setGeometry(8, top, 360, 108);
     m_debugText->setStyleSheet("font-family: monospace; font-size: 10px;");
 
     auto *axes = new QFrame(this);
     axes->setObjectName("pnl_debug_axes");
-    axes->setGeometry(376, top, 300, 112);
+    axes->setGeometry(376, top, 300, 108);
     auto *grid = new QGridLayout(axes);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(3);
@@ -430,11 +430,13 @@ void TFormMain::buildDebugStrip()
         grid->addWidget(l, 1 + i / 3, i % 3);
         m_axisValues[static_cast<size_t>(i)] = l;
     }
+    auto *chains = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         auto *e = new QLabel(QString("SR%1: 0").arg(i + 1), axes);
         e->setObjectName(QString("sr_%1_err").arg(i + 1, 2, 10, QChar('0')));
-        grid->addWidget(e, 5, i < 3 ? i : 2, Qt::AlignLeft);
+        chains->addWidget(e);
     }
+    grid->addLayout(chains, 5, 0, 1, 3);
 
     auto *knobs = new QFrame(this);
     knobs->setObjectName("pnl_debug_buttons");
@@ -463,7 +465,7 @@ void TFormMain::buildDebugStrip()
     restart->setGeometry(x, top + 70, 80, 20);
     restart->setEnabled(false);
     auto *raw = smallButton("btnGetJoyRAW", "J RAW", this);
-    raw->setGeometry(x, top + 92, 80, 20);
+    raw->setGeometry(x, top + 88, 80, 20);
     raw->setEnabled(false);
 }
 
