@@ -2,23 +2,65 @@
 
 namespace kxr {
 
-const std::array<std::string_view, 49> kAxesCaptions{
-    "Num",        "Name",         "Value",     "Value(%)",  "Source",   "Port",     "Sub.Port",
-    "Inversion",  "Offset",       "Smooth",    "Raw Value", "Link error", "Calibration", "Cal.BEG",
-    "Cal.LOW",    "Cal.HGH",      "Cal.END",   "Log.BEG",   "Log.LOW",  "Log.HGH",  "Log.END",
-    "DZ BEG",     "DZ LOW",       "DZ HGH",    "DZ END",    "DZ DYN",   "Curve type", "Zoom",
-    "Trim",       "Vrt.Inc.",     "Vrt.Mid.",  "Vrt.Dec.",  "Vrt.Step", "Vrt.Reset", "Mix.Axis",
-    "Mix.Mode",   "Mix.Prop",     "Mix.Begin", "Axis to Button", "AB1", "AB2",      "AB3",
-    "AB4",        "AB5",          "AB6",       "AB7",       "AB8",      "Shift",    "Relative",
+const std::array<std::string_view, 49> kAxesCaptions {
+    "Num",
+    "Name",
+    "Value",
+    "Value(%)",
+    "Source",
+    "Port",
+    "Sub.Port",
+    "Inversion",
+    "Offset",
+    "Smooth",
+    "Raw Value",
+    "Link error",
+    "Calibration",
+    "Cal.BEG",
+    "Cal.LOW",
+    "Cal.HGH",
+    "Cal.END",
+    "Log.BEG",
+    "Log.LOW",
+    "Log.HGH",
+    "Log.END",
+    "DZ BEG",
+    "DZ LOW",
+    "DZ HGH",
+    "DZ END",
+    "DZ DYN",
+    "Curve type",
+    "Zoom",
+    "Trim",
+    "Vrt.Inc.",
+    "Vrt.Mid.",
+    "Vrt.Dec.",
+    "Vrt.Step",
+    "Vrt.Reset",
+    "Mix.Axis",
+    "Mix.Mode",
+    "Mix.Prop",
+    "Mix.Begin",
+    "Axis to Button",
+    "AB1",
+    "AB2",
+    "AB3",
+    "AB4",
+    "AB5",
+    "AB6",
+    "AB7",
+    "AB8",
+    "Shift",
+    "Relative",
 };
 
-const std::array<std::string_view, 5> kButtonsCaptions{"Logic", "Physical", "Mode", "Shift", "Delay"};
+const std::array<std::string_view, 5> kButtonsCaptions { "Logic", "Physical", "Mode", "Shift", "Delay" };
 
 CaptionTranslation::CaptionTranslation(std::span<const std::string_view> canonical)
 {
     m_entries.reserve(canonical.size());
     for (std::string_view c : canonical)
-        m_entries.push_back(Entry{std::string(c), std::string(c)});
+        m_entries.push_back(Entry { std::string(c), std::string(c) });
 }
 
 std::string CaptionTranslation::toCanonical(std::string_view shown) const
@@ -49,4 +91,4 @@ void CaptionTranslation::setShown(std::string_view canonical, std::string shown)
     }
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -26,4 +26,4 @@ std::uint8_t colourCode(Rgb colour);
 // Bits above 5 are ignored.
 Rgb colourOfCode(std::uint8_t code);
 
-}  // namespace kxr
+} // namespace kxr

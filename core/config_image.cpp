@@ -16,11 +16,11 @@ struct Block {
     std::size_t size;
 };
 
-constexpr std::array<Block, 3> kBlocks{{
-    {record::kSetupBegin, device::kSetupBegin, device::kSetupSize},
-    {record::kCalibrationBegin, device::kCalibrationBegin, device::kCalibrationSize},
-    {record::kOptionsBegin, device::kOptionsBegin, device::kOptionsSize},
-}};
+constexpr std::array<Block, 3> kBlocks { {
+    { record::kSetupBegin, device::kSetupBegin, device::kSetupSize },
+    { record::kCalibrationBegin, device::kCalibrationBegin, device::kCalibrationSize },
+    { record::kOptionsBegin, device::kOptionsBegin, device::kOptionsSize },
+} };
 
 static_assert(record::kOptionsBegin + device::kOptionsSize == record::kSize);
 static_assert(device::kOptionsBegin + device::kOptionsSize == device::kSize);
@@ -33,7 +33,7 @@ std::uint16_t crcOf(std::span<const std::uint8_t> bytes, Field range)
     return crc16(bytes.subspan(range.offset, range.width));
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::size_t> recordOffsetOfDevice(std::size_t deviceAddress)
 {
@@ -116,13 +116,13 @@ std::array<std::uint8_t, device::kOptionsSize> ProfileOptions::optionsBlock() co
 std::uint16_t ConfigRecord::calibration(std::size_t axis, calibration::Slot slot) const
 {
     assert(axis >= 1 && axis <= calibration::kAxes);
-    return get(Field{calibration::recordOffset(axis, slot), 2});
+    return get(Field { calibration::recordOffset(axis, slot), 2 });
 }
 
 void ConfigRecord::setCalibration(std::size_t axis, calibration::Slot slot, std::uint16_t value)
 {
     assert(axis >= 1 && axis <= calibration::kAxes);
-    set(Field{calibration::recordOffset(axis, slot), 2}, value);
+    set(Field { calibration::recordOffset(axis, slot), 2 }, value);
 }
 
 void ConfigRecord::setDeviceName(std::u32string_view name)
@@ -146,13 +146,13 @@ std::u32string ConfigRecord::deviceName() const
 ProfileOptions ConfigRecord::profileOptions() const
 {
     return ProfileOptions::fromDeviceBytes(
-        std::span(m_bytes).subspan<record::kOptionsBegin + ProfileOptions::kFirstOptionsBlockByte,
-                                   device::kProfileOptionsSize>());
+        std::span(m_bytes)
+            .subspan<record::kOptionsBegin + ProfileOptions::kFirstOptionsBlockByte, device::kProfileOptionsSize>());
 }
 
 void ConfigRecord::clearSetup()
 {
-    std::fill_n(m_bytes.begin(), device::kSetupSize, std::uint8_t{0});
+    std::fill_n(m_bytes.begin(), device::kSetupSize, std::uint8_t { 0 });
 }
 
 ConfigImage ConfigImage::fromRecord(const ConfigRecord &record)
@@ -177,4 +177,4 @@ ProfileOptions ConfigImage::profileOptions() const
         std::span(m_bytes).subspan<device::kProfileOptionsBegin, device::kProfileOptionsSize>());
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -32,12 +32,12 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+        && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 TextTable emptyAxesTable(const TableSpec &spec)
 {
-    TextTable t{spec.columns, spec.rows, std::vector<std::string>(spec.columns * spec.rows, "---")};
+    TextTable t { spec.columns, spec.rows, std::vector<std::string>(spec.columns * spec.rows, "---") };
     for (std::size_t c = 0; c < spec.columns; ++c)
         t.at(0, c) = kAxesCaptions[c];
     for (std::size_t r = 1; r < spec.rows; ++r)
@@ -47,7 +47,7 @@ TextTable emptyAxesTable(const TableSpec &spec)
 
 TextTable emptyButtonsTable(const TableSpec &spec)
 {
-    TextTable t{spec.columns, spec.rows, std::vector<std::string>(spec.columns * spec.rows, "---")};
+    TextTable t { spec.columns, spec.rows, std::vector<std::string>(spec.columns * spec.rows, "---") };
     for (std::size_t c = 0; c < spec.columns; ++c)
         t.at(0, c) = kButtonsCaptions[c];
     for (std::size_t r = 1; r < spec.rows; ++r)
@@ -61,7 +61,7 @@ TextTable emptyButtonsTable(const TableSpec &spec)
     std::abort();
 }
 
-}  // namespace
+} // namespace
 
 const ProfileDocument::State &ProfileDocument::emptyState()
 {
@@ -70,7 +70,7 @@ const ProfileDocument::State &ProfileDocument::emptyState()
         State s;
         s.controls.reserve(schema.controls.size());
         for (const ControlSpec &spec : schema.controls)
-            s.controls.push_back(ControlState{spec.reset, spec.items, spec.minimum, spec.maximum});
+            s.controls.push_back(ControlState { spec.reset, spec.items, spec.minimum, spec.maximum });
         s.axes = emptyAxesTable(schema.table(TableId::Axes));
         s.buttons = emptyButtonsTable(schema.table(TableId::Buttons));
         return s;
@@ -78,7 +78,10 @@ const ProfileDocument::State &ProfileDocument::emptyState()
     return empty;
 }
 
-ProfileDocument::ProfileDocument() : m_state(emptyState()) {}
+ProfileDocument::ProfileDocument()
+    : m_state(emptyState())
+{
+}
 
 ProfileDocument &ProfileDocument::operator=(const ProfileDocument &other)
 {
@@ -116,7 +119,7 @@ void ProfileDocument::restore(const State &state)
         if (!(m_state.controls[i] == state.controls[i]))
             changeControl(i, state.controls[i]);
     }
-    for (TableId id : {TableId::Axes, TableId::Buttons}) {
+    for (TableId id : { TableId::Axes, TableId::Buttons }) {
         const TextTable &from = id == TableId::Axes ? state.axes : state.buttons;
         const TextTable &to = table(id);
         for (std::size_t r = 0; r < from.rows; ++r) {
@@ -142,7 +145,7 @@ void ProfileDocument::changeControl(std::size_t index, ControlState next)
         current = std::move(next);
         return;
     }
-    ControlChange change{index, current, next};
+    ControlChange change { index, current, next };
     current = std::move(next);
     notify(change);
 }
@@ -197,9 +200,8 @@ void ProfileDocument::select(SelectControl c, int index)
 bool ProfileDocument::selectText(SelectControl c, std::string_view text)
 {
     const std::vector<std::string> &list = items(c);
-    const auto it = std::find_if(list.begin(), list.end(), [&](const std::string &item) {
-        return equalIgnoringCase(item, text);
-    });
+    const auto it = std::find_if(
+        list.begin(), list.end(), [&](const std::string &item) { return equalIgnoringCase(item, text); });
     select(c, it == list.end() ? -1 : static_cast<int>(it - list.begin()));
     return it != list.end();
 }
@@ -237,7 +239,7 @@ std::string ProfileDocument::data(std::size_t control) const
     case ControlKind::Check:
         return v.checked ? "true" : "false";
     case ControlKind::Select:
-        return std::string(selectedText(SelectControl{control}));
+        return std::string(selectedText(SelectControl { control }));
     case ControlKind::Color:
         return std::to_string(colourCode(v.colour));
     }
@@ -254,23 +256,23 @@ void ProfileDocument::setData(std::size_t control, std::string_view data, std::s
 {
     switch (spec(control).kind) {
     case ControlKind::Text:
-        setText(TextControl{control}, std::string(data));
+        setText(TextControl { control }, std::string(data));
         break;
     case ControlKind::Digit:
-        setDigit(DigitControl{control}, static_cast<double>(parseInteger(data).value_or(0)));
+        setDigit(DigitControl { control }, static_cast<double>(parseInteger(data).value_or(0)));
         break;
     case ControlKind::Check:
-        setChecked(CheckControl{control}, data == "true");
+        setChecked(CheckControl { control }, data == "true");
         break;
     case ControlKind::Select:
-        selectText(SelectControl{control}, data);
+        selectText(SelectControl { control }, data);
         break;
     case ControlKind::Color: {
         // tag first, then colour, as the buttons take them
         const long long t = parseInteger(tag).value_or(0);
-        setTag(ColorControl{control}, static_cast<int>(std::clamp<long long>(t, INT32_MIN, INT32_MAX)));
+        setTag(ColorControl { control }, static_cast<int>(std::clamp<long long>(t, INT32_MIN, INT32_MAX)));
         const long long code = parseInteger(data).value_or(0);
-        setColour(ColorControl{control}, colourOfCode(static_cast<std::uint8_t>(code & kColourCodeMask)));
+        setColour(ColorControl { control }, colourOfCode(static_cast<std::uint8_t>(code & kColourCodeMask)));
         break;
     }
     }
@@ -296,7 +298,7 @@ void ProfileDocument::setCell(TableId id, std::size_t row, std::size_t column, s
         current = std::move(text);
         return;
     }
-    CellChange change{id, row, column, current, text};
+    CellChange change { id, row, column, current, text };
     current = std::move(text);
     notify(change);
 }
@@ -320,4 +322,4 @@ void ProfileDocument::applyCaptions(TableId id, const CaptionTranslation &transl
         setCell(id, 0, c, translation.shown(c));
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -24,7 +24,7 @@ struct ControlState {
     friend bool operator==(const ControlState &a, const ControlState &b)
     {
         return a.value == b.value && a.minimum == b.minimum && a.maximum == b.maximum
-               && (a.items == b.items || (a.items && b.items && *a.items == *b.items));
+            && (a.items == b.items || (a.items && b.items && *a.items == *b.items));
     }
 };
 
@@ -32,7 +32,7 @@ struct ControlState {
 struct TextTable {
     std::size_t columns = 0;
     std::size_t rows = 0;
-    std::vector<std::string> cells;  // row-major
+    std::vector<std::string> cells; // row-major
 
     const std::string &at(std::size_t row, std::size_t column) const { return cells[row * columns + column]; }
     std::string &at(std::size_t row, std::size_t column) { return cells[row * columns + column]; }
@@ -40,7 +40,7 @@ struct TextTable {
 };
 
 struct ControlChange {
-    std::size_t control;  // index into profileSchema().controls
+    std::size_t control; // index into profileSchema().controls
     ControlState before;
     ControlState after;
 };
@@ -71,9 +71,12 @@ public:
     using Listener = std::function<void(const DocumentChange &)>;
     using ListenerId = std::size_t;
 
-    ProfileDocument();  // the empty profile
+    ProfileDocument(); // the empty profile
     // Copies hold the profile, not the listeners.
-    ProfileDocument(const ProfileDocument &other) : m_state(other.m_state) {}
+    ProfileDocument(const ProfileDocument &other)
+        : m_state(other.m_state)
+    {
+    }
     ProfileDocument &operator=(const ProfileDocument &other);
 
     friend bool operator==(const ProfileDocument &a, const ProfileDocument &b) { return a.m_state == b.m_state; }
@@ -142,4 +145,4 @@ private:
     ListenerId m_nextListener = 1;
 };
 
-}  // namespace kxr
+} // namespace kxr

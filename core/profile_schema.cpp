@@ -23,8 +23,8 @@ ItemList itemsOf(const Vocabulary &list)
     return it->second;
 }
 
-std::vector<std::string> names(std::string_view prefix, int first, int last, int width = 1,
-                               std::string_view suffix = {})
+std::vector<std::string> names(
+    std::string_view prefix, int first, int last, int width = 1, std::string_view suffix = {})
 {
     std::vector<std::string> out;
     for (int n = first; n <= last; ++n)
@@ -34,11 +34,14 @@ std::vector<std::string> names(std::string_view prefix, int first, int last, int
 
 class Builder {
 public:
-    explicit Builder(ProfileSchema &schema) : m_schema(schema) {}
+    explicit Builder(ProfileSchema &schema)
+        : m_schema(schema)
+    {
+    }
 
     void group(Section section, std::string name)
     {
-        m_schema.groups.push_back(GroupSpec{section, std::move(name), {}});
+        m_schema.groups.push_back(GroupSpec { section, std::move(name), {} });
     }
     void unstored() { m_stored = false; }
 
@@ -67,16 +70,16 @@ public:
         add(ns, ControlKind::Select, itemsOf(list), 0, 0, v);
     }
     // colour buttons and the push buttons stored like them; an empty profile has them black, tag 0
-    void color(const std::vector<std::string> &ns) { add(ns, ControlKind::Color, nullptr, 0, 0, ControlValue{}); }
+    void color(const std::vector<std::string> &ns) { add(ns, ControlKind::Color, nullptr, 0, 0, ControlValue {}); }
 
 private:
     void add(const std::vector<std::string> &ns, ControlKind kind, ItemList items, double minimum, double maximum,
-             const ControlValue &reset)
+        const ControlValue &reset)
     {
         for (const std::string &n : ns) {
             if (m_stored)
                 m_schema.groups.back().controls.push_back(m_schema.controls.size());
-            m_schema.controls.push_back(ControlSpec{n, kind, m_stored, items, minimum, maximum, reset});
+            m_schema.controls.push_back(ControlSpec { n, kind, m_stored, items, minimum, maximum, reset });
         }
         if (m_stored)
             m_schema.storedCount = m_schema.controls.size();
@@ -88,7 +91,7 @@ private:
 
 std::vector<std::string> one(std::string name)
 {
-    return {std::move(name)};
+    return { std::move(name) };
 }
 
 ProfileSchema buildSchema()
@@ -96,7 +99,7 @@ ProfileSchema buildSchema()
     using namespace vocab;
     ProfileSchema s;
     Builder b(s);
-    constexpr double kButton = 128;  // button numbers 0..128, 0 = none
+    constexpr double kButton = 128; // button numbers 0..128, 0 = none
 
     b.group(Section::Axes, "GroupBox_AxisToButton");
     b.select(names("ab_typ_", 1, 8), kAxisButtonTypes);
@@ -108,13 +111,13 @@ ProfileSchema buildSchema()
     b.group(Section::Axes, "GroupBox_DoubleAxisLock");
     b.color(one("sf_zon_prm_rgb"));
     b.select(one("sf_thr_bmod"), kThrottleLockModes);
-    b.select({"sf_zon_prm_mod", "sf_zon_sec_mod"}, kDetentModes);
+    b.select({ "sf_zon_prm_mod", "sf_zon_sec_mod" }, kDetentModes);
     b.select(one("sf_zon_prm_typ"), kModeTypes);
     b.digit(one("sf_thr_bnom"), 0, kButton);
-    b.digit({"sf_thr_asrc", "sf_thr_adsc"}, 0, 8);
+    b.digit({ "sf_thr_asrc", "sf_thr_adsc" }, 0, 8);
     b.digit(one("sf_thr_dz"), 0, 15);
     b.digit(one("sf_zon_prm_btn"), 0, kButton);
-    b.digit({"sf_zon_prm_sw_low", "sf_zon_prm_sw_hgh", "sf_zon_sec_sw_low", "sf_zon_sec_sw_hgh"}, 0, 60000);
+    b.digit({ "sf_zon_prm_sw_low", "sf_zon_prm_sw_hgh", "sf_zon_sec_sw_low", "sf_zon_sec_sw_hgh" }, 0, 60000);
 
     b.group(Section::Axes, "GroupBox_AxesZoom");
     b.color(one("sf_zoom_rgb"));
@@ -130,7 +133,7 @@ ProfileSchema buildSchema()
     b.group(Section::Buttons, "GroupBox_ButtonsHardware");
     b.color(one("PnlGripWiz_Open"));
     b.select(names("sr_", 1, 4, 2, "_typ"), kAddOnBoardTypes);
-    b.check(names("sr_", 1, 4, 2, "_chk"), true);  // the physical reset ticks them
+    b.check(names("sr_", 1, 4, 2, "_chk"), true); // the physical reset ticks them
     b.select(names("hw_bd_", 1, 8), kPins);
     b.select(names("hw_br_", 1, 8), kPins);
     b.select(names("hw_bc_", 1, 8), kPins);
@@ -139,7 +142,7 @@ ProfileSchema buildSchema()
     b.digit(names("sr_", 1, 4, 2, "_err"), 0, 1000);
 
     b.group(Section::Buttons, "GroupBox_ButtonsModification");
-    b.select({"enc_timer", "btn_timer"}, kDelayTimers, 5);
+    b.select({ "enc_timer", "btn_timer" }, kDelayTimers, 5);
     b.select(one("long_timer"), kClickTimers, 6);
     b.digit(names("tgl_a_", 1, 6, 2), 0, kButton);
     b.digit(names("tgl_b_", 1, 6, 2), 0, kButton);
@@ -149,12 +152,12 @@ ProfileSchema buildSchema()
     b.digit(names("enc_a_", 1, 8, 2), 0, kButton);
     b.digit(names("enc_b_", 1, 8, 2), 0, kButton);
     b.select(names("alps_mod_", 1, 8), kAlpsModes);
-    for (const char *side : {"alps_cnt_", "alps_upp_", "alps_rgt_", "alps_dwn_", "alps_lft_"})
+    for (const char *side : { "alps_cnt_", "alps_upp_", "alps_rgt_", "alps_dwn_", "alps_lft_" })
         b.digit(names(side, 1, 8), 0, kButton);
     b.color(names("rgb_mode_", 0, 5));
     b.digit(names("btn_mode_", 1, 5), 0, kButton);
     b.select(names("typ_mode_", 1, 5), kModeTypes);
-    b.select({"pov_1", "pov_2"}, kPovModes);
+    b.select({ "pov_1", "pov_2" }, kPovModes);
 
     const char *curveLetters = "abcd";
     for (int set = 1; set <= 4; ++set) {
@@ -175,7 +178,7 @@ ProfileSchema buildSchema()
     b.color(one("slv_led_rgb_all"));
     b.color(names("ext_led_rgb_", 1, 10));
     b.color(one("JvTransparentButton1"));
-    b.digit({"slv_port", "ext_port"}, 0, 8);
+    b.digit({ "slv_port", "ext_port" }, 0, 8);
 
     b.group(Section::Output, "GroupBox_SimpleIndication");
     b.color(names("rgb_mode_", 9, 16, 2));
@@ -183,16 +186,16 @@ ProfileSchema buildSchema()
     b.select(names("typ_mode_", 9, 16, 2), kIndicationTypes);
 
     b.group(Section::Profile, "GroupBox_ProfileWizard");
-    b.color({"btn_side_right", "btn_side_left", "BtnProfileSet"});
+    b.color({ "btn_side_right", "btn_side_left", "BtnProfileSet" });
     // the wizard narrows these to what the PCB, base and grip allow; empty they hold the prompt only
     b.select(one("pfl_base"), kBaseChoiceFirst);
     b.select(one("pfl_grip"), kGripChoiceFirst);
     b.select(one("pfl_panel"), kPanelChoiceFirst);
     b.select(one("dev_side"), kDeviceSides);
-    b.check({"dev_notwist", "dev_split"});
+    b.check({ "dev_notwist", "dev_split" });
 
     b.group(Section::Profile, "GroupBox_ProfileUSB");
-    b.color({"btn_mode_out", "btn_mode_usb"});
+    b.color({ "btn_mode_out", "btn_mode_usb" });
     b.select(one("dev_delay"), kBootDelays);
     b.text(one("dev_name"), "KXR NO PROFILE");
     b.text(one("dev_vid"), "3344");
@@ -209,14 +212,14 @@ ProfileSchema buildSchema()
 
     // Not in a file: state the image conversions and the profile page read or write.
     b.unstored();
-    b.check(one("sft_act"));  // a shift button had a number when the profile was loaded
-    b.select({"dev_pcb", "dev_pcb_new"}, kPcbs);
+    b.check(one("sft_act")); // a shift button had a number when the profile was loaded
+    b.select({ "dev_pcb", "dev_pcb_new" }, kPcbs);
     b.digit(one("dev_pcb_aux"), 0, 8);
     // preset codes as the device reported them in its option bytes
-    b.digit({"hwd_report_profile_base", "hwd_report_profile_grip", "hwd_report_profile_panel"}, 0, 255);
+    b.digit({ "hwd_report_profile_base", "hwd_report_profile_grip", "hwd_report_profile_panel" }, 0, 255);
 
-    s.tables = {TableSpec{TableId::Axes, Section::AxesTable, "TBL_AXS", 49, 13},
-                TableSpec{TableId::Buttons, Section::ButtonsTable, "TBL_BTN", 5, 129}};
+    s.tables = { TableSpec { TableId::Axes, Section::AxesTable, "TBL_AXS", 49, 13 },
+        TableSpec { TableId::Buttons, Section::ButtonsTable, "TBL_BTN", 5, 129 } };
 
     for (std::size_t i = 0; i < s.controls.size(); ++i)
         s.sortedNames.emplace_back(s.controls[i].name, i);
@@ -224,7 +227,7 @@ ProfileSchema buildSchema()
     return s;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view kindName(ControlKind kind)
 {
@@ -246,7 +249,7 @@ std::string_view kindName(ControlKind kind)
 std::optional<std::size_t> ProfileSchema::find(std::string_view name) const
 {
     auto it = std::lower_bound(sortedNames.begin(), sortedNames.end(), name,
-                               [](const auto &entry, std::string_view n) { return entry.first < n; });
+        [](const auto &entry, std::string_view n) { return entry.first < n; });
     if (it == sortedNames.end() || it->first != name)
         return std::nullopt;
     return it->second;
@@ -268,8 +271,8 @@ std::size_t controlIndex(std::string_view name, ControlKind kind)
     }
     const ControlKind actual = schema.controls[*index].kind;
     if (actual != kind) {
-        std::fprintf(stderr, "kxr: control \"%.*s\" is a %s, not a %s\n", static_cast<int>(name.size()),
-                     name.data(), kindName(actual).data(), kindName(kind).data());
+        std::fprintf(stderr, "kxr: control \"%.*s\" is a %s, not a %s\n", static_cast<int>(name.size()), name.data(),
+            kindName(actual).data(), kindName(kind).data());
         std::abort();
     }
     return *index;
@@ -285,4 +288,4 @@ std::string numberedName(std::string_view prefix, int n, int width, std::string_
     return name;
 }
 
-}  // namespace kxr
+} // namespace kxr

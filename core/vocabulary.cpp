@@ -17,15 +17,45 @@ namespace vocab {
 
 std::span<const Vocabulary *const> all()
 {
-    static constexpr std::array kAll{
-        &kAxisNames,       &kSources,         &kCalibrationTypes, &kCurveTypes,        &kSmoothing,
-        &kRelativeModes,   &kMixModes,        &kAxisShiftStates,  &kOffsets,           &kDeadZones,
-        &kAxisButtonTypes, &kThrottleLockModes, &kDetentModes,    &kCurveSetTypes,     &kButtonModes,
-        &kButtonShifts,    &kDelayTimers,     &kClickTimers,      &kToggleModes,       &kEncoderModes,
-        &kAlpsModes,       &kModeTypes,       &kPovModes,         &kPins,              &kAddOnBoardTypes,
-        &kAddOnBoardNames, &kLedTypes,        &kIndicationTypes,  &kDeviceSides,       &kBootDelays,
-        &kDeviceModes,     &kPcbs,            &kBaseKeys,         &kGripKeys,          &kPanelKeys,
-        &kBaseChoiceFirst, &kGripChoiceFirst, &kPanelChoiceFirst,
+    static constexpr std::array kAll {
+        &kAxisNames,
+        &kSources,
+        &kCalibrationTypes,
+        &kCurveTypes,
+        &kSmoothing,
+        &kRelativeModes,
+        &kMixModes,
+        &kAxisShiftStates,
+        &kOffsets,
+        &kDeadZones,
+        &kAxisButtonTypes,
+        &kThrottleLockModes,
+        &kDetentModes,
+        &kCurveSetTypes,
+        &kButtonModes,
+        &kButtonShifts,
+        &kDelayTimers,
+        &kClickTimers,
+        &kToggleModes,
+        &kEncoderModes,
+        &kAlpsModes,
+        &kModeTypes,
+        &kPovModes,
+        &kPins,
+        &kAddOnBoardTypes,
+        &kAddOnBoardNames,
+        &kLedTypes,
+        &kIndicationTypes,
+        &kDeviceSides,
+        &kBootDelays,
+        &kDeviceModes,
+        &kPcbs,
+        &kBaseKeys,
+        &kGripKeys,
+        &kPanelKeys,
+        &kBaseChoiceFirst,
+        &kGripChoiceFirst,
+        &kPanelChoiceFirst,
     };
     return kAll;
 }
@@ -47,9 +77,8 @@ std::vector<std::string> ledTargets(std::array<std::size_t, 4> chainBoardTypes)
     list.emplace_back("LED Disabled/Click to select");
     for (std::size_t n = 0; n < chainBoardTypes.size(); ++n) {
         const std::size_t type = chainBoardTypes[n];
-        const std::string board = type > 0 && type < kAddOnBoardTypes.size()
-                                      ? std::string(kAddOnBoardTypes.text(type))
-                                      : std::string("not used");
+        const std::string board = type > 0 && type < kAddOnBoardTypes.size() ? std::string(kAddOnBoardTypes.text(type))
+                                                                             : std::string("not used");
         list.push_back("[G" + std::to_string(n + 1) + "] " + board);
     }
     char buf[32];
@@ -65,11 +94,11 @@ std::vector<std::string> ledTargets(std::array<std::size_t, 4> chainBoardTypes)
         std::snprintf(buf, sizeof buf, "[X%02d] ExGrp #%02d", i, i);
         list.emplace_back(buf);
     }
-    for (const char *all : {"[ALL] All RGB LEDs", "[GRP] All Grips", "[ONB] All On-board", "[SLV] All Slave",
-                            "[EXT] All ExGrp"})
+    for (const char *all :
+        { "[ALL] All RGB LEDs", "[GRP] All Grips", "[ONB] All On-board", "[SLV] All Slave", "[EXT] All ExGrp" })
         list.emplace_back(all);
     return list;
 }
 
-}  // namespace vocab
-}  // namespace kxr
+} // namespace vocab
+} // namespace kxr

@@ -99,4 +99,4 @@ void BM_DocumentResetWithListener(benchmark::State &state)
 }
 BENCHMARK(BM_DocumentResetWithListener);
 
-}  // namespace
+} // namespace

@@ -19,11 +19,11 @@ ConfigRecord rampRecord()
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ConfigImage, SealOfAllFfSetupPassesTheCheck)
 {
-    ConfigImage image;  // erased memory: all 0xFF
+    ConfigImage image; // erased memory: all 0xFF
     EXPECT_FALSE(image.check().regionA);
     image.seal();
 
@@ -54,8 +54,8 @@ TEST(ConfigImage, DataChangesFailOnlyTheRegionTheyBelongTo)
         bool regionB;
     };
     // edges of both ranges; 825/826 hold CRC B itself
-    for (Case c : {Case{2, false, true}, Case{824, false, true}, Case{827, true, false}, Case{871, true, false},
-                   Case{0, false, true}, Case{900, true, true}}) {
+    for (Case c : { Case { 2, false, true }, Case { 824, false, true }, Case { 827, true, false },
+             Case { 871, true, false }, Case { 0, false, true }, Case { 900, true, true } }) {
         ConfigRecord r = rampRecord();
         r.seal();
         r.bytes()[c.offset] ^= 0x80;
@@ -70,8 +70,8 @@ TEST(ConfigImage, RecordAndDeviceAddressesMapBlockByBlock)
         std::size_t device;
         std::optional<std::size_t> record;
     };
-    for (Case c : {Case{0, 0}, Case{871, 871}, Case{872, std::nullopt}, Case{910, std::nullopt}, Case{911, 872},
-                   Case{1006, 967}, Case{1007, 968}, Case{1016, 977}, Case{1023, 984}}) {
+    for (Case c : { Case { 0, 0 }, Case { 871, 871 }, Case { 872, std::nullopt }, Case { 910, std::nullopt },
+             Case { 911, 872 }, Case { 1006, 967 }, Case { 1007, 968 }, Case { 1016, 977 }, Case { 1023, 984 } }) {
         EXPECT_EQ(recordOffsetOfDevice(c.device), c.record) << c.device;
         if (c.record) {
             EXPECT_EQ(deviceAddressOfRecord(*c.record), c.device);
@@ -80,8 +80,8 @@ TEST(ConfigImage, RecordAndDeviceAddressesMapBlockByBlock)
 
     const ConfigRecord r = rampRecord();
     const ConfigImage image = ConfigImage::fromRecord(r);
-    EXPECT_TRUE(std::all_of(image.bytes().begin() + 872, image.bytes().begin() + 911,
-                            [](std::uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::all_of(
+        image.bytes().begin() + 872, image.bytes().begin() + 911, [](std::uint8_t b) { return b == 0xFF; }));
     EXPECT_EQ(image.bytes()[911], r.bytes()[872]);
     EXPECT_EQ(image.toRecord(), r);
 }
@@ -96,7 +96,7 @@ TEST(ConfigImage, FieldsAreLittleEndianAndBitFieldsStayInTheirBits)
     r.set(setup::kSleepPower, setup::sleep_power::kSleepTime, 14400);
     r.set(setup::kSleepPower, setup::sleep_power::kVccControl, 1);
     EXPECT_EQ(r.get(setup::kSleepPower), 0x8000 + 14400);
-    r.set(setup::kSleepPower, setup::sleep_power::kSleepTime, 0xFFFF);  // too wide: kept to 14 bits
+    r.set(setup::kSleepPower, setup::sleep_power::kSleepTime, 0xFFFF); // too wide: kept to 14 bits
     EXPECT_EQ(r.get(setup::kSleepPower, setup::sleep_power::kUsbSuspend), 0u);
 
     // one place for repeated records: axis 12 ends where the curve sets begin
@@ -115,7 +115,7 @@ TEST(ConfigImage, DeviceNameKeepsTwentyFiveLowBytes)
     EXPECT_EQ(r.deviceName(), U"ABCDEFGHIJKLMNOPQRSTUVWXY");
     EXPECT_EQ(r.bytes()[857], 0) << "nothing spills into the device options";
 
-    r.setDeviceName(U"\u0416x");  // 0x416 keeps 0x16
+    r.setDeviceName(U"\u0416x"); // 0x416 keeps 0x16
     EXPECT_EQ(r.bytes()[832], 0x16);
     EXPECT_EQ(r.bytes()[834], 0) << "rest is 0-padded";
     EXPECT_EQ(r.deviceName(), U"\x16x");
@@ -124,9 +124,9 @@ TEST(ConfigImage, DeviceNameKeepsTwentyFiveLowBytes)
 TEST(ConfigImage, ProfileOptionBytesReadErasedAsZero)
 {
     ConfigImage image;
-    image.bytes()[1016] = 3;  // panel
-    image.bytes()[1017] = 0x25;  // left, split
-    image.bytes()[1020] = 14;  // base; grip at 1018 stays 0xFF
+    image.bytes()[1016] = 3; // panel
+    image.bytes()[1017] = 0x25; // left, split
+    image.bytes()[1020] = 14; // base; grip at 1018 stays 0xFF
     const ProfileOptions o = image.profileOptions();
     EXPECT_EQ(o.panel, 3);
     EXPECT_EQ(o.grip, 0);
@@ -150,11 +150,11 @@ TEST(ConfigImage, ProfileOptionBytesReadErasedAsZero)
 
 TEST(ColourCode, RoundTripsAndQuantises)
 {
-    EXPECT_EQ(colourCode(Rgb{255, 128, 64}), 27);
-    EXPECT_EQ(colourOfCode(27), (Rgb{255, 128, 64}));
-    EXPECT_EQ(colourCode(Rgb{200, 0, 0}), 0) << "200 AND 3 is level 0";
-    EXPECT_EQ(colourCode(Rgb{255, 0, 0}), 3);
-    EXPECT_EQ(colourOfCode(0x40 | 3), (Rgb{255, 0, 0})) << "bits above the code are ignored";
+    EXPECT_EQ(colourCode(Rgb { 255, 128, 64 }), 27);
+    EXPECT_EQ(colourOfCode(27), (Rgb { 255, 128, 64 }));
+    EXPECT_EQ(colourCode(Rgb { 200, 0, 0 }), 0) << "200 AND 3 is level 0";
+    EXPECT_EQ(colourCode(Rgb { 255, 0, 0 }), 3);
+    EXPECT_EQ(colourOfCode(0x40 | 3), (Rgb { 255, 0, 0 })) << "bits above the code are ignored";
     for (std::uint8_t code = 0; code < 64; ++code)
         EXPECT_EQ(colourCode(colourOfCode(code)), code);
 }
