@@ -1,0 +1,35 @@
+#include "sim/image_seal.h"
+
+#include <span>
+
+#include "core/crc16.h"
+
+namespace kxr::sim {
+
+std::uint16_t imageCrcA(const Image &image)
+{
+    return crc16(std::span(image).subspan(kCrcAFirst, kCrcALast - kCrcAFirst + 1));
+}
+
+std::uint16_t imageCrcB(const Image &image)
+{
+    return crc16(std::span(image).subspan(kCrcBFirst, kCrcBLast - kCrcBFirst + 1));
+}
+
+void sealImage(Image &image)
+{
+    sealSetup(image);
+}
+
+std::uint16_t imageWord(const Image &image, std::size_t at)
+{
+    return static_cast<std::uint16_t>(image[at] | image[at + 1] << 8);
+}
+
+void setImageWord(Image &image, std::size_t at, std::uint16_t value)
+{
+    image[at] = static_cast<std::uint8_t>(value & 0xFF);
+    image[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+}  // namespace kxr::sim

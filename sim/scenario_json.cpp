@@ -1,0 +1,236 @@
+#include "sim/scenario_json.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace kxr::sim {
+
+namespace {
+
+using nlohmann::json;
+
+// thrown inside the loader only; parseScenario turns it into an error text
+struct ScenarioError {
+    std::string text;
+};
+
+void allowOnly(const json &object, std::string_view where, std::initializer_list<std::string_view> keys)
+{
+    if (!object.is_object())
+        throw ScenarioError{std::string(where) + ": expected an object"};
+    for (const auto &[key, value] : object.items())
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            throw ScenarioError{std::string(where) + ": unknown key \"" + key + "\""};
+}
+
+// "3344" or 13124
+std::uint16_t hexId(const json &v)
+{
+    if (v.is_number_unsigned())
+        return v.get<std::uint16_t>();
+    const std::string text = v.get<std::string>();
+    std::size_t used = 0;
+    const unsigned long value = std::stoul(text, &used, 16);
+    if (used != text.size() || value > 0xFFFF)
+        throw ScenarioError{"not a 16-bit hexadecimal id: \"" + text + "\""};
+    return static_cast<std::uint16_t>(value);
+}
+
+template <typename T>
+void take(const json &object, const char *key, T &target)
+{
+    if (object.contains(key))
+        target = object.at(key).get<T>();
+}
+
+void readAxis(const json &a, ControllerScenario &c)
+{
+    allowOnly(a, "axis", {"axis", "centre", "amplitude", "periodMs", "phaseMs", "span", "linkErrors"});
+    const int axis = a.at("axis").get<int>();
+    if (axis < 1 || axis > 12)
+        throw ScenarioError{"axis: number must be 1..12"};
+    AxisMotion &m = c.axes[static_cast<std::size_t>(axis - 1)];
+    take(a, "centre", m.centre);
+    take(a, "amplitude", m.amplitude);
+    take(a, "periodMs", m.periodMs);
+    take(a, "phaseMs", m.phaseMs);
+    take(a, "span", m.span);
+    take(a, "linkErrors", m.linkErrors);
+}
+
+void readGrip(const json &g, ControllerScenario &c)
+{
+    allowOnly(g, "grip", {"port", "status", "bootloaderType", "bootloaderVersion", "flashSize", "inBootloader"});
+    GripScenario grip;
+    take(g, "port", grip.port);
+    take(g, "status", grip.status);
+    take(g, "bootloaderType", grip.bootloaderType);
+    take(g, "bootloaderVersion", grip.bootloaderVersion);
+    take(g, "flashSize", grip.flashSize);
+    take(g, "inBootloader", grip.inBootloader);
+    c.grips.push_back(grip);
+}
+
+void readFaults(const json &f, Faults &faults)
+{
+    allowOnly(f, "faults", {"failTransfer", "failCount", "rejectLength", "corruptAddress", "unplugAfter", "wrongCrc"});
+    take(f, "failTransfer", faults.failTransfer);
+    take(f, "failCount", faults.failCount);
+    take(f, "rejectLength", faults.rejectLength);
+    take(f, "corruptAddress", faults.corruptAddress);
+    take(f, "unplugAfter", faults.unplugAfter);
+    if (f.contains("wrongCrc")) {
+        const std::string which = f.at("wrongCrc").get<std::string>();
+        if (which == "none")
+            faults.wrongCrc = Faults::Crc::None;
+        else if (which == "A")
+            faults.wrongCrc = Faults::Crc::A;
+        else if (which == "B")
+            faults.wrongCrc = Faults::Crc::B;
+        else
+            throw ScenarioError{"faults: wrongCrc must be \"none\", \"A\" or \"B\""};
+    }
+}
+
+ControllerScenario readController(const json &j)
+{
+    allowOnly(j, "controller",
+              {"firmwareDate", "serial", "vendor", "port", "secondInterface", "vendorId", "productId", "name", "pcb",
+               "axes", "buttons", "shifts", "chainWords", "chainErrors", "voltage", "voltageAlarm", "lifetime", "grips",
+               "bootloader", "restartDelayMs", "faults"});
+    ControllerScenario c;
+    take(j, "firmwareDate", c.firmwareDate);
+    take(j, "serial", c.serialOverride);
+    take(j, "vendor", c.vendorName);
+    take(j, "port", c.port);
+    take(j, "secondInterface", c.secondInterface);
+
+    // identity fields patch the default profile, which is sealed again afterwards
+    bool patched = false;
+    if (j.contains("vendorId")) {
+        setImageWord(c.image, kVendorIdAt, hexId(j.at("vendorId")));
+        patched = true;
+    }
+    if (j.contains("productId")) {
+        setImageWord(c.image, kProductIdAt, hexId(j.at("productId")));
+        patched = true;
+    }
+    if (j.contains("name")) {
+        const std::string name = j.at("name").get<std::string>();
+        if (name.size() > kNameLength)
+            throw ScenarioError{"controller: name longer than 25 characters"};
+        std::fill_n(c.image.begin() + kNameAt, kNameLength, 0);
+        std::ranges::copy(name, c.image.begin() + kNameAt);
+        patched = true;
+    }
+    if (j.contains("pcb"))
+        c.image[kPcbAt] = j.at("pcb").get<std::uint8_t>();
+    if (patched)
+        sealImage(c.image);
+
+    if (j.contains("axes"))
+        for (const auto &a : j.at("axes"))
+            readAxis(a, c);
+    if (j.contains("buttons")) {
+        for (const auto &b : j.at("buttons")) {
+            allowOnly(b, "button", {"atMs", "button", "pressed", "lines"});
+            ButtonStep s;
+            take(b, "atMs", s.atMs);
+            take(b, "button", s.button);
+            take(b, "pressed", s.pressed);
+            take(b, "lines", s.lines);
+            c.buttons.push_back(s);
+        }
+        std::ranges::stable_sort(c.buttons, {}, &ButtonStep::atMs);
+    }
+    if (j.contains("shifts")) {
+        for (const auto &s : j.at("shifts")) {
+            allowOnly(s, "shift", {"atMs", "flags"});
+            ShiftStep step;
+            take(s, "atMs", step.atMs);
+            take(s, "flags", step.flags);
+            c.shifts.push_back(step);
+        }
+        std::ranges::stable_sort(c.shifts, {}, &ShiftStep::atMs);
+    }
+    take(j, "chainWords", c.chainWords);
+    take(j, "chainErrors", c.chainErrors);
+    take(j, "voltage", c.voltageTenths);
+    take(j, "voltageAlarm", c.voltageAlarm);
+    take(j, "lifetime", c.lifetime);
+    if (j.contains("grips"))
+        for (const auto &g : j.at("grips"))
+            readGrip(g, c);
+    if (j.contains("bootloader")) {
+        const json &b = j.at("bootloader");
+        allowOnly(b, "bootloader", {"start", "vendorId", "productId", "name", "serial", "flashedFirmwareDate"});
+        take(b, "start", c.startInBootloader);
+        if (b.contains("vendorId"))
+            c.bootloaderVendorId = hexId(b.at("vendorId"));
+        if (b.contains("productId"))
+            c.bootloaderProductId = hexId(b.at("productId"));
+        take(b, "name", c.bootloaderName);
+        take(b, "serial", c.bootloaderSerial);
+        take(b, "flashedFirmwareDate", c.flashedFirmwareDate);
+    }
+    take(j, "restartDelayMs", c.restartDelayMs);
+    if (j.contains("faults"))
+        readFaults(j.at("faults"), c.faults);
+    return c;
+}
+
+}  // namespace
+
+Result<Scenario> parseScenario(std::string_view text)
+{
+    try {
+        const json root = json::parse(text);
+        allowOnly(root, "scenario", {"controllers"});
+        Scenario scenario;
+        scenario.controllers.clear();
+        for (const auto &c : root.at("controllers"))
+            scenario.controllers.push_back(readController(c));
+        std::set<int> ports;
+        for (const auto &c : scenario.controllers)
+            if (!ports.insert(c.port).second)
+                return Result<Scenario>::failure("scenario: two controllers on port " + std::to_string(c.port));
+        return scenario;
+    } catch (const ScenarioError &e) {
+        return Result<Scenario>::failure("scenario: " + e.text);
+    } catch (const std::exception &e) {
+        return Result<Scenario>::failure(std::string("scenario: ") + e.what());
+    }
+}
+
+Result<Scenario> loadScenario(const std::filesystem::path &file)
+{
+    std::ifstream in(file);
+    if (!in)
+        return Result<Scenario>::failure("scenario: cannot open " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScenario(text.str());
+}
+
+Scenario defaultScenario()
+{
+    // a stick that moves and presses a few buttons, so a new user sees something happen
+    ControllerScenario c;
+    c.axes[0] = {30000, 20000, 4000, 0, 30000, 0};
+    c.axes[1] = {30000, 15000, 6000, 1500, 30000, 0};
+    c.axes[2] = {8000, 6000, 10000, 0, 8000, 0};
+    c.buttons = {{1000, 1, true, 0}, {1500, 1, false, 0}, {2000, 2, true, 0}, {3000, 2, false, 0}};
+    c.shifts = {{2500, 0x01}, {5000, 0x00}};
+    c.lifetime = 42;
+    c.grips.push_back({});
+    c.grips.back().status = {1, 2, 0, 0, 0, 0, 0, 0, 0};
+    Scenario s;
+    s.controllers = {c};
+    return s;
+}
+
+}  // namespace kxr::sim

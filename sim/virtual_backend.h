@@ -1,0 +1,43 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "device/hid_backend.h"
+#include "platform/clock.h"
+#include "sim/scenario.h"
+#include "sim/virtual_controller.h"
+
+namespace kxr::sim {
+
+// Serves virtual controllers through the same interface as the real backend. Each controller
+// hangs on a port of one virtual root hub; hot-plug is signalled through an eventfd.
+class VirtualBackend final : public HidBackend {
+public:
+    explicit VirtualBackend(Clock &clock);
+    VirtualBackend(const Scenario &scenario, Clock &clock);
+    ~VirtualBackend() override;
+    VirtualBackend(const VirtualBackend &) = delete;
+    VirtualBackend &operator=(const VirtualBackend &) = delete;
+
+    VirtualController &add(ControllerScenario scenario);
+    VirtualController &controller(std::size_t index) { return *m_controllers.at(index); }
+    std::size_t controllerCount() const { return m_controllers.size(); }
+
+    Result<std::vector<HidDeviceInfo>> enumerate() override;
+    Result<std::unique_ptr<HidDevice>> open(const HidDeviceInfo &info) override;
+    TListUSB usbTopology(bool filter) override;
+    int changeNotifier() const override { return m_eventFd; }
+    std::vector<HidChangeEvent> drainEvents() override;
+
+    static constexpr std::uint8_t kRootHubPorts = 8;
+
+private:
+    Clock &m_clock;
+    std::vector<std::unique_ptr<VirtualController>> m_controllers;
+    std::deque<HidChangeEvent> m_events;
+    int m_eventFd = -1;
+};
+
+}  // namespace kxr::sim

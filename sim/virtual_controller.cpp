@@ -1,0 +1,414 @@
+#include "sim/virtual_controller.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+namespace kxr::sim {
+
+namespace {
+
+Status osError(int code)
+{
+    return Status::failure(std::system_category().message(code));
+}
+
+constexpr std::size_t kPageReportLength = 259;
+constexpr std::size_t kFactoryResetLength = 131;
+constexpr std::uint8_t kLeaveMarker = 0xFF;
+constexpr std::uint8_t kFactoryResetMarker = 0xEE;
+constexpr std::uint8_t kErased = 0xFF;
+constexpr int kMainInterface = 0;
+
+}  // namespace
+
+VirtualController::VirtualController(ControllerScenario scenario, Clock &clock)
+    : m_scenario(std::move(scenario)),
+      m_clock(clock),
+      m_mode(m_scenario.startInBootloader ? Mode::Bootloader : Mode::Run),
+      m_memory(m_scenario.image),
+      m_firmwareDate(m_scenario.firmwareDate),
+      m_bootAt(clock.now()),
+      m_identity(m_scenario.identity)
+{
+    for (const auto &g : m_scenario.grips)
+        m_grips.emplace_back(g);
+}
+
+bool VirtualController::present() const
+{
+    return !m_unplugged && m_clock.now() >= m_bootAt;
+}
+
+std::vector<HidDeviceInfo> VirtualController::interfaces() const
+{
+    HidDeviceInfo main;
+    main.vendorName = m_scenario.vendorName;
+    main.interfaceNumber = 0;
+    if (m_mode == Mode::Bootloader) {
+        main.vendorId = m_scenario.bootloaderVendorId;
+        main.productId = m_scenario.bootloaderProductId;
+        main.productName = m_scenario.bootloaderName;
+        main.serialNumber = m_scenario.bootloaderSerial;
+        return {main};
+    }
+
+    // the firmware takes its USB identity from the image unless the image holds none
+    const std::uint16_t vid = imageWord(m_memory, kVendorIdAt);
+    const std::uint16_t pid = imageWord(m_memory, kProductIdAt);
+    const bool blank = vid == 0 || vid == 0xFFFF || pid == 0 || pid == 0xFFFF;
+    main.vendorId = blank ? m_scenario.noProfileVendorId : vid;
+    main.productId = blank ? m_scenario.noProfileProductId : pid;
+    for (std::size_t i = 0; !blank && i < kNameLength; ++i) {
+        const std::uint8_t c = m_memory[kNameAt + i];
+        if (c == 0 || c == 0xFF)
+            break;
+        main.productName += static_cast<char>(c);
+    }
+    if (main.productName.empty())
+        main.productName = m_scenario.noProfileName;
+    main.serialNumber = m_scenario.serialOverride.empty() ? "KXR-JOY-" + m_firmwareDate : m_scenario.serialOverride;
+    main.featureReportLength = static_cast<int>(report::kStatusLength);
+
+    std::vector<HidDeviceInfo> out{main};
+    if (m_scenario.secondInterface) {
+        HidDeviceInfo extra = main;
+        extra.interfaceNumber = 1;
+        extra.featureReportLength = 0;
+        out.push_back(extra);
+    }
+    return out;
+}
+
+Status VirtualController::transferGate(int interface, std::size_t length)
+{
+    ++m_transfers;
+    const Faults &f = m_scenario.faults;
+    if (f.unplugAfter > 0 && m_transfers > f.unplugAfter && !m_unplugged)
+        unplug();
+    if (!present())
+        return osError(ENODEV);
+    if (f.failTransfer > 0 && m_transfers >= f.failTransfer && m_transfers < f.failTransfer + f.failCount)
+        return osError(EIO);
+    if (f.rejectLength != 0 && length == f.rejectLength)
+        return osError(EINVAL);
+    if (interface != kMainInterface)
+        return osError(EPIPE);  // that interface has no reports of this kind
+    return {};
+}
+
+Status VirtualController::setFeature(int interface, std::span<const std::uint8_t> report)
+{
+    if (Status s = transferGate(interface, report.size()); !s)
+        return s;
+    if (m_mode != Mode::Run || report.empty())
+        return osError(EPIPE);
+
+    switch (report[0]) {
+    case report::kCommandId: {
+        if (report.size() < report::kCommandLength)
+            return osError(EINVAL);
+        const CommandReport r(report.first<report::kCommandLength>());
+        m_lastRequest = r;
+        m_haveRequest = true;
+        return handleCommand(r);
+    }
+    case report::kShiftId:
+        if (report.size() < report::kShiftLength)
+            return osError(EINVAL);
+        m_shiftFlags = report[1];
+        m_shiftExtra = report[2];
+        return {};
+    case report::kIdentityId: {
+        if (report.size() < report::kIdentityLength)
+            return osError(EINVAL);
+        const IdentityReport r(report.first<report::kIdentityLength>());
+        if (r.operation() == IdentityReport::kRead)
+            m_identityBlock = r.block();
+        else if (r.operation() == IdentityReport::kWrite && r.block() < IdentityReport::kBlocks)
+            m_identity[r.block()] = r.words();
+        return {};
+    }
+    default: return osError(EPIPE);
+    }
+}
+
+Status VirtualController::getFeature(int interface, std::span<std::uint8_t> report)
+{
+    if (Status s = transferGate(interface, report.size()); !s)
+        return s;
+    if (m_mode != Mode::Run || report.empty())
+        return osError(EPIPE);
+
+    const std::uint8_t id = report[0];
+    std::ranges::fill(report, 0);
+    switch (id) {
+    case report::kCommandId:
+        if (report.size() < report::kCommandLength)
+            return osError(EINVAL);
+        answerCommand(report);
+        return {};
+    case report::kStatusId: {
+        if (report.size() < report::kStatusLength)
+            return osError(EINVAL);
+        runScripts();
+        const StatusReport status = statusReport();
+        std::ranges::copy(status.bytes(), report.begin());
+        return {};
+    }
+    case report::kShiftId:
+        if (report.size() < report::kShiftLength)
+            return osError(EINVAL);
+        runScripts();
+        report[0] = report::kShiftId;
+        report[1] = m_shiftFlags;
+        report[2] = m_shiftExtra;
+        return {};
+    case report::kIdentityId: {
+        if (report.size() < report::kIdentityLength)
+            return osError(EINVAL);
+        IdentityReport answer;
+        answer.setOperation(IdentityReport::kRead);
+        answer.setBlock(m_identityBlock);
+        if (m_identityBlock < IdentityReport::kBlocks)
+            answer.setWords(m_identity[m_identityBlock]);
+        std::ranges::copy(answer.bytes(), report.begin());
+        return {};
+    }
+    default: return osError(EPIPE);
+    }
+}
+
+Status VirtualController::setOutputReport(int interface, std::span<const std::uint8_t> report)
+{
+    if (Status s = transferGate(interface, report.size()); !s)
+        return s;
+    if (m_mode != Mode::Bootloader)
+        return osError(EPIPE);
+
+    if (report.size() == kPageReportLength && report[1] == kLeaveMarker && report[2] == kLeaveMarker) {
+        if (!m_pages.empty())
+            m_firmwareDate = m_scenario.flashedFirmwareDate;
+        reenumerate(Mode::Run);
+        return {};
+    }
+    if (report.size() == kPageReportLength) {
+        m_pages.emplace_back(report.begin() + 1, report.end());
+        return {};
+    }
+    if (report.size() == kFactoryResetLength && report[1] == kFactoryResetMarker && report[2] == kFactoryResetMarker) {
+        m_memory.fill(kErased);
+        ++m_factoryResets;
+        return {};
+    }
+    return osError(EINVAL);
+}
+
+Status VirtualController::handleCommand(const CommandReport &r)
+{
+    const auto payload = r.payload().first(std::min<std::size_t>(r.length(), CommandReport::kMaxPayload));
+    switch (static_cast<Command>(r.command())) {
+    case Command::ReadMemory: break;  // answered by the next read
+    case Command::WriteMemory:
+        for (std::size_t i = 0; i < payload.size(); ++i) {
+            const std::size_t at = r.address() + i;
+            if (at < kImageSize)
+                m_memory[at] = payload[i];
+        }
+        break;
+    case Command::Apply: {
+        sealImage(m_memory);
+        const auto wrong = m_scenario.faults.wrongCrc;
+        if (wrong != Faults::Crc::None) {
+            const std::size_t at = wrong == Faults::Crc::A ? kCrcAAt : kCrcBAt;
+            setImageWord(m_memory, at, static_cast<std::uint16_t>(imageWord(m_memory, at) ^ 0x5A5A));
+        }
+        ++m_applies;
+        reenumerate(Mode::Run);
+        break;
+    }
+    case Command::Restart:
+        ++m_restarts;
+        reenumerate(Mode::Run);
+        break;
+    case Command::EnterBootloader: reenumerate(Mode::Bootloader); break;
+    case Command::JoystickStop: m_joystickRunning = false; break;
+    case Command::JoystickStart: m_joystickRunning = true; break;
+    case Command::GripExchange:
+        if (GripBoard *g = grip(r.port())) {
+            const auto what = static_cast<GripRequest>(r.bytes()[CommandReport::kGripRequestOffset]);
+            const std::uint8_t arg = r.bytes()[CommandReport::kGripArgumentOffset];
+            if (what == GripRequest::SetValue)
+                g->setValue(arg);
+            else if (what == GripRequest::JumpToBootloader && arg == request::kGripBootloaderKey)
+                g->jumpToBootloader();
+        }
+        break;
+    case Command::PortPassThrough:
+        if (GripBoard *g = grip(r.port()))
+            g->passThrough(payload);
+        break;
+    case Command::PortAnswer: break;
+    case Command::LedRestore:
+        for (auto &group : m_ledPreview)
+            group.clear();
+        break;
+    case Command::LedPreviewStatus:
+    case Command::LedPreviewMaster:
+    case Command::LedPreviewSlave:
+    case Command::LedPreviewExtension: {
+        static constexpr std::array<std::size_t, kLedGroups> kLeds{4, 20, 20, 10};
+        const std::size_t group = r.command() - static_cast<std::uint8_t>(Command::LedPreviewStatus);
+        m_ledPreview[group].assign(r.payload().begin(), r.payload().begin() + static_cast<std::ptrdiff_t>(kLeds[group]));
+        break;
+    }
+    default: break;  // unknown commands are ignored, as the firmware does
+    }
+    return {};
+}
+
+void VirtualController::answerCommand(std::span<std::uint8_t> report) const
+{
+    CommandReport answer = m_haveRequest ? m_lastRequest : CommandReport();
+    auto payload = answer.payload();
+    switch (static_cast<Command>(answer.command())) {
+    case Command::ReadMemory:
+        for (std::size_t i = 0; i < std::min<std::size_t>(answer.length(), CommandReport::kMaxPayload); ++i) {
+            const std::size_t at = answer.address() + i;
+            std::uint8_t v = at < kImageSize ? m_memory[at] : 0;
+            if (static_cast<int>(at) == m_scenario.faults.corruptAddress)
+                v = static_cast<std::uint8_t>(~v);
+            payload[i] = v;
+        }
+        break;
+    case Command::GripExchange: {
+        const auto *g = grip(answer.port());
+        std::array<std::uint8_t, CommandReport::kGripStatusCount> status{};
+        if (g)
+            status = g->status();
+        std::ranges::copy(status, payload.begin());
+        break;
+    }
+    case Command::PortAnswer: {
+        const auto *g = grip(answer.port());
+        std::array<std::uint8_t, CommandReport::kPortAnswerLength> bytes{};
+        if (g)
+            bytes = g->answer();
+        std::ranges::copy(bytes, payload.begin());
+        break;
+    }
+    default: break;
+    }
+    std::ranges::copy(answer.bytes(), report.begin());
+}
+
+void VirtualController::reenumerate(Mode mode)
+{
+    m_mode = mode;
+    ++m_generation;
+    m_bootAt = m_clock.now() + Clock::Duration(m_scenario.restartDelayMs);
+    m_haveRequest = false;
+    m_joystickRunning = true;
+    m_buttons.fill(0);
+    m_buttonStep = 0;
+    m_shiftFlags = 0;
+    m_shiftStep = 0;
+    for (auto &group : m_ledPreview)
+        group.clear();
+    if (m_onChange) {
+        m_onChange(HidChangeEvent::Action::Remove);
+        m_onChange(HidChangeEvent::Action::Add);
+    }
+}
+
+void VirtualController::unplug()
+{
+    m_unplugged = true;
+    ++m_generation;
+    if (m_onChange)
+        m_onChange(HidChangeEvent::Action::Remove);
+}
+
+void VirtualController::plug()
+{
+    m_unplugged = false;
+    m_bootAt = m_clock.now();
+    if (m_onChange)
+        m_onChange(HidChangeEvent::Action::Add);
+}
+
+GripBoard *VirtualController::grip(std::uint8_t port)
+{
+    for (auto &g : m_grips)
+        if (g.port() == port)
+            return &g;
+    return nullptr;
+}
+
+const GripBoard *VirtualController::grip(std::uint8_t port) const
+{
+    for (const auto &g : m_grips)
+        if (g.port() == port)
+            return &g;
+    return nullptr;
+}
+
+std::uint32_t VirtualController::uptimeMs() const
+{
+    const auto now = m_clock.now();
+    return now > m_bootAt ? static_cast<std::uint32_t>((now - m_bootAt).count()) : 0;
+}
+
+void VirtualController::runScripts()
+{
+    const std::uint32_t t = uptimeMs();
+    const auto &buttons = m_scenario.buttons;
+    for (; m_buttonStep < buttons.size() && buttons[m_buttonStep].atMs <= t; ++m_buttonStep) {
+        const ButtonStep &s = buttons[m_buttonStep];
+        if (s.button >= 1 && s.button <= StatusReport::kButtons)
+            m_buttons[s.button - 1u] = static_cast<std::uint8_t>((s.lines & 0x7F) | (s.pressed ? StatusReport::kButtonPressed : 0));
+    }
+    const auto &shifts = m_scenario.shifts;
+    for (; m_shiftStep < shifts.size() && shifts[m_shiftStep].atMs <= t; ++m_shiftStep)
+        m_shiftFlags = shifts[m_shiftStep].flags;
+}
+
+StatusReport VirtualController::statusReport() const
+{
+    StatusReport r;
+    const std::uint32_t t = uptimeMs();
+    const std::uint32_t seconds = t / 1000;
+    r.setPcbIndex(m_memory[kPcbAt] == kErased ? 0 : m_memory[kPcbAt]);
+    r.setUptime(static_cast<std::uint8_t>(std::min<std::uint32_t>(seconds / 3600, 255)),
+                static_cast<std::uint8_t>(seconds / 60 % 60), static_cast<std::uint8_t>(seconds % 60));
+
+    for (std::size_t i = 0; i < StatusReport::kAxes; ++i) {
+        const AxisMotion &m = m_scenario.axes[i];
+        std::int64_t raw = m.centre;
+        if (m.amplitude != 0 && m.periodMs != 0) {
+            // triangle wave: -period..+period over one period
+            const std::int64_t p = m.periodMs;
+            const std::int64_t x = (t + m.phaseMs) % m.periodMs;
+            const std::int64_t tri = x < p / 2 ? 4 * x - p : 3 * p - 4 * x;
+            raw += m.amplitude * tri / p;
+        }
+        raw = std::clamp<std::int64_t>(raw, 0, 0xFFFF);
+        const std::int64_t span = m.span ? m.span : 1;
+        const std::int64_t out = std::clamp<std::int64_t>(30000 + (raw - m.centre) * 30000 / span, 0, 60000);
+        r.setAxisRaw(i, static_cast<std::uint16_t>(raw));
+        r.setAxisOutput(i, static_cast<std::uint16_t>(out));
+        r.setLinkErrors(i, m.linkErrors);
+    }
+    for (std::size_t b = 0; b < StatusReport::kButtons; ++b)
+        r.bytes()[StatusReport::kButtonOffset + b] = m_buttons[b];
+    r.setShiftState(m_shiftFlags & ShiftReport::kShiftLevels);
+    for (std::size_t c = 0; c < StatusReport::kChains; ++c) {
+        r.setChainWord(c, m_scenario.chainWords[c]);
+        r.setChainErrors(c, m_scenario.chainErrors[c]);
+    }
+    r.setVoltage(m_scenario.voltageTenths, m_scenario.voltageAlarm);
+    r.setLifetime(m_scenario.lifetime);
+    return r;
+}
+
+}  // namespace kxr::sim

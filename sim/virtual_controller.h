@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/hid_backend.h"
+#include "device/reports.h"
+#include "platform/clock.h"
+#include "platform/result.h"
+#include "sim/grip_board.h"
+#include "sim/scenario.h"
+
+namespace kxr::sim {
+
+// The device side of the protocol: a controller in run mode or in its bootloader, as seen
+// from USB. Time comes from the injected clock.
+class VirtualController {
+public:
+    enum class Mode { Run, Bootloader };
+    // Remove when it drops off the bus, Add when it is announced again
+    using ChangeHook = std::function<void(HidChangeEvent::Action)>;
+
+    static constexpr int kLedGroups = 4;  // commands 101..104
+
+    VirtualController(ControllerScenario scenario, Clock &clock);
+
+    const ControllerScenario &scenario() const { return m_scenario; }
+    Mode mode() const { return m_mode; }
+    // not unplugged and not in the middle of a restart
+    bool present() const;
+    // bumped at every re-enumeration; handles opened before are dead
+    std::uint32_t generation() const { return m_generation; }
+    // the HID interfaces it shows now (path and driverKey are the backend's business)
+    std::vector<HidDeviceInfo> interfaces() const;
+
+    Status setFeature(int interface, std::span<const std::uint8_t> report);
+    Status getFeature(int interface, std::span<std::uint8_t> report);
+    Status setOutputReport(int interface, std::span<const std::uint8_t> report);
+
+    void unplug();
+    void plug();
+    void setChangeHook(ChangeHook hook) { m_onChange = std::move(hook); }
+
+    // inspection, for tests and the demo
+    Image &memory() { return m_memory; }
+    const Image &memory() const { return m_memory; }
+    int transferCount() const { return m_transfers; }
+    bool joystickRunning() const { return m_joystickRunning; }
+    int applyCount() const { return m_applies; }
+    int restartCount() const { return m_restarts; }
+    const std::vector<std::vector<std::uint8_t>> &pages() const { return m_pages; }
+    int factoryResets() const { return m_factoryResets; }
+    const std::string &firmwareDate() const { return m_firmwareDate; }
+    std::uint8_t shiftFlags() const { return m_shiftFlags; }
+    const std::array<std::uint16_t, 64> &identityBlock(std::size_t block) const { return m_identity.at(block); }
+    // LED preview bytes of commands 101..104; empty while the stored colours show
+    const std::array<std::vector<std::uint8_t>, kLedGroups> &ledPreview() const { return m_ledPreview; }
+    GripBoard *grip(std::uint8_t port);
+    const GripBoard *grip(std::uint8_t port) const;
+    std::vector<GripBoard> &grips() { return m_grips; }
+
+    StatusReport statusReport() const;
+    std::uint32_t uptimeMs() const;
+
+private:
+    Status transferGate(int interface, std::size_t length);
+    Status handleCommand(const CommandReport &r);
+    void answerCommand(std::span<std::uint8_t> report) const;
+    void reenumerate(Mode mode);
+    void runScripts();
+
+    ControllerScenario m_scenario;
+    Clock &m_clock;
+    ChangeHook m_onChange;
+
+    Mode m_mode;
+    Image m_memory;
+    std::string m_firmwareDate;
+    std::uint32_t m_generation = 0;
+    bool m_unplugged = false;
+    Clock::Duration m_bootAt{0};
+
+    int m_transfers = 0;
+    int m_applies = 0;
+    int m_restarts = 0;
+    int m_factoryResets = 0;
+    bool m_joystickRunning = true;
+    CommandReport m_lastRequest;
+    bool m_haveRequest = false;
+
+    std::uint8_t m_shiftFlags = 0;
+    std::uint8_t m_shiftExtra = 0;
+    std::size_t m_shiftStep = 0;
+    std::array<std::uint8_t, 128> m_buttons{};
+    std::size_t m_buttonStep = 0;
+
+    std::array<std::array<std::uint16_t, 64>, 5> m_identity;
+    std::uint8_t m_identityBlock = 0;
+    std::array<std::vector<std::uint8_t>, kLedGroups> m_ledPreview;
+    std::vector<std::vector<std::uint8_t>> m_pages;
+    std::vector<GripBoard> m_grips;
+};
+
+}  // namespace kxr::sim
