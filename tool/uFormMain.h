@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "core/profile_document.h"
 #include "core/settings.h"
 #include "core/view_rules.h"
 #include "platform/clock.h"
@@ -74,6 +75,8 @@ public:
     QString base_caption;
 
     kxr::Settings &settings() { return m_settings; }
+    // the one profile the pages edit and the device transfers fill
+    kxr::ProfileDocument &document() { return m_document; }
     const kxr::SettingsFileInfo &settingsFile() const { return m_settingsFile; }
     kxr::Clock &clock() { return *m_clock; }
 
@@ -154,6 +157,7 @@ private:
     MainWindowOptions m_opts;
     kxr::Clock *m_clock;
     kxr::Settings m_settings;
+    kxr::ProfileDocument m_document;
     kxr::SettingsFileInfo m_settingsFile;
     TFormSplash *m_splash = nullptr;
     bool m_finished = false;
