@@ -33,6 +33,17 @@ VirtualController::VirtualController(ControllerScenario scenario, Clock &clock)
 {
     for (const auto &g : m_scenario.grips)
         m_grips.emplace_back(g);
+    // the stored profile is damaged from the start, and every seal damages it again
+    damageCrc();
+}
+
+void VirtualController::damageCrc()
+{
+    const auto wrong = m_scenario.faults.wrongCrc;
+    if (wrong != Faults::Crc::None) {
+        const std::size_t at = wrong == Faults::Crc::A ? kCrcAAt : kCrcBAt;
+        setImageWord(m_memory, at, static_cast<std::uint16_t>(imageWord(m_memory, at) ^ 0x5A5A));
+    }
 }
 
 bool VirtualController::present() const
@@ -218,11 +229,7 @@ Status VirtualController::handleCommand(const CommandReport &r)
         break;
     case Command::Apply: {
         sealImage(m_memory);
-        const auto wrong = m_scenario.faults.wrongCrc;
-        if (wrong != Faults::Crc::None) {
-            const std::size_t at = wrong == Faults::Crc::A ? kCrcAAt : kCrcBAt;
-            setImageWord(m_memory, at, static_cast<std::uint16_t>(imageWord(m_memory, at) ^ 0x5A5A));
-        }
+        damageCrc();
         ++m_applies;
         reenumerate(Mode::Run);
         break;

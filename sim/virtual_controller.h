@@ -67,6 +67,7 @@ public:
     std::uint32_t uptimeMs() const;
 
 private:
+    void damageCrc();
     Status transferGate(int interface, std::size_t length);
     Status handleCommand(const CommandReport &r);
     void answerCommand(std::span<std::uint8_t> report) const;
