@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include "core/app_identity.h"
+#include "device/hidapi_backend.h"
 #include "platform/instance_channel.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -205,7 +206,13 @@ void TFormMain::FormCreate()
 
     step("USB/VID/PID");
     Trace::tool("FormCreate.USB/VID/PID.HID_NIL()");
+    m_backend = m_opts.backend ? m_opts.backend : std::make_shared<kxr::HidapiBackend>(*m_clock);
     Trace::tool("FormCreate.USB/VID/PID.HID_CREATE()");
+    Trace::tool("FormCreate.USB/VID/PID.OnDeviceCreateError()");
+    Trace::tool("FormCreate.USB/VID/PID.OnDeviceChange()");
+    watchHotPlug();
+    Trace::tool("FormCreate.USB/VID/PID.OnDeviceUnplug()");
+    Trace::tool("FormCreate.USB/VID/PID.OnEnumerate()");
     connect_vid = hexOrZero(connect_vid_str);
     connect_pid = hexOrZero(connect_pid_str);
     step("USB/VID/PID", 55);  // advances the bar once the controller exists
@@ -222,8 +229,7 @@ void TFormMain::FormCreate()
     step("HotKey", 85);
     step("Timer");
     m_tmrEnumUSB->start();
-    TmrEnumUSB_State = 1;
-    TmrEnumUSB_Delay = 50;
+    m_debounce.request();
     m_tmrAutoFRM->start();
     step("Timer", 90);
     step("Profile", 95);
@@ -256,13 +262,11 @@ void TFormMain::buildHeader()
     for (int i = 0; i < 5; ++i)
         m_devList->setColumnWidth(i, widths[i]);
     m_devList->setRootIsDecorated(false);
-    m_devList->setSortingEnabled(true);
-    m_devList->sortByColumn(0, Qt::AscendingOrder);
-    m_devList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_devList, &QTreeWidget::customContextMenuRequested, this, [this] {
-        if (m_devList->selectedItems().isEmpty())
-            toggleOptionsPanel();
-    });
+    m_devList->setColumnCount(6);
+    m_devList->setColumnHidden(5, true);  // the row's index into DevListHID
+    m_devList->setSortingEnabled(false);  // rows arrive sorted by name
+    m_devList->viewport()->installEventFilter(this);
+    m_devList->setStyleSheet("QTreeWidget::item:selected { background: #0c8dce; color: white; font-weight: bold; }");
 
     auto bigButton = [this](const char *name, const char *text, bool down, int x) {
         auto *b = new QPushButton(arrowIcon(down), text, this);
@@ -280,6 +284,10 @@ void TFormMain::buildHeader()
     };
     m_btnRead = bigButton("btnRead_MK", "LOAD KXR DEVICE", true, 776);
     m_btnWrite = bigButton("btnWrite_MK", "SAVE KXR DEVICE", false, 1004);
+    m_btnRead->setProperty("tag", 0);
+    m_btnWrite->setProperty("tag", 0);
+    connect(m_btnRead, &QPushButton::clicked, this, &TFormMain::btnRead_MKClick);
+    connect(m_btnWrite, &QPushButton::clicked, this, &TFormMain::btnWrite_MKClick);
 
     const int x = 1232;
     const int w = 129;
@@ -382,6 +390,11 @@ void TFormMain::buildStatusRow()
     for (const char *item : kPcbItems)
         pcb->addItem(item);
     pcb->setEnabled(false);  // shows what the controller reports; not an editor
+    m_document.addListener([this, pcb](const kxr::DocumentChange &change) {
+        if (auto *c = std::get_if<kxr::ControlChange>(&change);
+            c && c->control == kxr::selectControl("dev_pcb").index)
+            pcb->setCurrentIndex(std::max(0, c->after.value.index));
+    });
     pcb->setMinimumWidth(130);
     field("PCB", pcb);
     auto value = [&](const char *name, const char *text) {
@@ -464,9 +477,10 @@ void TFormMain::buildDebugStrip()
     auto *restart = smallButton("btnRestart", "RSTART", this);
     restart->setGeometry(x, top + 70, 80, 20);
     restart->setEnabled(false);
+    connect(restart, &QPushButton::clicked, this, &TFormMain::btnRestartClick);
     auto *raw = smallButton("btnGetJoyRAW", "J RAW", this);
     raw->setGeometry(x, top + 88, 80, 20);
-    raw->setEnabled(false);
+    connect(raw, &QPushButton::clicked, this, &TFormMain::btnGetJoyRAWClick);
 }
 
 void TFormMain::registerHotKeys()
@@ -731,6 +745,11 @@ void TFormMain::FormKeyUp()
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_devList && watched == m_devList->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        DevListGUIMouseDown(me->button(), me->pos());
+        return me->button() == Qt::RightButton;  // the right button only deselects
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto *w = qobject_cast<QWidget *>(watched);
         // only keys meant for this window, and each once (the event travels up the parents)
@@ -756,25 +775,20 @@ void TFormMain::mousePressEvent(QMouseEvent *event)
 
 void TFormMain::requestEnumeration()
 {
-    TmrEnumUSB_State = 1;
-    TmrEnumUSB_Delay = 50;
-}
-
-void TFormMain::TmrEnumUSBTimer()
-{
-    if (TmrEnumUSB_Delay > 0) {
-        --TmrEnumUSB_Delay;
-        return;
-    }
-    if (TmrEnumUSB_State == 1) {
-        TmrEnumUSB_State = 0;
-        emit enumerationDue();
-    }
+    Trace::tool("USB_Filter_List");
+    m_debounce.request();
 }
 
 void TFormMain::TmrAutoFRMTimer()
 {
-    emit autoTick();
+    // a transfer inside the poll lets messages run; its own ticks must not nest
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    emit autoTick();  // the step of an automatic run comes first
+    btnGetJoyRAWClick();
+    running = false;
 }
 
 void TFormMain::BtnSetsLoadClick()
@@ -853,10 +867,8 @@ void TFormMain::FinishApplication()
     Trace::tool("FinishApplication.Object");
     m_devList->clear();
     setWindowTitle(base_caption);
-    m_devJoy = false;
-    m_devBoot = false;
-    m_dbgJoystick->setChecked(false);
-    m_dbgBootloader->setChecked(false);
+    dropConnections();
+    DevListHID.clear();
     Trace::tool("FinishApplication.HotKey");
     for (auto *sc : findChildren<QShortcut *>())
         sc->setEnabled(false);

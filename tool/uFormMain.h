@@ -5,9 +5,15 @@
 #include <array>
 #include <memory>
 
+#include "core/config_image.h"
 #include "core/profile_document.h"
 #include "core/settings.h"
 #include "core/view_rules.h"
+#include "device/config_transfer.h"
+#include "device/discovery.h"
+#include "device/hid_backend.h"
+#include "device/live_monitor.h"
+#include "device/transport.h"
 #include "platform/clock.h"
 
 class QCheckBox;
@@ -31,8 +37,11 @@ class TFormLITE;
 class TFormOUT;
 class TFormSplash;
 
+class TFormSTS;
+
 namespace kxr {
 class InstanceChannel;
+
 }
 
 struct MainWindowOptions {
@@ -40,6 +49,17 @@ struct MainWindowOptions {
     kxr::Clock *clock = &kxr::SystemClock::instance();
     QStringList commandLine;  // arguments after the program name, for the command-line run
     bool splash = true;
+    // where controllers come from; without one the real HID devices are used
+    std::shared_ptr<kxr::HidBackend> backend;
+};
+
+// Moves a profile between the configuration record and the document. Filled in by the
+// conversions; kept as functions so the window does not know how the image is laid out.
+struct ProfileConversions {
+    std::function<void(const kxr::ConfigRecord &, kxr::ProfileDocument &)> recordToDocument;
+    std::function<void(const kxr::ProfileDocument &, kxr::ConfigRecord &)> documentToRecord;
+    // the profile check before a write: empty when the profile may be written
+    std::function<std::string(kxr::ProfileDocument &)> check;
 };
 
 // The configuration tool's main window: header with the device list and the two device
@@ -68,11 +88,15 @@ public:
     bool bin_profile_with_options = false;
     bool bin_profile_with_options_pcb = false;
     quint16 keyboard_key = 0;
-    quint16 TmrEnumUSB_Delay = 0;
-    quint16 TmrEnumUSB_State = 0;
     quint16 connect_vid = 0;
     quint16 connect_pid = 0;
     QString base_caption;
+    bool config_loaded = false;
+    quint32 device_uptime = 0;
+    int knpautoset_num = 0;
+
+    quint16 TmrEnumUSB_Delay() const { return m_debounce.delay(); }
+    quint16 TmrEnumUSB_State() const { return m_debounce.state(); }
 
     kxr::Settings &settings() { return m_settings; }
     // the one profile the pages edit and the device transfers fill
@@ -89,10 +113,15 @@ public:
     OptionsPanel *optionsPanel() const { return m_options; }
     QWidget *workspace() const { return m_workspace; }
 
-    // Until discovery is wired, the connection is set from outside (tests, simulation).
+    // Marks a connection without a device behind it; for view tests only.
     void setConnection(bool joystick, bool bootloader);
     bool joystickConnected() const { return m_devJoy; }
     bool bootloaderConnected() const { return m_devBoot; }
+    kxr::HidBackend &backend() { return *m_backend; }
+    const std::vector<kxr::DeviceRow> &deviceRows() const { return m_rows; }
+    const kxr::ConfigRecord &record() const { return m_record; }
+    const kxr::LiveStatus &liveStatus() const { return m_live; }
+    void setConversions(ProfileConversions conversions) { m_conversions = std::move(conversions); }
     // true while the command line, a batch or a firmware update runs on its own
     void setAutomaticRun(bool on) { m_automaticRun = on; }
 
@@ -126,6 +155,14 @@ public slots:
     void TmrEnumUSBTimer();
     void TmrAutoFRMTimer();
     void toggleOptionsPanel();
+    void EnumerateDevListGUI();
+    void btnRead_MKClick();
+    void btnWrite_MKClick();
+    void btnGetJoyRAWClick();
+    void btnRestartClick();
+    void BtnResetProfileClick();
+    // hot-plug: what the backend's notifier reported
+    void HIDDeviceChange();
 
 signals:
     // the debounce ran out: the device list is to be rebuilt
@@ -153,9 +190,44 @@ private:
     void FormKeyDown(int key);
     void FormKeyUp();
     void requestEnumeration();
+    // device handling (uFormMain_link.cpp)
+    void watchHotPlug();
+    void connectRunMode(const kxr::DeviceRow &row);
+    void connectBootloader(const kxr::DeviceRow &row);
+    void dropConnections();
+    void unplugJoystick();
+    void readProfileOptions();
+    void restoreAfterTransfer(QWidget *button);
+    void showPoll(const kxr::LiveStatus &status);
+    void DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at);
+    void offerWriteBack(const QString &error);
+    kxr::TransferObserver progressObserver(bool writing);
+    kxr::TransferGate gate() const;
+    int pcbIndex() const;
 
     MainWindowOptions m_opts;
     kxr::Clock *m_clock;
+    std::shared_ptr<kxr::HidBackend> m_backend;
+    kxr::EnumerationDebounce m_debounce;
+    std::vector<kxr::HidDeviceInfo> DevListHID;
+    kxr::TListUSB DevListUSB;
+    std::vector<kxr::DeviceRow> m_rows;
+    std::unique_ptr<kxr::HidDevice> m_joyDevice;  // DevJoy
+    std::unique_ptr<kxr::HidDevice> m_bootDevice;  // DevBoot
+    kxr::HidDeviceInfo m_joyInfo;
+    kxr::HidDeviceInfo m_bootInfo;
+    std::unique_ptr<kxr::Transport> m_transport;
+    kxr::ConfigRecord m_record;  // the process-wide configuration record
+    // the image last read from, or verified on, the connected controller: a failed write can
+    // put it back
+    std::optional<kxr::ConfigRecord> m_lastGood;
+    std::string m_lastGoodOwner;
+    kxr::LiveStatus m_live;
+    std::array<bool, 129> m_knpSeen{};
+    std::array<bool, 4> m_chainAlarm{};
+    ProfileConversions m_conversions;
+    TFormSTS *m_progress = nullptr;
+    QPointer<QSocketNotifier> m_hotplug;
     kxr::Settings m_settings;
     kxr::ProfileDocument m_document;
     kxr::SettingsFileInfo m_settingsFile;

@@ -37,9 +37,17 @@ void TFormSTS::setTextColor(const QColor &color)
     m_text->setStyleSheet(QString("color: %1; font-weight: bold;").arg(color.name()));
 }
 
+void TFormSTS::setBarColor(const QColor &color)
+{
+    m_bar->setStyleSheet(QString("QProgressBar::chunk { background: %1; }").arg(color.name()));
+}
+
 void TFormSTS::setProgress(int value, int maximum)
 {
-    m_bar->setMaximum(maximum);
+    if (maximum > 0) {
+        m_bar->setMinimum(1);
+        m_bar->setMaximum(maximum);
+    }
     m_bar->setValue(value);
 }
 

@@ -13,6 +13,8 @@ public:
 
     void setText(const QString &text);
     void setTextColor(const QColor &color);
+    void setBarColor(const QColor &color);
+    // a maximum of 0 keeps the bar's range
     void setProgress(int value, int maximum);
     QString text() const;
     int progress() const;

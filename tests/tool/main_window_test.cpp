@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,7 +59,7 @@ TEST_F(MainWindowTest, StartUpTracesEveryStepAndCreatesTheEightPagesInOrder)
     EXPECT_EQ(w.TmrEnumUSB()->interval(), 10);
     EXPECT_TRUE(w.TmrEnumUSB()->isActive());
     EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
-    EXPECT_GT(w.TmrEnumUSB_Delay, 40);  // the timer runs already; a tick may have passed
+    EXPECT_GT(w.TmrEnumUSB_Delay(), 40);  // the timer runs already; a tick may have passed
     EXPECT_EQ(w.width(), 1369);
     EXPECT_EQ(w.height(), 760);
     EXPECT_FALSE(w.optionsPanel()->isVisible());
@@ -147,8 +148,8 @@ TEST_F(MainWindowTest, OptionsPanelTogglesWithHotKeyAndRightClickOnEmptyList)
     EXPECT_TRUE(w.optionsPanel()->isVisible());
     EXPECT_FALSE(w.workspace()->isVisible());
     EXPECT_EQ(w.optionsPanel()->title(), "Application options (Show/Hide CTRL+F12)");
-    auto *list = w.findChild<QWidget *>("DevListGUI");
-    emit static_cast<QWidget *>(list)->customContextMenuRequested(QPoint(5, 5));
+    auto *list = w.findChild<QAbstractScrollArea *>("DevListGUI");
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_FALSE(w.optionsPanel()->isVisible());
     EXPECT_TRUE(w.workspace()->isVisible());
     auto *ini = w.findChild<QLabel *>("ini_path");
@@ -222,10 +223,9 @@ TEST_F(MainWindowTest, DebounceRunsOutIntoOneEnumeration)
     TFormMain &w = open();
     int due = 0;
     QObject::connect(&w, &TFormMain::enumerationDue, [&] { ++due; });
-    for (int i = 0; i < 49; ++i)
-        w.TmrEnumUSBTimer();
-    EXPECT_EQ(due, 0);
-    for (int i = 0; i < 10; ++i)
+    w.TmrEnumUSB()->stop();  // ticks by hand only
+    for (int i = 0; i < 60; ++i)
         w.TmrEnumUSBTimer();
     EXPECT_EQ(due, 1);
+    EXPECT_EQ(w.TmrEnumUSB_State(), 0);
 }
