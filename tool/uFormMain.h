@@ -32,6 +32,7 @@ class TFormSplash;
 
 namespace kxr {
 class InstanceChannel;
+class ProfileDocument;
 }
 
 struct MainWindowOptions {
@@ -76,6 +77,8 @@ public:
     kxr::Settings &settings() { return m_settings; }
     const kxr::SettingsFileInfo &settingsFile() const { return m_settingsFile; }
     kxr::Clock &clock() { return *m_clock; }
+    // the one profile every page edits; exists before the pages
+    kxr::ProfileDocument &document() { return *m_document; }
 
     // pages by object name ("FormAXS", ...)
     PageWindow *page(const QString &name) const;
@@ -155,6 +158,7 @@ private:
     kxr::Clock *m_clock;
     kxr::Settings m_settings;
     kxr::SettingsFileInfo m_settingsFile;
+    std::unique_ptr<kxr::ProfileDocument> m_document;
     TFormSplash *m_splash = nullptr;
     bool m_finished = false;
     bool m_devJoy = false;
