@@ -58,7 +58,11 @@ TEST_F(MainWindowTest, StartUpTracesEveryStepAndCreatesTheEightPagesInOrder)
     EXPECT_EQ(w.TmrEnumUSB()->interval(), 10);
     EXPECT_TRUE(w.TmrEnumUSB()->isActive());
     EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
-    EXPECT_EQ(w.TmrEnumUSB_Delay, 50);
+    // the debounce starts at 50 ticks; the 10 ms timer is a real one and may have ticked a few
+    // times while the window laid itself out for the first time
+    EXPECT_EQ(w.TmrEnumUSB_State, 1);
+    EXPECT_GT(w.TmrEnumUSB_Delay, 40);
+    EXPECT_LE(w.TmrEnumUSB_Delay, 50);
     EXPECT_EQ(w.width(), 1369);
     EXPECT_EQ(w.height(), 760);
     EXPECT_FALSE(w.optionsPanel()->isVisible());
@@ -116,8 +120,8 @@ TEST_F(MainWindowTest, RuleTableGovernsControlsByNameAndSkipsMissingOnes)
     // a control that a page's own work adds later is governed without touching the rules
     auto *pcb = new QWidget(w.FormHELP);
     pcb->setObjectName("PnlSetPCB");
-    auto *reset = new QWidget(w.FormAXS);
-    reset->setObjectName("BtnResetAxes");
+    auto *reset = w.FormAXS->findChild<QWidget *>("BtnResetAxes");
+    ASSERT_NE(reset, nullptr);
     w.BtnGUIClick();
     EXPECT_TRUE(pcb->isHidden());
     EXPECT_EQ(pcb->height(), 46);  // factory mode off
