@@ -217,6 +217,12 @@ ProfileSchema buildSchema()
     b.digit(one("dev_pcb_aux"), 0, 8);
     // preset codes as the device reported them in its option bytes
     b.digit({ "hwd_report_profile_base", "hwd_report_profile_grip", "hwd_report_profile_panel" }, 0, 255);
+    // the simplified view's rows for axes 1..8; the axes conversion and the axis editor fill them
+    b.select(names("osi_lite_inv_", 1, 8, 2), kLiteInversion);
+    b.select(names("osi_lite_dzb_", 1, 8, 2), kDeadZones);
+    b.select(names("osi_lite_dzl_", 1, 8, 2), kDeadZones);
+    b.select(names("osi_lite_dze_", 1, 8, 2), kDeadZones);
+    b.digit(names("osi_lite_ddz_", 1, 8, 2), 0, 1.5);
 
     s.tables = { TableSpec { TableId::Axes, Section::AxesTable, "TBL_AXS", 49, 13 },
         TableSpec { TableId::Buttons, Section::ButtonsTable, "TBL_BTN", 5, 129 } };

@@ -32,6 +32,7 @@ std::span<const Vocabulary *const> all()
         &kThrottleLockModes,
         &kDetentModes,
         &kCurveSetTypes,
+        &kLiteInversion,
         &kButtonModes,
         &kButtonShifts,
         &kDelayTimers,

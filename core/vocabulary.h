@@ -94,6 +94,7 @@ inline constexpr std::array kAxisButtonTypes { "Logic (%)"sv, "Hardware"sv };
 inline constexpr std::array kThrottleLockModes { "--"sv, "ON"sv, "OFF"sv };
 inline constexpr std::array kDetentModes { "---"sv, "HOLD ON"sv, "HOLD OFF"sv };
 inline constexpr std::array kCurveSetTypes { "Normal"sv, "Symmetrical"sv };
+inline constexpr std::array kLiteInversion { "normal"sv, "inversion"sv };
 inline constexpr std::array kLedTypes { "---"sv, "RGB"sv, "GRB"sv };
 
 inline constexpr std::array kPins { "--"sv, "A0"sv, "A1"sv, "A2"sv, "A3"sv, "A4"sv, "A5"sv, "A6"sv, "A7"sv, "B0"sv,
@@ -237,6 +238,8 @@ inline constexpr Vocabulary kAxisButtonTypes { "axis button types", detail::kAxi
 inline constexpr Vocabulary kThrottleLockModes { "throttle lock modes", detail::kThrottleLockModes };
 inline constexpr Vocabulary kDetentModes { "detent modes", detail::kDetentModes };
 inline constexpr Vocabulary kCurveSetTypes { "curve set types", detail::kCurveSetTypes };
+// simplified view
+inline constexpr Vocabulary kLiteInversion { "simplified inversion", detail::kLiteInversion };
 // buttons: codes 11..15 and 7 are reserved in the image, no selector offers them
 inline constexpr Vocabulary kButtonModes { "button modes", detail::kButtonModes, 11 };
 inline constexpr Vocabulary kButtonShifts { "button shifts", detail::kButtonShifts, 7 };

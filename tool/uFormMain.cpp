@@ -22,6 +22,7 @@
 
 #include "core/app_identity.h"
 #include "device/hidapi_backend.h"
+#include "core/profile_document.h"
 #include "platform/instance_channel.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -107,7 +108,9 @@ QIcon arrowIcon(bool down)
 
 }  // namespace
 
-TFormMain::TFormMain(MainWindowOptions options) : QWidget(nullptr), m_opts(std::move(options)), m_clock(m_opts.clock)
+TFormMain::TFormMain(MainWindowOptions options)
+    : QWidget(nullptr), m_opts(std::move(options)), m_clock(m_opts.clock),
+      m_document(std::make_unique<kxr::ProfileDocument>())
 {
     setObjectName("FormMain");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
@@ -123,6 +126,19 @@ TFormMain::TFormMain(MainWindowOptions options) : QWidget(nullptr), m_opts(std::
 TFormMain::~TFormMain()
 {
     FinishApplication();
+    // pages listen to the document, so they go before it does
+    for (PageWindow *&p : m_pages) {
+        delete p;
+        p = nullptr;
+    }
+    FormHELP = nullptr;
+    FormLITE = nullptr;
+    FormAXS = nullptr;
+    FormBTN = nullptr;
+    FormOUT = nullptr;
+    FormFMW = nullptr;
+    FormCLBR = nullptr;
+    FormCURV = nullptr;
 }
 
 void TFormMain::step(const char *name, int progress)
@@ -180,7 +196,12 @@ void TFormMain::FormCreate()
     const PageStep pageSteps[] = {
         {"Forms02", 10, [this] { return FormHELP = new TFormHELP(m_workspace); }},
         {"Forms03", 15, [this] { return FormLITE = new TFormLITE(m_workspace); }},
-        {"Forms04", 20, [this] { return FormAXS = new TFormAXS(m_workspace); }},
+        {"Forms04", 20, [this] {
+             FormAXS = new TFormAXS(m_workspace, *m_document);
+             connect(FormAXS, &TFormAXS::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
+             connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+             return FormAXS;
+         }},
         {"Forms05", 25, [this] { return FormBTN = new TFormBTN(m_workspace); }},
         {"Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); }},
         {"Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); }},
@@ -390,7 +411,7 @@ void TFormMain::buildStatusRow()
     for (const char *item : kPcbItems)
         pcb->addItem(item);
     pcb->setEnabled(false);  // shows what the controller reports; not an editor
-    m_document.addListener([this, pcb](const kxr::DocumentChange &change) {
+    m_document->addListener([this, pcb](const kxr::DocumentChange &change) {
         if (auto *c = std::get_if<kxr::ControlChange>(&change);
             c && c->control == kxr::selectControl("dev_pcb").index)
             pcb->setCurrentIndex(std::max(0, c->after.value.index));

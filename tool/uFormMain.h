@@ -41,7 +41,6 @@ class TFormSTS;
 
 namespace kxr {
 class InstanceChannel;
-
 }
 
 struct MainWindowOptions {
@@ -100,9 +99,10 @@ public:
 
     kxr::Settings &settings() { return m_settings; }
     // the one profile the pages edit and the device transfers fill
-    kxr::ProfileDocument &document() { return m_document; }
     const kxr::SettingsFileInfo &settingsFile() const { return m_settingsFile; }
     kxr::Clock &clock() { return *m_clock; }
+    // the one profile every page edits; exists before the pages
+    kxr::ProfileDocument &document() { return *m_document; }
 
     // pages by object name ("FormAXS", ...)
     PageWindow *page(const QString &name) const;
@@ -229,8 +229,8 @@ private:
     TFormSTS *m_progress = nullptr;
     QPointer<QSocketNotifier> m_hotplug;
     kxr::Settings m_settings;
-    kxr::ProfileDocument m_document;
     kxr::SettingsFileInfo m_settingsFile;
+    std::unique_ptr<kxr::ProfileDocument> m_document;
     TFormSplash *m_splash = nullptr;
     bool m_finished = false;
     bool m_devJoy = false;

@@ -255,7 +255,7 @@ void TFormMain::readProfileOptions()
     if (!m_transport->readMemory(static_cast<std::uint16_t>(kxr::device::kProfileOptionsBegin), bytes))
         return;  // a failed read leaves the profile page as it was
     const auto options = kxr::ProfileOptions::fromDeviceBytes(bytes);
-    auto &doc = m_document;
+    auto &doc = *m_document;
     const auto pcb = kxr::selectControl("dev_pcb");
     if (options.pcb < doc.items(pcb).size())
         doc.select(pcb, options.pcb);
@@ -285,7 +285,7 @@ void TFormMain::unplugJoystick()
     for (auto *name : {"btnRead_MK", "btnWrite_MK", "btnRestart"})
         findChild<QWidget *>(name)->setEnabled(false);
     findChild<QLabel *>("joy_uptime")->setText("--:--:--");
-    m_document.select(kxr::selectControl("dev_pcb"), 0);
+    m_document->select(kxr::selectControl("dev_pcb"), 0);
     connect_default_set = false;
     check_joy = false;
     for (auto *name : {"FormOUT", "FormAXS", "FormLITE", "FormCLBR", "FormBTN", "FormFMW"}) {
@@ -349,7 +349,7 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
 
 int TFormMain::pcbIndex() const
 {
-    return m_document.selected(kxr::selectControl("dev_pcb"));
+    return m_document->selected(kxr::selectControl("dev_pcb"));
 }
 
 kxr::TransferGate TFormMain::gate() const
@@ -404,7 +404,7 @@ void TFormMain::restoreAfterTransfer(QWidget *button)
 
 void TFormMain::BtnResetProfileClick()
 {
-    m_document.reset();
+    m_document->reset();
 }
 
 void TFormMain::btnRead_MKClick()
@@ -435,7 +435,7 @@ void TFormMain::btnRead_MKClick()
         return;
     }
     if (m_conversions.recordToDocument)
-        m_conversions.recordToDocument(m_record, m_document);
+        m_conversions.recordToDocument(m_record, *m_document);
     m_lastGood = m_record;
     m_lastGoodOwner = deviceKey(m_joyInfo);
     QApplication::processEvents();
@@ -456,7 +456,7 @@ void TFormMain::btnWrite_MKClick()
         return;
     }
     if (m_conversions.check) {
-        if (const std::string problem = m_conversions.check(m_document); !problem.empty()) {
+        if (const std::string problem = m_conversions.check(*m_document); !problem.empty()) {
             TFormMSG::notice(this, qs(problem));
             return;
         }
@@ -468,7 +468,7 @@ void TFormMain::btnWrite_MKClick()
     m_clock->sleep(std::chrono::milliseconds(500));
 
     if (m_conversions.documentToRecord)
-        m_conversions.documentToRecord(m_document, m_record);
+        m_conversions.documentToRecord(*m_document, m_record);
     int written = -1;
     auto st = kxr::writeConfiguration(*m_transport, m_record, progressObserver(true), [&](int piece) { written = piece; });
     if (!st) {
@@ -489,8 +489,8 @@ void TFormMain::btnWrite_MKClick()
     m_lastGood = m_record;
     m_lastGood->seal();
     dropConnections();
-    connect_vid_str = qs(m_document.text(kxr::textControl("dev_vid")));
-    connect_pid_str = qs(m_document.text(kxr::textControl("dev_pid")));
+    connect_vid_str = qs(m_document->text(kxr::textControl("dev_vid")));
+    connect_pid_str = qs(m_document->text(kxr::textControl("dev_pid")));
     connect_vid = kxr::parseHex4(connect_vid_str.toStdString()).value_or(0);
     connect_pid = kxr::parseHex4(connect_pid_str.toStdString()).value_or(0);
     check_joy = true;
@@ -568,13 +568,13 @@ void TFormMain::btnGetJoyRAWClick()
 
     kxr::LiveOptions options;
     options.debug = m_settings.debug;
-    options.slaveMode = m_document.selected(kxr::selectControl("dev_mode")) > 0;
-    options.panelPreset = m_document.selected(kxr::selectControl("pfl_panel")) > 0;
+    options.slaveMode = m_document->selected(kxr::selectControl("dev_mode")) > 0;
+    options.panelPreset = m_document->selected(kxr::selectControl("pfl_panel")) > 0;
     m_live = kxr::decodeStatus(report, options);
     device_uptime = m_live.uptimeSeconds;
-    if (pcbIndex() <= 0 && m_live.pcbIndex < m_document.items(kxr::selectControl("dev_pcb")).size())
-        m_document.select(kxr::selectControl("dev_pcb"), m_live.pcbIndex);
-    kxr::applyLiveAxes(m_document, m_live);
+    if (pcbIndex() <= 0 && m_live.pcbIndex < m_document->items(kxr::selectControl("dev_pcb")).size())
+        m_document->select(kxr::selectControl("dev_pcb"), m_live.pcbIndex);
+    kxr::applyLiveAxes(*m_document, m_live);
     knpautoset_num = m_live.highestPressed;
     showPoll(m_live);
 }

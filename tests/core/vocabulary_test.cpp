@@ -25,6 +25,7 @@ TEST(Vocabulary, ListsHaveTheirLengthsAndUniqueItems)
         { &vocab::kThrottleLockModes, 3 },
         { &vocab::kDetentModes, 3 },
         { &vocab::kCurveSetTypes, 2 },
+        { &vocab::kLiteInversion, 2 },
         { &vocab::kButtonModes, 16 },
         { &vocab::kButtonShifts, 8 },
         { &vocab::kDelayTimers, 8 },

@@ -59,6 +59,7 @@ TEST_F(MainWindowTest, StartUpTracesEveryStepAndCreatesTheEightPagesInOrder)
     EXPECT_EQ(w.TmrEnumUSB()->interval(), 10);
     EXPECT_TRUE(w.TmrEnumUSB()->isActive());
     EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
+    EXPECT_EQ(w.TmrEnumUSB_State(), 1);
     EXPECT_GT(w.TmrEnumUSB_Delay(), 40);  // the timer runs already; a tick may have passed
     EXPECT_EQ(w.width(), 1369);
     EXPECT_EQ(w.height(), 760);
@@ -117,8 +118,8 @@ TEST_F(MainWindowTest, RuleTableGovernsControlsByNameAndSkipsMissingOnes)
     // a control that a page's own work adds later is governed without touching the rules
     auto *pcb = new QWidget(w.FormHELP);
     pcb->setObjectName("PnlSetPCB");
-    auto *reset = new QWidget(w.FormAXS);
-    reset->setObjectName("BtnResetAxes");
+    auto *reset = w.FormAXS->findChild<QWidget *>("BtnResetAxes");
+    ASSERT_NE(reset, nullptr);
     w.BtnGUIClick();
     EXPECT_TRUE(pcb->isHidden());
     EXPECT_EQ(pcb->height(), 46);  // factory mode off
