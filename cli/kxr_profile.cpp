@@ -124,6 +124,7 @@ std::string readProfile(const fs::path &in, ProfileDocument &doc)
             std::cerr << "kxr_profile: " << in.string() << ": " << w << "\n";
         for (const std::string &e : report->errors)
             std::cerr << "kxr_profile: " << in.string() << ": " << e << "\n";
+        repairEncodersFromTable(doc);
         return {};
     }
     if (kind == ProfileFileKind::Bin) {

@@ -416,6 +416,56 @@ void adaptAxisButtonRanges(ProfileDocument &doc)
     }
 }
 
+void repairEncodersFromTable(ProfileDocument &doc)
+{
+    auto upper = [](std::string text) {
+        for (char &c : text) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        return text;
+    };
+    auto physical = [&](std::size_t row) {
+        int value = 0;
+        const std::string &cell = doc.cell(TableId::Buttons, row, 1);
+        const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+        return ec == std::errc() && end == cell.data() + cell.size() ? value : 0;
+    };
+    auto digit = [&](std::string_view prefix, int n) { return digitControl(numberedName(prefix, n, 2)); };
+    const std::size_t rows = doc.table(TableId::Buttons).rows;
+    for (std::size_t r = 1; r + 1 < rows;) {
+        const int a = physical(r);
+        const int b = physical(r + 1);
+        const std::string modeA = upper(doc.cell(TableId::Buttons, r, 2));
+        const std::string modeB = upper(doc.cell(TableId::Buttons, r + 1, 2));
+        if (a == 0 || b == 0 || modeA.find("ENCODER") == std::string::npos
+            || modeB.find("ENCODER") == std::string::npos) {
+            ++r;
+            continue;
+        }
+        bool known = false;
+        for (int i = 1; i <= 8 && !known; ++i) {
+            const double ea = doc.digit(digit("enc_a_", i));
+            const double eb = doc.digit(digit("enc_b_", i));
+            known = (ea == a && eb == b) || (ea == b && eb == a);
+        }
+        for (int i = 1; i <= 8 && !known; ++i) {
+            const SelectControl mode = selectControl(numberedName("enc_m_", i, 2));
+            if (doc.selectedText(mode) != "---" || doc.digit(digit("enc_a_", i)) != 0
+                || doc.digit(digit("enc_b_", i)) != 0)
+                continue;
+            if (modeA.find("DIAL") != std::string::npos)
+                doc.selectText(mode, "EncoderDial");
+            else if (modeA.find("SCROLL") != std::string::npos)
+                doc.selectText(mode, "EncoderScroll");
+            doc.setDigit(digit("enc_a_", i), a);
+            doc.setDigit(digit("enc_b_", i), b);
+            known = true;
+        }
+        r += 2;
+    }
+}
+
 Result<std::string> hintsXml(std::string_view page, const PageHints &hints)
 {
     pugi::xml_document xml;

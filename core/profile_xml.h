@@ -53,6 +53,11 @@ std::string cantAssignMessage(
 // "Logic (%)" slots take 0..100, "Hardware" slots 0..65535; values outside are pulled in.
 void adaptAxisButtonRanges(ProfileDocument &doc);
 
+// Files written before encoders had their own settings only marked the two table rows of an
+// encoder by their mode text. Pairs of such rows get an encoder slot: an existing one with the
+// same inputs, else the first free one.
+void repairEncodersFromTable(ProfileDocument &doc);
+
 // Hints of one page: controls that have a hint, in page order.
 using PageHints = std::vector<std::pair<std::string, std::string>>;
 // The hints file as bytes, Windows-1251 encoded. Characters 1251 lacks come out as "?".

@@ -427,6 +427,41 @@ TEST(ProfileXmlRead, PresetSelectorsAreChosenLastBaseThenGripThenPanel)
     EXPECT_EQ(calls, (std::vector<std::string> { "pfl_base=BASE-A", "pfl_grip=GRIP-A", "pfl_panel=PANEL-A" }));
 }
 
+TEST(EncoderRepair, RowPairsMarkedAsEncodersGetTheFirstFreeSlot)
+{
+    ProfileDocument doc;
+    // slot 1 is taken by another encoder; slot 3 already holds the pair of rows 20 and 21
+    doc.select(selectControl("enc_m_01"), 2);
+    doc.setDigit(digitControl("enc_a_01"), 1);
+    doc.setDigit(digitControl("enc_b_01"), 2);
+    doc.setDigit(digitControl("enc_a_03"), 31);
+    doc.setDigit(digitControl("enc_b_03"), 30);
+    auto row = [&](std::size_t r, const char *physical, const char *mode) {
+        doc.setCell(TableId::Buttons, r, 1, physical);
+        doc.setCell(TableId::Buttons, r, 2, mode);
+    };
+    row(5, "009", "Encoder dial +");
+    row(6, "010", "encoder DIAL -");
+    row(20, "030", "Encoder Scroll");
+    row(21, "031", "Encoder Scroll");
+    // three encoder rows in a row: only the first two pair up, the third needs a partner
+    row(40, "041", "ENCODER SCROLL");
+    row(41, "042", "ENCODER SCROLL");
+    row(42, "043", "ENCODER SCROLL");
+    row(50, "---", "ENCODER");
+    row(51, "052", "ENCODER");
+    repairEncodersFromTable(doc);
+    EXPECT_EQ(doc.selectedText(selectControl("enc_m_02")), "EncoderDial");
+    EXPECT_EQ(doc.digit(digitControl("enc_a_02")), 9);
+    EXPECT_EQ(doc.digit(digitControl("enc_b_02")), 10);
+    EXPECT_EQ(doc.digit(digitControl("enc_a_03")), 31) << "a known pair is left alone";
+    EXPECT_EQ(doc.selectedText(selectControl("enc_m_04")), "EncoderScroll");
+    EXPECT_EQ(doc.digit(digitControl("enc_a_04")), 41);
+    EXPECT_EQ(doc.digit(digitControl("enc_b_04")), 42);
+    EXPECT_EQ(doc.digit(digitControl("enc_a_05")), 0);
+    EXPECT_EQ(doc.selectedText(selectControl("enc_m_05")), "---");
+}
+
 TEST(ProfileXmlRead, CantAssignMessageKeepsTheSystemText)
 {
     EXPECT_EQ(cantAssignMessage("OUTPUT", "Text", "lbl_x", "1"),
