@@ -1,0 +1,425 @@
+// kxr_profile: convert, show and check profile files without a window or a device.
+
+#include "core/config_image.h"
+#include "core/file_io.h"
+#include "core/intel_hex.h"
+#include "core/profile_files.h"
+#include "core/profile_xml.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace kxr {
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kCheckFailed = 1;
+constexpr int kRefused = 2;
+
+constexpr std::string_view kUsage = R"(Usage: kxr_profile COMMAND [ARGS]
+
+Commands:
+  convert IN OUT        read a profile file and write it as another
+  show FILE [--json]    print a profile as a summary, or the whole of it as JSON
+  check FILE            check the CRCs of an image, or the line checksums of a .hexb
+  help [COMMAND]        this text, or the text of one command
+
+kxr_profile COMMAND --help shows the text of one command.
+)";
+
+constexpr std::string_view kConvertHelp = R"(Usage: kxr_profile convert IN OUT
+
+Reads IN as the profile page's import would and writes OUT as its export would. The kind of
+each file comes from its extension, in any letter case: .xml (exchange file), .bin (the 985-byte
+record) or .hexe (the sealed 1024-byte image as Intel HEX; write only).
+
+Exit status: 0 when OUT was written; 2 when IN cannot be read or OUT cannot be written, with one
+line on stderr naming the file and the reason. OUT is left untouched on any failure.
+)";
+
+constexpr std::string_view kShowHelp = R"(Usage: kxr_profile show FILE [--json]
+
+Prints the profile in FILE: identity, wizard choices, the axes in use, the assigned buttons and
+the lit LEDs. With --json prints the whole profile instead: every group's controls with their
+kind and value, and both tables as arrays of rows (row 0 holds the captions).
+
+Exit status: 0 on success, 2 when FILE cannot be read.
+)";
+
+constexpr std::string_view kCheckHelp = R"(Usage: kxr_profile check FILE
+
+For a .hexe file or a 1024-byte image: prints "CRC A ok|bad" and "CRC B ok|bad".
+For a .hexb file: prints every line's checksum as
+  LINE calc_crc[XX] check_crc[OK|BAD]
+
+Exit status: 0 when everything checks out, 1 when a CRC or a line is bad, 2 when FILE cannot be
+read or is none of these kinds.
+)";
+
+int refuse(const fs::path &file, std::string_view reason)
+{
+    std::cerr << "kxr_profile: " << file.string() << ": " << reason << "\n";
+    return kRefused;
+}
+
+bool wantsHelp(const std::vector<std::string> &args)
+{
+    for (const std::string &a : args) {
+        if (a == "--help" || a == "-h")
+            return true;
+    }
+    return false;
+}
+
+int usageError(std::string_view help, std::string_view what)
+{
+    std::cerr << "kxr_profile: " << what << "\n\n" << help;
+    return kRefused;
+}
+
+// Where the record conversions plug in once they exist; until then both stay empty and the
+// commands that need them say so.
+struct Conversions {
+    std::function<void(const ConfigRecord &, ProfileDocument &)> recordToDocument;
+    std::function<void(const ProfileDocument &, ConfigRecord &)> documentToRecord;
+};
+Conversions conversions()
+{
+    return {};
+}
+
+std::string_view kindText(ProfileFileKind kind)
+{
+    switch (kind) {
+    case ProfileFileKind::Xml:
+        return ".xml";
+    case ProfileFileKind::Bin:
+        return ".bin";
+    case ProfileFileKind::Hexe:
+        return ".hexe";
+    case ProfileFileKind::Other:
+        break;
+    }
+    return "?";
+}
+
+// Reads a profile into the document, as the profile page's import would. Empty on success.
+std::string readProfile(const fs::path &in, ProfileDocument &doc)
+{
+    const ProfileFileKind kind = profileFileKind(in);
+    if (kind == ProfileFileKind::Xml) {
+        Result<XmlImportReport> report = loadProfileXml(doc, in);
+        if (!report)
+            return report.error();
+        for (const std::string &w : report->warnings)
+            std::cerr << "kxr_profile: " << in.string() << ": " << w << "\n";
+        for (const std::string &e : report->errors)
+            std::cerr << "kxr_profile: " << in.string() << ": " << e << "\n";
+        repairEncodersFromTable(doc);
+        return {};
+    }
+    if (kind == ProfileFileKind::Bin) {
+        BinImportSteps steps;
+        steps.recordToDocument = conversions().recordToDocument;
+        steps.resetProfile = [](ProfileDocument &d) { d.reset(); };
+        const Status status = importBinProfile(doc, in, steps);
+        return status ? std::string() : status.error();
+    }
+    if (kind == ProfileFileKind::Hexe)
+        return ".hexe files are written only; read the .xml or .bin the image came from";
+    return "not a profile file: use .xml or .bin";
+}
+
+int convert(const std::vector<std::string> &args)
+{
+    if (wantsHelp(args)) {
+        std::cout << kConvertHelp;
+        return kOk;
+    }
+    if (args.size() != 2)
+        return usageError(kConvertHelp, "convert takes IN and OUT");
+    const fs::path in = args[0];
+    const fs::path out = args[1];
+    const ProfileFileKind outKind = profileFileKind(out);
+    if (outKind == ProfileFileKind::Other)
+        return refuse(out, "not a profile file: use .xml, .bin or .hexe");
+    // checked before reading, so nothing is half done
+    if (outKind != ProfileFileKind::Xml && !conversions().documentToRecord)
+        return refuse(
+            out, "writing " + std::string(kindText(outKind)) + " needs the record conversions, which this build lacks");
+
+    ProfileDocument doc;
+    if (std::string error = readProfile(in, doc); !error.empty())
+        return refuse(in, error);
+
+    Status written;
+    if (outKind == ProfileFileKind::Xml) {
+        written = saveProfileXml(doc, out);
+    } else {
+        ConfigRecord record;
+        conversions().documentToRecord(doc, record);
+        written = outKind == ProfileFileKind::Bin ? saveBinRecord(record, out) : saveHexe(record, out);
+    }
+    if (!written)
+        return refuse(out, written.error());
+    return kOk;
+}
+
+nlohmann::json valueJson(const ProfileDocument &doc, std::size_t control)
+{
+    const ControlValue &v = doc.state(control).value;
+    switch (doc.spec(control).kind) {
+    case ControlKind::Text:
+        return v.text;
+    case ControlKind::Digit:
+        if (v.number == std::trunc(v.number))
+            return static_cast<long long>(v.number);
+        return v.number;
+    case ControlKind::Check:
+        return v.checked;
+    case ControlKind::Select: {
+        const std::string_view text = doc.selectedText(SelectControl { control });
+        return v.index < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::string(text));
+    }
+    case ControlKind::Color:
+        return nlohmann::json { { "code", colourCode(v.colour) }, { "tag", v.tag } };
+    }
+    return nullptr;
+}
+
+nlohmann::json documentJson(const ProfileDocument &doc)
+{
+    const ProfileSchema &schema = profileSchema();
+    nlohmann::json groups = nlohmann::json::array();
+    for (const GroupSpec &g : schema.groups) {
+        nlohmann::json controls = nlohmann::json::array();
+        for (std::size_t c : g.controls) {
+            controls.push_back({ { "name", schema.controls[c].name }, { "kind", kindName(schema.controls[c].kind) },
+                { "value", valueJson(doc, c) } });
+        }
+        groups.push_back({ { "section", sectionName(g.section) }, { "name", g.name }, { "controls", controls } });
+    }
+    nlohmann::json tables = nlohmann::json::object();
+    for (const TableSpec &spec : schema.tables) {
+        const TextTable &t = doc.table(spec.id);
+        nlohmann::json rows = nlohmann::json::array();
+        for (std::size_t r = 0; r < t.rows; ++r) {
+            nlohmann::json row = nlohmann::json::array();
+            for (std::size_t c = 0; c < t.columns; ++c)
+                row.push_back(t.at(r, c));
+            rows.push_back(std::move(row));
+        }
+        tables[spec.name] = std::move(rows);
+    }
+    return { { "groups", groups }, { "tables", tables } };
+}
+
+std::string cellOf(const ProfileDocument &doc, TableId id, std::size_t row, std::string_view caption)
+{
+    const auto column = doc.columnIndexByCaption(id, caption);
+    return column ? doc.cell(id, row, *column) : std::string();
+}
+
+void printSummary(const ProfileDocument &doc)
+{
+    auto select = [&](const char *name) {
+        const std::string_view text = doc.selectedText(selectControl(name));
+        return text.empty() ? std::string("(none)") : std::string(text);
+    };
+    std::cout << "Identity\n";
+    std::cout << "  name \"" << doc.text(textControl("dev_name")) << "\"  VID " << doc.text(textControl("dev_vid"))
+              << "  PID " << doc.text(textControl("dev_pid")) << "  mode " << select("dev_mode") << "\n";
+    std::cout << "Profile\n";
+    std::cout << "  base " << select("pfl_base") << "  grip " << select("pfl_grip") << "  panel " << select("pfl_panel")
+              << "\n";
+    std::cout << "  side " << select("dev_side") << "  no twist "
+              << (doc.checked(checkControl("dev_notwist")) ? "yes" : "no") << "  split by 32 "
+              << (doc.checked(checkControl("dev_split")) ? "yes" : "no") << "\n";
+
+    std::cout << "Axes\n";
+    const TextTable &axes = doc.table(TableId::Axes);
+    int shown = 0;
+    for (std::size_t r = 1; r < axes.rows; ++r) {
+        const std::string name = cellOf(doc, TableId::Axes, r, "Name");
+        const std::string source = cellOf(doc, TableId::Axes, r, "Source");
+        if (name == "---" && source == "---")
+            continue;
+        ++shown;
+        std::cout << "  " << axes.at(r, 0) << "  " << name << "  source " << source << "  port "
+                  << cellOf(doc, TableId::Axes, r, "Port") << "\n";
+    }
+    if (shown == 0)
+        std::cout << "  (none)\n";
+
+    std::cout << "Buttons\n";
+    const TextTable &buttons = doc.table(TableId::Buttons);
+    shown = 0;
+    for (std::size_t r = 1; r < buttons.rows; ++r) {
+        const std::string physical = buttons.at(r, 1);
+        if (physical == "---" || physical.empty())
+            continue;
+        ++shown;
+        std::cout << "  " << buttons.at(r, 0) << "  physical " << physical << "  " << buttons.at(r, 2) << "  shift "
+                  << buttons.at(r, 3) << "  delay " << buttons.at(r, 4) << "\n";
+    }
+    if (shown == 0)
+        std::cout << "  (none)\n";
+
+    std::cout << "LEDs\n";
+    shown = 0;
+    for (const char *group : { "GroupBox_LedsOnMaster", "GroupBox_LedsOnSlave" }) {
+        for (const GroupSpec &g : profileSchema().groups) {
+            if (g.name != group)
+                continue;
+            for (std::size_t c : g.controls) {
+                const ControlSpec &spec = profileSchema().controls[c];
+                if (spec.kind != ControlKind::Color || spec.name.find("_led_rgb_") == std::string::npos
+                    || spec.name.ends_with("_all"))
+                    continue;
+                const int code = colourCode(doc.colour(ColorControl { c }));
+                if (code == 0)
+                    continue;
+                ++shown;
+                std::cout << "  " << spec.name << "  colour code " << code << "\n";
+            }
+        }
+    }
+    if (shown == 0)
+        std::cout << "  (none lit)\n";
+}
+
+int show(const std::vector<std::string> &args)
+{
+    if (wantsHelp(args)) {
+        std::cout << kShowHelp;
+        return kOk;
+    }
+    std::vector<std::string> files;
+    bool json = false;
+    for (const std::string &a : args) {
+        if (a == "--json")
+            json = true;
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 1)
+        return usageError(kShowHelp, "show takes one FILE");
+    ProfileDocument doc;
+    if (std::string error = readProfile(files[0], doc); !error.empty())
+        return refuse(files[0], error);
+    if (json)
+        std::cout << documentJson(doc).dump(2) << "\n";
+    else
+        printSummary(doc);
+    return kOk;
+}
+
+int checkImage(const ConfigImage &image)
+{
+    const CrcCheck crc = image.check();
+    std::cout << "CRC A " << (crc.regionA ? "ok" : "bad") << "\n";
+    std::cout << "CRC B " << (crc.regionB ? "ok" : "bad") << "\n";
+    return crc.ok() ? kOk : kCheckFailed;
+}
+
+int check(const std::vector<std::string> &args)
+{
+    if (wantsHelp(args)) {
+        std::cout << kCheckHelp;
+        return kOk;
+    }
+    if (args.size() != 1)
+        return usageError(kCheckHelp, "check takes one FILE");
+    const fs::path file = args[0];
+    Result<std::string> content = readWholeFile(file);
+    if (!content)
+        return refuse(file, content.error());
+    const std::string ext = upperExtension(file);
+
+    if (ext == ".HEXB") {
+        bool allGood = true;
+        std::size_t start = 0;
+        const std::string &text = *content;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.pop_back();
+            if (line.empty())
+                continue;
+            const bool valid = hexLineValid(line);
+            allGood = allGood && valid;
+            char crc[3];
+            std::snprintf(crc, sizeof crc, "%02X", hexLineChecksum(line));
+            std::cout << line << " calc_crc[" << crc << "] check_crc[" << (valid ? "OK" : "BAD") << "]\n";
+        }
+        return allGood ? kOk : kCheckFailed;
+    }
+    if (ext == ".HEXE") {
+        Result<ConfigImage> image = hexeImage(*content);
+        if (!image)
+            return refuse(file, image.error());
+        return checkImage(*image);
+    }
+    if (content->size() == device::kSize) {
+        ConfigImage image;
+        std::copy(content->begin(), content->end(), reinterpret_cast<char *>(image.bytes().data()));
+        return checkImage(image);
+    }
+    return refuse(file,
+        "not a .hexe, a .hexb or a " + std::to_string(device::kSize) + "-byte image (" + std::to_string(content->size())
+            + " bytes)");
+}
+
+int run(int argc, char **argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usageError(kUsage, "no command given");
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return kOk;
+    }
+    if (command == "help") {
+        if (args.empty())
+            std::cout << kUsage;
+        else if (args[0] == "convert")
+            std::cout << kConvertHelp;
+        else if (args[0] == "show")
+            std::cout << kShowHelp;
+        else if (args[0] == "check")
+            std::cout << kCheckHelp;
+        else
+            return usageError(kUsage, "no command \"" + args[0] + "\"");
+        return kOk;
+    }
+    if (command == "convert")
+        return convert(args);
+    if (command == "show")
+        return show(args);
+    if (command == "check")
+        return check(args);
+    return usageError(kUsage, "no command \"" + command + "\"");
+}
+
+} // namespace
+} // namespace kxr
+
+int main(int argc, char **argv)
+{
+    return kxr::run(argc, argv);
+}

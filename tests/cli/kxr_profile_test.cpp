@@ -1,0 +1,233 @@
+#include "core/file_io.h"
+#include "core/intel_hex.h"
+#include "core/profile_files.h"
+#include "core/profile_xml.h"
+
+#include "../fixtures/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace kxr;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class KxrProfile : public testing::Test {
+protected:
+    Outcome run(const std::vector<std::string> &args)
+    {
+        std::string command = "'" KXR_PROFILE_EXE "'";
+        for (const std::string &a : args)
+            command += " '" + a + "'";
+        command += " >'" + (m_dir / "out.txt").string() + "' 2>'" + (m_dir / "err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        Outcome r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = readWholeFile(m_dir / "out.txt").value();
+        r.err = readWholeFile(m_dir / "err.txt").value();
+        return r;
+    }
+    std::string path(const std::string &name) const { return (m_dir / name).string(); }
+    void write(const std::string &name, const std::string &bytes) const
+    {
+        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string &name) const { return readWholeFile(m_dir / name).value(); }
+
+    test::TempDir m_dir;
+};
+
+ProfileDocument sampleProfile()
+{
+    ProfileDocument doc;
+    doc.setText(textControl("dev_name"), "KXR TEST STICK");
+    doc.setCell(TableId::Buttons, 1, 1, "005");
+    doc.setCell(TableId::Buttons, 1, 2, "Normal");
+    doc.setCell(TableId::Buttons, 1, 3, "S2");
+    doc.setCell(TableId::Buttons, 1, 4, "False");
+    doc.setColour(colorControl("cnt_led_rgb_3"), Rgb { 255, 128, 64 });
+    return doc;
+}
+
+int lineCount(const std::string &text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(KxrProfile, ConvertXmlToXmlWritesWhatTheExportWould)
+{
+    const ProfileDocument doc = sampleProfile();
+    ASSERT_TRUE(saveProfileXml(doc, path("in.xml")));
+    const Outcome r = run({ "convert", path("in.xml"), path("OUT.XML") });
+    EXPECT_EQ(r.status, 0) << r.err;
+    // what the page would do: import the file, export the document
+    ProfileDocument imported;
+    ASSERT_TRUE(loadProfileXml(imported, path("in.xml")));
+    EXPECT_TRUE(read("OUT.XML") == profileXml(imported));
+
+    // a hand-made old file: legacy values are read as today's and written so
+    write("old.xml",
+        "<?xml version=\"1.0\"?>\n<KELDAR>\n  <BUTTONS_TABLE>\n    <TABLE COLS=\"5\" ROWS=\"3\"/>\n"
+        "    <COL_CAPTION COL0=\"Logic\" COL1=\"Physical\" COL2=\"Mode\" COL3=\"Shift\" COL4=\"Delay\"/>\n"
+        "    <ROW COL0=\"Button 1\" COL1=\"001\" COL2=\"Normal\" COL3=\"2\" COL4=\"False\"/>\n  </BUTTONS_TABLE>\n"
+        "</KELDAR>\n");
+    const Outcome old = run({ "convert", path("old.xml"), path("new.xml") });
+    EXPECT_EQ(old.status, 0) << old.err;
+    EXPECT_NE(old.err.find("holds 1"), std::string::npos) << "the short table is reported: " << old.err;
+    ProfileDocument back;
+    ASSERT_TRUE(loadProfileXml(back, path("new.xml")));
+    EXPECT_EQ(back.cell(TableId::Buttons, 1, 3), "S2");
+}
+
+TEST_F(KxrProfile, ConvertRefusesAndLeavesOutputUntouched)
+{
+    ASSERT_TRUE(saveProfileXml(sampleProfile(), path("good.xml")));
+    std::string damaged = read("good.xml");
+    damaged.resize(damaged.size() / 2);
+    write("damaged.xml", damaged);
+    write("keep.xml", "precious");
+    write("keep.bin", "precious");
+
+    struct Case {
+        std::string in;
+        std::string out;
+        std::string named; // the file the message names
+    };
+    const std::vector<Case> cases {
+        { "damaged.xml", "keep.xml", "damaged.xml" },
+        { "missing.xml", "keep.xml", "missing.xml" },
+        { "good.xml", "keep.bin", "keep.bin" }, // needs the record conversions
+        { "good.xml", "keep.txt", "keep.txt" },
+        { "keep.bin", "keep.xml", "keep.bin" },
+    };
+    for (const Case &c : cases) {
+        const Outcome r = run({ "convert", path(c.in), path(c.out) });
+        EXPECT_EQ(r.status, 2) << c.in << " -> " << c.out;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("kxr_profile: " + path(c.named) + ": ", 0), 0u) << r.err;
+    }
+    EXPECT_EQ(read("keep.xml"), "precious");
+    EXPECT_EQ(read("keep.bin"), "precious");
+    EXPECT_FALSE(std::filesystem::exists(path("keep.txt")));
+}
+
+TEST_F(KxrProfile, ShowJsonHoldsTheWholeDocument)
+{
+    ASSERT_TRUE(saveProfileXml(sampleProfile(), path("p.xml")));
+    const Outcome r = run({ "show", path("p.xml"), "--json" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["groups"].size(), 17u);
+    std::size_t controls = 0;
+    for (const auto &g : j["groups"]) {
+        controls += g["controls"].size();
+        for (const auto &c : g["controls"]) {
+            if (c["name"] == "dev_name") {
+                EXPECT_EQ(c["kind"], "Text");
+                EXPECT_EQ(c["value"], "KXR TEST STICK");
+            }
+            if (c["name"] == "cnt_led_rgb_3") {
+                EXPECT_EQ(c["value"]["code"], 27);
+            }
+            if (c["name"] == "dev_usb_suspend") {
+                EXPECT_EQ(c["value"], true);
+            }
+            if (c["name"] == "crv_eq_a_01") {
+                EXPECT_EQ(c["value"], 100);
+            }
+        }
+    }
+    EXPECT_EQ(controls, profileSchema().storedCount);
+    ASSERT_EQ(j["tables"]["TBL_BTN"].size(), 129u);
+    EXPECT_EQ(j["tables"]["TBL_BTN"][0][3], "Shift");
+    EXPECT_EQ(j["tables"]["TBL_BTN"][1][1], "005");
+    ASSERT_EQ(j["tables"]["TBL_AXS"].size(), 13u);
+    EXPECT_EQ(j["tables"]["TBL_AXS"][0].size(), 49u);
+
+    const Outcome summary = run({ "show", path("p.xml") });
+    ASSERT_EQ(summary.status, 0) << summary.err;
+    EXPECT_NE(summary.out.find("KXR TEST STICK"), std::string::npos);
+    EXPECT_NE(summary.out.find("Button 1  physical 005  Normal  shift S2"), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("cnt_led_rgb_3  colour code 27"), std::string::npos) << summary.out;
+}
+
+TEST_F(KxrProfile, CheckReportsBothCrcsOfAnImage)
+{
+    ConfigRecord record;
+    record.bytes()[100] = 7;
+    const std::string hexe = hexeText(record);
+    write("good.hexe", hexe);
+    Outcome r = run({ "check", path("good.hexe") });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "CRC A ok\nCRC B ok\n");
+
+    // a byte of region B changed, the line's own checksum made right again
+    ConfigImage image = ConfigImage::fromRecord(record);
+    image.bytes()[830] ^= 0x01;
+    std::string text;
+    for (std::size_t a = 0; a < 1024; a += 32)
+        text += hexDataRecord(static_cast<std::uint16_t>(a), image.bytes().subspan(a, 32)) + "\r\n";
+    write("b.hexe", text + ":00000001FF\r\n");
+    r = run({ "check", path("b.hexe") });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "CRC A ok\nCRC B bad\n");
+
+    // the same image as 1024 raw bytes
+    write("b.img", std::string(reinterpret_cast<const char *>(image.bytes().data()), 1024));
+    r = run({ "check", path("b.img") });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "CRC A ok\nCRC B bad\n");
+
+    std::string spoiled = hexe;
+    spoiled[12] = spoiled[12] == '0' ? '1' : '0';
+    write("spoiled.hexe", spoiled);
+    r = run({ "check", path("spoiled.hexe") });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+
+    write("odd.img", std::string(985, '\0'));
+    EXPECT_EQ(run({ "check", path("odd.img") }).status, 2);
+}
+
+TEST_F(KxrProfile, CheckListsEveryLineOfAHexb)
+{
+    write("fw.hexb", ":0300300002337A1E\r\n:0300300002337A1F\r\n:00000001FF\r\n");
+    Outcome r = run({ "check", path("fw.hexb") });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+        ":0300300002337A1E calc_crc[1E] check_crc[OK]\n"
+        ":0300300002337A1F calc_crc[1E] check_crc[BAD]\n"
+        ":00000001FF calc_crc[00] check_crc[OK]\n");
+    write("ok.hexb", ":0300300002337A1E\n:00000001FF\n");
+    EXPECT_EQ(run({ "check", path("ok.hexb") }).status, 0);
+}
+
+TEST_F(KxrProfile, HelpForEveryCommand)
+{
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>> {
+             { "--help" }, { "convert", "--help" }, { "show", "--help" }, { "check", "--help" }, { "help", "show" } }) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.out.rfind("Usage: kxr_profile", 0), 0u) << r.out;
+    }
+    EXPECT_EQ(run({}).status, 2);
+    EXPECT_EQ(run({ "frobnicate" }).status, 2);
+    EXPECT_EQ(run({ "convert", "only-one.xml" }).status, 2);
+}
+
+} // namespace
