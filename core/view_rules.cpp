@@ -91,7 +91,8 @@ PageLayout layoutFor(const ViewState &s)
         out.pagesShown.emplace_back(page);
     };
     if (s.joystickConnected) {
-        const std::string &p = s.page;
+        // a first start has no page stored yet: the axes are where a pilot begins
+        const std::string p = s.page.empty() ? "FormAXS" : s.page;
         if (s.lite) {
             // only the axes, profile and firmware pages have a Lite form
             if (p == "FormAXS" || p == "FormLITE")

@@ -7,6 +7,8 @@
 #include "platform/instance_channel.h"
 #include "platform/named_mutex.h"
 #include "platform/trace.h"
+#include "sim/scenario_json.h"
+#include "sim/virtual_backend.h"
 #include "tool/uFormMSG.h"
 
 namespace kxr::tool {
@@ -56,7 +58,20 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         TFormMSG::notice(nullptr, QString::fromStdString(text));
 
     int code = blockers.empty() ? 0 : 1;
-    if (blockers.empty()) {
+    if (blockers.empty() && options.simulateRequested && !window.backend) {
+        auto scenario = options.simulate.isEmpty() ? Result<sim::Scenario>(sim::defaultScenario())
+                                                   : sim::loadScenario(options.simulate.toStdString());
+        if (!scenario) {
+            TFormMSG::notice(nullptr, "Can't load the simulation " + options.simulate + ": " +
+                                          QString::fromStdString(scenario.error()));
+            code = 2;
+        } else {
+            window.backend = std::make_shared<sim::VirtualBackend>(*scenario, clock);
+            // a demo connects to what it simulates, whatever the settings ask for
+            window.connectOverride = "ANY";
+        }
+    }
+    if (code == 0) {
         window.commandLine = options.commandLine;
         TFormMain main(std::move(window));
         InstanceChannel channel;

@@ -239,6 +239,7 @@ void TFormMain::FormCreate()
     step("USB/VID/PID", 55);  // advances the bar once the controller exists
 
     step("Object2", 60);
+    useStandardConversions();
     step("ResetForms", 65);
     step("DebugString", 70);
     step("FormOff", 75);
@@ -589,6 +590,8 @@ void TFormMain::UserFormsHide()
 
 void TFormMain::UserFormsShow()
 {
+    if (auto *empty = m_workspace->findChild<QLabel *>("lbl_workspace_empty"))
+        empty->setVisible(!m_devJoy && !m_devBoot);
     if (m_automaticRun)
         return;
     const kxr::PageLayout layout = kxr::layoutFor(viewState());
@@ -822,6 +825,8 @@ void TFormMain::BtnSetsLoadClick()
     workstation_mode = m_settings.workstation;
     connect_vid_str = QString::fromStdString(m_settings.vid);
     connect_pid_str = QString::fromStdString(m_settings.pid);
+    if (!m_opts.connectOverride.isEmpty())
+        connect_vid_str = connect_pid_str = m_opts.connectOverride;
     base_caption = QString::fromUtf8(kxr::kApplicationTitle.data(), kxr::kApplicationTitle.size()) + " [" +
                    connect_sft_str + "]" + QString::fromStdString(m_settingsFile.captionSuffix());
     m_tmrAutoFRM->setInterval(m_settings.timerInterval);
@@ -834,8 +839,10 @@ void TFormMain::BtnSetsSaveClick()
 {
     m_settings.posLeft = x();
     m_settings.posTop = y();
-    m_settings.vid = connect_vid_str.toStdString();
-    m_settings.pid = connect_pid_str.toStdString();
+    if (m_opts.connectOverride.isEmpty()) {
+        m_settings.vid = connect_vid_str.toStdString();
+        m_settings.pid = connect_pid_str.toStdString();
+    }
     if (auto st = m_settings.save(m_opts.settingsLocation); !st)
         Trace::tool("BtnSetsSaveClick : " + st.error());
 }

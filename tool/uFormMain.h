@@ -50,13 +50,15 @@ struct MainWindowOptions {
     bool splash = true;
     // where controllers come from; without one the real HID devices are used
     std::shared_ptr<kxr::HidBackend> backend;
+    // connect to this VID/PID ("ANY") instead of the stored one, without storing it
+    QString connectOverride;
 };
 
 // Moves a profile between the configuration record and the document. Filled in by the
 // conversions; kept as functions so the window does not know how the image is laid out.
 struct ProfileConversions {
     std::function<void(const kxr::ConfigRecord &, kxr::ProfileDocument &)> recordToDocument;
-    std::function<void(const kxr::ProfileDocument &, kxr::ConfigRecord &)> documentToRecord;
+    std::function<void(kxr::ProfileDocument &, kxr::ConfigRecord &)> documentToRecord;
     // the profile check before a write: empty when the profile may be written
     std::function<std::string(kxr::ProfileDocument &)> check;
 };
@@ -192,6 +194,7 @@ private:
     void requestEnumeration();
     // device handling (uFormMain_link.cpp)
     void watchHotPlug();
+    void useStandardConversions();
     void connectRunMode(const kxr::DeviceRow &row);
     void connectBootloader(const kxr::DeviceRow &row);
     void dropConnections();

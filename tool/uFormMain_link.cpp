@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/axes_conversion.h"
 #include "device/config_transfer.h"
 #include "platform/trace.h"
 #include "tool/options_panel.h"
 #include "tool/page_window.h"
+#include "tool/uFormAXS.h"
 #include "tool/uFormHELP.h"
 #include "tool/uFormMSG.h"
 #include "tool/uFormSTS.h"
@@ -48,6 +50,18 @@ std::string deviceKey(const kxr::HidDeviceInfo &d)
 }
 
 }  // namespace
+
+void TFormMain::useStandardConversions()
+{
+    m_conversions.recordToDocument = [this](const kxr::ConfigRecord &record, kxr::ProfileDocument &doc) {
+        kxr::axesRecordToDocument(record, doc);
+        FormAXS->BtnChkTblAxsClick();
+    };
+    m_conversions.documentToRecord = [](kxr::ProfileDocument &doc, kxr::ConfigRecord &record) {
+        record.clearSetup();
+        kxr::axesDocumentToRecord(doc, record);
+    };
+}
 
 void TFormMain::watchHotPlug()
 {

@@ -26,6 +26,8 @@ TEST(ViewRules, PageShownPerViewAndConnection)
         {true, true, false, "FormOUT", {}},
         {true, true, false, "FormHELP", {"FormHELP"}},
         {false, false, false, "FormAXS", {}},
+        {false, true, false, "", {"FormAXS"}},
+        {true, true, false, "", {"FormLITE"}},
         {false, true, true, "FormAXS", {"FormAXS", "FormFMW"}},  // bootloader page comes last
         {true, false, true, "FormHELP", {"FormFMW"}},
     };
