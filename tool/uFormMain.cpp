@@ -122,6 +122,11 @@ TFormMain::TFormMain(MainWindowOptions options) : QWidget(nullptr), m_opts(std::
 TFormMain::~TFormMain()
 {
     FinishApplication();
+    // the pages are views on m_document and listen to it: free them while it still exists
+    for (auto *&p : m_pages) {
+        delete p;
+        p = nullptr;
+    }
 }
 
 void TFormMain::step(const char *name, int progress)
@@ -180,7 +185,7 @@ void TFormMain::FormCreate()
         {"Forms02", 10, [this] { return FormHELP = new TFormHELP(m_workspace); }},
         {"Forms03", 15, [this] { return FormLITE = new TFormLITE(m_workspace); }},
         {"Forms04", 20, [this] { return FormAXS = new TFormAXS(m_workspace); }},
-        {"Forms05", 25, [this] { return FormBTN = new TFormBTN(m_workspace); }},
+        {"Forms05", 25, [this] { return FormBTN = new TFormBTN(m_workspace, m_document); }},
         {"Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); }},
         {"Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); }},
         {"Forms08", 40, [this] { return FormCLBR = new TFormCLBR(m_workspace); }},
