@@ -26,4 +26,11 @@ std::uint8_t colourCode(Rgb colour);
 // Bits above 5 are ignored.
 Rgb colourOfCode(std::uint8_t code);
 
+// Colour buttons write black on full yellow, full cyan and white, white on every other colour.
+constexpr bool wantsDarkText(Rgb c)
+{
+    return (c.red == 255 && c.green == 255 && (c.blue == 0 || c.blue == 255))
+        || (c.red == 0 && c.green == 255 && c.blue == 255);
+}
+
 } // namespace kxr

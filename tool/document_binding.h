@@ -2,38 +2,56 @@
 
 #include <QObject>
 #include <functional>
-#include <unordered_map>
+#include <map>
 
 #include "core/profile_document.h"
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QWidget;
 
-// Controls that show one document control each: a change in the widget writes the document, a
-// change in the document (load, conversion, a rule) refreshes the widget.
+// Binds editing controls to the document by their object names: a user's edit writes the
+// document, and a change of the document (a load, a rule) refreshes the control.
 class DocumentBinding : public QObject {
     Q_OBJECT
 public:
     DocumentBinding(kxr::ProfileDocument &doc, QObject *parent);
     ~DocumentBinding() override;
 
-    // whole numbers unless decimals is given; range and value follow the document
+    QComboBox *bind(QComboBox *box);
+    QSpinBox *bind(QSpinBox *box);
+    QDoubleSpinBox *bind(QDoubleSpinBox *box);
+    QCheckBox *bind(QCheckBox *box);
+    QLineEdit *bind(QLineEdit *edit);
+    // a colour button: shows its colour with readable text; the tag rides along in the document
+    QPushButton *bindColour(QPushButton *button);
+
+    // made and bound in one step; a digit is whole unless decimals is given
     QDoubleSpinBox *digit(const QString &name, QWidget *parent, int decimals = 0);
     QComboBox *select(const QString &name, QWidget *parent);
-    // shows the colour; the tag rides along in the document
     QPushButton *colour(const QString &name, const QString &text, QWidget *parent);
 
-    // runs after the widget has written its value
+    // runs after the user changed that control (or clicked that colour button)
     void onEdited(const QString &name, std::function<void()> handler);
+
+    void refreshAll();
+
+signals:
+    // the user changed a bound control (not a refresh)
+    void edited(const QString &name);
+    void colourClicked(const QString &name);
 
 private:
     void refresh(std::size_t control);
-    void edited(std::size_t control);
+    void userChanged(const QString &name);
 
     kxr::ProfileDocument &m_doc;
-    kxr::ProfileDocument::ListenerId m_listener;
-    std::unordered_map<std::size_t, std::function<void()>> m_refresh;
-    std::unordered_map<std::size_t, std::function<void()>> m_handlers;
+    kxr::ProfileDocument::ListenerId m_listener = 0;
+    std::map<std::size_t, QWidget *> m_widgets;
+    std::map<QString, std::function<void()>> m_handlers;
+    bool m_refreshing = false;
 };

@@ -202,7 +202,12 @@ void TFormMain::FormCreate()
              connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
              return FormAXS;
          }},
-        {"Forms05", 25, [this] { return FormBTN = new TFormBTN(m_workspace); }},
+        {"Forms05", 25, [this] {
+             FormBTN = new TFormBTN(m_workspace, *m_document);
+             connect(FormBTN, &TFormBTN::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
+             connect(FormBTN, &TFormBTN::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+             return FormBTN;
+         }},
         {"Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); }},
         {"Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); }},
         {"Forms08", 40, [this] { return FormCLBR = new TFormCLBR(m_workspace); }},

@@ -13,12 +13,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "core/axes_conversion.h"
+#include "core/buttons_table.h"
+#include "core/profile_conversion.h"
 #include "device/config_transfer.h"
 #include "platform/trace.h"
 #include "tool/options_panel.h"
 #include "tool/page_window.h"
 #include "tool/uFormAXS.h"
+#include "tool/uFormBTN.h"
 #include "tool/uFormHELP.h"
 #include "tool/uFormMSG.h"
 #include "tool/uFormSTS.h"
@@ -54,12 +56,15 @@ std::string deviceKey(const kxr::HidDeviceInfo &d)
 void TFormMain::useStandardConversions()
 {
     m_conversions.recordToDocument = [this](const kxr::ConfigRecord &record, kxr::ProfileDocument &doc) {
-        kxr::axesRecordToDocument(record, doc);
-        FormAXS->BtnChkTblAxsClick();
+        const auto check = kxr::CNF_TO_GUI(record, doc);
+        FormBTN->profileLoaded(check);
     };
     m_conversions.documentToRecord = [](kxr::ProfileDocument &doc, kxr::ConfigRecord &record) {
-        record.clearSetup();
-        kxr::axesDocumentToRecord(doc, record);
+        kxr::GUI_TO_CNF(doc, record);
+    };
+    m_conversions.check = [](kxr::ProfileDocument &doc) {
+        std::string message;
+        return kxr::GUI_CHECKOUT(doc, message) ? std::string() : message;
     };
 }
 
