@@ -1,5 +1,7 @@
 #include "sim/scenario_json.h"
 
+#include "sim/demo_profile.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -96,13 +98,37 @@ void readFaults(const json &f, Faults &faults)
     }
 }
 
+// an hour of pilot activity: the grip's buttons in turn, now and then a shift
+void addDemoActivity(ControllerScenario &c)
+{
+    for (std::uint32_t t = 1000, n = 0; t < 3'600'000; t += 1500, ++n) {
+        const auto button = static_cast<std::uint8_t>(1 + n % 16);
+        c.buttons.push_back({t, button, true, 0});
+        c.buttons.push_back({t + 600, button, false, 0});
+    }
+    for (std::uint32_t t = 2500, n = 0; t < 3'600'000; t += 5000, ++n)
+        c.shifts.push_back({t, static_cast<std::uint8_t>(n % 2 ? 0x00 : 0x01)});
+}
+
 ControllerScenario readController(const json &j)
 {
     allowOnly(j, "controller",
               {"firmwareDate", "serial", "vendor", "port", "secondInterface", "vendorId", "productId", "name", "pcb",
                "axes", "buttons", "shifts", "chainWords", "chainErrors", "voltage", "voltageAlarm", "lifetime", "grips",
-               "bootloader", "restartDelayMs", "faults"});
+               "bootloader", "restartDelayMs", "faults", "profile", "activity"});
     ControllerScenario c;
+    if (j.contains("profile")) {
+        const std::string profile = j.at("profile").get<std::string>();
+        if (profile == "demo")
+            c.image = demoProfileImage();
+        else if (profile != "blank")
+            throw ScenarioError{"controller: profile must be \"demo\" or \"blank\""};
+    }
+    if (j.contains("activity")) {
+        if (j.at("activity").get<std::string>() != "demo")
+            throw ScenarioError{"controller: activity must be \"demo\""};
+        addDemoActivity(c);
+    }
     take(j, "firmwareDate", c.firmwareDate);
     take(j, "serial", c.serialOverride);
     take(j, "vendor", c.vendorName);
@@ -220,11 +246,12 @@ Scenario defaultScenario()
 {
     // a stick that moves and presses a few buttons, so a new user sees something happen
     ControllerScenario c;
+    c.image = demoProfileImage();
     c.axes[0] = {30000, 20000, 4000, 0, 30000, 0};
     c.axes[1] = {30000, 15000, 6000, 1500, 30000, 0};
     c.axes[2] = {8000, 6000, 10000, 0, 8000, 0};
-    c.buttons = {{1000, 1, true, 0}, {1500, 1, false, 0}, {2000, 2, true, 0}, {3000, 2, false, 0}};
-    c.shifts = {{2500, 0x01}, {5000, 0x00}};
+    c.axes[3] = {8000, 7000, 20000, 5000, 8000, 0};
+    addDemoActivity(c);
     c.lifetime = 42;
     c.grips.push_back({});
     c.grips.back().status = {1, 2, 0, 0, 0, 0, 0, 0, 0};
