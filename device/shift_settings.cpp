@@ -83,11 +83,11 @@ void readInto(ShiftSettings &s, const IniFile &ini)
     s.debug = readBool(ini, kMain, "Debug", s.debug);
     s.autoStart = readBool(ini, kMain, "AutoStart", s.autoStart);
     s.autoHide = readBool(ini, kMain, "AutoHide", s.autoHide);
-    for (std::size_t i = 0; i < s.slots.size(); ++i) {
+    for (std::size_t i = 0; i < s.deviceIds.size(); ++i) {
         if (auto v = ini.value(kUsb, kSlotKeys[i].vid))
-            s.slots[i].vid = *v;
+            s.deviceIds[i].vid = *v;
         if (auto v = ini.value(kUsb, kSlotKeys[i].pid))
-            s.slots[i].pid = *v;
+            s.deviceIds[i].pid = *v;
     }
     s.devListFilter = readBool(ini, kUsb, "DevListFilter", s.devListFilter);
 }
@@ -146,9 +146,9 @@ std::string ShiftSettings::toText(std::string_view existing) const
     writeBool(ini, kMain, "Debug", debug);
     writeBool(ini, kMain, "AutoStart", keepAutoStart);
     writeBool(ini, kMain, "AutoHide", keepAutoHide);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        ini.setValue(kUsb, kSlotKeys[i].vid, slots[i].vid);
-        ini.setValue(kUsb, kSlotKeys[i].pid, slots[i].pid);
+    for (std::size_t i = 0; i < deviceIds.size(); ++i) {
+        ini.setValue(kUsb, kSlotKeys[i].vid, deviceIds[i].vid);
+        ini.setValue(kUsb, kSlotKeys[i].pid, deviceIds[i].pid);
     }
     writeBool(ini, kUsb, "DevListFilter", devListFilter);
     return ini.toText();

@@ -42,7 +42,7 @@ struct ShiftSettings {
     bool autoStart = false;
     bool autoHide = false;
     // USB: source, destinations A..D
-    std::array<ShiftSlotTexts, 5> slots {};
+    std::array<ShiftSlotTexts, 5> deviceIds {};
     bool devListFilter = false;
 
     static ShiftSettingsFile locate(const SettingsLocation &where);

@@ -39,7 +39,7 @@ TEST_F(ShiftSettingsTest, MissingFileGivesDefaultsInTheUserFolder)
     EXPECT_EQ(file.captionSuffix(), "");
     EXPECT_EQ(s, ShiftSettings {});
     EXPECT_EQ(s.pollInterval, 200);
-    EXPECT_EQ(s.slots[4], (ShiftSlotTexts { "8888", "8888" }));
+    EXPECT_EQ(s.deviceIds[4], (ShiftSlotTexts { "8888", "8888" }));
 }
 
 TEST_F(ShiftSettingsTest, ALocalFileWinsAndIsWhereTheSettingsGo)
@@ -71,8 +71,8 @@ TEST_F(ShiftSettingsTest, ValuesAndFallbacks)
     EXPECT_TRUE(s.debug);
     EXPECT_TRUE(s.autoStart);
     EXPECT_FALSE(s.autoHide);
-    EXPECT_EQ(s.slots[0], (ShiftSlotTexts { "3344", "0102" }));
-    EXPECT_EQ(s.slots[4], (ShiftSlotTexts { "8888", "beef" }));
+    EXPECT_EQ(s.deviceIds[0], (ShiftSlotTexts { "3344", "0102" }));
+    EXPECT_EQ(s.deviceIds[4], (ShiftSlotTexts { "8888", "beef" }));
     EXPECT_TRUE(s.devListFilter);
     EXPECT_EQ(ShiftSettings::fromText("[Main]\nPollInterval=-5\n").pollInterval, 200);
     EXPECT_EQ(ShiftSettings::fromText("[Main]\nPollInterval=50\n").pollInterval, 50);
@@ -85,7 +85,7 @@ TEST_F(ShiftSettingsTest, SaveWritesEveryKeyAndLeavesAutoStartAndAutoHideAsTheFi
     ASSERT_TRUE(s.autoStart);
     s.positionX = 300;
     s.pollInterval = 150;
-    s.slots[2] = { "3344", "0103" };
+    s.deviceIds[2] = { "3344", "0103" };
     s.devListFilter = true;
     // the window never changes them; whatever the file says at closing time stays
     s.autoStart = false;
