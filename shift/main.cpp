@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -89,6 +90,24 @@ int main(int argc, char **argv)
         backend = std::make_unique<kxr::HidapiBackend>();
     }
     window.backend = backend.get();
+
+    // with --trace the demo shows what the virtual controllers hold, so the mirroring can be
+    // seen from outside the window too
+    QTimer simulated;
+    if (auto *v = dynamic_cast<kxr::sim::VirtualBackend *>(backend.get()); v && options.trace) {
+        QObject::connect(&simulated, &QTimer::timeout, [v] {
+            std::string line = "SIM";
+            for (std::size_t i = 0; i < v->controllerCount(); ++i) {
+                char part[48];
+                const auto info = v->controller(i).interfaces().front();
+                std::snprintf(part, sizeof part, " %04X:%04X=%02X", static_cast<unsigned>(info.vendorId),
+                    static_cast<unsigned>(info.productId), static_cast<unsigned>(v->controller(i).shiftFlags()));
+                line += part;
+            }
+            kxr::Trace::shift(line);
+        });
+        simulated.start(1000);
+    }
 
     int code = 0;
     {
