@@ -260,4 +260,28 @@ Scenario defaultScenario()
     return s;
 }
 
+Scenario defaultShiftScenario()
+{
+    const auto controller = [](std::uint16_t productId, std::string_view name, std::uint8_t port) {
+        ControllerScenario c;
+        setImageWord(c.image, kProductIdAt, productId);
+        std::fill_n(c.image.begin() + kNameAt, kNameLength, 0);
+        std::ranges::copy(name, c.image.begin() + kNameAt);
+        sealImage(c.image);
+        c.port = port;
+        return c;
+    };
+    ControllerScenario throttle = controller(0x0102, "KXR Virtual Throttle", 3);
+    // levels 1-5 with detents, zoom and trimmer now and then; a script for a long demo
+    constexpr std::uint8_t kCycle[] = {0x01, 0x21, 0x02, 0x42, 0x04, 0x84, 0x08, 0x28, 0x10, 0xF0, 0x00};
+    constexpr std::uint32_t kStepMs = 1200;
+    constexpr std::uint32_t kDemoMs = 4 * 3600 * 1000;
+    for (std::uint32_t at = 0, i = 0; at < kDemoMs; at += kStepMs, ++i)
+        throttle.shifts.push_back({at + kStepMs, kCycle[i % std::size(kCycle)]});
+
+    Scenario s;
+    s.controllers = {throttle, controller(0x0101, "KXR Virtual Joystick", 4), controller(0x0103, "KXR Virtual Pedals", 5)};
+    return s;
+}
+
 }  // namespace kxr::sim

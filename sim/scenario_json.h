@@ -17,4 +17,9 @@ Result<Scenario> loadScenario(const std::filesystem::path &file);
 // the scenario used when --simulate names no file
 Scenario defaultScenario();
 
+// The shift tool's demo: a throttle whose mode switch walks through the shift states, and a
+// stick and pedals that take them over. The first controller is the source, the others the
+// destinations in order.
+Scenario defaultShiftScenario();
+
 }  // namespace kxr::sim

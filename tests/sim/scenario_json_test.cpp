@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "sim/image_seal.h"
@@ -67,6 +69,22 @@ TEST(ScenarioJson, MistakesAreRefusedWithTheirReason)
         const auto s = parseScenario(c.json);
         ASSERT_FALSE(s.ok()) << c.json;
         EXPECT_NE(s.error().find(c.mentions), std::string::npos) << s.error();
+    }
+}
+
+// the shift tool's example file: the source first, then destinations told apart by PID
+TEST(ScenarioJson, ShiftExampleLoadsWithASourceScriptAndDistinctDestinations)
+{
+    const Result<Scenario> scenarios[] = {loadScenario(KXR_SOURCE_DIR "/sim/scenarios/shift.json"),
+                                          defaultShiftScenario()};
+    for (const auto &scenario : scenarios) {
+        ASSERT_TRUE(scenario.ok()) << scenario.error();
+        ASSERT_EQ(scenario->controllers.size(), 3u);
+        EXPECT_FALSE(scenario->controllers[0].shifts.empty());
+        std::set<std::uint16_t> ids;
+        for (const auto &c : scenario->controllers)
+            ids.insert(imageWord(c.image, kProductIdAt));
+        EXPECT_EQ(ids.size(), 3u);
     }
 }
 

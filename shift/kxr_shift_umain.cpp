@@ -1,0 +1,414 @@
+#include "shift/kxr_shift_umain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSocketNotifier>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "device/hid_backend.h"
+#include "platform/trace.h"
+#include "shift/shift_look.h"
+
+namespace kxr {
+
+namespace {
+
+constexpr int kDevTimerInterval = 500;
+
+const char *const kSlotLabels[kShiftSlotCount]
+    = { "Source:", "Destination1:", "Destination2:", "Destination3:", "Destination4:" };
+const char *const kListNames[kShiftSlotCount] = { "SrcList", "DstListA", "DstListB", "DstListC", "DstListD" };
+const char *const kPresenceNames[kShiftSlotCount]
+    = { "src_state", "a_dst_state", "b_dst_state", "c_dst_state", "d_dst_state" };
+
+QString lampStyle(int colour, bool lit)
+{
+    const QColor c = shift::fromTColor(colour);
+    return QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; border-radius: 2px; }")
+        .arg(c.name(), lit ? QStringLiteral("#ffffff") : QStringLiteral("#6e6e6e"),
+            lit ? c.lighter(130).name() : QStringLiteral("#444444"));
+}
+
+QLabel *lamp(const QString &name, const QString &text, int width, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedSize(width, 18);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+// restyling on every poll would re-polish the widget five times a second for nothing
+void setLamp(QLabel *l, int colour, bool lit, const QString &text = {})
+{
+    const QString style = lampStyle(colour, lit);
+    if (l->styleSheet() != style)
+        l->setStyleSheet(style);
+    if (!text.isEmpty() && l->text() != text)
+        l->setText(text);
+}
+
+} // namespace
+
+TMainForm::TMainForm(ShiftWindowOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_backend(*m_options.backend)
+    , m_link(m_backend)
+{
+    setObjectName("MainForm");
+    m_trayAvailable = m_options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+
+    m_settings = ShiftSettings::load(m_options.settingsLocation, &m_settingsFile);
+    if (m_options.slotPresets)
+        m_settings.deviceIds = *m_options.slotPresets;
+    for (ShiftSlot slot : kShiftSlots) {
+        const ShiftSlotTexts &t = m_settings.deviceIds[static_cast<std::size_t>(slot)];
+        m_link.configure(slot, ShiftSlotId::fromTexts(t.vid, t.pid));
+    }
+    m_link.setListFilter(m_settings.devListFilter);
+    m_link.setPending(m_settings.autoStart || m_options.startMirroring, m_settings.autoHide);
+
+    setWindowTitle(QString::fromLatin1(kShiftCaption) + QString::fromStdString(m_settingsFile.captionSuffix()));
+    buildWindow();
+    buildTray();
+    move(m_settings.positionX, m_settings.positionY);
+
+    BtnStopClick();
+    m_link.clearDevices();
+    m_link.enumerate();
+    refreshLists();
+    showPresence();
+
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setObjectName("PollTimer");
+    m_pollTimer->setInterval(m_settings.pollInterval);
+    connect(m_pollTimer, &QTimer::timeout, this, &TMainForm::PollTimerTimer);
+    m_pollTimer->start();
+
+    if (const int fd = m_backend.changeNotifier(); fd >= 0) {
+        m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &TMainForm::hotPlug);
+    }
+
+    m_devTimer = new QTimer(this);
+    m_devTimer->setObjectName("DevTimer");
+    m_devTimer->setInterval(kDevTimerInterval);
+    connect(m_devTimer, &QTimer::timeout, this, &TMainForm::DevTimerTimer);
+    m_devTimer->start();
+}
+
+TMainForm::~TMainForm()
+{
+    // the tray icons belong to the desktop until they are hidden
+    if (m_trIconOn)
+        m_trIconOn->hide();
+    if (m_trIconOff)
+        m_trIconOff->hide();
+}
+
+void TMainForm::buildWindow()
+{
+    setFixedSize(622, 172);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+
+    for (ShiftSlot slot : kShiftSlots) {
+        const auto i = static_cast<std::size_t>(slot);
+        const int row = static_cast<int>(i);
+        auto *label = new QLabel(kSlotLabels[i], this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (slot == ShiftSlot::Source) {
+            QFont f = label->font();
+            f.setBold(true);
+            label->setFont(f);
+        }
+        grid->addWidget(label, row, 0);
+
+        auto *list = new QComboBox(this);
+        list->setObjectName(kListNames[i]);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(30);
+        list->setFocusPolicy(Qt::StrongFocus);
+        // activated: only the user's choice, not our own refreshes
+        connect(list, &QComboBox::activated, this, [this, slot](int index) { listChange(slot, index); });
+        m_lists[i] = list;
+        grid->addWidget(list, row, 1);
+
+        m_presence[i] = lamp(kPresenceNames[i], "offline", 58, this);
+        grid->addWidget(m_presence[i], row, 2);
+    }
+
+    m_btnStart = new QPushButton("START", this);
+    m_btnStart->setObjectName("BtnStart");
+    m_btnStop = new QPushButton("STOP", this);
+    m_btnStop->setObjectName("BtnStop");
+    for (QPushButton *b : { m_btnStart, m_btnStop }) {
+        b->setMinimumHeight(44);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        grid->addWidget(b, 0, 3, 2, 1);
+    }
+    m_btnHide = new QPushButton("HIDE", this);
+    m_btnHide->setObjectName("btnHide");
+    grid->addWidget(m_btnHide, 3, 3);
+    m_btnClose = new QPushButton("EXIT", this);
+    m_btnClose->setObjectName("btnClose");
+    grid->addWidget(m_btnClose, 4, 3);
+    m_btnLink = new QPushButton("LINK", this);
+    m_btnLink->setObjectName("btnLink");
+    m_btnLink->hide();
+    m_listFilter = new QCheckBox("Enable USB Devices list filter (Show only KXR devices)", this);
+    m_listFilter->setObjectName("usb_list_filter");
+    m_listFilter->setChecked(m_settings.devListFilter);
+    m_listFilter->hide();
+    grid->setColumnMinimumWidth(3, 84);
+    grid->setColumnStretch(1, 1);
+
+    connect(m_btnStart, &QPushButton::clicked, this, &TMainForm::BtnStartClick);
+    connect(m_btnStop, &QPushButton::clicked, this, &TMainForm::BtnStopClick);
+    connect(m_btnHide, &QPushButton::clicked, this, &TMainForm::btnHideClick);
+    connect(m_btnClose, &QPushButton::clicked, this, &TMainForm::btnCloseClick);
+    connect(m_btnLink, &QPushButton::clicked, this, &TMainForm::btnLinkClick);
+    connect(m_listFilter, &QCheckBox::toggled, this, [this](bool on) { m_link.setListFilter(on); });
+
+    auto *strip = new QHBoxLayout;
+    strip->setSpacing(4);
+    const auto caption = [this, strip](const char *text, int gap) {
+        if (gap)
+            strip->addSpacing(gap);
+        auto *l = new QLabel(text, this);
+        l->setContentsMargins(0, 0, 2, 0);
+        strip->addWidget(l);
+    };
+    caption("Shift:", 0);
+    for (std::size_t bit = 0; bit < m_flags.size(); ++bit) {
+        if (bit == 5)
+            caption("Virtual detents:", 14);
+        else if (bit == 6)
+            caption("Zoom:", 10);
+        else if (bit == 7)
+            caption("Trimmer:", 10);
+        const QString name = QStringLiteral("joy_mode_%1").arg(bit + 1, 2, 10, QLatin1Char('0'));
+        m_flags[bit] = lamp(name, QString::fromLatin1(kShiftFlagNames[bit].data(), int(kShiftFlagNames[bit].size())),
+            bit < 5 ? 30 : 44, this);
+        strip->addWidget(m_flags[bit]);
+    }
+    strip->addStretch(1);
+    grid->addLayout(strip, 5, 0, 1, 4);
+    grid->setRowMinimumHeight(5, 24);
+}
+
+void TMainForm::buildTray()
+{
+    m_trPopup = new QMenu(this);
+    m_trPopup->setObjectName("TrPopup");
+    m_trPopup->addAction("Show/Hide tool", this, &TMainForm::TrMainFormClick);
+    m_trPopup->addAction("Switch tool", this, &TMainForm::TrSwitchClick);
+    m_trPopup->addSeparator();
+    m_trPopup->addAction("Exit", this, &TMainForm::btnCloseClick);
+
+    const auto make = [this](const char *name, bool on) {
+        auto *icon = new QSystemTrayIcon(shift::trayIcon(on), this);
+        icon->setObjectName(name);
+        icon->setToolTip(kShiftTitle);
+        icon->setContextMenu(m_trPopup);
+        connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+            if (why == QSystemTrayIcon::DoubleClick)
+                TrMainFormClick();
+        });
+        return icon;
+    };
+    m_trIconOn = make("TrIconON", true);
+    m_trIconOff = make("TrIconOFF", false);
+}
+
+void TMainForm::BtnStartClick()
+{
+    m_link.start();
+    if (m_trayAvailable) {
+        m_trIconOn->show();
+        m_trIconOff->hide();
+    }
+    setWindowIcon(shift::trayIcon(true));
+    m_btnStart->hide();
+    m_btnStop->show();
+}
+
+void TMainForm::BtnStopClick()
+{
+    m_link.stop();
+    if (m_trayAvailable) {
+        m_trIconOff->show();
+        m_trIconOn->hide();
+    }
+    setWindowIcon(shift::trayIcon(false));
+    m_btnStop->hide();
+    m_btnStart->show();
+    showFlags(0);
+}
+
+void TMainForm::TrSwitchClick()
+{
+    if (m_link.running())
+        BtnStopClick();
+    else
+        BtnStartClick();
+}
+
+void TMainForm::TrMainFormClick()
+{
+    if (isVisible() && m_trayAvailable) {
+        hide();
+        return;
+    }
+    // the user asked for it from the tray, so here the window may come to the front
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::btnHideClick()
+{
+    // without a tray there would be no way back to a hidden window
+    if (!m_trayAvailable) {
+        Trace::shift("HIDE: no system tray, the window stays");
+        return;
+    }
+    hide();
+}
+
+void TMainForm::btnCloseClick()
+{
+    close();
+}
+
+void TMainForm::btnLinkClick()
+{
+    showFlags(m_link.linkCycle().flags);
+}
+
+void TMainForm::DevTimerTimer()
+{
+    m_devTimer->stop();
+    const auto tick = m_link.devTimerTick();
+    if (tick.enumerated)
+        refreshLists();
+    if (tick.start)
+        BtnStartClick();
+    if (tick.hide)
+        btnHideClick();
+    if (!m_closed)
+        m_devTimer->start();
+}
+
+void TMainForm::PollTimerTimer()
+{
+    m_pollTimer->stop();
+    showPresence();
+    if (m_link.running())
+        btnLinkClick();
+    if (!m_closed)
+        m_pollTimer->start();
+}
+
+void TMainForm::HIDDeviceChange()
+{
+    m_link.deviceChange();
+    refreshLists();
+}
+
+void TMainForm::hotPlug()
+{
+    m_backend.drainEvents();
+    HIDDeviceChange();
+}
+
+void TMainForm::listChange(ShiftSlot slot, int index)
+{
+    if (index < 0)
+        return;
+    m_link.selectEntry(slot, static_cast<std::size_t>(index));
+    refreshLists();
+}
+
+void TMainForm::refreshLists()
+{
+    for (ShiftSlot slot : kShiftSlots) {
+        QComboBox *list = m_lists[static_cast<std::size_t>(slot)];
+        const QSignalBlocker quiet(list);
+        const auto &entries = m_link.entries(slot);
+        // the lists only grow
+        for (auto i = static_cast<std::size_t>(list->count()); i < entries.size(); ++i)
+            list->addItem(QString::fromStdString(entries[i]));
+        list->setCurrentIndex(static_cast<int>(m_link.selectedEntry(slot)));
+    }
+}
+
+void TMainForm::showFlags(std::uint8_t flags)
+{
+    for (std::size_t bit = 0; bit < m_flags.size(); ++bit) {
+        const bool lit = shiftFlagLit(flags, bit);
+        setLamp(m_flags[bit], lit ? shift::kIndicatorOn : shift::kFlagOff, lit);
+    }
+}
+
+void TMainForm::showPresence()
+{
+    for (ShiftSlot slot : kShiftSlots) {
+        const bool online = m_link.bound(slot);
+        setLamp(m_presence[static_cast<std::size_t>(slot)], online ? shift::kIndicatorOn : shift::kOffline, true,
+            online ? QStringLiteral("online") : QStringLiteral("offline"));
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    m_closed = true;
+    m_link.clearDevices();
+    BtnStopClick();
+    m_pollTimer->stop();
+    m_devTimer->stop();
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+
+    m_settings.positionX = x();
+    m_settings.positionY = y();
+    m_settings.pollInterval = m_pollTimer->interval();
+    for (ShiftSlot slot : kShiftSlots) {
+        const ShiftSlotId &id = m_link.slotId(slot);
+        m_settings.deviceIds[static_cast<std::size_t>(slot)] = { id.vidText, id.pidText };
+    }
+    m_settings.devListFilter = m_link.listFilter();
+    if (m_options.saveOnClose) {
+        if (const Status saved = m_settings.save(m_settingsFile.path); !saved)
+            Trace::shift("INI SAVE ERROR[" + saved.error() + "]");
+    }
+    if (m_trayAvailable) {
+        m_trIconOn->hide();
+        m_trIconOff->hide();
+    }
+    event->accept();
+    emit closed();
+}
+
+} // namespace kxr

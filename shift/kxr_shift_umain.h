@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "core/settings.h"
+#include "device/shift_link.h"
+#include "device/shift_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSocketNotifier;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace kxr {
+
+class HidBackend;
+
+inline constexpr const char *kShiftCaption = "KXR Shift Tool [v20230213]";
+inline constexpr const char *kShiftTitle = "KXR Shift Tool";
+inline constexpr const char *kShiftMutex = "KXR_SHIFT";
+
+struct ShiftWindowOptions {
+    HidBackend *backend = nullptr;
+    SettingsLocation settingsLocation = SettingsLocation::standard();
+    // empty: ask the desktop
+    std::optional<bool> trayAvailable;
+    // --simulate: the slots point at the virtual controllers, mirroring starts by itself and
+    // the user's settings file is only read
+    std::optional<std::array<ShiftSlotTexts, kShiftSlotCount>> slotPresets;
+    bool startMirroring = false;
+    bool saveOnClose = true;
+};
+
+// The shift tool's one window. It shows what ShiftLink holds and forwards the user's and the
+// timers' events to it.
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainForm(ShiftWindowOptions options, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    ShiftLink &link() { return m_link; }
+    const ShiftSettingsFile &settingsFile() const { return m_settingsFile; }
+    bool trayAvailable() const { return m_trayAvailable; }
+    QTimer *pollTimer() const { return m_pollTimer; }
+    QTimer *devTimer() const { return m_devTimer; }
+
+public slots:
+    void BtnStartClick();
+    void BtnStopClick();
+    void btnHideClick();
+    void btnCloseClick();
+    void btnLinkClick();
+    void TrSwitchClick();
+    void TrMainFormClick();
+    void DevTimerTimer();
+    void PollTimerTimer();
+    void HIDDeviceChange();
+
+signals:
+    // the settings are written; the program may end
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildTray();
+    void listChange(ShiftSlot slot, int index);
+    void refreshLists();
+    void showFlags(std::uint8_t flags);
+    void showPresence();
+    void hotPlug();
+
+    ShiftWindowOptions m_options;
+    HidBackend &m_backend;
+    ShiftLink m_link;
+    ShiftSettings m_settings;
+    ShiftSettingsFile m_settingsFile;
+    bool m_trayAvailable = false;
+    bool m_closed = false;
+
+    std::array<QComboBox *, kShiftSlotCount> m_lists {};
+    std::array<QLabel *, kShiftSlotCount> m_presence {};
+    std::array<QLabel *, 8> m_flags {};
+    QPushButton *m_btnStart = nullptr;
+    QPushButton *m_btnStop = nullptr;
+    QPushButton *m_btnHide = nullptr;
+    QPushButton *m_btnClose = nullptr;
+    QPushButton *m_btnLink = nullptr;
+    QCheckBox *m_listFilter = nullptr;
+    QTimer *m_pollTimer = nullptr;
+    QTimer *m_devTimer = nullptr;
+    QSystemTrayIcon *m_trIconOn = nullptr;
+    QSystemTrayIcon *m_trIconOff = nullptr;
+    QMenu *m_trPopup = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace kxr

@@ -1,0 +1,123 @@
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "device/hidapi_backend.h"
+#include "platform/clock.h"
+#include "platform/named_mutex.h"
+#include "platform/trace.h"
+#include "shift/kxr_shift_umain.h"
+#include "shift/shift_look.h"
+#include "sim/scenario_json.h"
+#include "sim/virtual_backend.h"
+
+namespace {
+
+struct Arguments {
+    bool trace = false;
+    bool simulate = false;
+    QString scenarioFile; // empty: the built-in demo
+};
+
+Arguments parse(const QStringList &args)
+{
+    Arguments a;
+    for (const QString &arg : args) {
+        if (arg == "--trace") {
+            a.trace = true;
+        } else if (arg == "--simulate" || arg.startsWith("--simulate=")) {
+            a.simulate = true;
+            a.scenarioFile = arg.mid(QStringLiteral("--simulate=").size());
+        } else {
+            std::fprintf(stderr, "KXR_SHIFT: unknown argument %s (use --simulate[=FILE], --trace)\n", qPrintable(arg));
+        }
+    }
+    return a;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // a plain terminal session has no display; say so instead of aborting inside Qt
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "KXR_SHIFT needs a desktop session: no display found.\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kxr::kShiftTitle);
+    // the window may be hidden in the tray; only EXIT ends the program
+    QApplication::setQuitOnLastWindowClosed(false);
+    kxr::shift::applyLook(app);
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    const Arguments options = parse(args);
+    kxr::Trace::setStderr(options.trace);
+
+    // a second copy is not refused; it simply does not hold the mutex
+    kxr::NamedMutex presence;
+    if (!presence.acquire(kxr::kShiftMutex))
+        kxr::Trace::shift("MUTEX[KXR_SHIFT] held by another copy");
+
+    kxr::ShiftWindowOptions window;
+    std::unique_ptr<kxr::HidBackend> backend;
+    if (options.simulate) {
+        auto scenario = options.scenarioFile.isEmpty()
+            ? kxr::Result<kxr::sim::Scenario>(kxr::sim::defaultShiftScenario())
+            : kxr::sim::loadScenario(options.scenarioFile.toStdString());
+        if (!scenario) {
+            std::fprintf(stderr, "KXR_SHIFT: %s\n", scenario.error().c_str());
+            return 1;
+        }
+        auto virtualBackend = std::make_unique<kxr::sim::VirtualBackend>(*scenario, kxr::SystemClock::instance());
+        // first controller is the source, the next ones destinations A..D
+        std::array<kxr::ShiftSlotTexts, kxr::kShiftSlotCount> presets {};
+        for (std::size_t i = 0; i < presets.size() && i < virtualBackend->controllerCount(); ++i) {
+            const auto info = virtualBackend->controller(i).interfaces().front();
+            char vid[5], pid[5];
+            std::snprintf(vid, sizeof vid, "%04X", static_cast<unsigned>(info.vendorId));
+            std::snprintf(pid, sizeof pid, "%04X", static_cast<unsigned>(info.productId));
+            presets[i] = { vid, pid };
+        }
+        window.slotPresets = presets;
+        window.startMirroring = true;
+        window.saveOnClose = false;
+        backend = std::move(virtualBackend);
+    } else {
+        backend = std::make_unique<kxr::HidapiBackend>();
+    }
+    window.backend = backend.get();
+
+    // with --trace the demo shows what the virtual controllers hold, so the mirroring can be
+    // seen from outside the window too
+    QTimer simulated;
+    if (auto *v = dynamic_cast<kxr::sim::VirtualBackend *>(backend.get()); v && options.trace) {
+        QObject::connect(&simulated, &QTimer::timeout, [v] {
+            std::string line = "SIM";
+            for (std::size_t i = 0; i < v->controllerCount(); ++i) {
+                char part[48];
+                const auto info = v->controller(i).interfaces().front();
+                std::snprintf(part, sizeof part, " %04X:%04X=%02X", static_cast<unsigned>(info.vendorId),
+                    static_cast<unsigned>(info.productId), static_cast<unsigned>(v->controller(i).shiftFlags()));
+                line += part;
+            }
+            kxr::Trace::shift(line);
+        });
+        simulated.start(1000);
+    }
+
+    int code = 0;
+    {
+        kxr::TMainForm form(std::move(window));
+        QObject::connect(&form, &kxr::TMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+        // a tool that starts with the session must not take the keyboard from the user
+        form.setAttribute(Qt::WA_ShowWithoutActivating);
+        form.show();
+        code = QApplication::exec();
+    }
+    presence.release();
+    return code;
+}

@@ -1,0 +1,171 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/ini_file.h"
+#include "shift/kxr_shift_umain.h"
+#include "sim/image_seal.h"
+#include "sim/virtual_backend.h"
+#include "tests/fixtures/temp_dir.h"
+
+namespace kxr::test {
+namespace {
+
+sim::ControllerScenario controller(std::uint16_t productId, std::uint8_t port)
+{
+    sim::ControllerScenario c;
+    sim::setImageWord(c.image, sim::kProductIdAt, productId);
+    sim::sealImage(c.image);
+    c.port = port;
+    return c;
+}
+
+// A source (PID 0100) whose flags read 0x21 and two destinations (0101, 0102), with the
+// settings file in a temporary folder.
+class ShiftWindow : public testing::Test {
+protected:
+    ShiftWindow()
+        : m_backend(m_clock)
+    {
+        auto source = controller(0x0100, 1);
+        source.shifts = { { 0, 0x21 } };
+        m_backend.add(source);
+        m_backend.add(controller(0x0101, 2));
+        m_backend.add(controller(0x0102, 3));
+        std::filesystem::create_directories(location().programFolder);
+    }
+
+    SettingsLocation location() const { return { m_dir / "program", m_dir / "appdata/KELDAR" }; }
+    std::filesystem::path userFile() const { return location().userFolder / "KXR_SHIFT.INI"; }
+    void writeSettings(const std::filesystem::path &file, const std::string &main)
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "[Main]\n"
+                            << main << "[USB]\nSRC_VID=3344\nSRC_PID=0100\nDST_VID=3344\nDST_PID=0101\n"
+                            << "DST_VID_B=3344\nDST_PID_B=0102\n";
+    }
+
+    TMainForm &open(bool tray)
+    {
+        ShiftWindowOptions o;
+        o.backend = &m_backend;
+        o.settingsLocation = location();
+        o.trayAvailable = tray;
+        m_form = std::make_unique<TMainForm>(o);
+        m_form->show();
+        QApplication::processEvents();
+        return *m_form;
+    }
+    template <typename T> T *child(const char *name) { return m_form->findChild<T *>(name); }
+    bool lit(const char *name) { return child<QLabel>(name)->styleSheet().contains("#ffffff"); }
+
+    VirtualClock m_clock;
+    sim::VirtualBackend m_backend;
+    TempDir m_dir;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+TEST_F(ShiftWindow, AutoStartAndAutoHideMirrorAndHideWithinOneDevTimerTick)
+{
+    writeSettings(userFile(), "AutoStart=1\nAutoHide=1\n");
+    TMainForm &form = open(true);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.link().running());
+    EXPECT_EQ(form.devTimer()->interval(), 500);
+
+    QSignalSpy devTick(form.devTimer(), &QTimer::timeout);
+    ASSERT_TRUE(devTick.wait(2000));
+    EXPECT_EQ(devTick.count(), 1);
+    EXPECT_TRUE(form.link().running());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(child<QPushButton>("BtnStart")->isHidden());
+    EXPECT_FALSE(child<QPushButton>("BtnStop")->isHidden());
+
+    // the poll timer kept running all along; its next tick mirrors
+    QSignalSpy pollTick(form.pollTimer(), &QTimer::timeout);
+    ASSERT_TRUE(pollTick.wait(2000));
+    EXPECT_EQ(m_backend.controller(1).shiftFlags(), 0x21);
+    EXPECT_EQ(m_backend.controller(2).shiftFlags(), 0x21);
+    EXPECT_TRUE(lit("joy_mode_01"));
+    EXPECT_TRUE(lit("joy_mode_06"));
+    EXPECT_FALSE(lit("joy_mode_02"));
+    EXPECT_EQ(child<QLabel>("src_state")->text(), "online");
+    EXPECT_EQ(child<QLabel>("c_dst_state")->text(), "offline");
+}
+
+TEST_F(ShiftWindow, WithoutATrayTheWindowStaysAndStillWorks)
+{
+    writeSettings(userFile(), "AutoStart=0\nAutoHide=1\n");
+    TMainForm &form = open(false);
+    QSignalSpy devTick(form.devTimer(), &QTimer::timeout);
+    ASSERT_TRUE(devTick.wait(2000));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.link().running());
+    EXPECT_EQ(m_backend.controller(1).shiftFlags(), 0) << "stopped: nothing written";
+
+    QTest::mouseClick(child<QPushButton>("btnHide"), Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    QTest::mouseClick(child<QPushButton>("BtnStart"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_backend.controller(2).shiftFlags() == 0x21; }, 2000));
+    QTest::mouseClick(child<QPushButton>("BtnStop"), Qt::LeftButton);
+    EXPECT_FALSE(lit("joy_mode_01")) << "flags go dark on STOP";
+}
+
+TEST_F(ShiftWindow, ChosenDevicesAreWrittenNextToTheProgramWhenTheLocalFileIsThere)
+{
+    const auto local = location().programFolder / "KXR_SHIFT.ini";
+    writeSettings(local, "PollInterval=120\nAutoStart=1\n");
+    TMainForm &form = open(true);
+    EXPECT_EQ(form.windowTitle(), "KXR Shift Tool [v20230213] (local ini file)");
+    EXPECT_EQ(form.pollTimer()->interval(), 120);
+
+    // destination 2 moves to the source's own controller, destination 1 to no connection
+    auto *listB = child<QComboBox>("DstListB");
+    const int sourceEntry = listB->findText("VID:3344 PID:0100 KXR Virtual Joystick (KXR-JOY-20240124)");
+    ASSERT_GT(sourceEntry, 0);
+    emit listB->activated(sourceEntry);
+    emit child<QComboBox>("DstListA")->activated(0);
+    EXPECT_FALSE(form.link().bound(ShiftSlot::A));
+    EXPECT_EQ(child<QComboBox>("DstListA")->currentIndex(), 0);
+    form.move(40, 50);
+    form.close();
+
+    const IniFile ini = *IniFile::load(local);
+    EXPECT_EQ(ini.value("USB", "DST_PID_B"), "0100");
+    EXPECT_EQ(ini.value("USB", "DST_VID"), "CONN") << "what the entry holds at that place";
+    EXPECT_EQ(ini.value("Main", "PollInterval"), "120");
+    EXPECT_EQ(ini.value("Main", "AutoStart"), "1");
+    EXPECT_FALSE(std::filesystem::exists(userFile()));
+}
+
+TEST_F(ShiftWindow, ADestinationThatComesAndGoesIsBoundAgainByTheHotPlugNotice)
+{
+    writeSettings(userFile(), "AutoStart=1\n");
+    TMainForm &form = open(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_backend.controller(1).shiftFlags() == 0x21; }, 3000));
+
+    m_backend.controller(1).unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>("a_dst_state")->text() == "offline"; }, 2000));
+    const std::array<std::uint8_t, 3> clear { 4, 0, 0 };
+    m_backend.controller(2).setFeature(0, clear);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_backend.controller(2).shiftFlags() == 0x21; }, 2000))
+        << "B goes on while A is away";
+
+    m_backend.controller(1).plug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>("a_dst_state")->text() == "online"; }, 2000));
+    m_backend.controller(1).setFeature(0, clear);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_backend.controller(1).shiftFlags() == 0x21; }, 2000));
+    EXPECT_TRUE(form.link().running());
+}
+
+} // namespace
+} // namespace kxr::test
