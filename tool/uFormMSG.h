@@ -50,6 +50,7 @@ public:
 
     const QStringList &texts() const { return m_texts; }
     void setAnswer(int answer) { m_answer = answer; }
+    void clear() { m_texts.clear(); }
 
 private:
     QStringList m_texts;
