@@ -14,6 +14,13 @@ scripts/install-deps
 jobs=$(nproc 2>/dev/null || echo 2)
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/.ccache}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKXR_BUILD_TESTS=OFF -DKXR_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release -j "$jobs" --target KXR_JOY_SETUP
+cmake --build build/release -j "$jobs" --target KXR_JOY_SETUP KXR_SHIFT kxr_profile
 
-exec build/release/bin/KXR_JOY_SETUP "$@"
+# without a KXR controller (vendor id 3344) or bootloader (03eb) on the USB bus, start on the
+# virtual one so there is something to look at
+args=("$@")
+if ! grep -qsiE '^(3344|03eb)$' /sys/bus/usb/devices/*/idVendor; then
+  echo "No KXR controller found: starting on a virtual controller (--simulate)."
+  args=(--simulate "${args[@]}")
+fi
+exec build/release/bin/KXR_JOY_SETUP "${args[@]}"

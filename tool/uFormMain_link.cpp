@@ -243,7 +243,7 @@ void TFormMain::connectRunMode(const kxr::DeviceRow &row)
         m_devJoy = false;
         if (info.permissionDenied)
             TFormMSG::notice(this, "No permission to open " + qs(info.productName) +
-                                       ". Install the udev rule from packaging/udev and plug the controller in again.");
+                                       ". Install the udev rule (packaging/udev/README.md) and plug the controller in again.");
         return;
     }
     m_joyDevice = std::move(*opened);
