@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +74,20 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     filesLayout->setColumnStretch(3, 1);
     grid->addWidget(files, 1, 0, 1, 3);
 
+    auto *memory = new QGroupBox("Controller memory", this);
+    auto *memoryLayout = new QHBoxLayout(memory);
+    auto *warning = new QLabel("The test clears the whole memory of the controller. Restore the PCB version and the "
+                               "profile afterwards. Hold Ctrl while pressing the button.",
+                               memory);
+    warning->setWordWrap(true);
+    warning->setStyleSheet("color: #ff5a5a; font-weight: bold;");
+    auto *check = new QPushButton("CHECK EEPROM", memory);
+    check->setObjectName("ChkEEPROM");
+    memoryLayout->addWidget(warning, 1);
+    memoryLayout->addWidget(check);
+    grid->addWidget(memory, 2, 0, 1, 3);
+    connect(check, &QPushButton::clicked, this, &OptionsPanel::memoryTestRequested);
+
     // kept for the keyboard and for scripts; the file is read at start and written at exit
     auto hidden = [this](const char *name, const char *text) {
         auto *b = new QPushButton(text, this);
@@ -84,7 +99,7 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     auto *save = hidden("BtnSetsSave", "Save options");
     hidden("BtnSetsHint", "Save hints");
     hidden("BtnLoadHint", "Load hints");
-    grid->setRowStretch(2, 1);
+    grid->setRowStretch(3, 1);
 
     connect(load, &QPushButton::clicked, this, &OptionsPanel::loadRequested);
     connect(save, &QPushButton::clicked, this, &OptionsPanel::saveRequested);

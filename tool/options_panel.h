@@ -32,6 +32,7 @@ signals:
     void loadRequested();
     void saveRequested();
     void openFolderRequested();
+    void memoryTestRequested();
 
 private:
     QCheckBox *addCheck(const char *name, const char *text, bool kxr::Settings::*field);

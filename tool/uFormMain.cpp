@@ -386,6 +386,7 @@ void TFormMain::buildWorkspace()
     connect(m_options, &OptionsPanel::loadRequested, this, &TFormMain::BtnSetsLoadClick);
     connect(m_options, &OptionsPanel::saveRequested, this, &TFormMain::BtnSetsSaveClick);
     connect(m_options, &OptionsPanel::openFolderRequested, this, &TFormMain::btn_inifldClick);
+    connect(m_options, &OptionsPanel::memoryTestRequested, this, &TFormMain::ChkEEPROMClick);
 
     m_fmwState = new QGroupBox("Batch firmware update", this);
     m_fmwState->setObjectName("pnl_fmwstate");

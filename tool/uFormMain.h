@@ -162,6 +162,7 @@ public slots:
     void btnWrite_MKClick();
     void btnGetJoyRAWClick();
     void btnRestartClick();
+    void ChkEEPROMClick();
     void BtnResetProfileClick();
     // hot-plug: what the backend's notifier reported
     void HIDDeviceChange();

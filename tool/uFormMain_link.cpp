@@ -560,6 +560,24 @@ void TFormMain::btnRestartClick()
     check_joy = true;
 }
 
+void TFormMain::ChkEEPROMClick()
+{
+    // the test wipes the controller: only a deliberate Ctrl-click runs it
+    if (keyboard_key != 17 && !(QApplication::keyboardModifiers() & Qt::ControlModifier)) {
+        TFormMSG::notice(this, "Sorry, you do not have permission.");
+        return;
+    }
+    if (!m_transport)
+        return;
+    m_tmrAutoFRM->stop();
+    check_joy = false;
+    m_clock->sleep(std::chrono::milliseconds(500));
+    auto observer = progressObserver(false);
+    const auto st = kxr::memoryTest(*m_transport, observer);
+    restoreAfterTransfer(nullptr);
+    TFormMSG::notice(this, st ? QString("Check ok, no errors.") : qs(st.error()));
+}
+
 void TFormMain::btnGetJoyRAWClick()
 {
     if (!check_joy || m_tmrAutoFRM->property("tag").toInt() != 0)

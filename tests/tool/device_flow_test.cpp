@@ -269,3 +269,18 @@ TEST_F(DeviceFlowTest, LiveValuesReachTheAxesTableAndTheDebugStrip)
     EXPECT_EQ(w.knpautoset_num, 9);
     EXPECT_TRUE(w.findChild<QLabel *>("joy_knp_9")->styleSheet().contains("#c81e1e"));
 }
+
+TEST_F(DeviceFlowTest, MemoryTestNeedsCtrlAndLeavesTheMemoryErased)
+{
+    TFormMain &w = start(demo());
+    enumerate(w);
+    w.ChkEEPROMClick();
+    EXPECT_EQ(m_messages.texts(), QStringList{"Sorry, you do not have permission."});
+    m_messages.clear();
+    w.keyboard_key = 17;
+    w.ChkEEPROMClick();
+    EXPECT_EQ(m_messages.texts(), QStringList{"Check ok, no errors."});
+    for (auto b : m_backend->controller(0).memory())
+        ASSERT_EQ(b, 0xFF);
+    EXPECT_TRUE(w.check_joy);
+}
