@@ -3,8 +3,10 @@
 #include "core/config_image.h"
 #include "core/file_io.h"
 #include "core/intel_hex.h"
+#include "core/profile_file_commands.h"
 #include "core/profile_files.h"
 #include "core/profile_xml.h"
+#include "core/vocabulary.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +44,11 @@ Reads IN as the profile page's import would and writes OUT as its export would. 
 each file comes from its extension, in any letter case: .xml (exchange file), .bin (the 985-byte
 record) or .hexe (the sealed 1024-byte image as Intel HEX; write only).
 
+Reading runs what follows every import: the option bytes of a .bin, the encoder repair of old
+.xml files, the axes and buttons table checks. Writing a .bin or .hexe converts the profile to
+the record and builds the option bytes from the profile's choices; a .bin leaves the CRC fields
+0, a .hexe carries them sealed.
+
 Exit status: 0 when OUT was written; 2 when IN cannot be read or OUT cannot be written, with one
 line on stderr naming the file and the reason. OUT is left untouched on any failure.
 )";
@@ -49,7 +56,8 @@ line on stderr naming the file and the reason. OUT is left untouched on any fail
 constexpr std::string_view kShowHelp = R"(Usage: kxr_profile show FILE [--json]
 
 Prints the profile in FILE: identity, wizard choices, the axes in use, the assigned buttons and
-the lit LEDs. With --json prints the whole profile instead: every group's controls with their
+the lit LEDs; for a .bin also the option bytes it carries (base, grip, panel, PCB, flags) as
+numbers, with the key each one names. With --json prints the whole profile instead: every group's controls with their
 kind and value, and both tables as arrays of rows (row 0 holds the captions).
 
 Exit status: 0 on success, 2 when FILE cannot be read.
@@ -86,57 +94,18 @@ int usageError(std::string_view help, std::string_view what)
     return kRefused;
 }
 
-// Where the record conversions plug in once they exist; until then both stay empty and the
-// commands that need them say so.
-struct Conversions {
-    std::function<void(const ConfigRecord &, ProfileDocument &)> recordToDocument;
-    std::function<void(const ProfileDocument &, ConfigRecord &)> documentToRecord;
-};
-Conversions conversions()
+// Reads a profile into the document and the record, as the profile page's import would, and
+// reports on stderr what the import stepped around. Empty on success.
+std::string readProfile(const fs::path &in, ProfileDocument &doc, ConfigRecord &record)
 {
+    Result<ProfileImportReport> report = importProfile(doc, record, in);
+    if (!report)
+        return report.error();
+    for (const std::string &w : report->xml.warnings)
+        std::cerr << "kxr_profile: " << in.string() << ": " << w << "\n";
+    for (const std::string &e : report->xml.errors)
+        std::cerr << "kxr_profile: " << in.string() << ": " << e << "\n";
     return {};
-}
-
-std::string_view kindText(ProfileFileKind kind)
-{
-    switch (kind) {
-    case ProfileFileKind::Xml:
-        return ".xml";
-    case ProfileFileKind::Bin:
-        return ".bin";
-    case ProfileFileKind::Hexe:
-        return ".hexe";
-    case ProfileFileKind::Other:
-        break;
-    }
-    return "?";
-}
-
-// Reads a profile into the document, as the profile page's import would. Empty on success.
-std::string readProfile(const fs::path &in, ProfileDocument &doc)
-{
-    const ProfileFileKind kind = profileFileKind(in);
-    if (kind == ProfileFileKind::Xml) {
-        Result<XmlImportReport> report = loadProfileXml(doc, in);
-        if (!report)
-            return report.error();
-        for (const std::string &w : report->warnings)
-            std::cerr << "kxr_profile: " << in.string() << ": " << w << "\n";
-        for (const std::string &e : report->errors)
-            std::cerr << "kxr_profile: " << in.string() << ": " << e << "\n";
-        repairEncodersFromTable(doc);
-        return {};
-    }
-    if (kind == ProfileFileKind::Bin) {
-        BinImportSteps steps;
-        steps.recordToDocument = conversions().recordToDocument;
-        steps.resetProfile = [](ProfileDocument &d) { d.reset(); };
-        const Status status = importBinProfile(doc, in, steps);
-        return status ? std::string() : status.error();
-    }
-    if (kind == ProfileFileKind::Hexe)
-        return ".hexe files are written only; read the .xml or .bin the image came from";
-    return "not a profile file: use .xml or .bin";
 }
 
 int convert(const std::vector<std::string> &args)
@@ -149,27 +118,16 @@ int convert(const std::vector<std::string> &args)
         return usageError(kConvertHelp, "convert takes IN and OUT");
     const fs::path in = args[0];
     const fs::path out = args[1];
-    const ProfileFileKind outKind = profileFileKind(out);
-    if (outKind == ProfileFileKind::Other)
-        return refuse(out, "not a profile file: use .xml, .bin or .hexe");
     // checked before reading, so nothing is half done
-    if (outKind != ProfileFileKind::Xml && !conversions().documentToRecord)
-        return refuse(
-            out, "writing " + std::string(kindText(outKind)) + " needs the record conversions, which this build lacks");
+    if (profileFileKind(out) == ProfileFileKind::Other)
+        return refuse(out, "not a profile file: use .xml, .bin or .hexe");
 
     ProfileDocument doc;
-    if (std::string error = readProfile(in, doc); !error.empty())
+    ConfigRecord record;
+    if (std::string error = readProfile(in, doc, record); !error.empty())
         return refuse(in, error);
-
-    Status written;
-    if (outKind == ProfileFileKind::Xml) {
-        written = saveProfileXml(doc, out);
-    } else {
-        ConfigRecord record;
-        conversions().documentToRecord(doc, record);
-        written = outKind == ProfileFileKind::Bin ? saveBinRecord(record, out) : saveHexe(record, out);
-    }
-    if (!written)
+    // written through a temporary file: a failed write leaves OUT as it was
+    if (Status written = exportProfile(doc, record, out); !written)
         return refuse(out, written.error());
     return kOk;
 }
@@ -297,6 +255,27 @@ void printSummary(const ProfileDocument &doc)
         std::cout << "  (none lit)\n";
 }
 
+void printOptionBytes(const ConfigRecord &record)
+{
+    const auto block = record.optionsBlock();
+    // the number as the file holds it, and the key it names when it names one
+    const auto key = [&](std::size_t byte, const Vocabulary &keys) {
+        const std::string_view text = keys.text(block[byte]);
+        return std::to_string(block[byte])
+            + (text.empty() ? std::string("  (not in the list)") : "  " + std::string(text));
+    };
+    constexpr std::size_t first = ProfileOptions::kFirstOptionsBlockByte;
+    const unsigned flags = block[first + ProfileOptions::kFlagsByte];
+    std::cout << "Option bytes\n";
+    std::cout << "  base " << key(first + ProfileOptions::kBaseByte, vocab::kBaseKeys) << "\n";
+    std::cout << "  grip " << key(first + ProfileOptions::kGripByte, vocab::kGripKeys) << "\n";
+    std::cout << "  panel " << key(first + ProfileOptions::kPanelByte, vocab::kPanelKeys) << "\n";
+    std::cout << "  PCB " << key(first + ProfileOptions::kPcbByte, vocab::kPcbs) << "\n";
+    std::cout << "  flags " << flags << "  side " << ProfileOptions::kSide.get(flags) << "  mode "
+              << ProfileOptions::kDeviceMode.get(flags) << "  no twist " << ProfileOptions::kNoTwist.get(flags)
+              << "  split by 32 " << ProfileOptions::kSplit.get(flags) << "\n";
+}
+
 int show(const std::vector<std::string> &args)
 {
     if (wantsHelp(args)) {
@@ -314,12 +293,17 @@ int show(const std::vector<std::string> &args)
     if (files.size() != 1)
         return usageError(kShowHelp, "show takes one FILE");
     ProfileDocument doc;
-    if (std::string error = readProfile(files[0], doc); !error.empty())
+    ConfigRecord record;
+    if (std::string error = readProfile(files[0], doc, record); !error.empty())
         return refuse(files[0], error);
-    if (json)
+    if (json) {
         std::cout << documentJson(doc).dump(2) << "\n";
-    else
-        printSummary(doc);
+        return kOk;
+    }
+    printSummary(doc);
+    // only a .bin carries them; an .xml has the selectors' texts, shown above
+    if (profileFileKind(files[0]) == ProfileFileKind::Bin)
+        printOptionBytes(record);
     return kOk;
 }
 

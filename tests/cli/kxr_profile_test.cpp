@@ -1,5 +1,7 @@
+#include "core/colour_code.h"
 #include "core/file_io.h"
 #include "core/intel_hex.h"
+#include "core/profile_file_commands.h"
 #include "core/profile_files.h"
 #include "core/profile_xml.h"
 
@@ -75,9 +77,10 @@ TEST_F(KxrProfile, ConvertXmlToXmlWritesWhatTheExportWould)
     ASSERT_TRUE(saveProfileXml(doc, path("in.xml")));
     const Outcome r = run({ "convert", path("in.xml"), path("OUT.XML") });
     EXPECT_EQ(r.status, 0) << r.err;
-    // what the page would do: import the file, export the document
+    // what the page would do: import the file with its checks, export the document
     ProfileDocument imported;
-    ASSERT_TRUE(loadProfileXml(imported, path("in.xml")));
+    ConfigRecord record;
+    ASSERT_TRUE(importProfile(imported, record, path("in.xml")));
     EXPECT_TRUE(read("OUT.XML") == profileXml(imported));
 
     // a hand-made old file: legacy values are read as today's and written so
@@ -100,30 +103,109 @@ TEST_F(KxrProfile, ConvertRefusesAndLeavesOutputUntouched)
     std::string damaged = read("good.xml");
     damaged.resize(damaged.size() / 2);
     write("damaged.xml", damaged);
-    write("keep.xml", "precious");
-    write("keep.bin", "precious");
+    ASSERT_EQ(run({ "convert", path("good.xml"), path("good.bin") }).status, 0);
+    write("short.bin", read("good.bin").substr(0, 984));
+    write("old.hexe", ":00000001FF\r\n");
+    const std::vector<std::string> outputs { "keep.xml", "keep.bin", "keep.hexe" };
+    for (const std::string &o : outputs)
+        write(o, "precious");
 
     struct Case {
         std::string in;
         std::string out;
         std::string named; // the file the message names
     };
-    const std::vector<Case> cases {
-        { "damaged.xml", "keep.xml", "damaged.xml" },
-        { "missing.xml", "keep.xml", "missing.xml" },
-        { "good.xml", "keep.bin", "keep.bin" }, // needs the record conversions
+    std::vector<Case> cases {
         { "good.xml", "keep.txt", "keep.txt" },
-        { "keep.bin", "keep.xml", "keep.bin" },
+        { "good.xml", "no-such-folder/out.bin", "no-such-folder/out.bin" },
+        { "good.bin", "no-such-folder/out.hexe", "no-such-folder/out.hexe" },
     };
+    for (const std::string &o : outputs) {
+        for (const char *in : { "damaged.xml", "missing.xml", "short.bin", "missing.bin", "old.hexe", "good.txt" })
+            cases.push_back({ in, o, in });
+    }
     for (const Case &c : cases) {
         const Outcome r = run({ "convert", path(c.in), path(c.out) });
         EXPECT_EQ(r.status, 2) << c.in << " -> " << c.out;
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_EQ(r.err.rfind("kxr_profile: " + path(c.named) + ": ", 0), 0u) << r.err;
     }
-    EXPECT_EQ(read("keep.xml"), "precious");
-    EXPECT_EQ(read("keep.bin"), "precious");
+    for (const std::string &o : outputs)
+        EXPECT_EQ(read(o), "precious") << o;
     EXPECT_FALSE(std::filesystem::exists(path("keep.txt")));
+    const Outcome shortOne = run({ "convert", path("short.bin"), path("keep.xml") });
+    EXPECT_NE(shortOne.err.find("984 bytes"), std::string::npos) << shortOne.err;
+}
+
+TEST_F(KxrProfile, ConvertXmlToBinToXmlKeepsTheRecord)
+{
+    ASSERT_TRUE(saveProfileXml(sampleProfile(), path("in.xml")));
+    Outcome r = run({ "convert", path("in.xml"), path("a.BIN") });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bin = read("a.BIN");
+    ASSERT_EQ(bin.size(), 985u);
+    for (std::size_t i : { 0u, 1u, 825u, 826u })
+        EXPECT_EQ(bin[i], 0) << "CRC byte " << i;
+    EXPECT_EQ(bin.substr(832, 14), "KXR TEST STICK");
+    EXPECT_EQ(bin[83], 5) << "logical button 1 on physical 5";
+    EXPECT_EQ(bin[211], 3 << 4) << "shift S2: the list starts OFF, S0";
+
+    r = run({ "convert", path("a.BIN"), path("back.xml") });
+    ASSERT_EQ(r.status, 0) << r.err;
+    ProfileDocument back;
+    ASSERT_TRUE(loadProfileXml(back, path("back.xml")));
+    EXPECT_EQ(back.text(textControl("dev_name")), "KXR TEST STICK");
+    EXPECT_EQ(back.cell(TableId::Buttons, 1, 1), "005");
+    EXPECT_EQ(back.cell(TableId::Buttons, 1, 3), "S2");
+    EXPECT_EQ(colourCode(back.colour(colorControl("cnt_led_rgb_3"))), 27);
+
+    // and once more through the record: nothing drifts
+    r = run({ "convert", path("back.xml"), path("b.bin") });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(read("b.bin") == bin);
+}
+
+TEST_F(KxrProfile, ConvertToHexeWritesAnImageThatChecks)
+{
+    ASSERT_TRUE(saveProfileXml(sampleProfile(), path("in.xml")));
+    ASSERT_EQ(run({ "convert", path("in.xml"), path("a.bin") }).status, 0);
+    for (const std::string &in : { std::string("in.xml"), std::string("a.bin") }) {
+        const Outcome r = run({ "convert", path(in), path("x.hexe") });
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string text = read("x.hexe");
+        EXPECT_EQ(lineCount(text), 33) << in;
+        EXPECT_EQ(text.substr(text.size() - 13), ":00000001FF\r\n");
+        const Outcome checked = run({ "check", path("x.hexe") });
+        EXPECT_EQ(checked.status, 0) << in << ": " << checked.out;
+        EXPECT_EQ(checked.out, "CRC A ok\nCRC B ok\n");
+    }
+}
+
+TEST_F(KxrProfile, ShowListsTheOptionBytesOfABin)
+{
+    ConfigRecord record;
+    ProfileOptions o;
+    o.base = 2;
+    o.grip = 36; // past the grip keys
+    o.pcb = 9;
+    o.flags = 1 | 1 << 4;
+    const auto block = o.optionsBlock();
+    std::copy(block.begin(), block.end(), record.optionsBlock().begin());
+    ASSERT_TRUE(saveBinRecord(record, path("p.bin")));
+    const Outcome r = run({ "show", path("p.bin") });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Option bytes\n"
+                         "  base 2  [FLIGHT BASE] KXR Brannok\n"
+                         "  grip 36  (not in the list)\n"
+                         "  panel 0  ------\n"
+                         "  PCB 9  KXR.CNT.V08\n"
+                         "  flags 17  side 1  mode 0  no twist 1  split by 32 0\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("side LEFT"), std::string::npos) << "the side from the option bytes: " << r.out;
+
+    ASSERT_TRUE(saveProfileXml(sampleProfile(), path("p.xml")));
+    EXPECT_EQ(run({ "show", path("p.xml") }).out.find("Option bytes"), std::string::npos);
 }
 
 TEST_F(KxrProfile, ShowJsonHoldsTheWholeDocument)

@@ -1,5 +1,6 @@
 #include "core/buttons_conversion.h"
 
+#include "../fixtures/random_profile.h"
 #include "buttons_fixture.h"
 
 #include <gtest/gtest.h>
@@ -260,85 +261,6 @@ TEST(ButtonsConversion, ZeroFillsTheSetupRegionFirst)
 }
 
 // ---- property: random valid documents survive record -> document -> record byte for byte
-
-std::string randomName(std::mt19937 &rng)
-{
-    std::uniform_int_distribution<int> length(0, 30);
-    std::uniform_int_distribution<int> ch(1, 255);
-    std::u32string name;
-    for (int i = length(rng); i > 0; --i)
-        name.push_back(static_cast<char32_t>(ch(rng)));
-    std::string utf8;
-    for (char32_t c : name) {
-        if (c < 0x80) {
-            utf8.push_back(static_cast<char>(c));
-        } else {
-            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return utf8;
-}
-
-ProfileDocument randomDocument(std::mt19937 &rng)
-{
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    ProfileDocument doc;
-    const ProfileSchema &schema = profileSchema();
-    for (std::size_t i = 0; i < schema.controls.size(); ++i) {
-        const ControlSpec &spec = schema.controls[i];
-        switch (spec.kind) {
-        case ControlKind::Select: {
-            const int items = static_cast<int>(doc.items(SelectControl { i }).size());
-            // now and then nothing selected, which stores the first item
-            doc.select(SelectControl { i }, pick(0, 20) == 0 ? -1 : pick(0, items - 1));
-            break;
-        }
-        case ControlKind::Digit:
-            doc.setDigit(DigitControl { i }, pick(static_cast<int>(spec.minimum), static_cast<int>(spec.maximum)));
-            break;
-        case ControlKind::Check:
-            doc.setChecked(CheckControl { i }, pick(0, 1) == 1);
-            break;
-        case ControlKind::Color: {
-            // the 64 colours the controller shows, and now and then one it does not
-            const Rgb colour = pick(0, 4) == 0 ? Rgb { static_cast<std::uint8_t>(pick(0, 255)),
-                static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 255)) }
-                                               : colourOfCode(static_cast<std::uint8_t>(pick(0, 63)));
-            doc.setColour(ColorControl { i }, colour);
-            doc.setTag(ColorControl { i }, pick(0, static_cast<int>(vocab::kLedTargets) - 1));
-            break;
-        }
-        case ControlKind::Text:
-            break;
-        }
-    }
-    doc.setText(textControl("dev_name"), randomName(rng));
-    auto hex = [&] {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, pick(0, 1) ? "%04X" : "%x", pick(0, 0xFFFF));
-        return pick(0, 6) == 0 ? std::string("not hex") : std::string(buf);
-    };
-    doc.setText(textControl("dev_vid"), hex());
-    doc.setText(textControl("dev_pid"), hex());
-
-    for (std::size_t a = 1; a <= 12; ++a) {
-        setAxisCell(doc, a, "Name", std::string(vocab::kAxisNames.text(static_cast<std::size_t>(pick(0, 11)))));
-        for (int k = 1; k <= 8; ++k)
-            setAxisCell(doc, a, numberedName("AB", k), pick(0, 5) == 0 ? "True" : "False");
-    }
-    const int assigned = pick(0, 128);
-    for (std::size_t r = 1; r <= buttons::kRows; ++r) {
-        // mostly packed from the top, with the odd hole
-        if (static_cast<int>(r) > assigned || pick(0, 30) == 0)
-            continue;
-        const auto modes = vocab::kButtonModes.offered();
-        const auto shifts = vocab::kButtonShifts.offered();
-        bindRow(doc, r, pick(1, 128), std::string(modes[static_cast<std::size_t>(pick(0, 10))]),
-            std::string(shifts[static_cast<std::size_t>(pick(0, 6))]), pick(0, 1) == 1);
-    }
-    return doc;
-}
 
 std::string firstDifference(const ConfigRecord &a, const ConfigRecord &b)
 {

@@ -209,7 +209,10 @@ TEST(ProfileXmlRoundTrip, DocumentToFileToDocumentIsTheIdentity)
 TEST(ProfileXmlRoundTrip, EmptyProfileComesBackExceptTheDashesOldFilesMeantAsOff)
 {
     // Unassigned rows hold "---" everywhere; the old-value rules read "---" in the shift and
-    // dead-zone columns as "OFF". The table checks that follow every import put the dashes back.
+    // dead-zone columns as "OFF". This reader alone runs no checks. Of the checks that follow an
+    // import, the axes table check puts the dashes back in unnamed rows; the buttons table check
+    // leaves the Shift "OFF" of rows whose physical cell is "---" (same stored byte): see the
+    // file commands' round trip.
     ProfileDocument read;
     ASSERT_TRUE(importProfileXml(read, profileXml(ProfileDocument())));
     const ProfileDocument empty;
