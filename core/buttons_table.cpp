@@ -384,9 +384,13 @@ std::array<bool, kRows> activeRows(const std::array<int, kRows> &numbers, std::s
     return active;
 }
 
-bool shiftIndicatorLit(const ProfileDocument &doc, int state, int currentShift)
+bool shiftIndicatorLit(const ProfileDocument &doc, int state, unsigned shiftByte)
 {
-    return doc.checked(checkControl("sft_act")) && state == currentShift;
+    if (!doc.checked(checkControl("sft_act")))
+        return false;
+    if (state == 0)
+        return (shiftByte & 0x1F) == 0;
+    return (shiftByte >> (state - 1)) & 1u;
 }
 
 } // namespace kxr

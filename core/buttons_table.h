@@ -136,7 +136,8 @@ std::array<bool, buttons::kRows> activeRows(
     const std::array<int, buttons::kRows> &numbers, std::span<const bool> pressed);
 
 // The shift indicators joy_mode_00..05 light only while a shift button was set when the
-// profile was loaded (sft_act).
-bool shiftIndicatorLit(const ProfileDocument &doc, int state, int currentShift);
+// profile was loaded (sft_act): 00 while bits 0-4 of the shift byte are all clear, 0k while
+// bit k-1 is set.
+bool shiftIndicatorLit(const ProfileDocument &doc, int state, unsigned shiftByte);
 
 } // namespace kxr

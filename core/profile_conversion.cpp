@@ -33,4 +33,15 @@ ButtonsCheck CNF_TO_GUI(const ConfigRecord &record, ProfileDocument &doc, const 
     return checkButtonsTable(doc);
 }
 
+void resetProfile(ProfileDocument &doc)
+{
+    doc.reset();
+    resetAxes(doc);
+    resetButtonsPhysical(doc);
+    resetButtonsLogic(doc);
+    ConfigRecord record;
+    GUI_TO_CNF(doc, record);
+    CNF_TO_GUI(record, doc);
+}
+
 } // namespace kxr

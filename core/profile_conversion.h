@@ -28,4 +28,8 @@ void GUI_TO_CNF(ProfileDocument &doc, ConfigRecord &record, const AxesConversion
 ButtonsCheck CNF_TO_GUI(
     const ConfigRecord &record, ProfileDocument &doc, const AxesConversion &axes = axesConversion());
 
+// BtnResetProfileClick: every editor back to the empty profile, the axes and button tables
+// reset, then once through the image and back so the document is what a load would leave.
+void resetProfile(ProfileDocument &doc);
+
 } // namespace kxr

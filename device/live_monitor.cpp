@@ -113,6 +113,30 @@ LiveStatus decodeStatus(const StatusReport &r, const LiveOptions &options)
     return s;
 }
 
+void applyAlps(LiveStatus &status, const ProfileDocument &doc)
+{
+    static const char *const kSides[5] = {"alps_cnt_", "alps_upp_", "alps_rgt_", "alps_dwn_", "alps_lft_"};
+    for (int hat = 1; hat <= 8; ++hat) {
+        const int mode = doc.selected(selectControl(numberedName("alps_mod_", hat)));
+        if (mode <= 0)
+            continue;
+        std::array<std::size_t, 5> numbers{};
+        std::array<bool, 5> buttons{};
+        for (std::size_t i = 0; i < 5; ++i) {
+            numbers[i] = static_cast<std::size_t>(doc.digit(digitControl(numberedName(kSides[i], hat))));
+            buttons[i] = numbers[i] > 0 && numbers[i] <= StatusReport::kButtons && status.pressed[numbers[i]];
+        }
+        const auto decoded = decodeAlps(mode, buttons);
+        for (std::size_t i = 0; i < 5; ++i)
+            if (numbers[i] > 0 && numbers[i] <= StatusReport::kButtons)
+                status.pressed[numbers[i]] = decoded[i];
+    }
+    status.highestPressed = 0;
+    for (std::size_t b = 1; b <= StatusReport::kButtons; ++b)
+        if (status.pressed[b])
+            status.highestPressed = static_cast<int>(b);
+}
+
 bool applyLiveAxes(ProfileDocument &doc, const LiveStatus &status)
 {
     const auto source = doc.columnIndexByCaption(TableId::Axes, "Source");

@@ -45,6 +45,10 @@ std::string percentText(std::uint16_t output);
 // direction at a time and no centre, 2 drops the centre whenever a direction is pressed.
 std::array<bool, 5> decodeAlps(int mode, const std::array<bool, 5> &buttons);
 
+// Tool-side ALPS decoding for every hat whose mode is above item 0: rewrites the pressed
+// state of its five buttons (a number 0 counts as not pressed).
+void applyAlps(LiveStatus &status, const ProfileDocument &document);
+
 // Writes the live values of every named axis row into the axes table (raw, value, percent and
 // link error cells), as the poll does. Returns true when a link-error cell changed.
 bool applyLiveAxes(ProfileDocument &document, const LiveStatus &status);

@@ -596,10 +596,10 @@ void TFormBTN::showPressedButtons(std::span<const bool> pressed)
         refreshRow(r);
 }
 
-void TFormBTN::showShiftState(int state)
+void TFormBTN::showShiftState(unsigned shiftByte)
 {
     for (int s = 0; s <= 5; ++s) {
-        const bool lit = shiftIndicatorLit(m_doc, s, state);
+        const bool lit = shiftIndicatorLit(m_doc, s, shiftByte);
         m_shiftLamps[static_cast<std::size_t>(s)]->setStyleSheet(styleOf(lit ? kIndicatorReleased : kIndicatorIdle));
     }
 }

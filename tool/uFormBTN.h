@@ -28,9 +28,9 @@ public:
     void cancel() override { BtnCancelClick(); }
     void saveAndNext() override { BtnSaveNextClick(); }
 
-    // the live monitor: physical button n is pressed when pressed[n - 1]; shift state 0..5
+    // the live monitor: physical button n is pressed when pressed[n - 1]; the shift byte
     void showPressedButtons(std::span<const bool> pressed);
-    void showShiftState(int state);
+    void showShiftState(unsigned shiftByte);
     // after a profile load: the chain error markers and the statistics start over
     void profileLoaded(const kxr::ButtonsCheck &check);
 

@@ -259,6 +259,8 @@ void TFormMain::FormCreate()
     m_debounce.request();
     m_tmrAutoFRM->start();
     step("Timer", 90);
+    step("Profile");
+    BtnResetProfileClick();
     step("Profile", 95);
     step("CommandLine");
     setWindowTitle(base_caption);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -423,7 +424,7 @@ void TFormMain::restoreAfterTransfer(QWidget *button)
 
 void TFormMain::BtnResetProfileClick()
 {
-    m_document->reset();
+    kxr::resetProfile(*m_document);
 }
 
 void TFormMain::btnRead_MKClick()
@@ -608,12 +609,20 @@ void TFormMain::btnGetJoyRAWClick()
     options.slaveMode = m_document->selected(kxr::selectControl("dev_mode")) > 0;
     options.panelPreset = m_document->selected(kxr::selectControl("pfl_panel")) > 0;
     m_live = kxr::decodeStatus(report, options);
+    if (m_settings.decodeAlps)
+        kxr::applyAlps(m_live, *m_document);
     device_uptime = m_live.uptimeSeconds;
     if (pcbIndex() <= 0 && m_live.pcbIndex < m_document->items(kxr::selectControl("dev_pcb")).size())
         m_document->select(kxr::selectControl("dev_pcb"), m_live.pcbIndex);
     kxr::applyLiveAxes(*m_document, m_live);
     knpautoset_num = m_live.highestPressed;
     showPoll(m_live);
+    FormBTN->showPressedButtons(std::span<const bool>(m_live.pressed).subspan(1));
+    FormBTN->showShiftState(m_live.shift);
+    // auto-bind: the button the pilot presses goes into the open row
+    if (m_settings.autoBindButtons && FormBTN->activeRow() != 0 && knpautoset_num != 0)
+        if (auto *number = FormBTN->findChild<QSpinBox *>("btn_number"))
+            number->setValue(knpautoset_num);
 }
 
 void TFormMain::showPoll(const kxr::LiveStatus &s)
@@ -631,8 +640,10 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
         box->setStyleSheet(s.linkErrors[static_cast<std::size_t>(a)] ? "background: #c81e1e; padding: 1px 4px;"
                                                                      : "background: #1e1e1e; padding: 1px 4px;");
     }
+    // the buttons page has indicators of the same names: only the debug strip's are ours
+    auto *strip = findChild<QWidget *>("pnl_debug_buttons");
     for (int i = 1; i <= 128; ++i) {
-        auto *k = findChild<QLabel *>(QString("joy_knp_%1").arg(i));
+        auto *k = strip->findChild<QLabel *>(QString("joy_knp_%1").arg(i));
         if (!k)
             continue;
         if (s.pressed[static_cast<std::size_t>(i)]) {

@@ -1,5 +1,7 @@
 #include "core/profile_file_commands.h"
 
+#include "core/profile_conversion.h"
+
 #include "core/axes_table.h"
 #include "core/file_io.h"
 #include "core/intel_hex.h"
@@ -368,3 +370,19 @@ TEST(XmlRoundTrip, DocumentToXmlToDocumentIsTheIdentityButForTheShiftOfUnassigne
 }
 
 } // namespace
+
+TEST(ResetProfile, LeavesWhatALoadOfItsOwnImageLeaves)
+{
+    kxr::ProfileDocument doc;
+    doc.setCell(kxr::TableId::Axes, 1, 1, "X");
+    doc.setText(kxr::textControl("dev_name"), "Old stick");
+    kxr::resetProfile(doc);
+    EXPECT_EQ(doc.text(kxr::textControl("dev_name")), "KXR NO PROFILE");
+    const kxr::ProfileDocument once = doc;
+    kxr::ConfigRecord record;
+    kxr::GUI_TO_CNF(doc, record);
+    kxr::CNF_TO_GUI(record, doc);
+    EXPECT_TRUE(doc == once);
+    kxr::resetProfile(doc);
+    EXPECT_TRUE(doc == once);
+}

@@ -117,3 +117,27 @@ TEST(LiveMonitor, NamedAxisRowsGetLiveValues)
     EXPECT_NE(cell(3, "Value"), "100");  // unnamed rows stay as they are
     EXPECT_FALSE(applyLiveAxes(doc, decodeStatus(r)));
 }
+
+TEST(LiveMonitor, AlpsHatsOfTheProfile)
+{
+    ProfileDocument doc;
+    doc.select(selectControl("alps_mod_2"), 1);
+    const char *sides[] = {"alps_cnt_2", "alps_upp_2", "alps_rgt_2", "alps_dwn_2", "alps_lft_2"};
+    for (int i = 0; i < 5; ++i)
+        doc.setDigit(digitControl(sides[i]), 20 + i);
+    StatusReport r;
+    r.setButton(20, true);  // up (button 21)
+    r.setButton(21, true);  // right (button 22)
+    r.setButton(2, true);  // button 3 belongs to no hat
+    auto s = decodeStatus(r);
+    applyAlps(s, doc);
+    EXPECT_FALSE(s.pressed[21]);
+    EXPECT_FALSE(s.pressed[22]);
+    EXPECT_TRUE(s.pressed[3]);
+    EXPECT_EQ(s.highestPressed, 3);
+
+    doc.select(selectControl("alps_mod_2"), 2);
+    s = decodeStatus(r);
+    applyAlps(s, doc);
+    EXPECT_TRUE(s.pressed[21] && s.pressed[22]);
+}

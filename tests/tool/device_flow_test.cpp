@@ -267,7 +267,9 @@ TEST_F(DeviceFlowTest, LiveValuesReachTheAxesTableAndTheDebugStrip)
     EXPECT_NE(axisCell(w, 1, "Raw Value"), "---");
     EXPECT_TRUE(QString::fromStdString(axisCell(w, 1, "Value(%)")).endsWith("%"));
     EXPECT_EQ(w.knpautoset_num, 9);
-    EXPECT_TRUE(w.findChild<QLabel *>("joy_knp_9")->styleSheet().contains("#c81e1e"));
+    auto *strip = w.findChild<QWidget *>("pnl_debug_buttons");
+    EXPECT_TRUE(strip->findChild<QLabel *>("joy_knp_9")->styleSheet().contains("#c81e1e"));
+    EXPECT_FALSE(strip->findChild<QLabel *>("joy_knp_10")->styleSheet().contains("#c81e1e"));
 }
 
 TEST_F(DeviceFlowTest, MemoryTestNeedsCtrlAndLeavesTheMemoryErased)
