@@ -43,7 +43,13 @@ int pinsInUse(const ProfileDocument &doc, std::string_view prefix)
 
 std::string range(long long first, long long last)
 {
-    return "[" + decimal(first) + "-" + decimal(last) + "] ";
+    // appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "[" + std::string at -O2
+    std::string text = "[";
+    text += decimal(first);
+    text += "-";
+    text += decimal(last);
+    text += "] ";
+    return text;
 }
 
 long long whole(double value)
@@ -112,7 +118,12 @@ ButtonMap calcButtons(ProfileDocument &doc)
             if (abColumns[k] && doc.cell(TableId::Axes, r, *abColumns[k]) == buttons::kTrue) {
                 ++n;
                 list += decimal(n) + ";";
-                line("[" + decimal(n) + "] Axis to button (" + axisName(r) + std::string(kAxisButtonSuffixes[k]));
+                std::string text = "[";
+                text += decimal(n);
+                text += "] Axis to button (";
+                text += axisName(r);
+                text += kAxisButtonSuffixes[k];
+                line(text);
             } else {
                 list += "---;";
             }
