@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::array<std::uint16_t, 256> makeTable()
 {
-    std::array<std::uint16_t, 256> table{};
+    std::array<std::uint16_t, 256> table {};
     for (unsigned i = 0; i < 256; ++i) {
         std::uint16_t r = static_cast<std::uint16_t>(i << 8);
         for (int b = 0; b < 8; ++b)
@@ -20,7 +20,7 @@ constexpr std::array<std::uint16_t, 256> makeTable()
 
 constexpr auto kTable = makeTable();
 
-}  // namespace
+} // namespace
 
 std::uint16_t crc16(std::span<const std::uint8_t> bytes)
 {
@@ -30,4 +30,4 @@ std::uint16_t crc16(std::span<const std::uint8_t> bytes)
     return r;
 }
 
-}  // namespace kxr
+} // namespace kxr

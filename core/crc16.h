@@ -9,4 +9,4 @@ namespace kxr {
 // no reflection, no final XOR. "123456789" gives 0x29B1.
 std::uint16_t crc16(std::span<const std::uint8_t> bytes);
 
-}  // namespace kxr
+} // namespace kxr

@@ -9,7 +9,8 @@ namespace kxr {
 
 AxesConversion axesConversion()
 {
-    return { axesDocumentToRecord, [](const ConfigRecord &record, ProfileDocument &doc) { axesRecordToDocument(record, doc); },
+    return { axesDocumentToRecord,
+        [](const ConfigRecord &record, ProfileDocument &doc) { axesRecordToDocument(record, doc); },
         [](ProfileDocument &doc) { checkAxesTable(doc); } };
 }
 

@@ -37,37 +37,37 @@ struct KeyDef {
 
 // In the order the file is written; the never-written keys are read only.
 const KeyDef kKeys[] = {
-    {"MAIN", "PoxLeft", IntKey{&Settings::posLeft}},
-    {"MAIN", "PosTop", IntKey{&Settings::posTop}},
-    {"MAIN", "TimerInterval", IntKey{&Settings::timerInterval}, Write::Yes, Zero::MeansDefault},
-    {"MAIN", "TimerIntervalClbr", IntKey{&Settings::timerIntervalClbr}, Write::Yes, Zero::MeansDefault},
-    {"MAIN", "TimerIntervalFirm", IntKey{&Settings::timerIntervalFirm}, Write::Yes, Zero::MeansDefault},
-    {"MAIN", "UserLocale", IntKey{&Settings::userLocale}},
-    {"MAIN", "Debug", BoolKey{&Settings::debug}},
-    {"MAIN", "LiteGUI", BoolKey{&Settings::liteGui}},
-    {"MAIN", "DecodeALPS", BoolKey{&Settings::decodeAlps}},
-    {"MAIN", "FirmwareFile", TextKey{&Settings::firmwareFile}},
-    {"MAIN", "GripFirmwareFile", TextKey{&Settings::gripFirmwareFile}},
-    {"MAIN", "GripFirmwarePort", IntKey{&Settings::gripFirmwarePort}},
-    {"MAIN", "ConfigFile", TextKey{&Settings::configFile}},
-    {"MAIN", "AutoBindButtons", BoolKey{&Settings::autoBindButtons}},
-    {"MAIN", "AutoSaveCalibration", BoolKey{&Settings::autoSaveCalibration}},
-    {"MAIN", "ShowPCB", BoolKey{&Settings::showPcb}},
-    {"MAIN", "PageGUI", TextKey{&Settings::pageGui}},
-    {"MAIN", "ResetWindowsCalibration", BoolKey{&Settings::resetWindowsCalibration}},
-    {"MAIN", "ResetConfigOnFirmwareUpdate", BoolKey{&Settings::resetConfigOnFirmwareUpdate}},
-    {"USB", "VID", TextKey{&Settings::vid}},
-    {"USB", "PID", TextKey{&Settings::pid}},
-    {"USB", "AutoReadConfig", BoolKey{&Settings::autoReadConfig}},
-    {"USB", "FeatureReportDelay", IntKey{&Settings::featureReportDelay}, Write::Yes, Zero::MeansDefault},
-    {"USB", "FlashFeatureReportDelay", IntKey{&Settings::flashFeatureReportDelay}, Write::Yes, Zero::MeansDefault},
-    {"USB", "Debug", BoolKey{&Settings::usbDebug}},
-    {"USB", "DevListFilter", BoolKey{&Settings::devListFilter}},
-    {"USB", "DetectHID", BoolKey{&Settings::detectHid}},
-    {"USB", "DetectDBT", BoolKey{&Settings::detectDbt}},
-    {"MAIN", "Factory", IntKey{&Settings::factory}, Write::Never},
-    {"MAIN", "Workstation", IntKey{&Settings::workstation}, Write::Never},
-    {"MAIN", "BackupConfigChanges", BoolKey{&Settings::backupConfigChanges}, Write::Never},
+    { "MAIN", "PoxLeft", IntKey { &Settings::posLeft } },
+    { "MAIN", "PosTop", IntKey { &Settings::posTop } },
+    { "MAIN", "TimerInterval", IntKey { &Settings::timerInterval }, Write::Yes, Zero::MeansDefault },
+    { "MAIN", "TimerIntervalClbr", IntKey { &Settings::timerIntervalClbr }, Write::Yes, Zero::MeansDefault },
+    { "MAIN", "TimerIntervalFirm", IntKey { &Settings::timerIntervalFirm }, Write::Yes, Zero::MeansDefault },
+    { "MAIN", "UserLocale", IntKey { &Settings::userLocale } },
+    { "MAIN", "Debug", BoolKey { &Settings::debug } },
+    { "MAIN", "LiteGUI", BoolKey { &Settings::liteGui } },
+    { "MAIN", "DecodeALPS", BoolKey { &Settings::decodeAlps } },
+    { "MAIN", "FirmwareFile", TextKey { &Settings::firmwareFile } },
+    { "MAIN", "GripFirmwareFile", TextKey { &Settings::gripFirmwareFile } },
+    { "MAIN", "GripFirmwarePort", IntKey { &Settings::gripFirmwarePort } },
+    { "MAIN", "ConfigFile", TextKey { &Settings::configFile } },
+    { "MAIN", "AutoBindButtons", BoolKey { &Settings::autoBindButtons } },
+    { "MAIN", "AutoSaveCalibration", BoolKey { &Settings::autoSaveCalibration } },
+    { "MAIN", "ShowPCB", BoolKey { &Settings::showPcb } },
+    { "MAIN", "PageGUI", TextKey { &Settings::pageGui } },
+    { "MAIN", "ResetWindowsCalibration", BoolKey { &Settings::resetWindowsCalibration } },
+    { "MAIN", "ResetConfigOnFirmwareUpdate", BoolKey { &Settings::resetConfigOnFirmwareUpdate } },
+    { "USB", "VID", TextKey { &Settings::vid } },
+    { "USB", "PID", TextKey { &Settings::pid } },
+    { "USB", "AutoReadConfig", BoolKey { &Settings::autoReadConfig } },
+    { "USB", "FeatureReportDelay", IntKey { &Settings::featureReportDelay }, Write::Yes, Zero::MeansDefault },
+    { "USB", "FlashFeatureReportDelay", IntKey { &Settings::flashFeatureReportDelay }, Write::Yes, Zero::MeansDefault },
+    { "USB", "Debug", BoolKey { &Settings::usbDebug } },
+    { "USB", "DevListFilter", BoolKey { &Settings::devListFilter } },
+    { "USB", "DetectHID", BoolKey { &Settings::detectHid } },
+    { "USB", "DetectDBT", BoolKey { &Settings::detectDbt } },
+    { "MAIN", "Factory", IntKey { &Settings::factory }, Write::Never },
+    { "MAIN", "Workstation", IntKey { &Settings::workstation }, Write::Never },
+    { "MAIN", "BackupConfigChanges", BoolKey { &Settings::backupConfigChanges }, Write::Never },
 };
 
 // Whole-text integer as the INI library reads it: decimal, or hexadecimal after "$" or "0x".
@@ -129,17 +129,17 @@ void readInto(Settings &s, const IniFile &ini)
 bool isReadOnly(const fs::path &p)
 {
     // the mode bits, not access(): root may write anything, yet the user marked it read-only
-    struct stat st{};
+    struct stat st { };
     if (::stat(p.c_str(), &st) != 0)
         return false;
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-}  // namespace
+} // namespace
 
 SettingsLocation SettingsLocation::standard()
 {
-    return {paths::programFolder(), paths::keldarFolder()};
+    return { paths::programFolder(), paths::keldarFolder() };
 }
 
 std::string SettingsFileInfo::captionSuffix() const
@@ -192,7 +192,8 @@ Settings Settings::load(const SettingsLocation &where, ScreenSize screen, Settin
 
 void Settings::settleFirmwareFile(const fs::path &programFolder)
 {
-    const std::string dated = (programFolder / ("Firmware_kxr_" + std::string(kFirmwareDate) + "_[CNT-ATMEGA32U4].hexc")).string();
+    const std::string dated
+        = (programFolder / ("Firmware_kxr_" + std::string(kFirmwareDate) + "_[CNT-ATMEGA32U4].hexc")).string();
     const std::string undated = (programFolder / "Firmware_kxr_[CNT-ATMEGA32U4].hexc").string();
     std::error_code ec;
     if (firmwareFile.empty() || !fs::exists(firmwareFile, ec)) {
@@ -237,4 +238,4 @@ Status Settings::save(const SettingsLocation &where) const
     return paths::writeFileAtomically(found.path, toText(existing->toText()));
 }
 
-}  // namespace kxr
+} // namespace kxr

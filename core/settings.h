@@ -11,7 +11,7 @@ namespace kxr {
 // KELDAR folder.
 struct SettingsLocation {
     std::filesystem::path programFolder;
-    std::filesystem::path userFolder;  // .../KELDAR
+    std::filesystem::path userFolder; // .../KELDAR
 
     static SettingsLocation standard();
 };
@@ -26,7 +26,7 @@ struct SettingsFileInfo {
 };
 
 struct ScreenSize {
-    int width = 0;  // 0: unknown, positions are taken as they are
+    int width = 0; // 0: unknown, positions are taken as they are
     int height = 0;
 };
 
@@ -35,17 +35,17 @@ struct Settings {
     static constexpr const char *kFileName = "KXR_JOY_SETUP.ini";
 
     // MAIN
-    int posLeft = 10;  // key PoxLeft
+    int posLeft = 10; // key PoxLeft
     int posTop = 10;
-    int factory = 0;      // read, never written
-    int workstation = 0;  // read, never written
-    bool debug = false;   // qui_dbg
-    bool showPcb = false;  // qui_pcb
+    int factory = 0; // read, never written
+    int workstation = 0; // read, never written
+    bool debug = false; // qui_dbg
+    bool showPcb = false; // qui_pcb
     bool liteGui = false;
-    bool decodeAlps = false;  // qui_alps
-    bool resetWindowsCalibration = false;  // clear_osreg
-    bool resetConfigOnFirmwareUpdate = false;  // clear_profile
-    bool backupConfigChanges = true;  // backup_profile; read, never written
+    bool decodeAlps = false; // qui_alps
+    bool resetWindowsCalibration = false; // clear_osreg
+    bool resetConfigOnFirmwareUpdate = false; // clear_profile
+    bool backupConfigChanges = true; // backup_profile; read, never written
     int userLocale = 0;
     int timerInterval = 100;
     int timerIntervalClbr = 50;
@@ -61,7 +61,7 @@ struct Settings {
     std::string vid = "8888";
     std::string pid = "8888";
     bool autoReadConfig = true;
-    bool usbDebug = false;  // usb_dbg
+    bool usbDebug = false; // usb_dbg
     int featureReportDelay = 20;
     int flashFeatureReportDelay = 20;
     bool devListFilter = false;
@@ -87,4 +87,4 @@ struct Settings {
     bool operator==(const Settings &) const = default;
 };
 
-}  // namespace kxr
+} // namespace kxr

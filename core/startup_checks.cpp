@@ -4,8 +4,8 @@
 
 namespace kxr {
 
-std::vector<std::string> startupBlockers(const std::function<bool(const std::string &)> &exists,
-                                         const std::function<bool(const std::string &)> &acquireOwn)
+std::vector<std::string> startupBlockers(
+    const std::function<bool(const std::string &)> &exists, const std::function<bool(const std::string &)> &acquireOwn)
 {
     std::vector<std::string> messages;
     if (exists(std::string(kShiftMutex)))
@@ -17,4 +17,4 @@ std::vector<std::string> startupBlockers(const std::function<bool(const std::str
     return messages;
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -10,7 +10,7 @@ namespace kxr {
 // check runs, so the user hears of every blocking program at once.
 // `exists` tells whether a sibling's named mutex is held; `acquireOwn` takes the tool's own
 // mutex and is false when another copy holds it.
-std::vector<std::string> startupBlockers(const std::function<bool(const std::string &)> &exists,
-                                         const std::function<bool(const std::string &)> &acquireOwn);
+std::vector<std::string> startupBlockers(
+    const std::function<bool(const std::string &)> &exists, const std::function<bool(const std::string &)> &acquireOwn);
 
-}  // namespace kxr
+} // namespace kxr

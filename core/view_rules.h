@@ -8,17 +8,17 @@ namespace kxr {
 
 // The main window's switches that decide what is shown.
 struct ViewState {
-    bool lite = false;        // lite_gui
-    bool debug = false;       // qui_dbg
-    bool developer = false;   // qui_pcb
-    bool usbDebug = false;    // usb_dbg
-    int factoryMode = 0;      // factory_mode
+    bool lite = false; // lite_gui
+    bool debug = false; // qui_dbg
+    bool developer = false; // qui_pcb
+    bool usbDebug = false; // usb_dbg
+    int factoryMode = 0; // factory_mode
     bool autoSaveCalibration = true;
-    bool joystickConnected = false;  // DevJoy
-    bool bootloaderConnected = false;  // DevBoot
-    bool defaultSet = false;  // connected device has no profile
-    bool automaticRun = false;  // command line, batch or firmware update in progress
-    std::string page;         // page_gui
+    bool joystickConnected = false; // DevJoy
+    bool bootloaderConnected = false; // DevBoot
+    bool defaultSet = false; // connected device has no profile
+    bool automaticRun = false; // command line, batch or firmware update in progress
+    std::string page; // page_gui
 };
 
 enum class ViewCondition { Developer, Debug, NotDebug, NotLite, Lite, UsbDebug, Factory, NotAutoSaveCalibration };
@@ -37,20 +37,20 @@ const std::vector<ViewRule> &viewRules();
 bool holds(ViewCondition condition, const ViewState &state);
 
 // The page windows, by their object names.
-inline constexpr std::string_view kPageNames[] = {"FormHELP", "FormLITE", "FormAXS", "FormBTN",
-                                                  "FormOUT", "FormFMW", "FormCLBR", "FormCURV"};
+inline constexpr std::string_view kPageNames[]
+    = { "FormHELP", "FormLITE", "FormAXS", "FormBTN", "FormOUT", "FormFMW", "FormCLBR", "FormCURV" };
 
 // What UserFormsShow and BtnGUIClick decide for the pages and the six page images.
 struct PageLayout {
-    std::vector<std::string> pagesShown;  // in the order they are shown
+    std::vector<std::string> pagesShown; // in the order they are shown
     bool imgLite = false;
     bool imgAxs = false;
     bool imgBtn = false;
     bool imgOut = false;
     bool imgHlp = true;
     bool imgFmw = true;
-    bool liteButtonRed = false;  // Btn_GUI_Lite red (and Btn_GUI_Pro blue), else swapped
-    bool profileResetVisible = false;  // BtnResetProfile and GroupBox_ProfileUSB
+    bool liteButtonRed = false; // Btn_GUI_Lite red (and Btn_GUI_Pro blue), else swapped
+    bool profileResetVisible = false; // BtnResetProfile and GroupBox_ProfileUSB
     int windowHeight = 760;
 };
 
@@ -61,4 +61,4 @@ PageLayout layoutFor(const ViewState &state);
 // "FormAXS" for img_axs and so on; empty for an unknown image.
 std::string pageForImage(std::string_view imageName);
 
-}  // namespace kxr
+} // namespace kxr

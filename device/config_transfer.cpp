@@ -45,41 +45,41 @@ void close(const TransferObserver &o)
         o.close();
 }
 
-}  // namespace
+} // namespace
 
 TransferGate::Verdict TransferGate::forRead() const
 {
     if (joystickConnected && firmware.find(required) == std::string::npos && !developer)
-        return {outdatedFirmwareWarning(firmware, required), {}};
+        return { outdatedFirmwareWarning(firmware, required), {} };
     if (!readEnabled)
-        return {{}, "KXR_JOY_SETUP : Read_MKClick : Exit[btnRead_MK]"};
+        return { {}, "KXR_JOY_SETUP : Read_MKClick : Exit[btnRead_MK]" };
     if (!writeEnabled)
-        return {{}, "KXR_JOY_SETUP : Read_MKClick : Exit[btnWrite_MK]"};
+        return { {}, "KXR_JOY_SETUP : Read_MKClick : Exit[btnWrite_MK]" };
     if (deviceUptime == 0)
-        return {{}, "KXR_JOY_SETUP : Read_MKClick : Exit[Uptime]"};
+        return { {}, "KXR_JOY_SETUP : Read_MKClick : Exit[Uptime]" };
     if (!joystickConnected)
-        return {{}, "KXR_JOY_SETUP : Read_MKClick : Exit[DevJoy]"};
+        return { {}, "KXR_JOY_SETUP : Read_MKClick : Exit[DevJoy]" };
     if (defaultSet)
-        return {"Device without profile, nothing to load.", {}};
+        return { "Device without profile, nothing to load.", {} };
     if (pcbIndex <= 0)
-        return {"ERROR. Device PCB[f01].", {}};
+        return { "ERROR. Device PCB[f01].", {} };
     return {};
 }
 
 TransferGate::Verdict TransferGate::forWrite() const
 {
     if (joystickConnected && firmware.find(required) == std::string::npos && !developer)
-        return {outdatedFirmwareWriteWarning(firmware, required), {}};
+        return { outdatedFirmwareWriteWarning(firmware, required), {} };
     if (deviceUptime == 0)
-        return {{}, "KXR_JOY_SETUP : Write_MKClick : Exit[UpTime]"};
+        return { {}, "KXR_JOY_SETUP : Write_MKClick : Exit[UpTime]" };
     if (!readEnabled)
-        return {{}, "KXR_JOY_SETUP : Write_MKClick : Exit[btnRead_MK]"};
+        return { {}, "KXR_JOY_SETUP : Write_MKClick : Exit[btnRead_MK]" };
     if (!writeEnabled)
-        return {{}, "KXR_JOY_SETUP : Write_MKClick : Exit[btnWrite_MK]"};
+        return { {}, "KXR_JOY_SETUP : Write_MKClick : Exit[btnWrite_MK]" };
     if (!joystickConnected)
-        return {{}, "KXR_JOY_SETUP : Write_MKClick : Exit[DevJoy]"};
+        return { {}, "KXR_JOY_SETUP : Write_MKClick : Exit[DevJoy]" };
     if (pcbIndex <= 0)
-        return {"ERROR. Device PCB[f02].", {}};
+        return { "ERROR. Device PCB[f02].", {} };
     return {};
 }
 
@@ -91,13 +91,13 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
     for (int i = 0; i < kSetupReadPieces; ++i) {
         if (lost(observer)) {
             close(observer);
-            return {Status::failure(std::string(kDeviceLostText)), false};
+            return { Status::failure(std::string(kDeviceLostText)), false };
         }
         const std::size_t at = kPiece * static_cast<std::size_t>(i);
         step(observer, i + 1, "Reading setup EEPROM [" + std::to_string(at) + "/896]");
         if (auto st = transport.readMemory(static_cast<std::uint16_t>(at), std::span(raw).subspan(at, kPiece)); !st) {
             close(observer);
-            return {Status::failure(errorText(st)), true};
+            return { Status::failure(errorText(st)), true };
         }
     }
 
@@ -105,7 +105,7 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
     const auto crc = checkSetup(std::span<const std::uint8_t>(raw).first(device::kSetupSize));
     if (!crc.regionA || !crc.regionB) {
         close(observer);
-        return {Status::failure(std::string(crc.regionA ? kCrcHidText : kCrcCfgText)), true};
+        return { Status::failure(std::string(crc.regionA ? kCrcHidText : kCrcCfgText)), true };
     }
     std::array<std::uint8_t, device::kSetupSize> setup;
     std::copy_n(raw.begin(), device::kSetupSize, setup.begin());
@@ -114,16 +114,17 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
     raw.fill(0xFF);
     open(observer, "Load KXR device calibration", 8);
     for (int i = 1; i <= kCalibrationPieces; ++i) {
-        const std::size_t address = device::kCalibrationBegin - kCalibrationPiece + kCalibrationPiece * static_cast<std::size_t>(i);
+        const std::size_t address
+            = device::kCalibrationBegin - kCalibrationPiece + kCalibrationPiece * static_cast<std::size_t>(i);
         if (lost(observer)) {
             close(observer);
-            return {Status::failure(std::string(kDeviceLostText)), false};
+            return { Status::failure(std::string(kDeviceLostText)), false };
         }
         step(observer, i, "Reading calibration EEPROM [" + std::to_string(address) + "/1007]");
         auto piece = std::span(raw).subspan(kCalibrationPiece * static_cast<std::size_t>(i - 1), kCalibrationPiece);
         if (auto st = transport.readMemory(static_cast<std::uint16_t>(address), piece); !st) {
             close(observer);
-            return {Status::failure(errorText(st)), true};
+            return { Status::failure(errorText(st)), true };
         }
     }
     std::copy(setup.begin(), setup.end(), record.setup().begin());
@@ -133,10 +134,10 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
 }
 
 Status writeConfiguration(Transport &transport, const ConfigRecord &record, const TransferObserver &observer,
-                          std::function<void(int piece)> subProgress)
+    std::function<void(int piece)> subProgress)
 {
     if (auto st = transport.send(request::joystickStop()); !st)
-        return st;  // shown as it is, without "Error "
+        return st; // shown as it is, without "Error "
 
     std::array<std::uint8_t, device::kSize> raw;
     raw.fill(0xFF);
@@ -195,7 +196,7 @@ Status memoryTest(Transport &transport, const TransferObserver &observer)
     if (auto st = transport.send(request::joystickStop()); !st)
         return st;
     open(observer, "Check EEPROM", 1023);
-    const std::uint8_t patterns[] = {0x00, 0x0F, 0xF0, 0xFF};
+    const std::uint8_t patterns[] = { 0x00, 0x0F, 0xF0, 0xFF };
     for (int k = 0; k < 4; ++k) {
         const std::uint8_t p = patterns[k];
         char hex[4];
@@ -206,11 +207,11 @@ Status memoryTest(Transport &transport, const TransferObserver &observer)
                 return Status::failure(std::string(kDeviceLostText));
             }
             step(observer, a,
-                 "Check EEPROM : Pattern[" + std::string(hex) + " " + std::to_string(k) + "/3] Address[" +
-                     std::to_string(a) + "/1023]");
+                "Check EEPROM : Pattern[" + std::string(hex) + " " + std::to_string(k) + "/3] Address["
+                    + std::to_string(a) + "/1023]");
             const auto address = static_cast<std::uint16_t>(a);
-            const std::uint8_t out[1] = {p};
-            std::uint8_t back[1] = {0};
+            const std::uint8_t out[1] = { p };
+            std::uint8_t back[1] = { 0 };
             if (auto st = transport.writeMemory(address, out); !st) {
                 close(observer);
                 return Status::failure(errorText(st));
@@ -221,8 +222,8 @@ Status memoryTest(Transport &transport, const TransferObserver &observer)
             }
             if (back[0] != p) {
                 close(observer);
-                return Status::failure("Error Verification Error : Pattern[" + std::string(hex) + "] Address[" +
-                                       std::to_string(a) + "]");
+                return Status::failure(
+                    "Error Verification Error : Pattern[" + std::string(hex) + "] Address[" + std::to_string(a) + "]");
             }
         }
     }
@@ -230,4 +231,4 @@ Status memoryTest(Transport &transport, const TransferObserver &observer)
     return {};
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -29,9 +29,9 @@ struct TransferObserver {
 // user, `trace` only traced; with neither set the transfer may start.
 struct TransferGate {
     bool joystickConnected = false;
-    std::string firmware;  // connect_frm_str
-    std::string required;  // connect_sft_str
-    bool developer = false;  // qui_pcb lets an outdated controller through
+    std::string firmware; // connect_frm_str
+    std::string required; // connect_sft_str
+    bool developer = false; // qui_pcb lets an outdated controller through
     std::uint32_t deviceUptime = 0;
     bool readEnabled = true;
     bool writeEnabled = true;
@@ -49,8 +49,8 @@ struct TransferGate {
 };
 
 struct ReadOutcome {
-    Status status;  // the error is the full text the user sees
-    bool resetProfile = false;  // a half-read or damaged profile must not stay in the editors
+    Status status; // the error is the full text the user sees
+    bool resetProfile = false; // a half-read or damaged profile must not stay in the editors
 };
 
 // Reads the setup region (29 x 32 bytes) with both CRC checks and the calibration block
@@ -61,11 +61,11 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
 // calibration block (12 x 8), each piece read back. The apply command is separate, so a backup
 // can be taken in between. Errors carry the text the user sees.
 Status writeConfiguration(Transport &transport, const ConfigRecord &record, const TransferObserver &observer,
-                          std::function<void(int piece)> subProgress = {});
+    std::function<void(int piece)> subProgress = {});
 // pause, then command 3: the controller seals, stores and restarts with the new profile
 Status applyConfiguration(Transport &transport);
 
 // Writes 0x00, 0x0F, 0xF0 and 0xFF to every byte and reads each back. Leaves 0xFF everywhere.
 Status memoryTest(Transport &transport, const TransferObserver &observer);
 
-}  // namespace kxr
+} // namespace kxr

@@ -19,14 +19,12 @@ bool contains(std::string_view text, std::string_view part)
 // the list compares names without regard to case, as the original list view sorts
 bool lessByName(const DeviceRow &a, const DeviceRow &b)
 {
-    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                        [](char x, char y) {
-                                            return std::tolower(static_cast<unsigned char>(x)) <
-                                                   std::tolower(static_cast<unsigned char>(y));
-                                        });
+    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
-}  // namespace
+} // namespace
 
 bool isNoProfileName(std::string_view name)
 {
@@ -48,8 +46,8 @@ std::string identityText(const HidDeviceInfo &device, std::string_view required)
     } else {
         identity = serial;
     }
-    const bool outdated = (contains(identity, kRunModeMark) || contains(identity, kMakerMark)) &&
-                          !contains(identity, required);
+    const bool outdated
+        = (contains(identity, kRunModeMark) || contains(identity, kMakerMark)) && !contains(identity, required);
     if (outdated)
         identity = std::string(kNotSupportedMark) + identity;
     return identity;
@@ -73,8 +71,8 @@ std::optional<std::uint16_t> parseHex4(std::string_view text)
     return static_cast<std::uint16_t>(value);
 }
 
-std::vector<DeviceRow> buildDeviceRows(const std::vector<HidDeviceInfo> &devices, const TListUSB &usb,
-                                       std::string_view required, bool usbFilter)
+std::vector<DeviceRow> buildDeviceRows(
+    const std::vector<HidDeviceInfo> &devices, const TListUSB &usb, std::string_view required, bool usbFilter)
 {
     std::vector<DeviceRow> rows;
     for (std::size_t i = 0; i < devices.size(); ++i) {
@@ -82,15 +80,14 @@ std::vector<DeviceRow> buildDeviceRows(const std::vector<HidDeviceInfo> &devices
         if (usbFilter && !isFamilyVendor(d.vendorId))
             continue;
         Trace::tool("EnumerateDevListGUI : [" + std::to_string(i) + "] " + d.path);
-        DeviceRow row{d.productName, hex4(d.vendorId), hex4(d.productId), identityText(d, required),
-                      connectionNameFor(usb, d.driverKey), static_cast<int>(i)};
-        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const DeviceRow &r) {
-            return r.vid == row.vid && r.pid == row.pid && r.connection == row.connection;
-        });
+        DeviceRow row { d.productName, hex4(d.vendorId), hex4(d.productId), identityText(d, required),
+            connectionNameFor(usb, d.driverKey), static_cast<int>(i) };
+        const bool listed = std::any_of(rows.begin(), rows.end(),
+            [&](const DeviceRow &r) { return r.vid == row.vid && r.pid == row.pid && r.connection == row.connection; });
         if (listed)
             continue;
-        if (contains(row.firmware, kBootloaderMark) ||
-            (contains(row.firmware, kRunModeMark) && d.featureReportLength != 0))
+        if (contains(row.firmware, kBootloaderMark)
+            || (contains(row.firmware, kRunModeMark) && d.featureReportLength != 0))
             rows.push_back(std::move(row));
     }
     std::stable_sort(rows.begin(), rows.end(), lessByName);
@@ -106,8 +103,8 @@ std::optional<std::string> duplicateWarning(const std::vector<DeviceRow> &rows)
             auto line = [](const DeviceRow &r) {
                 return r.name + "(VID" + r.vid + " PID" + r.pid + ") Connected to " + r.connection + "\r\n";
             };
-            return "WARNING - Several identical/unconfigured KXR devices are connected:\r\n" + line(rows[p]) +
-                   line(rows[q]) + "Please ensure only one KXR device is connected.";
+            return "WARNING - Several identical/unconfigured KXR devices are connected:\r\n" + line(rows[p])
+                + line(rows[q]) + "Please ensure only one KXR device is connected.";
         }
     }
     return std::nullopt;
@@ -118,16 +115,16 @@ ConnectChoice chooseConnection(const std::vector<DeviceRow> &rows, std::string_v
     using Kind = ConnectChoice::Kind;
     for (std::size_t r = 0; r < rows.size(); ++r)
         if (rows[r].bootloader() && rows[r].index >= 0)
-            return {Kind::Bootloader, r};
+            return { Kind::Bootloader, r };
     for (std::size_t r = 0; r < rows.size(); ++r)
         if (isNoProfileName(rows[r].name) && rows[r].index >= 0)
-            return {Kind::NoProfile, r};
+            return { Kind::NoProfile, r };
     const bool any = vid == kAnyDevice && pid == kAnyDevice;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].index < 0)
             continue;
         if (any || (rows[r].vid == vid && rows[r].pid == pid))
-            return {Kind::Requested, r};
+            return { Kind::Requested, r };
     }
     return {};
 }
@@ -139,14 +136,14 @@ std::string connectedCaption(std::string_view base, const DeviceRow &row)
 
 std::string outdatedFirmwareWarning(std::string_view current, std::string_view required)
 {
-    return "WARNING, Outdated firmware. Please update firmware before continuing.\r\nCurrent:" + std::string(current) +
-           "\r\nRequired:" + std::string(required);
+    return "WARNING, Outdated firmware. Please update firmware before continuing.\r\nCurrent:" + std::string(current)
+        + "\r\nRequired:" + std::string(required);
 }
 
 std::string outdatedFirmwareWriteWarning(std::string_view current, std::string_view required)
 {
-    return "WARNING, Outdated firmware. Please update firmware before continuing.\r\n" + std::string(current) +
-           " <> " + std::string(required);
+    return "WARNING, Outdated firmware. Please update firmware before continuing.\r\n" + std::string(current) + " <> "
+        + std::string(required);
 }
 
 void EnumerationDebounce::request()
@@ -169,4 +166,4 @@ bool EnumerationDebounce::tick()
     return true;
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -36,7 +36,7 @@ struct DeviceRow {
     std::string pid;
     std::string firmware;
     std::string connection;
-    int index = -1;  // position in the enumerated list
+    int index = -1; // position in the enumerated list
 
     bool notSupported() const { return firmware.find(kNotSupportedMark) != std::string::npos; }
     bool bootloader() const { return firmware.find(kBootloaderMark) != std::string::npos; }
@@ -45,8 +45,8 @@ struct DeviceRow {
 // The rows the list shows, sorted by device name as the list is: bootloaders and run-mode
 // interfaces with feature reports, each VID/PID/port once. `usbFilter` keeps only the family's
 // vendor ids.
-std::vector<DeviceRow> buildDeviceRows(const std::vector<HidDeviceInfo> &devices, const TListUSB &usb,
-                                       std::string_view required, bool usbFilter);
+std::vector<DeviceRow> buildDeviceRows(
+    const std::vector<HidDeviceInfo> &devices, const TListUSB &usb, std::string_view required, bool usbFilter);
 
 // The warning about two controllers with the same VID and PID, for the first such pair.
 std::optional<std::string> duplicateWarning(const std::vector<DeviceRow> &rows);
@@ -81,8 +81,8 @@ public:
     std::uint16_t state() const { return m_state; }
 
 private:
-    std::uint16_t m_delay = 0;  // TmrEnumUSB_Delay
-    std::uint16_t m_state = 0;  // TmrEnumUSB_State
+    std::uint16_t m_delay = 0; // TmrEnumUSB_Delay
+    std::uint16_t m_state = 0; // TmrEnumUSB_State
 };
 
-}  // namespace kxr
+} // namespace kxr

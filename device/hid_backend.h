@@ -13,10 +13,10 @@ namespace kxr {
 
 // One HID interface as enumeration sees it, before anybody opens it.
 struct HidDeviceInfo {
-    std::string path;  // what open() takes; also shown in traces
+    std::string path; // what open() takes; also shown in traces
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
-    std::string serialNumber;  // USB string descriptors, empty when absent
+    std::string serialNumber; // USB string descriptors, empty when absent
     std::string vendorName;
     std::string productName;
     int interfaceNumber = -1;
@@ -48,9 +48,9 @@ public:
 struct HidChangeEvent {
     enum class Action { Add, Remove, Change };
     Action action = Action::Change;
-    std::string subsystem;  // "hidraw" or "usb"
-    std::string node;       // device node or sysfs name
-    std::uint16_t vendorId = 0;  // 0 when the event did not carry it
+    std::string subsystem; // "hidraw" or "usb"
+    std::string node; // device node or sysfs name
+    std::uint16_t vendorId = 0; // 0 when the event did not carry it
     std::uint16_t productId = 0;
 };
 
@@ -73,4 +73,4 @@ public:
     virtual std::vector<HidChangeEvent> drainEvents() = 0;
 };
 
-}  // namespace kxr
+} // namespace kxr

@@ -25,7 +25,7 @@ constexpr std::uint8_t kTagPush = 0xA;
 constexpr std::uint8_t kTagPop = 0xB;
 constexpr std::uint8_t kLongItem = 0xFE;
 
-}  // namespace
+} // namespace
 
 std::size_t featureReportLength(std::span<const std::uint8_t> descriptor)
 {
@@ -46,7 +46,7 @@ std::size_t featureReportLength(std::span<const std::uint8_t> descriptor)
         if (size == 3)
             size = 4;
         if (i + 1 + size > descriptor.size())
-            break;  // truncated item: count what came before
+            break; // truncated item: count what came before
         std::uint32_t value = 0;
         for (std::size_t b = 0; b < size; ++b)
             value |= static_cast<std::uint32_t>(descriptor[i + 1 + b]) << (8 * b);
@@ -58,17 +58,26 @@ std::size_t featureReportLength(std::span<const std::uint8_t> descriptor)
             featureBits[globals.reportId] += std::uint64_t(globals.reportSize) * globals.reportCount;
         } else if (type == kTypeGlobal) {
             switch (tag) {
-            case kTagReportSize: globals.reportSize = value; break;
-            case kTagReportCount: globals.reportCount = value; break;
-            case kTagReportId: globals.reportId = value; break;
-            case kTagPush: stack.push_back(globals); break;
+            case kTagReportSize:
+                globals.reportSize = value;
+                break;
+            case kTagReportCount:
+                globals.reportCount = value;
+                break;
+            case kTagReportId:
+                globals.reportId = value;
+                break;
+            case kTagPush:
+                stack.push_back(globals);
+                break;
             case kTagPop:
                 if (!stack.empty()) {
                     globals = stack.back();
                     stack.pop_back();
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }
@@ -81,4 +90,4 @@ std::size_t featureReportLength(std::span<const std::uint8_t> descriptor)
     return static_cast<std::size_t>((longest + 7) / 8 + 1);
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -11,4 +11,4 @@ namespace kxr {
 // A descriptor without report ids still counts the leading byte.
 std::size_t featureReportLength(std::span<const std::uint8_t> descriptor);
 
-}  // namespace kxr
+} // namespace kxr

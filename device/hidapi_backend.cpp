@@ -62,7 +62,11 @@ std::string lastError(hid_device *dev, int savedErrno)
 
 class HidapiDevice final : public HidDevice {
 public:
-    HidapiDevice(hid_device *handle, HidDeviceInfo info) : m_handle(handle), m_info(std::move(info)) {}
+    HidapiDevice(hid_device *handle, HidDeviceInfo info)
+        : m_handle(handle)
+        , m_info(std::move(info))
+    {
+    }
     ~HidapiDevice() override { hid_close(m_handle); }
     HidapiDevice(const HidapiDevice &) = delete;
     HidapiDevice &operator=(const HidapiDevice &) = delete;
@@ -101,7 +105,7 @@ private:
 std::vector<std::uint8_t> readFile(const fs::path &file)
 {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 std::uint16_t hexWord(const char *text)
@@ -119,9 +123,11 @@ HidChangeEvent::Action actionOf(const char *action)
     return HidChangeEvent::Action::Change;
 }
 
-}  // namespace
+} // namespace
 
-HidapiBackend::HidapiBackend(Clock &clock, fs::path sysfs) : m_clock(clock), m_sysfs(std::move(sysfs))
+HidapiBackend::HidapiBackend(Clock &clock, fs::path sysfs)
+    : m_clock(clock)
+    , m_sysfs(std::move(sysfs))
 {
     m_initialized = hid_init() == 0;
     if (!m_initialized)
@@ -244,4 +250,4 @@ std::vector<HidChangeEvent> HidapiBackend::drainEvents()
     return out;
 }
 
-}  // namespace kxr
+} // namespace kxr

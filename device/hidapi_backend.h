@@ -14,7 +14,7 @@ namespace kxr {
 class HidapiBackend final : public HidBackend {
 public:
     // an open right after a hot-plug can fail while udev is still applying the access rule
-    static constexpr Clock::Duration kOpenRetryDelay{250};
+    static constexpr Clock::Duration kOpenRetryDelay { 250 };
 
     explicit HidapiBackend(Clock &clock = SystemClock::instance(), std::filesystem::path sysfs = "/sys");
     ~HidapiBackend() override;
@@ -35,4 +35,4 @@ private:
     ::udev_monitor *m_monitor = nullptr;
 };
 
-}  // namespace kxr
+} // namespace kxr

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/profile_document.h"
 
@@ -12,7 +12,7 @@ namespace kxr {
 
 namespace {
 
-constexpr std::uint8_t kQuietErrors = 8;  // slaves and panels always count a few
+constexpr std::uint8_t kQuietErrors = 8; // slaves and panels always count a few
 
 std::string trimmedNumber(double v, int decimals)
 {
@@ -28,7 +28,7 @@ std::string trimmedNumber(double v, int decimals)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 std::string percentText(std::uint16_t output)
 {
@@ -54,7 +54,7 @@ std::array<bool, 5> decodeAlps(int mode, const std::array<bool, 5> &buttons)
         if (mode == 1 && o != 2 && o != 4 && o != 8 && o != 16)
             o = 0;
     }
-    std::array<bool, 5> out{};
+    std::array<bool, 5> out {};
     for (unsigned i = 0; i < 5; ++i)
         out[i] = (o >> i) & 1u;
     return out;
@@ -115,13 +115,13 @@ LiveStatus decodeStatus(const StatusReport &r, const LiveOptions &options)
 
 void applyAlps(LiveStatus &status, const ProfileDocument &doc)
 {
-    static const char *const kSides[5] = {"alps_cnt_", "alps_upp_", "alps_rgt_", "alps_dwn_", "alps_lft_"};
+    static const char *const kSides[5] = { "alps_cnt_", "alps_upp_", "alps_rgt_", "alps_dwn_", "alps_lft_" };
     for (int hat = 1; hat <= 8; ++hat) {
         const int mode = doc.selected(selectControl(numberedName("alps_mod_", hat)));
         if (mode <= 0)
             continue;
-        std::array<std::size_t, 5> numbers{};
-        std::array<bool, 5> buttons{};
+        std::array<std::size_t, 5> numbers {};
+        std::array<bool, 5> buttons {};
         for (std::size_t i = 0; i < 5; ++i) {
             numbers[i] = static_cast<std::size_t>(doc.digit(digitControl(numberedName(kSides[i], hat))));
             buttons[i] = numbers[i] > 0 && numbers[i] <= StatusReport::kButtons && status.pressed[numbers[i]];
@@ -174,4 +174,4 @@ bool applyLiveAxes(ProfileDocument &doc, const LiveStatus &status)
     return changed;
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -12,27 +12,27 @@ class ProfileDocument;
 
 // One status report as the windows show it.
 struct LiveStatus {
-    std::string uptimeText;  // "1.2.3": the separator blinks with the seconds
+    std::string uptimeText; // "1.2.3": the separator blinks with the seconds
     std::uint32_t uptimeSeconds = 0;
     std::string lifetimeText;
-    std::string voltageText;  // "5.0v", or "---" when the controller does not measure it
+    std::string voltageText; // "5.0v", or "---" when the controller does not measure it
     bool voltageAlarm = false;
     std::uint8_t pcbIndex = 0;
-    std::array<std::uint16_t, StatusReport::kAxes> raw{};
-    std::array<std::uint16_t, StatusReport::kAxes> output{};
-    std::array<std::uint8_t, StatusReport::kAxes> linkErrors{};
-    std::array<std::uint8_t, StatusReport::kChains> chainErrors{};
-    std::array<bool, StatusReport::kButtons + 1> pressed{};  // 1..128
-    int highestPressed = 0;  // knpautoset_num
+    std::array<std::uint16_t, StatusReport::kAxes> raw {};
+    std::array<std::uint16_t, StatusReport::kAxes> output {};
+    std::array<std::uint8_t, StatusReport::kAxes> linkErrors {};
+    std::array<std::uint8_t, StatusReport::kChains> chainErrors {};
+    std::array<bool, StatusReport::kButtons + 1> pressed {}; // 1..128
+    int highestPressed = 0; // knpautoset_num
     std::uint8_t shift = 0;
-    std::string shiftText;  // "SHIFT [00100001]"
-    std::string chainText;  // the debug strip's chain words
+    std::string shiftText; // "SHIFT [00100001]"
+    std::string chainText; // the debug strip's chain words
 };
 
 struct LiveOptions {
-    bool debug = false;  // qui_dbg: show every error count as it is
-    bool slaveMode = false;  // dev_mode above item 0
-    bool panelPreset = false;  // pfl_panel above item 0
+    bool debug = false; // qui_dbg: show every error count as it is
+    bool slaveMode = false; // dev_mode above item 0
+    bool panelPreset = false; // pfl_panel above item 0
 };
 
 LiveStatus decodeStatus(const StatusReport &report, const LiveOptions &options = {});
@@ -53,4 +53,4 @@ void applyAlps(LiveStatus &status, const ProfileDocument &document);
 // link error cells), as the poll does. Returns true when a link-error cell changed.
 bool applyLiveAxes(ProfileDocument &document, const LiveStatus &status);
 
-}  // namespace kxr
+} // namespace kxr

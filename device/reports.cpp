@@ -37,7 +37,7 @@ CommandReport bare(Command c)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 CommandReport readMemory(std::uint16_t address, std::uint8_t length)
 {
@@ -57,9 +57,18 @@ CommandReport writeMemory(std::uint16_t address, std::span<const std::uint8_t> d
     return r;
 }
 
-CommandReport apply() { return bare(Command::Apply); }
-CommandReport restart() { return bare(Command::Restart); }
-CommandReport enterBootloader() { return bare(Command::EnterBootloader); }
+CommandReport apply()
+{
+    return bare(Command::Apply);
+}
+CommandReport restart()
+{
+    return bare(Command::Restart);
+}
+CommandReport enterBootloader()
+{
+    return bare(Command::EnterBootloader);
+}
 
 CommandReport joystickStop(std::uint8_t length)
 {
@@ -108,7 +117,10 @@ CommandReport portAnswer(std::uint8_t port)
     return r;
 }
 
-CommandReport ledRestore() { return bare(Command::LedRestore); }
+CommandReport ledRestore()
+{
+    return bare(Command::LedRestore);
+}
 
 CommandReport ledPreview(Command which, std::span<const std::uint8_t> codes)
 {
@@ -117,7 +129,7 @@ CommandReport ledPreview(Command which, std::span<const std::uint8_t> codes)
     return r;
 }
 
-}  // namespace request
+} // namespace request
 
 StatusReport::StatusReport(std::span<const std::uint8_t, report::kStatusLength> bytes)
 {
@@ -165,7 +177,7 @@ std::uint16_t IdentityReport::word(std::size_t i) const
 
 std::array<std::uint16_t, IdentityReport::kWords> IdentityReport::words() const
 {
-    std::array<std::uint16_t, kWords> out{};
+    std::array<std::uint16_t, kWords> out {};
     for (std::size_t i = 0; i < kWords; ++i)
         out[i] = word(i);
     return out;
@@ -198,4 +210,4 @@ std::string hexDump(std::span<const std::uint8_t> bytes)
     return out;
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -18,7 +18,7 @@ inline constexpr std::uint8_t kShiftId = 4;
 inline constexpr std::size_t kShiftLength = 3;
 inline constexpr std::uint8_t kIdentityId = 255;
 inline constexpr std::size_t kIdentityLength = 131;
-}  // namespace report
+} // namespace report
 
 // Command codes, byte 1 of the command report.
 enum class Command : std::uint8_t {
@@ -47,7 +47,7 @@ enum class GripRequest : std::uint8_t { Query = 0, SetValue = 1, JumpToBootloade
 class CommandReport {
 public:
     static constexpr std::size_t kCommandOffset = 1;
-    static constexpr std::size_t kAddressOffset = 2;  // low byte first; port for 21-23
+    static constexpr std::size_t kAddressOffset = 2; // low byte first; port for 21-23
     static constexpr std::size_t kLengthOffset = 4;
     static constexpr std::size_t kPayloadOffset = 5;
     static constexpr std::size_t kMaxPayload = 32;
@@ -76,7 +76,7 @@ public:
     std::span<const std::uint8_t, report::kCommandLength> bytes() const { return m_bytes; }
 
 private:
-    std::array<std::uint8_t, report::kCommandLength> m_bytes{};
+    std::array<std::uint8_t, report::kCommandLength> m_bytes {};
 };
 
 // Builders, one per command of the table.
@@ -99,7 +99,7 @@ CommandReport portAnswer(std::uint8_t port);
 CommandReport ledRestore();
 // command 101..104 with one colour byte (+128) per LED
 CommandReport ledPreview(Command which, std::span<const std::uint8_t> codes);
-}  // namespace request
+} // namespace request
 
 // Status report, id 3, read only.
 class StatusReport {
@@ -109,7 +109,7 @@ public:
     static constexpr std::size_t kChains = 4;
 
     static constexpr std::size_t kPcbOffset = 1;
-    static constexpr std::size_t kUptimeOffset = 2;  // hours, minutes, seconds
+    static constexpr std::size_t kUptimeOffset = 2; // hours, minutes, seconds
     static constexpr std::size_t kRawOffset = 5;
     static constexpr std::size_t kOutputOffset = 29;
     static constexpr std::size_t kLinkErrorOffset = 53;
@@ -121,7 +121,7 @@ public:
     static constexpr std::size_t kLifetimeOffset = 207;
 
     static constexpr std::uint8_t kButtonPressed = 0x80;
-    static constexpr std::uint8_t kCountMask = 0x7F;  // bit 7 of error counts is not part of them
+    static constexpr std::uint8_t kCountMask = 0x7F; // bit 7 of error counts is not part of them
     static constexpr std::uint8_t kVoltageAlarm = 0x80;
 
     StatusReport() { m_bytes[0] = report::kStatusId; }
@@ -164,16 +164,16 @@ private:
     std::uint16_t word(std::size_t at) const { return static_cast<std::uint16_t>(m_bytes[at] | m_bytes[at + 1] << 8); }
     void setWord(std::size_t at, std::uint16_t v);
 
-    std::array<std::uint8_t, report::kStatusLength> m_bytes{};
+    std::array<std::uint8_t, report::kStatusLength> m_bytes {};
 };
 
 // Shift report, id 4: mode flags and one byte passed along unchanged.
 class ShiftReport {
 public:
-    static constexpr std::uint8_t kShiftLevels = 0x1F;  // bits 0-4: levels 1..5
-    static constexpr std::uint8_t kDetents = 0x20;      // "DTNT"
-    static constexpr std::uint8_t kZoom = 0x40;         // "ZOOM"
-    static constexpr std::uint8_t kTrim = 0x80;         // "TRM"
+    static constexpr std::uint8_t kShiftLevels = 0x1F; // bits 0-4: levels 1..5
+    static constexpr std::uint8_t kDetents = 0x20; // "DTNT"
+    static constexpr std::uint8_t kZoom = 0x40; // "ZOOM"
+    static constexpr std::uint8_t kTrim = 0x80; // "TRM"
 
     ShiftReport() { m_bytes[0] = report::kShiftId; }
     explicit ShiftReport(std::span<const std::uint8_t, report::kShiftLength> bytes);
@@ -187,7 +187,7 @@ public:
     std::span<const std::uint8_t, report::kShiftLength> bytes() const { return m_bytes; }
 
 private:
-    std::array<std::uint8_t, report::kShiftLength> m_bytes{};
+    std::array<std::uint8_t, report::kShiftLength> m_bytes {};
 };
 
 // Identity report, id 255: operation letter, block number 0-4, 64 little-endian words.
@@ -218,10 +218,10 @@ public:
     std::span<const std::uint8_t, report::kIdentityLength> bytes() const { return m_bytes; }
 
 private:
-    std::array<std::uint8_t, report::kIdentityLength> m_bytes{};
+    std::array<std::uint8_t, report::kIdentityLength> m_bytes {};
 };
 
 // "02 01 F8 03 ..." for the trace channel
 std::string hexDump(std::span<const std::uint8_t> bytes);
 
-}  // namespace kxr
+} // namespace kxr

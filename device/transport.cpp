@@ -29,7 +29,7 @@ std::string failure(std::string_view prefix, std::string_view text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 Status featureWrite(HidDevice &device, std::span<const std::uint8_t> report, std::string_view prefix)
 {
@@ -75,11 +75,13 @@ Clock::Duration Pacing::fromStored(int milliseconds)
 
 Pacing Pacing::fromSettings(const Settings &settings)
 {
-    return {fromStored(settings.featureReportDelay), fromStored(settings.flashFeatureReportDelay)};
+    return { fromStored(settings.featureReportDelay), fromStored(settings.flashFeatureReportDelay) };
 }
 
 Transport::Transport(HidDevice &device, Clock &clock, Pacing pacing)
-    : m_device(device), m_clock(clock), m_pacing(pacing)
+    : m_device(device)
+    , m_clock(clock)
+    , m_pacing(pacing)
 {
 }
 
@@ -129,7 +131,7 @@ Status Transport::writeMemoryVerified(std::uint16_t address, std::span<const std
     const auto n = std::min(data.size(), CommandReport::kMaxPayload);
     if (Status s = writeMemory(address, data.first(n)); !s)
         return s;
-    std::array<std::uint8_t, CommandReport::kMaxPayload> back{};
+    std::array<std::uint8_t, CommandReport::kMaxPayload> back {};
     if (Status s = readMemory(address, std::span(back).first(n)); !s)
         return s;
     if (!std::equal(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n), back.begin()))
@@ -189,4 +191,4 @@ Status Transport::writeIdentity(std::uint8_t block, const std::array<std::uint16
     return {};
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -24,15 +24,16 @@ inline constexpr std::string_view kVerificationError = "Verification()";
 // The two transfer wrappers every feature report goes through. A failed call is tried once
 // more with length + 1 (some drivers want the report one byte longer); the error text is the
 // prefix followed by the system's message, or by "Exception" when the layer threw.
-Status featureWrite(HidDevice &device, std::span<const std::uint8_t> report, std::string_view prefix = kSetFeaturePrefix);
+Status featureWrite(
+    HidDevice &device, std::span<const std::uint8_t> report, std::string_view prefix = kSetFeaturePrefix);
 Status featureRead(HidDevice &device, std::span<std::uint8_t> report, std::string_view prefix = kGetFeaturePrefix);
 
 // Pauses after each feature transfer of a transaction.
 struct Pacing {
-    static constexpr Clock::Duration kDefault{20};
+    static constexpr Clock::Duration kDefault { 20 };
 
-    Clock::Duration feature = kDefault;  // FeatureReportDelay
-    Clock::Duration flash = kDefault;    // FlashFeatureReportDelay: grip pass-through, identity store
+    Clock::Duration feature = kDefault; // FeatureReportDelay
+    Clock::Duration flash = kDefault; // FlashFeatureReportDelay: grip pass-through, identity store
 
     // a stored 0 means the default
     static Clock::Duration fromStored(int milliseconds);
@@ -79,4 +80,4 @@ private:
     Pacing m_pacing;
 };
 
-}  // namespace kxr
+} // namespace kxr

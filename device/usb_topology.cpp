@@ -58,12 +58,18 @@ bool isUsbDeviceName(std::string_view name)
     const auto dash = name.find('-');
     if (dash == 0 || dash == std::string_view::npos || name.find(':') != std::string_view::npos)
         return false;
-    return std::ranges::all_of(name, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.'; });
+    return std::ranges::all_of(
+        name, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.'; });
 }
 
 class Walker {
 public:
-    Walker(bool filter, TListUSB &list, const fs::path &root) : m_filter(filter), m_list(list), m_root(root) {}
+    Walker(bool filter, TListUSB &list, const fs::path &root)
+        : m_filter(filter)
+        , m_list(list)
+        , m_root(root)
+    {
+    }
 
     void run()
     {
@@ -128,7 +134,7 @@ private:
         n.sSerialNumber = readLine(dir / "serial");
         // string indexes are only in the raw device descriptor
         std::ifstream raw(dir / "descriptors", std::ios::binary);
-        std::array<char, 18> desc{};
+        std::array<char, 18> desc {};
         if (raw.read(desc.data(), desc.size())) {
             n.iManufacturer = static_cast<std::uint8_t>(desc[14]);
             n.iProduct = static_cast<std::uint8_t>(desc[15]);
@@ -188,8 +194,8 @@ private:
     {
         std::vector<fs::path> found;
         std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(m_root / device, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(m_root / device, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_directory(ec) || it->is_symlink(ec))
                 continue;
             const std::string name = it->path().filename().string();
@@ -220,7 +226,7 @@ private:
     unsigned m_hubs = 0;
 };
 
-}  // namespace
+} // namespace
 
 std::string connectionName(unsigned hub, unsigned port)
 {
@@ -235,8 +241,13 @@ std::string hostConnectionName(unsigned host)
 std::string connectionStatusName(int code)
 {
     static constexpr const char *kNames[] = {
-        "NoDeviceConnected",       "DeviceConnected",      "DeviceFailedEnumeration",  "DeviceGeneralFailure",
-        "DeviceCausedOvercurrent", "DeviceNotEnoughPower", "DeviceNotEnoughBandwidth",
+        "NoDeviceConnected",
+        "DeviceConnected",
+        "DeviceFailedEnumeration",
+        "DeviceGeneralFailure",
+        "DeviceCausedOvercurrent",
+        "DeviceNotEnoughPower",
+        "DeviceNotEnoughBandwidth",
     };
     if (code < 0 || code >= static_cast<int>(std::size(kNames)))
         return "NULL";
@@ -272,4 +283,4 @@ std::string usbDeviceOfHidraw(const fs::path &hidrawSysPath)
     return device;
 }
 
-}  // namespace kxr
+} // namespace kxr

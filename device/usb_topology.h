@@ -11,7 +11,7 @@ namespace kxr {
 struct TNodeUSB {
     enum Kind : std::uint8_t {
         EmptyPort = 0,
-        Child = 8,  // an interface node below a device (hidraw on Linux); inherits its port
+        Child = 8, // an interface node below a device (hidraw on Linux); inherits its port
         Device = 16,
         ExternalHub = 32,
         RootHub = 64,
@@ -28,10 +28,10 @@ struct TNodeUSB {
     std::uint16_t VersionID = 0;
     std::uint16_t bcdUSB = 0;
     std::uint8_t Flags = 0;
-    std::string DriverKey;  // Linux: sysfs name of the USB device ("1-4") or of the hidraw node
+    std::string DriverKey; // Linux: sysfs name of the USB device ("1-4") or of the hidraw node
     std::string ConnectionName;
     std::string ConnectionStat;
-    std::string HardwarePath;  // canonical sysfs path
+    std::string HardwarePath; // canonical sysfs path
     std::string RegParentID;
     std::string RegDeviceDesc;
     std::uint16_t iManufacturer = 0;
@@ -46,7 +46,10 @@ using TListUSB = std::vector<TNodeUSB>;
 
 inline constexpr std::uint16_t kFamilyVendorId = 0x3344;
 inline constexpr std::uint16_t kBootloaderVendorId = 0x03EB;
-inline bool isFamilyVendor(std::uint16_t vid) { return vid == kFamilyVendorId || vid == kBootloaderVendorId; }
+inline bool isFamilyVendor(std::uint16_t vid)
+{
+    return vid == kFamilyVendorId || vid == kBootloaderVendorId;
+}
 
 inline const std::filesystem::path kSysUsbDevices = "/sys/bus/usb/devices";
 
@@ -69,4 +72,4 @@ std::string connectionNameFor(const TListUSB &list, const std::string &driverKey
 // (/sys/class/hidraw/hidraw3 or where it resolves to); empty when it is not on USB.
 std::string usbDeviceOfHidraw(const std::filesystem::path &hidrawSysPath);
 
-}  // namespace kxr
+} // namespace kxr

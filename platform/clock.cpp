@@ -38,4 +38,4 @@ void VirtualClock::resetCounters()
     m_slept = Duration(0);
 }
 
-}  // namespace kxr
+} // namespace kxr

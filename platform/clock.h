@@ -32,7 +32,10 @@ public:
 // Time moves only when somebody sleeps on it or advances it.
 class VirtualClock final : public Clock {
 public:
-    explicit VirtualClock(Duration start = Duration(0)) : m_now(start) {}
+    explicit VirtualClock(Duration start = Duration(0))
+        : m_now(start)
+    {
+    }
 
     Duration now() const override { return m_now; }
     void sleep(Duration d) override;
@@ -47,9 +50,9 @@ public:
 
 private:
     Duration m_now;
-    Duration m_slept{0};
+    Duration m_slept { 0 };
     int m_sleeps = 0;
     std::function<void(Duration)> m_onSleep;
 };
 
-}  // namespace kxr
+} // namespace kxr

@@ -14,8 +14,8 @@ namespace {
 bool sameText(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 std::string_view trim(std::string_view s)
@@ -27,7 +27,7 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 IniFile IniFile::parse(std::string_view text)
 {
@@ -47,7 +47,7 @@ IniFile IniFile::parse(std::string_view text)
             std::string_view name = trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
             current = ini.findSection(name);
             if (!current) {
-                ini.m_sections.push_back({std::string(name), {}});
+                ini.m_sections.push_back({ std::string(name), {} });
                 current = &ini.m_sections.back();
             }
             continue;
@@ -60,10 +60,10 @@ IniFile IniFile::parse(std::string_view text)
         // quoted values as the Windows functions accept them
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        auto it = std::find_if(current->entries.begin(), current->entries.end(),
-                               [&](const Entry &e) { return sameText(e.key, key); });
-        if (it == current->entries.end())  // the first of duplicate keys wins, as on Windows
-            current->entries.push_back({std::string(key), std::string(value)});
+        auto it = std::find_if(
+            current->entries.begin(), current->entries.end(), [&](const Entry &e) { return sameText(e.key, key); });
+        if (it == current->entries.end()) // the first of duplicate keys wins, as on Windows
+            current->entries.push_back({ std::string(key), std::string(value) });
     }
     return ini;
 }
@@ -83,7 +83,8 @@ Result<IniFile> IniFile::load(const std::filesystem::path &path)
 
 IniFile::Section *IniFile::findSection(std::string_view name)
 {
-    auto it = std::find_if(m_sections.begin(), m_sections.end(), [&](const Section &s) { return sameText(s.name, name); });
+    auto it
+        = std::find_if(m_sections.begin(), m_sections.end(), [&](const Section &s) { return sameText(s.name, name); });
     return it == m_sections.end() ? nullptr : &*it;
 }
 
@@ -107,7 +108,7 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
 {
     Section *s = findSection(section);
     if (!s) {
-        m_sections.push_back({std::string(section), {}});
+        m_sections.push_back({ std::string(section), {} });
         s = &m_sections.back();
     }
     for (auto &e : s->entries) {
@@ -116,7 +117,7 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
             return;
         }
     }
-    s->entries.push_back({std::string(key), std::string(value)});
+    s->entries.push_back({ std::string(key), std::string(value) });
 }
 
 std::string IniFile::toText() const
@@ -137,4 +138,4 @@ Status IniFile::save(const std::filesystem::path &path) const
     return paths::writeFileAtomically(path, toText());
 }
 
-}  // namespace kxr
+} // namespace kxr

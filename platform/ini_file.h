@@ -41,4 +41,4 @@ private:
     std::vector<Section> m_sections;
 };
 
-}  // namespace kxr
+} // namespace kxr

@@ -29,7 +29,7 @@ bool fillAddress(const std::filesystem::path &path, sockaddr_un &addr)
 
 bool waitReadable(int fd, int timeoutMs)
 {
-    pollfd p{fd, POLLIN, 0};
+    pollfd p { fd, POLLIN, 0 };
     return ::poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN);
 }
 
@@ -48,7 +48,7 @@ std::string readLine(int fd, int timeoutMs)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::filesystem::path InstanceChannel::socketPath(const std::string &name)
 {
@@ -102,7 +102,7 @@ bool InstanceChannel::takeCloseRequest()
         if (c < 0)
             break;
         // only our own user may close us
-        ucred cred{};
+        ucred cred {};
         socklen_t len = sizeof cred;
         bool sameUser = ::getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
         if (sameUser && readLine(c, 200) == kCloseRequest) {
@@ -124,8 +124,8 @@ bool InstanceChannel::requestClose(const std::string &name, std::string *title)
     if (fd < 0)
         return false;
     bool done = false;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
-        ::write(fd, kCloseRequest, sizeof kCloseRequest - 1) == static_cast<ssize_t>(sizeof kCloseRequest - 1)) {
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
+        && ::write(fd, kCloseRequest, sizeof kCloseRequest - 1) == static_cast<ssize_t>(sizeof kCloseRequest - 1)) {
         std::string reply = readLine(fd, 2000);
         if (!reply.empty()) {
             done = true;
@@ -137,4 +137,4 @@ bool InstanceChannel::requestClose(const std::string &name, std::string *title)
     return done;
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -37,4 +37,4 @@ private:
     std::string m_title;
 };
 
-}  // namespace kxr
+} // namespace kxr

@@ -15,8 +15,8 @@ std::string safeName(const std::string &name)
 {
     std::string out;
     for (char c : name) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '_' || c == '.';
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+            || c == '.';
         out += plain ? c : '_';
     }
     if (out.empty() || out[0] == '.')
@@ -24,7 +24,7 @@ std::string safeName(const std::string &name)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::filesystem::path NamedMutex::lockPath(const std::string &name)
 {
@@ -39,7 +39,9 @@ NamedMutex::~NamedMutex()
     release();
 }
 
-NamedMutex::NamedMutex(NamedMutex &&other) noexcept : m_fd(other.m_fd), m_name(std::move(other.m_name))
+NamedMutex::NamedMutex(NamedMutex &&other) noexcept
+    : m_fd(other.m_fd)
+    , m_name(std::move(other.m_name))
 {
     other.m_fd = -1;
 }
@@ -100,4 +102,4 @@ bool NamedMutex::exists(const std::string &name)
     return held;
 }
 
-}  // namespace kxr
+} // namespace kxr

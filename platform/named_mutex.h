@@ -31,4 +31,4 @@ private:
     std::string m_name;
 };
 
-}  // namespace kxr
+} // namespace kxr

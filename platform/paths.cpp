@@ -28,7 +28,7 @@ fs::path homeFolder()
     return home.empty() ? fs::path("/tmp") : home;
 }
 
-}  // namespace
+} // namespace
 
 fs::path appDataFolder()
 {
@@ -63,7 +63,7 @@ fs::path runtimeFolder()
     ::mkdir(base.c_str(), 0700);
     ::mkdir(dir.c_str(), 0700);
     // a folder someone else made for us is not ours to trust
-    struct stat st{};
+    struct stat st { };
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return fs::path();
     return dir;
@@ -104,4 +104,4 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
     return {};
 }
 
-}  // namespace kxr::paths
+} // namespace kxr::paths

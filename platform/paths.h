@@ -18,4 +18,4 @@ std::filesystem::path runtimeFolder();
 // Writes a file through a temporary file and a rename, so a crash never leaves it truncated.
 Status writeFileAtomically(const std::filesystem::path &path, std::string_view content);
 
-}  // namespace kxr::paths
+} // namespace kxr::paths

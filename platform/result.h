@@ -18,16 +18,22 @@ public:
     const std::string &error() const { return m_error; }
 
 private:
-    Status(std::string text, bool failed) : m_error(std::move(text)), m_failed(failed) {}
+    Status(std::string text, bool failed)
+        : m_error(std::move(text))
+        , m_failed(failed)
+    {
+    }
     std::string m_error;
     bool m_failed = false;
 };
 
 // A value or the text of what went wrong.
-template <typename T>
-class Result {
+template <typename T> class Result {
 public:
-    Result(T value) : m_value(std::move(value)) {}  // NOLINT: implicit on purpose
+    Result(T value)
+        : m_value(std::move(value))
+    {
+    } // NOLINT: implicit on purpose
     static Result failure(std::string text) { return Result(std::move(text), 0); }
 
     bool ok() const { return m_value.has_value(); }
@@ -44,9 +50,12 @@ public:
     Status status() const { return ok() ? Status() : Status::failure(m_error); }
 
 private:
-    Result(std::string text, int) : m_error(std::move(text)) {}
+    Result(std::string text, int)
+        : m_error(std::move(text))
+    {
+    }
     std::optional<T> m_value;
     std::string m_error;
 };
 
-}  // namespace kxr
+} // namespace kxr

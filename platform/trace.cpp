@@ -22,7 +22,7 @@ TraceState &state()
     return s;
 }
 
-}  // namespace
+} // namespace
 
 void Trace::write(std::string_view line)
 {
@@ -96,4 +96,4 @@ bool TraceCapture::contains(std::string_view line) const
     return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
 }
 
-}  // namespace kxr
+} // namespace kxr

@@ -44,4 +44,4 @@ private:
     int m_id;
 };
 
-}  // namespace kxr
+} // namespace kxr

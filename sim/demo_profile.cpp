@@ -16,7 +16,7 @@ struct DemoAxis {
     const char *name;
     const char *source;
     long port;
-    int calibration;  // item of the calibration types
+    int calibration; // item of the calibration types
     long beg, low, high, end;
 };
 
@@ -25,16 +25,16 @@ int itemOf(const Vocabulary &list, std::string_view text)
     return static_cast<int>(list.indexOf(text));
 }
 
-}  // namespace
+} // namespace
 
 Image demoProfileImage()
 {
     ProfileDocument doc;
     const DemoAxis axes[] = {
-        {"X", "KXR_Sens", 1, 1, 5000, 29500, 30500, 55000},
-        {"Y", "KXR_Sens", 2, 1, 5000, 29500, 30500, 55000},
-        {"Z", "Analog", 8, 1, 1000, 7800, 8200, 15000},
-        {"Slider", "Analog", 7, 0, 500, 0, 0, 15500},
+        { "X", "KXR_Sens", 1, 1, 5000, 29500, 30500, 55000 },
+        { "Y", "KXR_Sens", 2, 1, 5000, 29500, 30500, 55000 },
+        { "Z", "Analog", 8, 1, 1000, 7800, 8200, 15000 },
+        { "Slider", "Analog", 7, 0, 500, 0, 0, 15500 },
     };
     std::size_t row = 1;
     for (const auto &a : axes) {
@@ -78,10 +78,10 @@ Image demoProfileImage()
     const auto calibration = record.calibrationBlock();
     std::copy(calibration.begin(), calibration.end(), image.begin() + device::kCalibrationBegin);
     // option bytes: panel 0, flags 0, grip 0, -, base 0, -, PCB 9 ("KXR.CNT.V08")
-    constexpr std::array<std::uint8_t, kOptionBytesCount> options{0, 0, 0, 0xFF, 0, 0xFF, 9};
+    constexpr std::array<std::uint8_t, kOptionBytesCount> options { 0, 0, 0, 0xFF, 0, 0xFF, 9 };
     std::ranges::copy(options, image.begin() + kOptionBytesAt);
     sealImage(image);
     return image;
 }
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

@@ -9,4 +9,4 @@ namespace kxr::sim {
 // conversion the tool uses, so the tool reads back exactly what a real controller would hold.
 Image demoProfileImage();
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

@@ -8,7 +8,9 @@
 namespace kxr::sim {
 
 GripBoard::GripBoard(const GripScenario &scenario)
-    : m_scenario(scenario), m_inBootloader(scenario.inBootloader), m_flash(scenario.flashSize, 0xFF)
+    : m_scenario(scenario)
+    , m_inBootloader(scenario.inBootloader)
+    , m_flash(scenario.flashSize, 0xFF)
 {
 }
 
@@ -33,17 +35,24 @@ void GripBoard::passThrough(std::span<const std::uint8_t> payload)
                 n = c;
         m_pending = 0;
         switch (n) {
-        case Erase: std::ranges::fill(m_flash, 0xFF); break;
+        case Erase:
+            std::ranges::fill(m_flash, 0xFF);
+            break;
         case WritePage:
             if (m_address + m_page.size() <= m_flash.size())
                 std::ranges::copy(m_page, m_flash.begin() + m_address);
             break;
-        case Leave: m_inBootloader = false; break;
+        case Leave:
+            m_inBootloader = false;
+            break;
         case CalcCrc:
         case SetAddress:
         case SetPage1:
-        case SetPage2: m_pending = n; break;
-        default: break;  // VERSION and unknown bytes change nothing
+        case SetPage2:
+            m_pending = n;
+            break;
+        default:
+            break; // VERSION and unknown bytes change nothing
         }
         return;
     }
@@ -70,7 +79,8 @@ void GripBoard::passThrough(std::span<const std::uint8_t> payload)
             m_crc = crc16(std::span(m_page).first(half + 32));
         }
         break;
-    default: break;
+    default:
+        break;
     }
     m_pending = 0;
 }
@@ -79,12 +89,9 @@ std::array<std::uint8_t, 6> GripBoard::answer() const
 {
     if (!m_inBootloader)
         return {};
-    return {m_scenario.bootloaderType,
-            m_scenario.bootloaderVersion,
-            static_cast<std::uint8_t>(m_crc & 0xFF),
-            static_cast<std::uint8_t>(m_crc >> 8),
-            static_cast<std::uint8_t>(m_address & 0xFF),
-            static_cast<std::uint8_t>(m_address >> 8)};
+    return { m_scenario.bootloaderType, m_scenario.bootloaderVersion, static_cast<std::uint8_t>(m_crc & 0xFF),
+        static_cast<std::uint8_t>(m_crc >> 8), static_cast<std::uint8_t>(m_address & 0xFF),
+        static_cast<std::uint8_t>(m_address >> 8) };
 }
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

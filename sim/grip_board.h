@@ -41,12 +41,12 @@ private:
     GripScenario m_scenario;
     bool m_inBootloader;
     std::uint8_t m_value = 0;
-    std::uint8_t m_pending = 0;  // command waiting for its parameter block
+    std::uint8_t m_pending = 0; // command waiting for its parameter block
     std::uint16_t m_address = 0;
     std::uint16_t m_crc = 0xFFFF;
-    std::array<std::uint8_t, 64> m_page{};
+    std::array<std::uint8_t, 64> m_page {};
     std::vector<std::uint8_t> m_flash;
     std::vector<std::vector<std::uint8_t>> m_received;
 };
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

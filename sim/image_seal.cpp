@@ -32,4 +32,4 @@ void setImageWord(Image &image, std::size_t at, std::uint16_t value)
     image[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

@@ -35,4 +35,4 @@ void sealImage(Image &image);
 std::uint16_t imageWord(const Image &image, std::size_t at);
 void setImageWord(Image &image, std::size_t at, std::uint16_t value);
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

@@ -15,7 +15,7 @@ Image ControllerScenario::defaultImage()
     constexpr std::string_view name = "KXR Virtual Joystick";
     std::copy(name.begin(), name.end(), image.begin() + kNameAt);
     // option bytes: panel 0, flags 0, grip 0, -, base 0, -, PCB 9
-    constexpr std::array<std::uint8_t, kOptionBytesCount> options{0, 0, 0, 0xFF, 0, 0xFF, 9};
+    constexpr std::array<std::uint8_t, kOptionBytesCount> options { 0, 0, 0, 0xFF, 0, 0xFF, 9 };
     std::ranges::copy(options, image.begin() + kOptionBytesAt);
     sealImage(image);
     return image;
@@ -23,10 +23,10 @@ Image ControllerScenario::defaultImage()
 
 std::array<std::array<std::uint16_t, 64>, 5> ControllerScenario::erasedIdentity()
 {
-    std::array<std::array<std::uint16_t, 64>, 5> blocks{};
+    std::array<std::array<std::uint16_t, 64>, 5> blocks {};
     for (auto &b : blocks)
         b.fill(0xFFFF);
     return blocks;
 }
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

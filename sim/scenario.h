@@ -24,9 +24,9 @@ struct AxisMotion {
 // At `atMs` of uptime, a button goes down or up.
 struct ButtonStep {
     std::uint32_t atMs = 0;
-    std::uint8_t button = 1;  // 1..128
+    std::uint8_t button = 1; // 1..128
     bool pressed = true;
-    std::uint8_t lines = 0;  // bits 0-6 of the status byte
+    std::uint8_t lines = 0; // bits 0-6 of the status byte
 };
 
 // At `atMs` of uptime, the shift/mode flags (report 4 byte 1) change.
@@ -38,8 +38,8 @@ struct ShiftStep {
 // A grip board behind one of the controller's ports, with its own bootloader.
 struct GripScenario {
     std::uint8_t port = 5;
-    std::array<std::uint8_t, 9> status{};  // what command 21 answers
-    std::uint8_t bootloaderType = 66;      // 'B'
+    std::array<std::uint8_t, 9> status {}; // what command 21 answers
+    std::uint8_t bootloaderType = 66; // 'B'
     std::uint8_t bootloaderVersion = 2;
     std::size_t flashSize = 8192;
     bool inBootloader = false;
@@ -49,33 +49,33 @@ struct GripScenario {
 struct Faults {
     enum class Crc { None, A, B };
 
-    int failTransfer = 0;  // 1-based number of the transfer that fails; 0: none
-    int failCount = 1;     // transfers in a row failing from there (the retry is a transfer too)
-    std::size_t rejectLength = 0;  // feature reports of exactly this length are refused
-    int corruptAddress = -1;       // reads answer this memory byte with its bits flipped
-    int unplugAfter = 0;           // gone after this many transfers; 0: never
-    Crc wrongCrc = Crc::None;      // sealing stores a wrong value for this CRC
+    int failTransfer = 0; // 1-based number of the transfer that fails; 0: none
+    int failCount = 1; // transfers in a row failing from there (the retry is a transfer too)
+    std::size_t rejectLength = 0; // feature reports of exactly this length are refused
+    int corruptAddress = -1; // reads answer this memory byte with its bits flipped
+    int unplugAfter = 0; // gone after this many transfers; 0: never
+    Crc wrongCrc = Crc::None; // sealing stores a wrong value for this CRC
 };
 
 // One controller as it looks from USB. Tests start from the default and change one field.
 struct ControllerScenario {
     Image image = defaultImage();
     std::string firmwareDate = "20240124";
-    std::string serialOverride;  // replaces "KXR-JOY-<date>" when set
+    std::string serialOverride; // replaces "KXR-JOY-<date>" when set
     std::string vendorName = "KELDAR";
-    bool secondInterface = false;  // an extra interface without feature reports
-    std::uint8_t port = 4;         // port of the virtual root hub
+    bool secondInterface = false; // an extra interface without feature reports
+    std::uint8_t port = 4; // port of the virtual root hub
 
     // identity while the image holds no VID/PID (erased or factory reset)
     std::uint16_t noProfileVendorId = 0x3344;
     std::uint16_t noProfileProductId = 0x0001;
     std::string noProfileName = "KXR-DEVICE(NO PROFILE)";
 
-    std::array<AxisMotion, 12> axes{};
+    std::array<AxisMotion, 12> axes {};
     std::vector<ButtonStep> buttons;
     std::vector<ShiftStep> shifts;
-    std::array<std::uint16_t, 4> chainWords{};
-    std::array<std::uint8_t, 4> chainErrors{};
+    std::array<std::uint16_t, 4> chainWords {};
+    std::array<std::uint8_t, 4> chainErrors {};
     std::uint8_t voltageTenths = 50;
     bool voltageAlarm = false;
     std::uint16_t lifetime = 0;
@@ -93,7 +93,7 @@ struct ControllerScenario {
     // the firmware date after pages were flashed and the bootloader left
     std::string flashedFirmwareDate = "20240124";
 
-    std::uint32_t restartDelayMs = 0;  // how long a restart keeps it off the bus
+    std::uint32_t restartDelayMs = 0; // how long a restart keeps it off the bus
     Faults faults;
 
     // a sealed profile: VID 3344, PID 0101, "KXR Virtual Joystick", PCB "KXR.CNT.V08"
@@ -102,7 +102,7 @@ struct ControllerScenario {
 };
 
 struct Scenario {
-    std::vector<ControllerScenario> controllers{ControllerScenario{}};
+    std::vector<ControllerScenario> controllers { ControllerScenario {} };
 };
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

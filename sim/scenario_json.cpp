@@ -23,10 +23,10 @@ struct ScenarioError {
 void allowOnly(const json &object, std::string_view where, std::initializer_list<std::string_view> keys)
 {
     if (!object.is_object())
-        throw ScenarioError{std::string(where) + ": expected an object"};
+        throw ScenarioError { std::string(where) + ": expected an object" };
     for (const auto &[key, value] : object.items())
         if (std::find(keys.begin(), keys.end(), key) == keys.end())
-            throw ScenarioError{std::string(where) + ": unknown key \"" + key + "\""};
+            throw ScenarioError { std::string(where) + ": unknown key \"" + key + "\"" };
 }
 
 // "3344" or 13124
@@ -38,12 +38,11 @@ std::uint16_t hexId(const json &v)
     std::size_t used = 0;
     const unsigned long value = std::stoul(text, &used, 16);
     if (used != text.size() || value > 0xFFFF)
-        throw ScenarioError{"not a 16-bit hexadecimal id: \"" + text + "\""};
+        throw ScenarioError { "not a 16-bit hexadecimal id: \"" + text + "\"" };
     return static_cast<std::uint16_t>(value);
 }
 
-template <typename T>
-void take(const json &object, const char *key, T &target)
+template <typename T> void take(const json &object, const char *key, T &target)
 {
     if (object.contains(key))
         target = object.at(key).get<T>();
@@ -51,10 +50,10 @@ void take(const json &object, const char *key, T &target)
 
 void readAxis(const json &a, ControllerScenario &c)
 {
-    allowOnly(a, "axis", {"axis", "centre", "amplitude", "periodMs", "phaseMs", "span", "linkErrors"});
+    allowOnly(a, "axis", { "axis", "centre", "amplitude", "periodMs", "phaseMs", "span", "linkErrors" });
     const int axis = a.at("axis").get<int>();
     if (axis < 1 || axis > 12)
-        throw ScenarioError{"axis: number must be 1..12"};
+        throw ScenarioError { "axis: number must be 1..12" };
     AxisMotion &m = c.axes[static_cast<std::size_t>(axis - 1)];
     take(a, "centre", m.centre);
     take(a, "amplitude", m.amplitude);
@@ -66,7 +65,7 @@ void readAxis(const json &a, ControllerScenario &c)
 
 void readGrip(const json &g, ControllerScenario &c)
 {
-    allowOnly(g, "grip", {"port", "status", "bootloaderType", "bootloaderVersion", "flashSize", "inBootloader"});
+    allowOnly(g, "grip", { "port", "status", "bootloaderType", "bootloaderVersion", "flashSize", "inBootloader" });
     GripScenario grip;
     take(g, "port", grip.port);
     take(g, "status", grip.status);
@@ -79,7 +78,8 @@ void readGrip(const json &g, ControllerScenario &c)
 
 void readFaults(const json &f, Faults &faults)
 {
-    allowOnly(f, "faults", {"failTransfer", "failCount", "rejectLength", "corruptAddress", "unplugAfter", "wrongCrc"});
+    allowOnly(
+        f, "faults", { "failTransfer", "failCount", "rejectLength", "corruptAddress", "unplugAfter", "wrongCrc" });
     take(f, "failTransfer", faults.failTransfer);
     take(f, "failCount", faults.failCount);
     take(f, "rejectLength", faults.rejectLength);
@@ -94,7 +94,7 @@ void readFaults(const json &f, Faults &faults)
         else if (which == "B")
             faults.wrongCrc = Faults::Crc::B;
         else
-            throw ScenarioError{"faults: wrongCrc must be \"none\", \"A\" or \"B\""};
+            throw ScenarioError { "faults: wrongCrc must be \"none\", \"A\" or \"B\"" };
     }
 }
 
@@ -103,30 +103,30 @@ void addDemoActivity(ControllerScenario &c)
 {
     for (std::uint32_t t = 1000, n = 0; t < 3'600'000; t += 1500, ++n) {
         const auto button = static_cast<std::uint8_t>(1 + n % 16);
-        c.buttons.push_back({t, button, true, 0});
-        c.buttons.push_back({t + 600, button, false, 0});
+        c.buttons.push_back({ t, button, true, 0 });
+        c.buttons.push_back({ t + 600, button, false, 0 });
     }
     for (std::uint32_t t = 2500, n = 0; t < 3'600'000; t += 5000, ++n)
-        c.shifts.push_back({t, static_cast<std::uint8_t>(n % 2 ? 0x00 : 0x01)});
+        c.shifts.push_back({ t, static_cast<std::uint8_t>(n % 2 ? 0x00 : 0x01) });
 }
 
 ControllerScenario readController(const json &j)
 {
     allowOnly(j, "controller",
-              {"firmwareDate", "serial", "vendor", "port", "secondInterface", "vendorId", "productId", "name", "pcb",
-               "axes", "buttons", "shifts", "chainWords", "chainErrors", "voltage", "voltageAlarm", "lifetime", "grips",
-               "bootloader", "restartDelayMs", "faults", "profile", "activity"});
+        { "firmwareDate", "serial", "vendor", "port", "secondInterface", "vendorId", "productId", "name", "pcb", "axes",
+            "buttons", "shifts", "chainWords", "chainErrors", "voltage", "voltageAlarm", "lifetime", "grips",
+            "bootloader", "restartDelayMs", "faults", "profile", "activity" });
     ControllerScenario c;
     if (j.contains("profile")) {
         const std::string profile = j.at("profile").get<std::string>();
         if (profile == "demo")
             c.image = demoProfileImage();
         else if (profile != "blank")
-            throw ScenarioError{"controller: profile must be \"demo\" or \"blank\""};
+            throw ScenarioError { "controller: profile must be \"demo\" or \"blank\"" };
     }
     if (j.contains("activity")) {
         if (j.at("activity").get<std::string>() != "demo")
-            throw ScenarioError{"controller: activity must be \"demo\""};
+            throw ScenarioError { "controller: activity must be \"demo\"" };
         addDemoActivity(c);
     }
     take(j, "firmwareDate", c.firmwareDate);
@@ -148,7 +148,7 @@ ControllerScenario readController(const json &j)
     if (j.contains("name")) {
         const std::string name = j.at("name").get<std::string>();
         if (name.size() > kNameLength)
-            throw ScenarioError{"controller: name longer than 25 characters"};
+            throw ScenarioError { "controller: name longer than 25 characters" };
         std::fill_n(c.image.begin() + kNameAt, kNameLength, 0);
         std::ranges::copy(name, c.image.begin() + kNameAt);
         patched = true;
@@ -163,7 +163,7 @@ ControllerScenario readController(const json &j)
             readAxis(a, c);
     if (j.contains("buttons")) {
         for (const auto &b : j.at("buttons")) {
-            allowOnly(b, "button", {"atMs", "button", "pressed", "lines"});
+            allowOnly(b, "button", { "atMs", "button", "pressed", "lines" });
             ButtonStep s;
             take(b, "atMs", s.atMs);
             take(b, "button", s.button);
@@ -175,7 +175,7 @@ ControllerScenario readController(const json &j)
     }
     if (j.contains("shifts")) {
         for (const auto &s : j.at("shifts")) {
-            allowOnly(s, "shift", {"atMs", "flags"});
+            allowOnly(s, "shift", { "atMs", "flags" });
             ShiftStep step;
             take(s, "atMs", step.atMs);
             take(s, "flags", step.flags);
@@ -193,7 +193,7 @@ ControllerScenario readController(const json &j)
             readGrip(g, c);
     if (j.contains("bootloader")) {
         const json &b = j.at("bootloader");
-        allowOnly(b, "bootloader", {"start", "vendorId", "productId", "name", "serial", "flashedFirmwareDate"});
+        allowOnly(b, "bootloader", { "start", "vendorId", "productId", "name", "serial", "flashedFirmwareDate" });
         take(b, "start", c.startInBootloader);
         if (b.contains("vendorId"))
             c.bootloaderVendorId = hexId(b.at("vendorId"));
@@ -209,13 +209,13 @@ ControllerScenario readController(const json &j)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 Result<Scenario> parseScenario(std::string_view text)
 {
     try {
         const json root = json::parse(text);
-        allowOnly(root, "scenario", {"controllers"});
+        allowOnly(root, "scenario", { "controllers" });
         Scenario scenario;
         scenario.controllers.clear();
         for (const auto &c : root.at("controllers"))
@@ -247,16 +247,16 @@ Scenario defaultScenario()
     // a stick that moves and presses a few buttons, so a new user sees something happen
     ControllerScenario c;
     c.image = demoProfileImage();
-    c.axes[0] = {30000, 20000, 4000, 0, 30000, 0};
-    c.axes[1] = {30000, 15000, 6000, 1500, 30000, 0};
-    c.axes[2] = {8000, 6000, 10000, 0, 8000, 0};
-    c.axes[3] = {8000, 7000, 20000, 5000, 8000, 0};
+    c.axes[0] = { 30000, 20000, 4000, 0, 30000, 0 };
+    c.axes[1] = { 30000, 15000, 6000, 1500, 30000, 0 };
+    c.axes[2] = { 8000, 6000, 10000, 0, 8000, 0 };
+    c.axes[3] = { 8000, 7000, 20000, 5000, 8000, 0 };
     addDemoActivity(c);
     c.lifetime = 42;
     c.grips.push_back({});
-    c.grips.back().status = {1, 2, 0, 0, 0, 0, 0, 0, 0};
+    c.grips.back().status = { 1, 2, 0, 0, 0, 0, 0, 0, 0 };
     Scenario s;
-    s.controllers = {c};
+    s.controllers = { c };
     return s;
 }
 
@@ -273,15 +273,16 @@ Scenario defaultShiftScenario()
     };
     ControllerScenario throttle = controller(0x0102, "KXR Virtual Throttle", 3);
     // levels 1-5 with detents, zoom and trimmer now and then; a script for a long demo
-    constexpr std::uint8_t kCycle[] = {0x01, 0x21, 0x02, 0x42, 0x04, 0x84, 0x08, 0x28, 0x10, 0xF0, 0x00};
+    constexpr std::uint8_t kCycle[] = { 0x01, 0x21, 0x02, 0x42, 0x04, 0x84, 0x08, 0x28, 0x10, 0xF0, 0x00 };
     constexpr std::uint32_t kStepMs = 1200;
     constexpr std::uint32_t kDemoMs = 4 * 3600 * 1000;
     for (std::uint32_t at = 0, i = 0; at < kDemoMs; at += kStepMs, ++i)
-        throttle.shifts.push_back({at + kStepMs, kCycle[i % std::size(kCycle)]});
+        throttle.shifts.push_back({ at + kStepMs, kCycle[i % std::size(kCycle)] });
 
     Scenario s;
-    s.controllers = {throttle, controller(0x0101, "KXR Virtual Joystick", 4), controller(0x0103, "KXR Virtual Pedals", 5)};
+    s.controllers
+        = { throttle, controller(0x0101, "KXR Virtual Joystick", 4), controller(0x0103, "KXR Virtual Pedals", 5) };
     return s;
 }
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

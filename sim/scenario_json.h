@@ -22,4 +22,4 @@ Scenario defaultScenario();
 // destinations in order.
 Scenario defaultShiftScenario();
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

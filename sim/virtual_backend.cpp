@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <charconv>
 #include <string>
-#include <system_error>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kxr::sim {
@@ -26,7 +26,10 @@ std::string driverKeyOf(std::size_t controller, int interface)
 class VirtualDevice final : public HidDevice {
 public:
     VirtualDevice(VirtualController &controller, int interface, HidDeviceInfo info)
-        : m_controller(controller), m_interface(interface), m_generation(controller.generation()), m_info(std::move(info))
+        : m_controller(controller)
+        , m_interface(interface)
+        , m_generation(controller.generation())
+        , m_info(std::move(info))
     {
     }
 
@@ -55,14 +58,16 @@ private:
     HidDeviceInfo m_info;
 };
 
-}  // namespace
+} // namespace
 
-VirtualBackend::VirtualBackend(Clock &clock) : m_clock(clock)
+VirtualBackend::VirtualBackend(Clock &clock)
+    : m_clock(clock)
 {
     m_eventFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
-VirtualBackend::VirtualBackend(const Scenario &scenario, Clock &clock) : VirtualBackend(clock)
+VirtualBackend::VirtualBackend(const Scenario &scenario, Clock &clock)
+    : VirtualBackend(clock)
 {
     for (const auto &c : scenario.controllers)
         add(c);
@@ -124,7 +129,7 @@ Result<std::unique_ptr<HidDevice>> VirtualBackend::open(const HidDeviceInfo &inf
         const auto slash = path.find('/');
         const auto a = std::from_chars(path.data(), path.data() + std::min(slash, path.size()), index);
         const auto b = slash == std::string_view::npos
-            ? std::from_chars_result{nullptr, std::errc::invalid_argument}
+            ? std::from_chars_result { nullptr, std::errc::invalid_argument }
             : std::from_chars(path.data() + slash + 1, path.data() + path.size(), interface);
         if (a.ec == std::errc() && b.ec == std::errc() && index < m_controllers.size()) {
             VirtualController &c = *m_controllers[index];
@@ -215,4 +220,4 @@ std::vector<HidChangeEvent> VirtualBackend::drainEvents()
     return out;
 }
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

@@ -40,4 +40,4 @@ private:
     int m_eventFd = -1;
 };
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

@@ -20,16 +20,16 @@ constexpr std::uint8_t kFactoryResetMarker = 0xEE;
 constexpr std::uint8_t kErased = 0xFF;
 constexpr int kMainInterface = 0;
 
-}  // namespace
+} // namespace
 
 VirtualController::VirtualController(ControllerScenario scenario, Clock &clock)
-    : m_scenario(std::move(scenario)),
-      m_clock(clock),
-      m_mode(m_scenario.startInBootloader ? Mode::Bootloader : Mode::Run),
-      m_memory(m_scenario.image),
-      m_firmwareDate(m_scenario.firmwareDate),
-      m_bootAt(clock.now()),
-      m_identity(m_scenario.identity)
+    : m_scenario(std::move(scenario))
+    , m_clock(clock)
+    , m_mode(m_scenario.startInBootloader ? Mode::Bootloader : Mode::Run)
+    , m_memory(m_scenario.image)
+    , m_firmwareDate(m_scenario.firmwareDate)
+    , m_bootAt(clock.now())
+    , m_identity(m_scenario.identity)
 {
     for (const auto &g : m_scenario.grips)
         m_grips.emplace_back(g);
@@ -61,7 +61,7 @@ std::vector<HidDeviceInfo> VirtualController::interfaces() const
         main.productId = m_scenario.bootloaderProductId;
         main.productName = m_scenario.bootloaderName;
         main.serialNumber = m_scenario.bootloaderSerial;
-        return {main};
+        return { main };
     }
 
     // the firmware takes its USB identity from the image unless the image holds none
@@ -81,7 +81,7 @@ std::vector<HidDeviceInfo> VirtualController::interfaces() const
     main.serialNumber = m_scenario.serialOverride.empty() ? "KXR-JOY-" + m_firmwareDate : m_scenario.serialOverride;
     main.featureReportLength = static_cast<int>(report::kStatusLength);
 
-    std::vector<HidDeviceInfo> out{main};
+    std::vector<HidDeviceInfo> out { main };
     if (m_scenario.secondInterface) {
         HidDeviceInfo extra = main;
         extra.interfaceNumber = 1;
@@ -104,7 +104,7 @@ Status VirtualController::transferGate(int interface, std::size_t length)
     if (f.rejectLength != 0 && length == f.rejectLength)
         return osError(EINVAL);
     if (interface != kMainInterface)
-        return osError(EPIPE);  // that interface has no reports of this kind
+        return osError(EPIPE); // that interface has no reports of this kind
     return {};
 }
 
@@ -140,7 +140,8 @@ Status VirtualController::setFeature(int interface, std::span<const std::uint8_t
             m_identity[r.block()] = r.words();
         return {};
     }
-    default: return osError(EPIPE);
+    default:
+        return osError(EPIPE);
     }
 }
 
@@ -186,7 +187,8 @@ Status VirtualController::getFeature(int interface, std::span<std::uint8_t> repo
         std::ranges::copy(answer.bytes(), report.begin());
         return {};
     }
-    default: return osError(EPIPE);
+    default:
+        return osError(EPIPE);
     }
 }
 
@@ -219,7 +221,8 @@ Status VirtualController::handleCommand(const CommandReport &r)
 {
     const auto payload = r.payload().first(std::min<std::size_t>(r.length(), CommandReport::kMaxPayload));
     switch (static_cast<Command>(r.command())) {
-    case Command::ReadMemory: break;  // answered by the next read
+    case Command::ReadMemory:
+        break; // answered by the next read
     case Command::WriteMemory:
         for (std::size_t i = 0; i < payload.size(); ++i) {
             const std::size_t at = r.address() + i;
@@ -238,9 +241,15 @@ Status VirtualController::handleCommand(const CommandReport &r)
         ++m_restarts;
         reenumerate(Mode::Run);
         break;
-    case Command::EnterBootloader: reenumerate(Mode::Bootloader); break;
-    case Command::JoystickStop: m_joystickRunning = false; break;
-    case Command::JoystickStart: m_joystickRunning = true; break;
+    case Command::EnterBootloader:
+        reenumerate(Mode::Bootloader);
+        break;
+    case Command::JoystickStop:
+        m_joystickRunning = false;
+        break;
+    case Command::JoystickStart:
+        m_joystickRunning = true;
+        break;
     case Command::GripExchange:
         if (GripBoard *g = grip(r.port())) {
             const auto what = static_cast<GripRequest>(r.bytes()[CommandReport::kGripRequestOffset]);
@@ -255,7 +264,8 @@ Status VirtualController::handleCommand(const CommandReport &r)
         if (GripBoard *g = grip(r.port()))
             g->passThrough(payload);
         break;
-    case Command::PortAnswer: break;
+    case Command::PortAnswer:
+        break;
     case Command::LedRestore:
         for (auto &group : m_ledPreview)
             group.clear();
@@ -264,12 +274,14 @@ Status VirtualController::handleCommand(const CommandReport &r)
     case Command::LedPreviewMaster:
     case Command::LedPreviewSlave:
     case Command::LedPreviewExtension: {
-        static constexpr std::array<std::size_t, kLedGroups> kLeds{4, 20, 20, 10};
+        static constexpr std::array<std::size_t, kLedGroups> kLeds { 4, 20, 20, 10 };
         const std::size_t group = r.command() - static_cast<std::uint8_t>(Command::LedPreviewStatus);
-        m_ledPreview[group].assign(r.payload().begin(), r.payload().begin() + static_cast<std::ptrdiff_t>(kLeds[group]));
+        m_ledPreview[group].assign(
+            r.payload().begin(), r.payload().begin() + static_cast<std::ptrdiff_t>(kLeds[group]));
         break;
     }
-    default: break;  // unknown commands are ignored, as the firmware does
+    default:
+        break; // unknown commands are ignored, as the firmware does
     }
     return {};
 }
@@ -290,7 +302,7 @@ void VirtualController::answerCommand(std::span<std::uint8_t> report) const
         break;
     case Command::GripExchange: {
         const auto *g = grip(answer.port());
-        std::array<std::uint8_t, CommandReport::kGripStatusCount> status{};
+        std::array<std::uint8_t, CommandReport::kGripStatusCount> status {};
         if (g)
             status = g->status();
         std::ranges::copy(status, payload.begin());
@@ -298,13 +310,14 @@ void VirtualController::answerCommand(std::span<std::uint8_t> report) const
     }
     case Command::PortAnswer: {
         const auto *g = grip(answer.port());
-        std::array<std::uint8_t, CommandReport::kPortAnswerLength> bytes{};
+        std::array<std::uint8_t, CommandReport::kPortAnswerLength> bytes {};
         if (g)
             bytes = g->answer();
         std::ranges::copy(bytes, payload.begin());
         break;
     }
-    default: break;
+    default:
+        break;
     }
     std::ranges::copy(answer.bytes(), report.begin());
 }
@@ -373,7 +386,8 @@ void VirtualController::runScripts()
     for (; m_buttonStep < buttons.size() && buttons[m_buttonStep].atMs <= t; ++m_buttonStep) {
         const ButtonStep &s = buttons[m_buttonStep];
         if (s.button >= 1 && s.button <= StatusReport::kButtons)
-            m_buttons[s.button - 1u] = static_cast<std::uint8_t>((s.lines & 0x7F) | (s.pressed ? StatusReport::kButtonPressed : 0));
+            m_buttons[s.button - 1u]
+                = static_cast<std::uint8_t>((s.lines & 0x7F) | (s.pressed ? StatusReport::kButtonPressed : 0));
     }
     const auto &shifts = m_scenario.shifts;
     for (; m_shiftStep < shifts.size() && shifts[m_shiftStep].atMs <= t; ++m_shiftStep)
@@ -387,7 +401,7 @@ StatusReport VirtualController::statusReport() const
     const std::uint32_t seconds = t / 1000;
     r.setPcbIndex(m_memory[kPcbAt] == kErased ? 0 : m_memory[kPcbAt]);
     r.setUptime(static_cast<std::uint8_t>(std::min<std::uint32_t>(seconds / 3600, 255)),
-                static_cast<std::uint8_t>(seconds / 60 % 60), static_cast<std::uint8_t>(seconds % 60));
+        static_cast<std::uint8_t>(seconds / 60 % 60), static_cast<std::uint8_t>(seconds % 60));
 
     for (std::size_t i = 0; i < StatusReport::kAxes; ++i) {
         const AxisMotion &m = m_scenario.axes[i];
@@ -418,4 +432,4 @@ StatusReport VirtualController::statusReport() const
     return r;
 }
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

@@ -24,7 +24,7 @@ public:
     // Remove when it drops off the bus, Add when it is announced again
     using ChangeHook = std::function<void(HidChangeEvent::Action)>;
 
-    static constexpr int kLedGroups = 4;  // commands 101..104
+    static constexpr int kLedGroups = 4; // commands 101..104
 
     VirtualController(ControllerScenario scenario, Clock &clock);
 
@@ -83,7 +83,7 @@ private:
     std::string m_firmwareDate;
     std::uint32_t m_generation = 0;
     bool m_unplugged = false;
-    Clock::Duration m_bootAt{0};
+    Clock::Duration m_bootAt { 0 };
 
     int m_transfers = 0;
     int m_applies = 0;
@@ -96,7 +96,7 @@ private:
     std::uint8_t m_shiftFlags = 0;
     std::uint8_t m_shiftExtra = 0;
     std::size_t m_shiftStep = 0;
-    std::array<std::uint8_t, 128> m_buttons{};
+    std::array<std::uint8_t, 128> m_buttons {};
     std::size_t m_buttonStep = 0;
 
     std::array<std::array<std::uint16_t, 64>, 5> m_identity;
@@ -106,4 +106,4 @@ private:
     std::vector<GripBoard> m_grips;
 };
 
-}  // namespace kxr::sim
+} // namespace kxr::sim

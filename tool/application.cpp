@@ -53,7 +53,7 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size()));
     NamedMutex own;
     const auto blockers = startupBlockers([](const std::string &name) { return NamedMutex::exists(name); },
-                                          [&own](const std::string &name) { return own.acquire(name); });
+        [&own](const std::string &name) { return own.acquire(name); });
     for (const auto &text : blockers)
         TFormMSG::notice(nullptr, QString::fromStdString(text));
 
@@ -62,8 +62,8 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         auto scenario = options.simulate.isEmpty() ? Result<sim::Scenario>(sim::defaultScenario())
                                                    : sim::loadScenario(options.simulate.toStdString());
         if (!scenario) {
-            TFormMSG::notice(nullptr, "Can't load the simulation " + options.simulate + ": " +
-                                          QString::fromStdString(scenario.error()));
+            TFormMSG::notice(nullptr,
+                "Can't load the simulation " + options.simulate + ": " + QString::fromStdString(scenario.error()));
             code = 2;
         } else {
             window.backend = std::make_shared<sim::VirtualBackend>(*scenario, clock);
@@ -85,4 +85,4 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     return code;
 }
 
-}  // namespace kxr::tool
+} // namespace kxr::tool

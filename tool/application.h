@@ -8,10 +8,10 @@ namespace kxr::tool {
 
 struct ApplicationOptions {
     bool trace = false;
-    QString simulate;  // scenario file, or "-" for the built-in one; empty: real devices
+    QString simulate; // scenario file, or "-" for the built-in one; empty: real devices
     bool simulateRequested = false;
-    int autoKillCount = 0;  // arguments that read AUTOKILL in any letter case
-    QStringList commandLine;  // what the command-line run gets: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]
+    int autoKillCount = 0; // arguments that read AUTOKILL in any letter case
+    QStringList commandLine; // what the command-line run gets: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]
 };
 
 ApplicationOptions parseArguments(const QStringList &arguments);
@@ -21,4 +21,4 @@ ApplicationOptions parseArguments(const QStringList &arguments);
 // loop. Returns the process exit code.
 int run(const ApplicationOptions &options, MainWindowOptions window = {});
 
-}  // namespace kxr::tool
+} // namespace kxr::tool

@@ -8,8 +8,8 @@
 int main(int argc, char **argv)
 {
     // a plain terminal session has no display; say so instead of aborting inside Qt
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "KXR_JOY_SETUP needs a desktop session: no display found.\n");
         return 1;
     }

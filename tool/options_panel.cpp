@@ -10,7 +10,8 @@
 #include <QSpinBox>
 
 OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
-    : QGroupBox("Application options (Show/Hide CTRL+F12)", parent), m_settings(settings)
+    : QGroupBox("Application options (Show/Hide CTRL+F12)", parent)
+    , m_settings(settings)
 {
     setObjectName("pnl_options");
     auto *grid = new QGridLayout(this);
@@ -36,10 +37,13 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     usbLayout->addWidget(addCheck("usb_detect_hid", "USB HID Device detection ", &S::detectHid));
     usbLayout->addWidget(addCheck("usb_detect_dbt", "USB DBT Device detection ", &S::detectDbt));
     usbLayout->addStretch();
-    profileLayout->addWidget(addCheck("auto_read_config", "Reload profile from device on connect or restart ", &S::autoReadConfig));
+    profileLayout->addWidget(
+        addCheck("auto_read_config", "Reload profile from device on connect or restart ", &S::autoReadConfig));
     profileLayout->addWidget(addCheck("backup_profile", "Backup profile changes", &S::backupConfigChanges));
-    profileLayout->addWidget(addCheck("auto_save_calibration", "Save profile after calibration complete", &S::autoSaveCalibration));
-    profileLayout->addWidget(addCheck("clear_profile", "Clear profile on firmware update", &S::resetConfigOnFirmwareUpdate));
+    profileLayout->addWidget(
+        addCheck("auto_save_calibration", "Save profile after calibration complete", &S::autoSaveCalibration));
+    profileLayout->addWidget(
+        addCheck("clear_profile", "Clear profile on firmware update", &S::resetConfigOnFirmwareUpdate));
     profileLayout->addWidget(addCheck("clear_osreg", "Reset Windows ID and Calibration ", &S::resetWindowsCalibration));
     profileLayout->addStretch();
     grid->addWidget(gui, 0, 0);
@@ -60,7 +64,7 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     filesLayout->addWidget(new QLabel("Language", files), 1, 2);
     m_locale = new QComboBox(files);
     m_locale->setObjectName("gui_locale");
-    m_locale->addItems({"English / Английский / 英语", "Русский / Russian / 俄语", "汉语 / Chinese / Китайский"});
+    m_locale->addItems({ "English / Английский / 英语", "Русский / Russian / 俄语", "汉语 / Chinese / Китайский" });
     filesLayout->addWidget(m_locale, 1, 3);
     filesLayout->addWidget(new QLabel("Settings file", files), 2, 0);
     m_iniPath = new QLabel(files);
@@ -78,7 +82,7 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     auto *memoryLayout = new QHBoxLayout(memory);
     auto *warning = new QLabel("The test clears the whole memory of the controller. Restore the PCB version and the "
                                "profile afterwards. Hold Ctrl while pressing the button.",
-                               memory);
+        memory);
     warning->setWordWrap(true);
     warning->setStyleSheet("color: #ff5a5a; font-weight: bold;");
     auto *check = new QPushButton("CHECK EEPROM", memory);
@@ -104,7 +108,8 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     connect(load, &QPushButton::clicked, this, &OptionsPanel::loadRequested);
     connect(save, &QPushButton::clicked, this, &OptionsPanel::saveRequested);
     connect(openFolder, &QPushButton::clicked, this, &OptionsPanel::openFolderRequested);
-    connect(m_firmware, &QLineEdit::textEdited, this, [this](const QString &t) { m_settings.firmwareFile = t.toStdString(); });
+    connect(m_firmware, &QLineEdit::textEdited, this,
+        [this](const QString &t) { m_settings.firmwareFile = t.toStdString(); });
     connect(m_port, &QSpinBox::valueChanged, this, [this](int v) { m_settings.gripFirmwarePort = v; });
     connect(m_locale, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
@@ -116,10 +121,10 @@ QCheckBox *OptionsPanel::addCheck(const char *name, const char *text, bool kxr::
 {
     auto *box = new QCheckBox(text, this);
     box->setObjectName(name);
-    m_bindings.push_back({box, field});
+    m_bindings.push_back({ box, field });
     const std::string n = name;
-    const bool affectsView = n == "qui_dbg" || n == "usb_dbg" || n == "qui_pcb" || n == "usb_detect_hid" ||
-                             n == "usb_detect_dbt" || n == "auto_save_calibration";
+    const bool affectsView = n == "qui_dbg" || n == "usb_dbg" || n == "qui_pcb" || n == "usb_detect_hid"
+        || n == "usb_detect_dbt" || n == "auto_save_calibration";
     connect(box, &QCheckBox::toggled, this, [this, field, affectsView, n](bool on) {
         if (m_settings.*field == on)
             return;

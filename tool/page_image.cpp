@@ -6,7 +6,9 @@
 #include "tool/theme.h"
 
 PageImage::PageImage(const QString &name, const QString &caption, Glyph glyph, QWidget *parent)
-    : QAbstractButton(parent), m_caption(caption), m_glyph(glyph)
+    : QAbstractButton(parent)
+    , m_caption(caption)
+    , m_glyph(glyph)
 {
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);

@@ -11,7 +11,7 @@ public:
 
     void setPressedPicture(bool pressed);
     bool pressedPicture() const { return m_pressed; }
-    QSize sizeHint() const override { return {112, 92}; }
+    QSize sizeHint() const override { return { 112, 92 }; }
 
 protected:
     void paintEvent(QPaintEvent *) override;

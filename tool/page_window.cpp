@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PageWindow::PageWindow(const QString &name, const QString &title, QWidget *parent) : QFrame(parent)
+PageWindow::PageWindow(const QString &name, const QString &title, QWidget *parent)
+    : QFrame(parent)
 {
     setObjectName(name);
     setFrameShape(QFrame::NoFrame);

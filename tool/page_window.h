@@ -5,7 +5,6 @@
 
 class QLabel;
 
-
 // A page of the work area. Pages are created once and docked; the main window shows one at a
 // time. The hooks below let the main window route Esc and Enter to a page's open editor.
 class PageWindow : public QFrame {
@@ -14,13 +13,13 @@ public:
     PageWindow(const QString &name, const QString &title, QWidget *parent);
 
     // the page's own activation handler, run when its image is clicked
-    virtual void activate() {}
+    virtual void activate() { }
     // an editor panel of the page is open
     virtual bool editorVisible() const { return false; }
     // Esc: cancel the open editor (or the page itself for calibration and curves)
-    virtual void cancel() {}
+    virtual void cancel() { }
     // Enter: the editor's "SAVE AND NEXT"
-    virtual void saveAndNext() {}
+    virtual void saveAndNext() { }
 
 protected:
     QVBoxLayout *body() const { return m_body; }

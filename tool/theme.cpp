@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLinearGradient>
-#include <QPalette>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 
 namespace kxr::theme {
 
@@ -97,4 +97,4 @@ QPixmap logo(QSize size)
     return pm;
 }
 
-}  // namespace kxr::theme
+} // namespace kxr::theme

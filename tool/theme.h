@@ -22,4 +22,4 @@ QFont baseFont();
 // the KXR mark used by the header, the splash and the window icon
 QPixmap logo(QSize size);
 
-}  // namespace kxr::theme
+} // namespace kxr::theme

@@ -1,6 +1,7 @@
 #include "tool/uFormCLBR.h"
 
-TFormCLBR::TFormCLBR(QWidget *parent) : PageWindow("FormCLBR", "AXES CALIBRATION", parent)
+TFormCLBR::TFormCLBR(QWidget *parent)
+    : PageWindow("FormCLBR", "AXES CALIBRATION", parent)
 {
     body()->addStretch();
 }

@@ -1,6 +1,7 @@
 #include "tool/uFormCURV.h"
 
-TFormCURV::TFormCURV(QWidget *parent) : PageWindow("FormCURV", "AXES SENSIVITY CURVES", parent)
+TFormCURV::TFormCURV(QWidget *parent)
+    : PageWindow("FormCURV", "AXES SENSIVITY CURVES", parent)
 {
     body()->addStretch();
 }

@@ -1,6 +1,7 @@
 #include "tool/uFormFMW.h"
 
-TFormFMW::TFormFMW(QWidget *parent) : PageWindow("FormFMW", "FIRMWARE", parent)
+TFormFMW::TFormFMW(QWidget *parent)
+    : PageWindow("FormFMW", "FIRMWARE", parent)
 {
     body()->addStretch();
 }

@@ -1,6 +1,7 @@
 #include "tool/uFormHELP.h"
 
-TFormHELP::TFormHELP(QWidget *parent) : PageWindow("FormHELP", "PROFILE", parent)
+TFormHELP::TFormHELP(QWidget *parent)
+    : PageWindow("FormHELP", "PROFILE", parent)
 {
     body()->addStretch();
 }

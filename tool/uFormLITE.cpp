@@ -1,6 +1,7 @@
 #include "tool/uFormLITE.h"
 
-TFormLITE::TFormLITE(QWidget *parent) : PageWindow("FormLITE", "AXES (SIMPLIFIED VIEW)", parent)
+TFormLITE::TFormLITE(QWidget *parent)
+    : PageWindow("FormLITE", "AXES (SIMPLIFIED VIEW)", parent)
 {
     body()->addStretch();
 }

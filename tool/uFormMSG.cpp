@@ -18,7 +18,7 @@ TFormMSG::Answerer &answerer()
     return a;
 }
 
-}  // namespace
+} // namespace
 
 void TFormMSG::setAnswerer(Answerer a)
 {
@@ -46,7 +46,8 @@ bool TFormMSG::question(QWidget *parent, const QString &text)
     return run(Kind::Question, parent, text) != -1;
 }
 
-TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent) : QDialog(parent)
+TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName("FormMSG");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -72,7 +73,7 @@ TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent) : QDialog(pa
     m_ok->setObjectName("OK");
     m_cancel = new QPushButton("CANCEL", this);
     m_cancel->setObjectName("CANCEL");
-    for (auto *b : {m_ok, m_cancel}) {
+    for (auto *b : { m_ok, m_cancel }) {
         b->setMinimumWidth(90);
         b->setStyleSheet("QPushButton { background: #2a2a2a; color: white; border: 1px solid #eee; padding: 4px 10px; }"
                          "QPushButton:hover { background: #444; }");
@@ -116,7 +117,8 @@ void TFormMSG::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-ScopedMessageAnswer::ScopedMessageAnswer(int answer) : m_answer(answer)
+ScopedMessageAnswer::ScopedMessageAnswer(int answer)
+    : m_answer(answer)
 {
     TFormMSG::setAnswerer([this](TFormMSG::Kind, const QString &text) {
         m_texts << text;

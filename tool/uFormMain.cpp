@@ -21,8 +21,8 @@
 #include <QWindow>
 
 #include "core/app_identity.h"
-#include "device/hidapi_backend.h"
 #include "core/profile_document.h"
+#include "device/hidapi_backend.h"
 #include "platform/instance_channel.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -49,8 +49,8 @@ constexpr int kHeaderBottom = 112;
 constexpr int kWorkTop = 118;
 constexpr int kWorkHeight = 594;
 
-const char *const kPcbItems[] = {"---", "KXR.CNT.V03", "KXR.CNT.V04", "FNL-KXR.RDR", "KXR.CNT.V05",
-                                 "KXR.CNT.V06", "KXR.CNT.LITE", "KXR.CNT.V07", "KXR.CNT.LITE5/6", "KXR.CNT.V08"};
+const char *const kPcbItems[] = { "---", "KXR.CNT.V03", "KXR.CNT.V04", "FNL-KXR.RDR", "KXR.CNT.V05", "KXR.CNT.V06",
+    "KXR.CNT.LITE", "KXR.CNT.V07", "KXR.CNT.LITE5/6", "KXR.CNT.V08" };
 
 // virtual-key codes as the rest of the system knows them (17 is Ctrl)
 quint16 virtualKey(int key)
@@ -60,16 +60,25 @@ quint16 virtualKey(int key)
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return static_cast<quint16>(key);
     switch (key) {
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Alt: return 18;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Alt:
+        return 18;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
     }
 }
 
@@ -97,24 +106,26 @@ QIcon arrowIcon(bool down)
     p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (down) {
         p.drawLine(20, 4, 20, 26);
-        p.drawPolyline(QPolygonF({{10, 17}, {20, 27}, {30, 17}}));
+        p.drawPolyline(QPolygonF({ { 10, 17 }, { 20, 27 }, { 30, 17 } }));
     } else {
         p.drawLine(20, 10, 20, 32);
-        p.drawPolyline(QPolygonF({{10, 19}, {20, 9}, {30, 19}}));
+        p.drawPolyline(QPolygonF({ { 10, 19 }, { 20, 9 }, { 30, 19 } }));
     }
     p.drawLine(6, 36, 34, 36);
     return QIcon(pm);
 }
 
-}  // namespace
+} // namespace
 
 TFormMain::TFormMain(MainWindowOptions options)
-    : QWidget(nullptr), m_opts(std::move(options)), m_clock(m_opts.clock),
-      m_document(std::make_unique<kxr::ProfileDocument>())
+    : QWidget(nullptr)
+    , m_opts(std::move(options))
+    , m_clock(m_opts.clock)
+    , m_document(std::make_unique<kxr::ProfileDocument>())
 {
     setObjectName("FormMain");
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kxr::theme::kWindow);
@@ -158,11 +169,11 @@ void TFormMain::FormCreate()
     }
     step("START");
     connect_sft_str = QString::fromUtf8(kxr::kRequiredFirmware.data(), kxr::kRequiredFirmware.size());
-    base_caption = QString::fromUtf8(kxr::kApplicationTitle.data(), kxr::kApplicationTitle.size()) + " [" +
-                   connect_sft_str + "]";
+    base_caption = QString::fromUtf8(kxr::kApplicationTitle.data(), kxr::kApplicationTitle.size()) + " ["
+        + connect_sft_str + "]";
     bin_profile_with_options = false;
     bin_profile_with_options_pcb = false;
-    qApp->installEventFilter(this);  // key preview: the window sees keys before its controls
+    qApp->installEventFilter(this); // key preview: the window sees keys before its controls
 
     buildHeader();
     buildLeftColumn();
@@ -180,7 +191,7 @@ void TFormMain::FormCreate()
     m_tmrAutoFRM->setProperty("tag", 0);
     connect(m_tmrAutoFRM, &QTimer::timeout, this, &TFormMain::TmrAutoFRMTimer);
 
-    step("Object1", 5);  // dbg_a_1..dbg_a_12 were collected in order by buildDebugStrip
+    step("Object1", 5); // dbg_a_1..dbg_a_12 were collected in order by buildDebugStrip
 
     step("Forms01");
     m_options->hide();
@@ -194,24 +205,26 @@ void TFormMain::FormCreate()
         std::function<PageWindow *()> make;
     };
     const PageStep pageSteps[] = {
-        {"Forms02", 10, [this] { return FormHELP = new TFormHELP(m_workspace); }},
-        {"Forms03", 15, [this] { return FormLITE = new TFormLITE(m_workspace); }},
-        {"Forms04", 20, [this] {
-             FormAXS = new TFormAXS(m_workspace, *m_document);
-             connect(FormAXS, &TFormAXS::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
-             connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
-             return FormAXS;
-         }},
-        {"Forms05", 25, [this] {
-             FormBTN = new TFormBTN(m_workspace, *m_document);
-             connect(FormBTN, &TFormBTN::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
-             connect(FormBTN, &TFormBTN::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
-             return FormBTN;
-         }},
-        {"Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); }},
-        {"Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); }},
-        {"Forms08", 40, [this] { return FormCLBR = new TFormCLBR(m_workspace); }},
-        {"Forms09", 45, [this] { return FormCURV = new TFormCURV(m_workspace); }},
+        { "Forms02", 10, [this] { return FormHELP = new TFormHELP(m_workspace); } },
+        { "Forms03", 15, [this] { return FormLITE = new TFormLITE(m_workspace); } },
+        { "Forms04", 20,
+            [this] {
+                FormAXS = new TFormAXS(m_workspace, *m_document);
+                connect(FormAXS, &TFormAXS::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
+                connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                return FormAXS;
+            } },
+        { "Forms05", 25,
+            [this] {
+                FormBTN = new TFormBTN(m_workspace, *m_document);
+                connect(FormBTN, &TFormBTN::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
+                connect(FormBTN, &TFormBTN::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                return FormBTN;
+            } },
+        { "Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); } },
+        { "Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); } },
+        { "Forms08", 40, [this] { return FormCLBR = new TFormCLBR(m_workspace); } },
+        { "Forms09", 45, [this] { return FormCURV = new TFormCURV(m_workspace); } },
     };
     for (size_t i = 0; i < std::size(pageSteps); ++i) {
         step(pageSteps[i].step);
@@ -241,7 +254,7 @@ void TFormMain::FormCreate()
     Trace::tool("FormCreate.USB/VID/PID.OnEnumerate()");
     connect_vid = hexOrZero(connect_vid_str);
     connect_pid = hexOrZero(connect_pid_str);
-    step("USB/VID/PID", 55);  // advances the bar once the controller exists
+    step("USB/VID/PID", 55); // advances the bar once the controller exists
 
     step("Object2", 60);
     useStandardConversions();
@@ -286,14 +299,14 @@ void TFormMain::buildHeader()
     m_devList = new QTreeWidget(this);
     m_devList->setObjectName("DevListGUI");
     m_devList->setGeometry(128, 8, 640, 96);
-    m_devList->setHeaderLabels({"Device name", "VID", "PID", "Firmware version", "USB Connection"});
-    const int widths[] = {200, 48, 48, 130, 100};
+    m_devList->setHeaderLabels({ "Device name", "VID", "PID", "Firmware version", "USB Connection" });
+    const int widths[] = { 200, 48, 48, 130, 100 };
     for (int i = 0; i < 5; ++i)
         m_devList->setColumnWidth(i, widths[i]);
     m_devList->setRootIsDecorated(false);
     m_devList->setColumnCount(6);
-    m_devList->setColumnHidden(5, true);  // the row's index into DevListHID
-    m_devList->setSortingEnabled(false);  // rows arrive sorted by name
+    m_devList->setColumnHidden(5, true); // the row's index into DevListHID
+    m_devList->setSortingEnabled(false); // rows arrive sorted by name
     m_devList->viewport()->installEventFilter(this);
     m_devList->setStyleSheet("QTreeWidget::item:selected { background: #0c8dce; color: white; font-weight: bold; }");
 
@@ -308,7 +321,7 @@ void TFormMain::buildHeader()
                          "QPushButton:hover { background: #2f72ad; }"
                          "QPushButton:pressed { background: #166eb9; }"
                          "QPushButton:disabled { color: #8a8a8a; border-color: #3c3c3c; background: #2c2c2c; }");
-        b->setEnabled(false);  // nothing to load or save until a controller is connected
+        b->setEnabled(false); // nothing to load or save until a controller is connected
         return b;
     };
     m_btnRead = bigButton("btnRead_MK", "LOAD KXR DEVICE", true, 776);
@@ -335,14 +348,14 @@ void TFormMain::buildHeader()
     m_btnDebug->setGeometry(x, 58, w, 22);
     auto *shot = smallButton("BTN_GUI_Shot", "SHOT", this);
     shot->setGeometry(x, 83, w, 21);
-    shot->setEnabled(false);  // page screenshots come with the window utilities
+    shot->setEnabled(false); // page screenshots come with the window utilities
 
     connect(m_btnLite, &QPushButton::clicked, this, &TFormMain::Btn_GUI_LiteClick);
     connect(m_btnPro, &QPushButton::clicked, this, &TFormMain::Btn_GUI_ProClick);
     connect(m_btnDebug, &QPushButton::clicked, this, &TFormMain::Btn_GUI_DebugClick);
     connect(m_btnHints, &QPushButton::clicked, this, &TFormMain::BTN_GUI_HintsClick);
     connect(m_btnHintsOff, &QPushButton::clicked, this, &TFormMain::BTN_GUI_Hints_OFFClick);
-    help->setEnabled(false);  // online help comes with the window utilities
+    help->setEnabled(false); // online help comes with the window utilities
 }
 
 void TFormMain::buildLeftColumn()
@@ -355,9 +368,12 @@ void TFormMain::buildLeftColumn()
     };
     // img_lite and img_axs share a place: only one of them is ever shown
     const Def defs[] = {
-        {"img_lite", "AXIS TAB:", PageImage::Glyph::Lite, 0}, {"img_axs", "AXIS TAB:", PageImage::Glyph::Axes, 0},
-        {"img_btn", "BUTTONS", PageImage::Glyph::Buttons, 1},  {"img_out", "LEDS", PageImage::Glyph::Leds, 2},
-        {"img_hlp", "PROFILE", PageImage::Glyph::Profile, 3},  {"img_fmw", "FIRMWARE", PageImage::Glyph::Firmware, 4},
+        { "img_lite", "AXIS TAB:", PageImage::Glyph::Lite, 0 },
+        { "img_axs", "AXIS TAB:", PageImage::Glyph::Axes, 0 },
+        { "img_btn", "BUTTONS", PageImage::Glyph::Buttons, 1 },
+        { "img_out", "LEDS", PageImage::Glyph::Leds, 2 },
+        { "img_hlp", "PROFILE", PageImage::Glyph::Profile, 3 },
+        { "img_fmw", "FIRMWARE", PageImage::Glyph::Firmware, 4 },
     };
     for (const auto &d : defs) {
         auto *img = new PageImage(d.name, d.caption, d.glyph, this);
@@ -373,9 +389,10 @@ void TFormMain::buildWorkspace()
     m_workspace = new QFrame(this);
     m_workspace->setObjectName("pnl_workspace");
     m_workspace->setGeometry(128, kWorkTop, kWidth - 136, kWorkHeight);
-    m_workspace->setStyleSheet("#pnl_workspace { background: #2b2b2b; border: 1px solid #3d3d3d; border-radius: 4px; }");
-    auto *empty = new QLabel("No controller connected.\nPlug in a KXR controller or pick one from the device list.",
-                             m_workspace);
+    m_workspace->setStyleSheet(
+        "#pnl_workspace { background: #2b2b2b; border: 1px solid #3d3d3d; border-radius: 4px; }");
+    auto *empty = new QLabel(
+        "No controller connected.\nPlug in a KXR controller or pick one from the device list.", m_workspace);
     empty->setObjectName("lbl_workspace_empty");
     empty->setAlignment(Qt::AlignCenter);
     empty->setStyleSheet("color: #7d7d7d; font-size: 13px;");
@@ -419,10 +436,9 @@ void TFormMain::buildStatusRow()
     pcb->setObjectName("dev_pcb");
     for (const char *item : kPcbItems)
         pcb->addItem(item);
-    pcb->setEnabled(false);  // shows what the controller reports; not an editor
+    pcb->setEnabled(false); // shows what the controller reports; not an editor
     m_document->addListener([this, pcb](const kxr::DocumentChange &change) {
-        if (auto *c = std::get_if<kxr::ControlChange>(&change);
-            c && c->control == kxr::selectControl("dev_pcb").index)
+        if (auto *c = std::get_if<kxr::ControlChange>(&change); c && c->control == kxr::selectControl("dev_pcb").index)
             pcb->setCurrentIndex(std::max(0, c->after.value.index));
     });
     pcb->setMinimumWidth(130);
@@ -439,9 +455,9 @@ void TFormMain::buildStatusRow()
     field("Lifetime", value("joy_lifetime", "-"));
     layout->addStretch();
     // the outside-tool buttons come with the window utilities
-    for (auto [name, text] : {std::pair{"Windows_Joysticks", "Windows Joysticks"},
-                              std::pair{"btn_KXR_JoyTester", "KXR JOY TESTER"},
-                              std::pair{"Direct_Input_Viewer", "Direct Input Viewer"}}) {
+    for (auto [name, text] :
+        { std::pair { "Windows_Joysticks", "Windows Joysticks" }, std::pair { "btn_KXR_JoyTester", "KXR JOY TESTER" },
+            std::pair { "Direct_Input_Viewer", "Direct Input Viewer" } }) {
         auto *b = smallButton(name, text, row);
         b->hide();
         layout->addWidget(b);
@@ -450,7 +466,7 @@ void TFormMain::buildStatusRow()
 
 void TFormMain::buildDebugStrip()
 {
-    const int top = 764;  // below the 760-pixel window: shown only when debug makes it 880 high
+    const int top = 764; // below the 760-pixel window: shown only when debug makes it 880 high
     m_debugText = new QPlainTextEdit(this);
     m_debugText->setObjectName("DebugText");
     m_debugText->setReadOnly(true);
@@ -515,8 +531,8 @@ void TFormMain::buildDebugStrip()
 
 void TFormMain::registerHotKeys()
 {
-    const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_F2),
-                                 QKeySequence(Qt::CTRL | Qt::Key_F11), QKeySequence(Qt::CTRL | Qt::Key_F12)};
+    const QKeySequence keys[] = { QKeySequence(Qt::CTRL | Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_F2),
+        QKeySequence(Qt::CTRL | Qt::Key_F11), QKeySequence(Qt::CTRL | Qt::Key_F12) };
     for (int id = 1; id <= 4; ++id) {
         auto *sc = new QShortcut(keys[id - 1], this);
         sc->setObjectName(QString("HotKey%1").arg(id));
@@ -590,9 +606,9 @@ void TFormMain::switchPage(const QString &image)
 
 void TFormMain::UserFormsHide()
 {
-    for (auto *name : {"FormAXS", "FormBTN", "FormFMW", "FormCLBR", "FormCURV", "FormLITE", "FormHELP"})
+    for (auto *name : { "FormAXS", "FormBTN", "FormFMW", "FormCLBR", "FormCURV", "FormLITE", "FormHELP" })
         page(name)->hide();
-    for (auto *name : {"img_axs", "img_btn", "img_fmw"})
+    for (auto *name : { "img_axs", "img_btn", "img_fmw" })
         pageImage(name)->setPressedPicture(false);
 }
 
@@ -630,7 +646,7 @@ void TFormMain::applyRules(const kxr::ViewState &state)
         QWidget *owner = QString(rule.page) == "FormMain" ? static_cast<QWidget *>(this) : page(rule.page);
         QWidget *control = owner ? owner->findChild<QWidget *>(rule.control) : nullptr;
         if (!control)
-            continue;  // that page's controls come with its own work
+            continue; // that page's controls come with its own work
         const bool on = kxr::holds(rule.condition, state);
         if (rule.effect == kxr::ViewEffect::Visible)
             control->setVisible(on);
@@ -650,18 +666,19 @@ void TFormMain::BtnGUIClick()
     setFixedSize(kWidth, layout.windowHeight);
     UserFormsShow();
     if (!state.debug && state.defaultSet && !m_automaticRun) {
-        for (auto *name : {"img_lite", "img_axs", "img_btn", "img_out"})
+        for (auto *name : { "img_lite", "img_axs", "img_btn", "img_out" })
             pageImage(name)->hide();
         FormHELP->show();
     }
-    m_btnDebug->setStyleSheet(state.debug ? "QPushButton { background: #c82828; }" : "QPushButton { background: #166eb9; }");
+    m_btnDebug->setStyleSheet(
+        state.debug ? "QPushButton { background: #c82828; }" : "QPushButton { background: #166eb9; }");
 }
 
 void TFormMain::BtnGUIONClick()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_btnRead, m_btnWrite})
+    for (QWidget *w : std::initializer_list<QWidget *> { m_btnRead, m_btnWrite })
         w->setEnabled(true);
-    for (auto *name : {"btnRead_PC", "btnWrite_PC", "BtnResetProfile"})
+    for (auto *name : { "btnRead_PC", "btnWrite_PC", "BtnResetProfile" })
         if (auto *w = FormHELP->findChild<QWidget *>(name))
             w->setEnabled(true);
     for (auto *img : m_images)
@@ -670,9 +687,9 @@ void TFormMain::BtnGUIONClick()
 
 void TFormMain::BtnGUIOFFClick()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_btnRead, m_btnWrite})
+    for (QWidget *w : std::initializer_list<QWidget *> { m_btnRead, m_btnWrite })
         w->setEnabled(false);
-    for (auto *name : {"btnRead_PC", "btnWrite_PC", "BtnResetProfile"})
+    for (auto *name : { "btnRead_PC", "btnWrite_PC", "BtnResetProfile" })
         if (auto *w = FormHELP->findChild<QWidget *>(name))
             w->setEnabled(false);
     for (auto *img : m_images)
@@ -693,7 +710,7 @@ void TFormMain::Btn_GUI_ProClick()
 
 void TFormMain::Btn_GUI_DebugClick()
 {
-    m_options->check("qui_dbg")->setChecked(!m_settings.debug);  // runs BtnGUIClick through the option
+    m_options->check("qui_dbg")->setChecked(!m_settings.debug); // runs BtnGUIClick through the option
 }
 
 void TFormMain::BTN_GUI_HintsClick()
@@ -780,7 +797,7 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
     if (m_devList && watched == m_devList->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         DevListGUIMouseDown(me->button(), me->pos());
-        return me->button() == Qt::RightButton;  // the right button only deselects
+        return me->button() == Qt::RightButton; // the right button only deselects
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto *w = qobject_cast<QWidget *>(watched);
@@ -818,7 +835,7 @@ void TFormMain::TmrAutoFRMTimer()
     if (running)
         return;
     running = true;
-    emit autoTick();  // the step of an automatic run comes first
+    emit autoTick(); // the step of an automatic run comes first
     btnGetJoyRAWClick();
     running = false;
 }
@@ -827,7 +844,7 @@ void TFormMain::BtnSetsLoadClick()
 {
     kxr::ScreenSize screen;
     if (QScreen *s = QApplication::primaryScreen())
-        screen = {s->geometry().width(), s->geometry().height()};
+        screen = { s->geometry().width(), s->geometry().height() };
     m_settings = kxr::Settings::load(m_opts.settingsLocation, screen, &m_settingsFile);
     factory_mode = m_settings.factory;
     workstation_mode = m_settings.workstation;
@@ -835,8 +852,8 @@ void TFormMain::BtnSetsLoadClick()
     connect_pid_str = QString::fromStdString(m_settings.pid);
     if (!m_opts.connectOverride.isEmpty())
         connect_vid_str = connect_pid_str = m_opts.connectOverride;
-    base_caption = QString::fromUtf8(kxr::kApplicationTitle.data(), kxr::kApplicationTitle.size()) + " [" +
-                   connect_sft_str + "]" + QString::fromStdString(m_settingsFile.captionSuffix());
+    base_caption = QString::fromUtf8(kxr::kApplicationTitle.data(), kxr::kApplicationTitle.size()) + " ["
+        + connect_sft_str + "]" + QString::fromStdString(m_settingsFile.captionSuffix());
     m_tmrAutoFRM->setInterval(m_settings.timerInterval);
     m_options->refresh();
     m_options->setIniPath(QString::fromStdString(m_settingsFile.path.string()));
@@ -880,7 +897,7 @@ void TFormMain::listenForCloseRequests(kxr::InstanceChannel *channel)
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    FinishApplication();  // FormCloseQuery always allows closing
+    FinishApplication(); // FormCloseQuery always allows closing
     event->accept();
 }
 
@@ -909,7 +926,7 @@ void TFormMain::FinishApplication()
     for (auto *sc : findChildren<QShortcut *>())
         sc->setEnabled(false);
     Trace::tool("FinishApplication.Forms");
-    for (auto *name : {"FormHELP", "FormLITE", "FormAXS", "FormBTN", "FormOUT", "FormFMW", "FormCLBR", "FormCURV"})
+    for (auto *name : { "FormHELP", "FormLITE", "FormAXS", "FormBTN", "FormOUT", "FormFMW", "FormCLBR", "FormCURV" })
         page(name)->close();
     Trace::tool("FinishApplication.FINISHED");
 }

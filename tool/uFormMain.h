@@ -46,7 +46,7 @@ class InstanceChannel;
 struct MainWindowOptions {
     kxr::SettingsLocation settingsLocation = kxr::SettingsLocation::standard();
     kxr::Clock *clock = &kxr::SystemClock::instance();
-    QStringList commandLine;  // arguments after the program name, for the command-line run
+    QStringList commandLine; // arguments after the program name, for the command-line run
     bool splash = true;
     // where controllers come from; without one the real HID devices are used
     std::shared_ptr<kxr::HidBackend> backend;
@@ -216,19 +216,19 @@ private:
     std::vector<kxr::HidDeviceInfo> DevListHID;
     kxr::TListUSB DevListUSB;
     std::vector<kxr::DeviceRow> m_rows;
-    std::unique_ptr<kxr::HidDevice> m_joyDevice;  // DevJoy
-    std::unique_ptr<kxr::HidDevice> m_bootDevice;  // DevBoot
+    std::unique_ptr<kxr::HidDevice> m_joyDevice; // DevJoy
+    std::unique_ptr<kxr::HidDevice> m_bootDevice; // DevBoot
     kxr::HidDeviceInfo m_joyInfo;
     kxr::HidDeviceInfo m_bootInfo;
     std::unique_ptr<kxr::Transport> m_transport;
-    kxr::ConfigRecord m_record;  // the process-wide configuration record
+    kxr::ConfigRecord m_record; // the process-wide configuration record
     // the image last read from, or verified on, the connected controller: a failed write can
     // put it back
     std::optional<kxr::ConfigRecord> m_lastGood;
     std::string m_lastGoodOwner;
     kxr::LiveStatus m_live;
-    std::array<bool, 129> m_knpSeen{};
-    std::array<bool, 4> m_chainAlarm{};
+    std::array<bool, 129> m_knpSeen {};
+    std::array<bool, 4> m_chainAlarm {};
     ProfileConversions m_conversions;
     TFormSTS *m_progress = nullptr;
     QPointer<QSocketNotifier> m_hotplug;
@@ -256,9 +256,9 @@ private:
     QPlainTextEdit *m_debugText = nullptr;
     QCheckBox *m_dbgJoystick = nullptr;
     QCheckBox *m_dbgBootloader = nullptr;
-    std::array<QLabel *, 12> m_axisValues{};  // dbg_a_1..dbg_a_12
+    std::array<QLabel *, 12> m_axisValues {}; // dbg_a_1..dbg_a_12
     std::vector<PageImage *> m_images;
-    std::array<PageWindow *, 8> m_pages{};
+    std::array<PageWindow *, 8> m_pages {};
     QTimer *m_tmrEnumUSB = nullptr;
     QTimer *m_tmrAutoFRM = nullptr;
     QPointer<QSocketNotifier> m_closeNotifier;

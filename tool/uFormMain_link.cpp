@@ -30,7 +30,7 @@ using kxr::Trace;
 
 namespace {
 
-constexpr int kRowIndexColumn = 5;  // the hidden sub-item with the index into DevListHID
+constexpr int kRowIndexColumn = 5; // the hidden sub-item with the index into DevListHID
 const QColor kSelectedRow(12, 141, 206);
 const QColor kSeen(12, 141, 206);
 const QColor kIdle(37, 37, 37);
@@ -52,7 +52,7 @@ std::string deviceKey(const kxr::HidDeviceInfo &d)
     return d.serialNumber + "|" + kxr::hex4(d.vendorId) + kxr::hex4(d.productId) + "|" + d.driverKey;
 }
 
-}  // namespace
+} // namespace
 
 void TFormMain::useStandardConversions()
 {
@@ -60,9 +60,8 @@ void TFormMain::useStandardConversions()
         const auto check = kxr::CNF_TO_GUI(record, doc);
         FormBTN->profileLoaded(check);
     };
-    m_conversions.documentToRecord = [](kxr::ProfileDocument &doc, kxr::ConfigRecord &record) {
-        kxr::GUI_TO_CNF(doc, record);
-    };
+    m_conversions.documentToRecord
+        = [](kxr::ProfileDocument &doc, kxr::ConfigRecord &record) { kxr::GUI_TO_CNF(doc, record); };
     m_conversions.check = [](kxr::ProfileDocument &doc) {
         std::string message;
         return kxr::GUI_CHECKOUT(doc, message) ? std::string() : message;
@@ -135,8 +134,8 @@ void TFormMain::TmrEnumUSBTimer()
         Trace::tool("TmrEnumUSBTimer :: DevListHID[" + std::to_string(DevListHID.size()) + "]");
         Trace::tool("TmrEnumUSBTimer :: EnumerateDevListGUI");
         EnumerateDevListGUI();
-        Trace::tool(std::string("TmrEnumUSBTimer :: EnumerateDevListGUI :: DevJoy[") + (m_joyDevice ? "True" : "False") +
-                    "] DevBoot[" + (m_bootDevice ? "True" : "False") + "]");
+        Trace::tool(std::string("TmrEnumUSBTimer :: EnumerateDevListGUI :: DevJoy[") + (m_joyDevice ? "True" : "False")
+            + "] DevBoot[" + (m_bootDevice ? "True" : "False") + "]");
         emit enumerationDue();
     }
     if (m_tmrEnumUSB->property("tag").toInt() == 0)
@@ -156,14 +155,15 @@ void TFormMain::EnumerateDevListGUI()
 
     m_rows = kxr::buildDeviceRows(DevListHID, DevListUSB, connect_sft_str.toStdString(), false);
     for (const auto &row : m_rows) {
-        auto *item = new QTreeWidgetItem(m_devList, {qs(row.name), qs(row.vid), qs(row.pid), qs(row.firmware),
-                                                     qs(row.connection), QString::number(row.index)});
+        auto *item = new QTreeWidgetItem(m_devList,
+            { qs(row.name), qs(row.vid), qs(row.pid), qs(row.firmware), qs(row.connection),
+                QString::number(row.index) });
         for (int c = 0; c < 5; ++c)
             item->setForeground(c, row.notSupported() ? QColor(130, 130, 130) : QColor(240, 240, 240));
     }
 
     if (auto warning = kxr::duplicateWarning(m_rows)) {
-        for (auto *name : {"btnRestart", "btnRead_MK", "btnWrite_MK"})
+        for (auto *name : { "btnRestart", "btnRead_MK", "btnWrite_MK" })
             findChild<QWidget *>(name)->setEnabled(false);
         connect_vid_str.clear();
         connect_pid_str.clear();
@@ -189,7 +189,7 @@ void TFormMain::EnumerateDevListGUI()
     }
     const bool same = hadJoy && deviceKey(DevListHID[static_cast<std::size_t>(row.index)]) == previousJoy;
     if (!same)
-        m_joyDevice.reset();  // a different controller starts afresh
+        m_joyDevice.reset(); // a different controller starts afresh
     connectRunMode(row);
 }
 
@@ -243,8 +243,9 @@ void TFormMain::connectRunMode(const kxr::DeviceRow &row)
         m_joyDevice.reset();
         m_devJoy = false;
         if (info.permissionDenied)
-            TFormMSG::notice(this, "No permission to open " + qs(info.productName) +
-                                       ". Install the udev rule (packaging/udev/README.md) and plug the controller in again.");
+            TFormMSG::notice(this,
+                "No permission to open " + qs(info.productName)
+                    + ". Install the udev rule (packaging/udev/README.md) and plug the controller in again.");
         return;
     }
     m_joyDevice = std::move(*opened);
@@ -256,7 +257,7 @@ void TFormMain::connectRunMode(const kxr::DeviceRow &row)
     readProfileOptions();
 
     BtnGUIClick();
-    for (auto *name : {"btnRead_MK", "btnWrite_MK", "btnRestart"})
+    for (auto *name : { "btnRead_MK", "btnWrite_MK", "btnRestart" })
         findChild<QWidget *>(name)->setEnabled(true);
     check_joy = true;
     if (auto *item = m_devList->topLevelItem(static_cast<int>(&row - m_rows.data())))
@@ -271,9 +272,9 @@ void TFormMain::connectRunMode(const kxr::DeviceRow &row)
 
 void TFormMain::readProfileOptions()
 {
-    std::array<std::uint8_t, kxr::device::kProfileOptionsSize> bytes{};
+    std::array<std::uint8_t, kxr::device::kProfileOptionsSize> bytes {};
     if (!m_transport->readMemory(static_cast<std::uint16_t>(kxr::device::kProfileOptionsBegin), bytes))
-        return;  // a failed read leaves the profile page as it was
+        return; // a failed read leaves the profile page as it was
     const auto options = kxr::ProfileOptions::fromDeviceBytes(bytes);
     auto &doc = *m_document;
     const auto pcb = kxr::selectControl("dev_pcb");
@@ -302,13 +303,13 @@ void TFormMain::unplugJoystick()
     m_joyDevice.reset();
     m_devJoy = false;
     m_dbgJoystick->setChecked(false);
-    for (auto *name : {"btnRead_MK", "btnWrite_MK", "btnRestart"})
+    for (auto *name : { "btnRead_MK", "btnWrite_MK", "btnRestart" })
         findChild<QWidget *>(name)->setEnabled(false);
     findChild<QLabel *>("joy_uptime")->setText("--:--:--");
     m_document->select(kxr::selectControl("dev_pcb"), 0);
     connect_default_set = false;
     check_joy = false;
-    for (auto *name : {"FormOUT", "FormAXS", "FormLITE", "FormCLBR", "FormBTN", "FormFMW"}) {
+    for (auto *name : { "FormOUT", "FormAXS", "FormLITE", "FormCLBR", "FormBTN", "FormFMW" }) {
         PageWindow *p = page(name);
         if (p->editorVisible())
             p->cancel();
@@ -321,7 +322,7 @@ void TFormMain::unplugJoystick()
 
 void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
 {
-    for (auto *name : {"FormAXS", "FormBTN", "FormCURV", "FormCLBR"})
+    for (auto *name : { "FormAXS", "FormBTN", "FormCURV", "FormCLBR" })
         if (page(name)->editorVisible())
             page(name)->cancel();
     QTreeWidgetItem *item = m_devList->itemAt(at);
@@ -330,7 +331,7 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
             return;
         dropConnections();
         setWindowTitle(base_caption);
-        for (auto *name : {"btnRestart", "btnRead_MK", "btnWrite_MK"})
+        for (auto *name : { "btnRestart", "btnRead_MK", "btnWrite_MK" })
             findChild<QWidget *>(name)->setEnabled(false);
         connect_vid_str = item->text(1);
         connect_pid_str = item->text(2);
@@ -345,8 +346,8 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
         if (connect_frm_str.contains("KXR-BOOT"))
             page("FormFMW")->show();
         if (m_devJoy && !m_settings.showPcb && !connect_frm_str.contains(connect_sft_str))
-            TFormMSG::notice(this, qs(kxr::outdatedFirmwareWarning(connect_frm_str.toStdString(),
-                                                                   connect_sft_str.toStdString())));
+            TFormMSG::notice(
+                this, qs(kxr::outdatedFirmwareWarning(connect_frm_str.toStdString(), connect_sft_str.toStdString())));
         return;
     }
     if (button == Qt::RightButton) {
@@ -354,7 +355,7 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
             toggleOptionsPanel();
         m_devList->clearSelection();
         m_devList->setFocus();
-        for (auto *name : {"btnRestart", "btnRead_MK", "btnWrite_MK"})
+        for (auto *name : { "btnRestart", "btnRead_MK", "btnWrite_MK" })
             findChild<QWidget *>(name)->setEnabled(false);
         connect_vid_str.clear();
         connect_pid_str.clear();
@@ -490,7 +491,8 @@ void TFormMain::btnWrite_MKClick()
     if (m_conversions.documentToRecord)
         m_conversions.documentToRecord(*m_document, m_record);
     int written = -1;
-    auto st = kxr::writeConfiguration(*m_transport, m_record, progressObserver(true), [&](int piece) { written = piece; });
+    auto st
+        = kxr::writeConfiguration(*m_transport, m_record, progressObserver(true), [&](int piece) { written = piece; });
     if (!st) {
         if (written > 0 || (written == 0 && st.error() != std::string(kxr::kDeviceLostText)))
             offerWriteBack(qs(st.error()));
@@ -528,8 +530,9 @@ void TFormMain::offerWriteBack(const QString &error)
         TFormMSG::notice(this, error);
         return;
     }
-    const QString text = error + "\r\nThe device now holds a partly written profile. The previous profile was kept."
-                                 "\r\nWrite the previous profile back to the device?";
+    const QString text = error
+        + "\r\nThe device now holds a partly written profile. The previous profile was kept."
+          "\r\nWrite the previous profile back to the device?";
     if (!TFormMSG::question(this, text))
         return;
     kxr::ConfigRecord previous = *m_lastGood;
@@ -555,7 +558,7 @@ void TFormMain::btnRestartClick()
         m_transport->pause();
         dropConnections();
     } else {
-        for (auto *name : {"btnRead_MK", "btnWrite_MK", "btnRestart"})
+        for (auto *name : { "btnRead_MK", "btnWrite_MK", "btnRestart" })
             findChild<QWidget *>(name)->setEnabled(false);
     }
     check_joy = true;
@@ -584,7 +587,7 @@ void TFormMain::btnGetJoyRAWClick()
     if (!check_joy || m_tmrAutoFRM->property("tag").toInt() != 0)
         return;
     if (!m_transport) {
-        for (auto *name : {"btnRead_MK", "btnWrite_MK", "btnRestart"})
+        for (auto *name : { "btnRead_MK", "btnWrite_MK", "btnRestart" })
             findChild<QWidget *>(name)->setEnabled(false);
         findChild<QLabel *>("joy_uptime")->setText("--:--:--");
         findChild<QLabel *>("joy_lifetime")->clear();
@@ -592,11 +595,11 @@ void TFormMain::btnGetJoyRAWClick()
         return;
     }
     kxr::StatusReport report;
-    m_transport->readStatus(report);  // a failed read is silent; the buffer is shown as it is
+    m_transport->readStatus(report); // a failed read is silent; the buffer is shown as it is
 
-    const bool autoRead = m_settings.autoReadConfig && !config_loaded && device_uptime > 1 &&
-                          m_clock->tickCount() - connect_time > 500 && pcbIndex() > 0 && !connect_default_set &&
-                          m_btnRead->isEnabled() && connect_frm_str.contains(connect_sft_str);
+    const bool autoRead = m_settings.autoReadConfig && !config_loaded && device_uptime > 1
+        && m_clock->tickCount() - connect_time > 500 && pcbIndex() > 0 && !connect_default_set && m_btnRead->isEnabled()
+        && connect_frm_str.contains(connect_sft_str);
     if (autoRead) {
         m_btnRead->setProperty("tag", 0);
         btnRead_MKClick();
@@ -635,7 +638,9 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
                                       : "background: #252525; color: #555555; padding: 2px 6px;");
     for (int a = 0; a < 12; ++a) {
         QLabel *box = m_axisValues[static_cast<std::size_t>(a)];
-        box->setText(QString("A%1: %2 [%3]").arg(a + 1).arg(s.raw[static_cast<std::size_t>(a)])
+        box->setText(QString("A%1: %2 [%3]")
+                         .arg(a + 1)
+                         .arg(s.raw[static_cast<std::size_t>(a)])
                          .arg(qs(kxr::percentText(s.output[static_cast<std::size_t>(a)]))));
         box->setStyleSheet(s.linkErrors[static_cast<std::size_t>(a)] ? "background: #c81e1e; padding: 1px 4px;"
                                                                      : "background: #1e1e1e; padding: 1px 4px;");

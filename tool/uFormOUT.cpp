@@ -1,6 +1,7 @@
 #include "tool/uFormOUT.h"
 
-TFormOUT::TFormOUT(QWidget *parent) : PageWindow("FormOUT", "LEDS", parent)
+TFormOUT::TFormOUT(QWidget *parent)
+    : PageWindow("FormOUT", "LEDS", parent)
 {
     body()->addStretch();
 }

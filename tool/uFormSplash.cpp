@@ -35,9 +35,10 @@ QPixmap splashPicture()
     return pm;
 }
 
-}  // namespace
+} // namespace
 
-TFormSplash::TFormSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TFormSplash::TFormSplash()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("FormSplash");
     setFixedSize(516, 515);

@@ -42,4 +42,4 @@ void BM_PollDecodeAndUpdate(benchmark::State &state)
 }
 BENCHMARK(BM_PollDecodeAndUpdate);
 
-}  // namespace
+} // namespace

@@ -17,11 +17,12 @@ using namespace kxr;
 constexpr auto kDelay = std::chrono::milliseconds(20);
 
 struct Bench {
-    Bench() : backend(SystemClock::instance())
+    Bench()
+        : backend(SystemClock::instance())
     {
         backend.add({});
         device = std::move(*backend.open(backend.enumerate()->front()));
-        transport = std::make_unique<Transport>(*device, SystemClock::instance(), Pacing{kDelay, kDelay});
+        transport = std::make_unique<Transport>(*device, SystemClock::instance(), Pacing { kDelay, kDelay });
     }
     sim::VirtualBackend backend;
     std::unique_ptr<HidDevice> device;
@@ -31,7 +32,8 @@ struct Bench {
 void report(benchmark::State &state, int transfers, std::chrono::steady_clock::time_point start)
 {
     const double floorMs = transfers * static_cast<double>(kDelay.count());
-    const double elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double elapsedMs
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["floor_ms"] = floorMs;
     state.counters["transfers"] = transfers;
     // time per pass over the floor the pauses alone set; 1.02 would be 2 % overhead
@@ -42,7 +44,7 @@ void report(benchmark::State &state, int transfers, std::chrono::steady_clock::t
 void BM_FullRead(benchmark::State &state)
 {
     Bench b;
-    std::array<std::uint8_t, 32> piece{};
+    std::array<std::uint8_t, 32> piece {};
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < 29; ++i)
@@ -59,7 +61,7 @@ void BM_FullRead(benchmark::State &state)
 void BM_FullVerifiedWrite(benchmark::State &state)
 {
     Bench b;
-    std::array<std::uint8_t, 32> piece{};
+    std::array<std::uint8_t, 32> piece {};
     piece.fill(0x5A);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -76,4 +78,4 @@ void BM_FullVerifiedWrite(benchmark::State &state)
 BENCHMARK(BM_FullRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FullVerifiedWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-}  // namespace
+} // namespace

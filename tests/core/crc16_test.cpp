@@ -13,12 +13,13 @@ std::uint16_t slowCrc(const std::vector<std::uint8_t> &bytes)
     for (auto b : bytes) {
         r ^= static_cast<std::uint16_t>(b << 8);
         for (int i = 0; i < 8; ++i)
-            r = (r & 0x8000) ? static_cast<std::uint16_t>(((r << 1) & 0xFFFF) ^ 0x1021) : static_cast<std::uint16_t>((r << 1) & 0xFFFF);
+            r = (r & 0x8000) ? static_cast<std::uint16_t>(((r << 1) & 0xFFFF) ^ 0x1021)
+                             : static_cast<std::uint16_t>((r << 1) & 0xFFFF);
     }
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Crc16, KnownValues)
 {

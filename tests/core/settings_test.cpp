@@ -19,10 +19,7 @@ std::string readFile(const std::filesystem::path &p)
 
 class SettingsTest : public testing::Test {
 protected:
-    SettingsTest()
-    {
-        std::filesystem::create_directories(m_where.programFolder);
-    }
+    SettingsTest() { std::filesystem::create_directories(m_where.programFolder); }
     void writeLocal(const std::string &text) { std::ofstream(m_where.programFolder / Settings::kFileName) << text; }
     void writeUser(const std::string &text)
     {
@@ -31,10 +28,10 @@ protected:
     }
 
     kxr::test::TempDir m_dir;
-    SettingsLocation m_where{m_dir / "program", m_dir / "appdata/KELDAR"};
+    SettingsLocation m_where { m_dir / "program", m_dir / "appdata/KELDAR" };
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndCreatesUserFolder)
 {
@@ -59,25 +56,25 @@ TEST_F(SettingsTest, ValuesAsStored)
         int expected;
     };
     const Case cases[] = {
-        {"[MAIN]\nTimerInterval=0\n", &Settings::timerInterval, 100},  // 0 means default
-        {"[MAIN]\nTimerInterval=250\n", &Settings::timerInterval, 250},
-        {"[MAIN]\nTimerInterval=fast\n", &Settings::timerInterval, 100},  // unparsable
-        {"[MAIN]\nTimerIntervalClbr=0\n", &Settings::timerIntervalClbr, 50},
-        {"[MAIN]\nTimerIntervalFirm=0\n", &Settings::timerIntervalFirm, 1000},
-        {"[USB]\nFeatureReportDelay=0\n", &Settings::featureReportDelay, 20},
-        {"[USB]\nFlashFeatureReportDelay=0\n", &Settings::flashFeatureReportDelay, 20},
-        {"[USB]\nFeatureReportDelay=5\n", &Settings::featureReportDelay, 5},
-        {"[MAIN]\nPoxLeft=0\n", &Settings::posLeft, 0},  // 0 is a real position
-        {"[MAIN]\nPoxLeft=12x\n", &Settings::posLeft, 10},
-        {"[MAIN]\nGripFirmwarePort=$8\n", &Settings::gripFirmwarePort, 8},
-        {"[MAIN]\nFactory=2\n", &Settings::factory, 2},
+        { "[MAIN]\nTimerInterval=0\n", &Settings::timerInterval, 100 }, // 0 means default
+        { "[MAIN]\nTimerInterval=250\n", &Settings::timerInterval, 250 },
+        { "[MAIN]\nTimerInterval=fast\n", &Settings::timerInterval, 100 }, // unparsable
+        { "[MAIN]\nTimerIntervalClbr=0\n", &Settings::timerIntervalClbr, 50 },
+        { "[MAIN]\nTimerIntervalFirm=0\n", &Settings::timerIntervalFirm, 1000 },
+        { "[USB]\nFeatureReportDelay=0\n", &Settings::featureReportDelay, 20 },
+        { "[USB]\nFlashFeatureReportDelay=0\n", &Settings::flashFeatureReportDelay, 20 },
+        { "[USB]\nFeatureReportDelay=5\n", &Settings::featureReportDelay, 5 },
+        { "[MAIN]\nPoxLeft=0\n", &Settings::posLeft, 0 }, // 0 is a real position
+        { "[MAIN]\nPoxLeft=12x\n", &Settings::posLeft, 10 },
+        { "[MAIN]\nGripFirmwarePort=$8\n", &Settings::gripFirmwarePort, 8 },
+        { "[MAIN]\nFactory=2\n", &Settings::factory, 2 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(Settings::fromText(c.ini).*c.field, c.expected) << c.ini;
 
     Settings b = Settings::fromText("[MAIN]\nDebug=1\nLiteGUI=yes\nAutoSaveCalibration=0\n[USB]\nDebug=7\nVID=ANY\n");
     EXPECT_TRUE(b.debug);
-    EXPECT_FALSE(b.liteGui);  // unparsable Boolean keeps its default
+    EXPECT_FALSE(b.liteGui); // unparsable Boolean keeps its default
     EXPECT_FALSE(b.autoSaveCalibration);
     EXPECT_TRUE(b.usbDebug);
     EXPECT_EQ(b.vid, "ANY");
@@ -86,7 +83,7 @@ TEST_F(SettingsTest, ValuesAsStored)
 TEST_F(SettingsTest, OffScreenPositionComesBackAt10)
 {
     writeUser("[MAIN]\nPoxLeft=3000\nPosTop=700\n");
-    Settings s = Settings::load(m_where, {1920, 1080});
+    Settings s = Settings::load(m_where, { 1920, 1080 });
     EXPECT_EQ(s.posLeft, 10);
     EXPECT_EQ(s.posTop, 700);
 }
@@ -125,7 +122,7 @@ TEST_F(SettingsTest, SaveWritesOneZeroAndNeverTheReadOnlyKeys)
 {
     writeUser("[MAIN]\nFactory=1\nCustom=keep\n");
     Settings s = Settings::load(m_where);
-    s.backupConfigChanges = false;  // lasts only until the program closes
+    s.backupConfigChanges = false; // lasts only until the program closes
     s.debug = true;
     ASSERT_TRUE(s.save(m_where).ok());
     auto ini = kxr::IniFile::load(m_where.userFolder / Settings::kFileName);
@@ -144,12 +141,11 @@ TEST_F(SettingsTest, SaveOrderOfAFreshFile)
 {
     Settings s;
     std::string text = s.toText();
-    const char *order[] = {"PoxLeft", "PosTop", "TimerInterval=", "TimerIntervalClbr", "TimerIntervalFirm", "UserLocale",
-                           "Debug", "LiteGUI", "DecodeALPS", "FirmwareFile", "GripFirmwareFile", "GripFirmwarePort",
-                           "ConfigFile", "AutoBindButtons", "AutoSaveCalibration", "ShowPCB", "PageGUI",
-                           "ResetWindowsCalibration", "ResetConfigOnFirmwareUpdate", "[USB]", "VID", "PID",
-                           "AutoReadConfig", "FeatureReportDelay", "FlashFeatureReportDelay", "Debug", "DevListFilter",
-                           "DetectHID", "DetectDBT"};
+    const char *order[] = { "PoxLeft", "PosTop", "TimerInterval=", "TimerIntervalClbr", "TimerIntervalFirm",
+        "UserLocale", "Debug", "LiteGUI", "DecodeALPS", "FirmwareFile", "GripFirmwareFile", "GripFirmwarePort",
+        "ConfigFile", "AutoBindButtons", "AutoSaveCalibration", "ShowPCB", "PageGUI", "ResetWindowsCalibration",
+        "ResetConfigOnFirmwareUpdate", "[USB]", "VID", "PID", "AutoReadConfig", "FeatureReportDelay",
+        "FlashFeatureReportDelay", "Debug", "DevListFilter", "DetectHID", "DetectDBT" };
     size_t pos = 0;
     for (const char *key : order) {
         size_t found = text.find(key, pos);

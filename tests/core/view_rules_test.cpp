@@ -18,18 +18,18 @@ TEST(ViewRules, PageShownPerViewAndConnection)
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {false, true, false, "FormAXS", {"FormAXS"}},
-        {false, true, false, "FormLITE", {"FormAXS"}},
-        {false, true, false, "FormBTN", {"FormBTN"}},
-        {true, true, false, "FormAXS", {"FormLITE"}},
-        {true, true, false, "FormBTN", {}},  // no Lite form for buttons: nothing is shown
-        {true, true, false, "FormOUT", {}},
-        {true, true, false, "FormHELP", {"FormHELP"}},
-        {false, false, false, "FormAXS", {}},
-        {false, true, false, "", {"FormAXS"}},
-        {true, true, false, "", {"FormLITE"}},
-        {false, true, true, "FormAXS", {"FormAXS", "FormFMW"}},  // bootloader page comes last
-        {true, false, true, "FormHELP", {"FormFMW"}},
+        { false, true, false, "FormAXS", { "FormAXS" } },
+        { false, true, false, "FormLITE", { "FormAXS" } },
+        { false, true, false, "FormBTN", { "FormBTN" } },
+        { true, true, false, "FormAXS", { "FormLITE" } },
+        { true, true, false, "FormBTN", {} }, // no Lite form for buttons: nothing is shown
+        { true, true, false, "FormOUT", {} },
+        { true, true, false, "FormHELP", { "FormHELP" } },
+        { false, false, false, "FormAXS", {} },
+        { false, true, false, "", { "FormAXS" } },
+        { true, true, false, "", { "FormLITE" } },
+        { false, true, true, "FormAXS", { "FormAXS", "FormFMW" } }, // bootloader page comes last
+        { true, false, true, "FormHELP", { "FormFMW" } },
     };
     for (const auto &c : cases) {
         ViewState s;
@@ -71,7 +71,7 @@ TEST(ViewRules, DeviceWithoutProfileOnlyGetsProfileAndFirmware)
     EXPECT_TRUE(l.imgHlp && l.imgFmw);
     EXPECT_EQ(l.pagesShown.back(), "FormHELP");
 
-    s.debug = true;  // debug keeps everything reachable
+    s.debug = true; // debug keeps everything reachable
     EXPECT_TRUE(layoutFor(s).imgAxs);
 }
 
@@ -82,7 +82,7 @@ TEST(ViewRules, RuleTableNamesKnownPagesAndConditionsHold)
     std::set<std::pair<std::string, std::string>> seen;
     for (const auto &r : kxr::viewRules()) {
         EXPECT_TRUE(pages.count(r.page)) << r.page;
-        EXPECT_TRUE(seen.insert({std::string(r.page) + ":" + r.control, std::to_string(int(r.effect))}).second)
+        EXPECT_TRUE(seen.insert({ std::string(r.page) + ":" + r.control, std::to_string(int(r.effect)) }).second)
             << r.control;
     }
     ViewState s;
@@ -96,12 +96,13 @@ TEST(ViewRules, RuleTableNamesKnownPagesAndConditionsHold)
 
 TEST(StartupChecks, EveryBlockerIsReportedInOrder)
 {
-    std::set<std::string> held = {"KXR_SHIFT", "KXR_LINK"};
+    std::set<std::string> held = { "KXR_SHIFT", "KXR_LINK" };
     auto exists = [&](const std::string &n) { return held.count(n) > 0; };
     auto acquire = [&](const std::string &n) { return held.insert(n).second; };
     EXPECT_EQ(kxr::startupBlockers(exists, acquire),
-              (std::vector<std::string>{"Please close program 'KXR Shift Tool'.", "Please close program 'KXR Link Tool'."}));
+        (std::vector<std::string> {
+            "Please close program 'KXR Shift Tool'.", "Please close program 'KXR Link Tool'." }));
     // the first copy now holds the tool's mutex
     EXPECT_EQ(kxr::startupBlockers([](auto &) { return false; }, acquire),
-              (std::vector<std::string>{"The program already running."}));
+        (std::vector<std::string> { "The program already running." }));
 }

@@ -8,8 +8,8 @@ using namespace kxr;
 
 namespace {
 
-HidDeviceInfo controller(std::string name, std::uint16_t vid, std::uint16_t pid, std::string serial,
-                         std::string key = "", int feature = 37)
+HidDeviceInfo controller(
+    std::string name, std::uint16_t vid, std::uint16_t pid, std::string serial, std::string key = "", int feature = 37)
 {
     HidDeviceInfo d;
     d.path = "/dev/hidraw-" + name + key;
@@ -38,7 +38,7 @@ TListUSB ports(std::initializer_list<std::pair<const char *, const char *>> keys
 
 constexpr std::string_view kRequired = "KXR-JOY-20240124";
 
-}  // namespace
+} // namespace
 
 TEST(Discovery, IdentityText)
 {
@@ -48,14 +48,14 @@ TEST(Discovery, IdentityText)
         const char *identity;
     };
     const Case cases[] = {
-        {"KXR-JOY-20240124", "KELDAR", "KXR-JOY-20240124"},
-        {"KXR-JOY-20230615", "KELDAR", "NOT SUPPORTED KXR-JOY-20230615"},
-        {"KXR-BOOT-V2", "ATMEL", "KXR-BOOT-V2"},
-        {"", "KELDAR JOYS 2301015", "NOT SUPPORTED KXR-JOY-301015"},  // 19 characters: last six
-        {"", "KELDAR JOY 220240124", "NOT SUPPORTED KXR-JOY-20240124"},  // 20 characters: no identity... see below
-        {"", "KELDAR-JOY-X20240124", ""},
-        {"", "KELDAR JOYSTICK 20240124", "KXR-JOY-20240124"},  // 24 characters: last eight
-        {"123", "Logitech", ""},
+        { "KXR-JOY-20240124", "KELDAR", "KXR-JOY-20240124" },
+        { "KXR-JOY-20230615", "KELDAR", "NOT SUPPORTED KXR-JOY-20230615" },
+        { "KXR-BOOT-V2", "ATMEL", "KXR-BOOT-V2" },
+        { "", "KELDAR JOYS 2301015", "NOT SUPPORTED KXR-JOY-301015" }, // 19 characters: last six
+        { "", "KELDAR JOY 220240124", "NOT SUPPORTED KXR-JOY-20240124" }, // 20 characters: no identity... see below
+        { "", "KELDAR-JOY-X20240124", "" },
+        { "", "KELDAR JOYSTICK 20240124", "KXR-JOY-20240124" }, // 24 characters: last eight
+        { "123", "Logitech", "" },
     };
     for (const auto &c : cases) {
         HidDeviceInfo d;
@@ -64,25 +64,25 @@ TEST(Discovery, IdentityText)
         const std::string vendor = c.vendor;
         std::string expected = c.identity;
         if (vendor.size() == 20)
-            expected = "";  // only 19, 21 and 24 characters carry a date
+            expected = ""; // only 19, 21 and 24 characters carry a date
         EXPECT_EQ(identityText(d, kRequired), expected) << c.serial << "/" << c.vendor;
     }
 }
 
 TEST(Discovery, RowsListOnlyControllersWithFeatureReportsOncePerPort)
 {
-    const auto usb = ports({{"1-4", "Hub001Port004"}, {"1-5", "Hub001Port005"}});
+    const auto usb = ports({ { "1-4", "Hub001Port004" }, { "1-5", "Hub001Port005" } });
     std::vector<HidDeviceInfo> devices = {
         controller("Throttle", 0x3344, 0x0102, "KXR-JOY-20240124", "1-5"),
         controller("Stick", 0x3344, 0x0101, "KXR-JOY-20240124", "1-4"),
-        controller("Stick", 0x3344, 0x0101, "KXR-JOY-20240124", "1-4", 0),  // second interface
-        controller("Stick", 0x3344, 0x0101, "KXR-JOY-20240124", "1-4"),  // same port listed once
+        controller("Stick", 0x3344, 0x0101, "KXR-JOY-20240124", "1-4", 0), // second interface
+        controller("Stick", 0x3344, 0x0101, "KXR-JOY-20240124", "1-4"), // same port listed once
         controller("Mouse", 0x046D, 0xC077, "", "1-6"),
-        controller("Boot", 0x03EB, 0x2FF4, "KXR-BOOT-V2", "1-7", 0),  // bootloaders need no feature reports
+        controller("Boot", 0x03EB, 0x2FF4, "KXR-BOOT-V2", "1-7", 0), // bootloaders need no feature reports
     };
     const auto rows = buildDeviceRows(devices, usb, kRequired, false);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].name, "Boot");  // sorted by name
+    EXPECT_EQ(rows[0].name, "Boot"); // sorted by name
     EXPECT_EQ(rows[1].name, "Stick");
     EXPECT_EQ(rows[1].vid, "3344");
     EXPECT_EQ(rows[1].pid, "0101");
@@ -94,33 +94,32 @@ TEST(Discovery, RowsListOnlyControllersWithFeatureReportsOncePerPort)
     EXPECT_EQ(buildDeviceRows(devices, usb, kRequired, true).size(), 3u);
     devices[0].vendorId = 0x1234;
     devices[0].serialNumber = "KXR-JOY-20240124";
-    EXPECT_EQ(buildDeviceRows(devices, usb, kRequired, true).size(), 2u);  // filter: 3344 and 03EB only
+    EXPECT_EQ(buildDeviceRows(devices, usb, kRequired, true).size(), 2u); // filter: 3344 and 03EB only
 }
 
 TEST(Discovery, TwoIdenticalControllersOnDifferentPortsAreAWarning)
 {
-    const auto usb = ports({{"1-4", "Hub001Port004"}, {"1-5", "Hub001Port005"}});
-    const auto rows = buildDeviceRows({controller("Stick", 0x3344, 0x0101, "KXR-JOY-20240124", "1-4"),
-                                       controller("Stick", 0x3344, 0x0101, "KXR-JOY-20240124", "1-5")},
-                                      usb, kRequired, false);
+    const auto usb = ports({ { "1-4", "Hub001Port004" }, { "1-5", "Hub001Port005" } });
+    const auto rows = buildDeviceRows({ controller("Stick", 0x3344, 0x0101, "KXR-JOY-20240124", "1-4"),
+                                          controller("Stick", 0x3344, 0x0101, "KXR-JOY-20240124", "1-5") },
+        usb, kRequired, false);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(duplicateWarning(rows),
-              "WARNING - Several identical/unconfigured KXR devices are connected:\r\n"
-              "Stick(VID3344 PID0101) Connected to Hub001Port004\r\n"
-              "Stick(VID3344 PID0101) Connected to Hub001Port005\r\n"
-              "Please ensure only one KXR device is connected.");
+        "WARNING - Several identical/unconfigured KXR devices are connected:\r\n"
+        "Stick(VID3344 PID0101) Connected to Hub001Port004\r\n"
+        "Stick(VID3344 PID0101) Connected to Hub001Port005\r\n"
+        "Please ensure only one KXR device is connected.");
 }
 
 TEST(Discovery, ConnectionPrecedence)
 {
     auto row = [](const char *name, const char *vid, const char *pid, const char *fw, int index = 0) {
-        return DeviceRow{name, vid, pid, fw, "", index};
+        return DeviceRow { name, vid, pid, fw, "", index };
     };
     using Kind = ConnectChoice::Kind;
-    const std::vector<DeviceRow> rows = {row("A Stick", "3344", "0101", "KXR-JOY-20240124"),
-                                         row("B Throttle", "3344", "0102", "KXR-JOY-20240124"),
-                                         row("KXR NO PROFILE", "3344", "0001", "KXR-JOY-20240124"),
-                                         row("Z Boot", "03EB", "2FF4", "KXR-BOOT-V2")};
+    const std::vector<DeviceRow> rows
+        = { row("A Stick", "3344", "0101", "KXR-JOY-20240124"), row("B Throttle", "3344", "0102", "KXR-JOY-20240124"),
+              row("KXR NO PROFILE", "3344", "0001", "KXR-JOY-20240124"), row("Z Boot", "03EB", "2FF4", "KXR-BOOT-V2") };
     auto c = chooseConnection(rows, "3344", "0102");
     EXPECT_EQ(c.kind, Kind::Bootloader);
     EXPECT_EQ(c.row, 3u);
@@ -135,11 +134,11 @@ TEST(Discovery, ConnectionPrecedence)
     EXPECT_EQ(chooseConnection(plain, "ANY", "ANY").row, 0u);
     EXPECT_EQ(chooseConnection(plain, "ANY", "0102").kind, Kind::None);
     EXPECT_EQ(chooseConnection(plain, "8888", "8888").kind, Kind::None);
-    plain[1].index = -1;  // a row whose index does not parse is passed over
+    plain[1].index = -1; // a row whose index does not parse is passed over
     EXPECT_EQ(chooseConnection(plain, "3344", "0102").kind, Kind::None);
 
     EXPECT_EQ(connectedCaption("KXR Configuration Tool [KXR-JOY-20240124]", rows[0]),
-              "KXR Configuration Tool [KXR-JOY-20240124] Connected to device [A Stick/3344/0101]");
+        "KXR Configuration Tool [KXR-JOY-20240124] Connected to device [A Stick/3344/0101]");
 }
 
 TEST(Discovery, DebounceCollapsesABurstIntoOneEnumeration)
@@ -149,7 +148,7 @@ TEST(Discovery, DebounceCollapsesABurstIntoOneEnumeration)
     d.request();
     for (int i = 0; i < 30; ++i)
         EXPECT_FALSE(d.tick());
-    d.request();  // another event restarts the wait
+    d.request(); // another event restarts the wait
     int due = 0;
     int ticks = 0;
     for (; ticks < 200 && due == 0; ++ticks)

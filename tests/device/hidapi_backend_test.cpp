@@ -34,5 +34,5 @@ TEST(HidapiBackend, OpeningAMissingNodeRetriesOnceThroughTheClock)
     EXPECT_EQ(clock.totalSlept(), HidapiBackend::kOpenRetryDelay);
 }
 
-}  // namespace
-}  // namespace kxr
+} // namespace
+} // namespace kxr

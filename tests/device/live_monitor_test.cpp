@@ -10,7 +10,7 @@ TEST(LiveMonitor, UptimeVoltageLifetime)
 {
     StatusReport r;
     r.setUptime(1, 2, 3);
-    r.setVoltage(0x32, true);  // byte 0xB2
+    r.setVoltage(0x32, true); // byte 0xB2
     r.setLifetime(4711);
     auto s = decodeStatus(r);
     EXPECT_EQ(s.uptimeText, "1.2.3");
@@ -33,17 +33,17 @@ TEST(LiveMonitor, PercentWithFourSignificantDigits)
         std::uint16_t value;
         const char *text;
     };
-    for (auto c : {Case{30000, "50%"}, Case{59999, "100%"}, Case{0, "0%"}, Case{20000, "33.33%"},
-                   Case{600, "1%"}, Case{601, "1%"}, Case{607, "1.01%"}, Case{60000, "100%"}, Case{65535, "109.2%"},
-                   Case{6, "0.01%"}})
+    for (auto c : { Case { 30000, "50%" }, Case { 59999, "100%" }, Case { 0, "0%" }, Case { 20000, "33.33%" },
+             Case { 600, "1%" }, Case { 601, "1%" }, Case { 607, "1.01%" }, Case { 60000, "100%" },
+             Case { 65535, "109.2%" }, Case { 6, "0.01%" } })
         EXPECT_EQ(percentText(c.value), c.text) << c.value;
 }
 
 TEST(LiveMonitor, ButtonsShiftAndChains)
 {
     StatusReport r;
-    r.setButton(4, true);  // physical 5
-    r.setButton(8, true);  // physical 9
+    r.setButton(4, true); // physical 5
+    r.setButton(8, true); // physical 9
     r.setShiftState(0x21);
     r.setChainWord(0, 0x00FF);
     auto s = decodeStatus(r);
@@ -59,7 +59,7 @@ TEST(LiveMonitor, ButtonsShiftAndChains)
 TEST(LiveMonitor, QuietErrorCountsOfSlavesAndPanels)
 {
     StatusReport r;
-    r.setLinkErrors(0, 0x80 | 5);  // bit 7 is not part of the count
+    r.setLinkErrors(0, 0x80 | 5); // bit 7 is not part of the count
     r.setLinkErrors(1, 9);
     r.setChainErrors(2, 8);
     EXPECT_EQ(decodeStatus(r).linkErrors[0], 5);
@@ -76,11 +76,11 @@ TEST(LiveMonitor, QuietErrorCountsOfSlavesAndPanels)
 TEST(LiveMonitor, AlpsModes)
 {
     // centre, up, right, down, left
-    const std::array<bool, 5> upRight = {false, true, true, false, false};
-    const std::array<bool, 5> up = {false, true, false, false, false};
-    const std::array<bool, 5> centreUp = {true, true, false, false, false};
-    const std::array<bool, 5> centre = {true, false, false, false, false};
-    EXPECT_EQ(decodeAlps(1, upRight), (std::array<bool, 5>{}));
+    const std::array<bool, 5> upRight = { false, true, true, false, false };
+    const std::array<bool, 5> up = { false, true, false, false, false };
+    const std::array<bool, 5> centreUp = { true, true, false, false, false };
+    const std::array<bool, 5> centre = { true, false, false, false, false };
+    EXPECT_EQ(decodeAlps(1, upRight), (std::array<bool, 5> {}));
     EXPECT_EQ(decodeAlps(2, upRight), upRight);
     EXPECT_EQ(decodeAlps(1, up), up);
     EXPECT_EQ(decodeAlps(1, centreUp), up);
@@ -113,8 +113,8 @@ TEST(LiveMonitor, NamedAxisRowsGetLiveValues)
     EXPECT_EQ(cell(1, "Value"), "30000");
     EXPECT_EQ(cell(1, "Value(%)"), "50%");
     EXPECT_EQ(cell(1, "Link error"), "2");
-    EXPECT_EQ(cell(2, "Link error"), "7");  // through its chain
-    EXPECT_NE(cell(3, "Value"), "100");  // unnamed rows stay as they are
+    EXPECT_EQ(cell(2, "Link error"), "7"); // through its chain
+    EXPECT_NE(cell(3, "Value"), "100"); // unnamed rows stay as they are
     EXPECT_FALSE(applyLiveAxes(doc, decodeStatus(r)));
 }
 
@@ -122,13 +122,13 @@ TEST(LiveMonitor, AlpsHatsOfTheProfile)
 {
     ProfileDocument doc;
     doc.select(selectControl("alps_mod_2"), 1);
-    const char *sides[] = {"alps_cnt_2", "alps_upp_2", "alps_rgt_2", "alps_dwn_2", "alps_lft_2"};
+    const char *sides[] = { "alps_cnt_2", "alps_upp_2", "alps_rgt_2", "alps_dwn_2", "alps_lft_2" };
     for (int i = 0; i < 5; ++i)
         doc.setDigit(digitControl(sides[i]), 20 + i);
     StatusReport r;
-    r.setButton(20, true);  // up (button 21)
-    r.setButton(21, true);  // right (button 22)
-    r.setButton(2, true);  // button 3 belongs to no hat
+    r.setButton(20, true); // up (button 21)
+    r.setButton(21, true); // right (button 22)
+    r.setButton(2, true); // button 3 belongs to no hat
     auto s = decodeStatus(r);
     applyAlps(s, doc);
     EXPECT_FALSE(s.pressed[21]);

@@ -21,9 +21,8 @@ TEST(UsbTopology, NamesAndStatusTexts)
     EXPECT_EQ(connectionName(42, 7), "Hub042Port007");
     EXPECT_EQ(connectionName(100, 12), "Hub100Port012");
     EXPECT_EQ(hostConnectionName(0), "Host000");
-    const char *expected[] = {"NoDeviceConnected",    "DeviceConnected",         "DeviceFailedEnumeration",
-                              "DeviceGeneralFailure", "DeviceCausedOvercurrent", "DeviceNotEnoughPower",
-                              "DeviceNotEnoughBandwidth"};
+    const char *expected[] = { "NoDeviceConnected", "DeviceConnected", "DeviceFailedEnumeration",
+        "DeviceGeneralFailure", "DeviceCausedOvercurrent", "DeviceNotEnoughPower", "DeviceNotEnoughBandwidth" };
     for (int code = 0; code < 7; ++code)
         EXPECT_EQ(connectionStatusName(code), expected[code]);
     EXPECT_EQ(connectionStatusName(7), "NULL");
@@ -41,11 +40,26 @@ TEST(UsbTopology, WalksHostsHubsAndPortsInOrder)
         flags.push_back(n.Flags);
     }
     const std::vector<std::string> expectedNames = {
-        "Host000",       "Hub000Port000", "Hub001Port001", "Hub002Port001", "Hub002Port002", "Hub002Port002",
-        "Hub002Port003", "Hub002Port003", "Hub002Port004", "Hub001Port002", "Hub001Port003", "Hub001Port004",
-        "Hub001Port004", "Hub001Port004", "Host001",       "Hub000Port000", "Hub003Port001", "Hub003Port002",
+        "Host000",
+        "Hub000Port000",
+        "Hub001Port001",
+        "Hub002Port001",
+        "Hub002Port002",
+        "Hub002Port002",
+        "Hub002Port003",
+        "Hub002Port003",
+        "Hub002Port004",
+        "Hub001Port002",
+        "Hub001Port003",
+        "Hub001Port004",
+        "Hub001Port004",
+        "Hub001Port004",
+        "Host001",
+        "Hub000Port000",
+        "Hub003Port001",
+        "Hub003Port002",
     };
-    const std::vector<int> expectedFlags = {128, 64, 32, 0, 16, 8, 16, 8, 0, 0, 0, 16, 8, 8, 128, 64, 0, 0};
+    const std::vector<int> expectedFlags = { 128, 64, 32, 0, 16, 8, 16, 8, 0, 0, 0, 16, 8, 8, 128, 64, 0, 0 };
     EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(flags, expectedFlags);
 
@@ -104,10 +118,10 @@ TEST(UsbTopology, HidrawNodesFindTheirPort)
 
 TEST(UsbTopology, MissingTreeGivesAnEmptyList)
 {
-    TListUSB list{TNodeUSB{}};
+    TListUSB list { TNodeUSB {} };
     BuildUsbTree(false, list, kSysfs / "does-not-exist");
     EXPECT_TRUE(list.empty());
 }
 
-}  // namespace
-}  // namespace kxr
+} // namespace
+} // namespace kxr

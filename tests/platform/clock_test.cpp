@@ -15,7 +15,7 @@ TEST(VirtualClock, SleepMovesTimeAndCountsWaits)
     EXPECT_EQ(clock.now(), 1025ms);
     EXPECT_EQ(clock.sleepCount(), 2);
     EXPECT_EQ(clock.totalSlept(), 20ms);
-    EXPECT_EQ(seen, (std::vector<long>{20, 0}));
+    EXPECT_EQ(seen, (std::vector<long> { 20, 0 }));
     EXPECT_EQ(clock.tickCount(), 1025u);
 }
 

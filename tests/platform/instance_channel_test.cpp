@@ -11,7 +11,7 @@ using kxr::InstanceChannel;
 class InstanceChannelTest : public testing::Test {
 protected:
     kxr::test::TempDir m_dir;
-    kxr::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_dir.path().string()};
+    kxr::test::ScopedEnv m_runtime { "XDG_RUNTIME_DIR", m_dir.path().string() };
 };
 
 TEST_F(InstanceChannelTest, NobodyListeningMeansNothingClosed)

@@ -12,7 +12,7 @@ using kxr::NamedMutex;
 class NamedMutexTest : public testing::Test {
 protected:
     kxr::test::TempDir m_dir;
-    kxr::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_dir.path().string()};
+    kxr::test::ScopedEnv m_runtime { "XDG_RUNTIME_DIR", m_dir.path().string() };
 };
 
 TEST_F(NamedMutexTest, HeldUntilReleasedAndOnlyOnce)
@@ -39,7 +39,7 @@ TEST_F(NamedMutexTest, StaleFileOfDeadProcessDoesNotCount)
     pid_t child = ::fork();
     if (child == 0) {
         NamedMutex m;
-        _exit(m.acquire("KXR-JOY-20240124") ? 0 : 1);  // dies holding it
+        _exit(m.acquire("KXR-JOY-20240124") ? 0 : 1); // dies holding it
     }
     int status = 0;
     ::waitpid(child, &status, 0);

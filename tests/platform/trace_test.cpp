@@ -8,7 +8,8 @@ TEST(Trace, CaptureSeesPrefixedLinesOnlyWhileAlive)
         kxr::TraceCapture capture;
         kxr::Trace::tool("FormCreate.INI");
         kxr::Trace::shift("Start");
-        EXPECT_EQ(capture.lines(), (std::vector<std::string>{"KXR_JOY_SETUP : FormCreate.INI", "KXR_Shift [Start]"}));
+        EXPECT_EQ(
+            capture.lines(), (std::vector<std::string> { "KXR_JOY_SETUP : FormCreate.INI", "KXR_Shift [Start]" }));
         EXPECT_TRUE(kxr::Trace::enabled());
     }
     kxr::TraceCapture later;

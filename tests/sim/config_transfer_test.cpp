@@ -15,9 +15,8 @@ struct Recorder {
     bool gone = false;
     TransferObserver observer()
     {
-        return {[this](std::string_view t, int) { opened.emplace_back(t); },
-                [this](int, std::string_view t) { steps.emplace_back(t); }, [this] { ++closes; },
-                [this] { return gone; }};
+        return { [this](std::string_view t, int) { opened.emplace_back(t); },
+            [this](int, std::string_view t) { steps.emplace_back(t); }, [this] { ++closes; }, [this] { return gone; } };
     }
 };
 
@@ -29,24 +28,24 @@ ConfigRecord recordOf(const Image &image)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ConfigTransfer, ReadFillsSetupAndCalibrationWithTheExpectedPacing)
 {
     Rig rig;
     Recorder rec;
     ConfigRecord record;
-    record.bytes()[970] = 0x5A;  // the options block is not the read's business
+    record.bytes()[970] = 0x5A; // the options block is not the read's business
     rig.clock.resetCounters();
     auto out = readConfiguration(*rig.transport, record, rec.observer());
     ASSERT_TRUE(out.status.ok()) << out.status.error();
     const Image &mem = rig.controller.memory();
     EXPECT_TRUE(std::equal(record.setup().begin(), record.setup().end(), mem.begin()));
-    EXPECT_TRUE(std::equal(record.calibrationBlock().begin(), record.calibrationBlock().end(),
-                           mem.begin() + device::kCalibrationBegin));
+    EXPECT_TRUE(std::equal(
+        record.calibrationBlock().begin(), record.calibrationBlock().end(), mem.begin() + device::kCalibrationBegin));
     EXPECT_EQ(record.bytes()[970], 0x5A);
     EXPECT_EQ(rig.clock.sleepCount(), 2 * (29 + 12));
-    EXPECT_EQ(rec.opened, (std::vector<std::string>{"Load KXR device setup", "Load KXR device calibration"}));
+    EXPECT_EQ(rec.opened, (std::vector<std::string> { "Load KXR device setup", "Load KXR device calibration" }));
     EXPECT_EQ(rec.steps.front(), "Reading setup EEPROM [0/896]");
     EXPECT_EQ(rec.steps[28], "Reading setup EEPROM [896/896]");
     EXPECT_EQ(rec.steps[29], "Reading calibration EEPROM [911/1007]");
@@ -63,13 +62,13 @@ TEST(ConfigTransfer, ReadFailuresLeaveTheRecordAlone)
         bool reset;
     };
     const Case cases[] = {
-        {"wrong CRC A", [](ControllerScenario &s) { s.faults.wrongCrc = Faults::Crc::A; }, "Error CRC16 CFG", true},
-        {"wrong CRC B", [](ControllerScenario &s) { s.faults.wrongCrc = Faults::Crc::B; }, "Error CRC16 HID", true},
-        {"transfer fails", [](ControllerScenario &s) { s.faults.failTransfer = 8, s.faults.failCount = 2; },
-         "Error GetFeature() Input/output error", true},
-        {"unplugged", [](ControllerScenario &s) { s.faults.unplugAfter = 20; }, "Error SetFeature() No such device",
-         true},
-        {"37 rejected, 38 taken", [](ControllerScenario &s) { s.faults.rejectLength = 37; }, "", false},
+        { "wrong CRC A", [](ControllerScenario &s) { s.faults.wrongCrc = Faults::Crc::A; }, "Error CRC16 CFG", true },
+        { "wrong CRC B", [](ControllerScenario &s) { s.faults.wrongCrc = Faults::Crc::B; }, "Error CRC16 HID", true },
+        { "transfer fails", [](ControllerScenario &s) { s.faults.failTransfer = 8, s.faults.failCount = 2; },
+            "Error GetFeature() Input/output error", true },
+        { "unplugged", [](ControllerScenario &s) { s.faults.unplugAfter = 20; }, "Error SetFeature() No such device",
+            true },
+        { "37 rejected, 38 taken", [](ControllerScenario &s) { s.faults.rejectLength = 37; }, "", false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +105,7 @@ TEST(ConfigTransfer, WriteThenApplyStoresTheProfileSealed)
     Rig rig;
     ConfigRecord record = recordOf(rig.controller.memory());
     record.set(setup::kProductId, 0x0123);
-    record.set(setup::kCrcA, 0);  // the tool sends the CRC fields as zero; the controller seals
+    record.set(setup::kCrcA, 0); // the tool sends the CRC fields as zero; the controller seals
     record.set(setup::kCrcB, 0);
     record.calibrationBlock()[0] = 0x42;
     Recorder rec;
@@ -151,10 +150,12 @@ TEST(ConfigTransfer, GateOrder)
     g.required = "KXR-JOY-20240124";
     g.pcbIndex = 9;
     g.deviceUptime = 5;
-    EXPECT_EQ(g.forRead().message, "WARNING, Outdated firmware. Please update firmware before continuing.\r\n"
-                                   "Current:NOT SUPPORTED KXR-JOY-20230615\r\nRequired:KXR-JOY-20240124");
-    EXPECT_EQ(g.forWrite().message, "WARNING, Outdated firmware. Please update firmware before continuing.\r\n"
-                                    "NOT SUPPORTED KXR-JOY-20230615 <> KXR-JOY-20240124");
+    EXPECT_EQ(g.forRead().message,
+        "WARNING, Outdated firmware. Please update firmware before continuing.\r\n"
+        "Current:NOT SUPPORTED KXR-JOY-20230615\r\nRequired:KXR-JOY-20240124");
+    EXPECT_EQ(g.forWrite().message,
+        "WARNING, Outdated firmware. Please update firmware before continuing.\r\n"
+        "NOT SUPPORTED KXR-JOY-20230615 <> KXR-JOY-20240124");
     g.developer = true;
     EXPECT_TRUE(g.forRead().proceed());
     g.firmware = "KXR-JOY-20240124";
@@ -183,4 +184,4 @@ TEST(ConfigTransfer, MemoryTestLeavesFFEverywhere)
     EXPECT_EQ(rec.steps.back(), "Check EEPROM : Pattern[FF 3/3] Address[1023/1023]");
 }
 
-}  // namespace kxr::sim::test
+} // namespace kxr::sim::test

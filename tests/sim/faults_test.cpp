@@ -14,25 +14,26 @@ namespace {
 struct Knob {
     const char *name;
     std::function<void(ControllerScenario &)> apply;
-    const char *expected;  // first error text of a full verified write; "" when it survives
+    const char *expected; // first error text of a full verified write; "" when it survives
 };
 
 const std::vector<Knob> &knobs()
 {
     static const std::vector<Knob> all = {
-        {"none", [](ControllerScenario &) {}, ""},
-        {"one failed transfer is absorbed by the retry", [](ControllerScenario &s) { s.faults.failTransfer = 5; }, ""},
-        {"failed request write", [](ControllerScenario &s) { s.faults.failTransfer = 5, s.faults.failCount = 2; },
-         "SetFeature() Input/output error"},
-        {"failed answer read", [](ControllerScenario &s) { s.faults.failTransfer = 6, s.faults.failCount = 2; },
-         "GetFeature() Input/output error"},
-        {"driver wants 38 bytes", [](ControllerScenario &s) { s.faults.rejectLength = 37; }, ""},
-        {"corrupt read-back byte", [](ControllerScenario &s) { s.faults.corruptAddress = 300; }, "Verification()"},
-        {"unplugged after 10 transfers", [](ControllerScenario &s) { s.faults.unplugAfter = 10; },
-         "SetFeature() No such device"},
-        {"wrong stored CRC", [](ControllerScenario &s) { s.faults.wrongCrc = Faults::Crc::A; }, ""},
-        {"outdated firmware", [](ControllerScenario &s) { s.firmwareDate = "20230615"; }, ""},
-        {"second interface", [](ControllerScenario &s) { s.secondInterface = true; }, ""},
+        { "none", [](ControllerScenario &) {}, "" },
+        { "one failed transfer is absorbed by the retry", [](ControllerScenario &s) { s.faults.failTransfer = 5; },
+            "" },
+        { "failed request write", [](ControllerScenario &s) { s.faults.failTransfer = 5, s.faults.failCount = 2; },
+            "SetFeature() Input/output error" },
+        { "failed answer read", [](ControllerScenario &s) { s.faults.failTransfer = 6, s.faults.failCount = 2; },
+            "GetFeature() Input/output error" },
+        { "driver wants 38 bytes", [](ControllerScenario &s) { s.faults.rejectLength = 37; }, "" },
+        { "corrupt read-back byte", [](ControllerScenario &s) { s.faults.corruptAddress = 300; }, "Verification()" },
+        { "unplugged after 10 transfers", [](ControllerScenario &s) { s.faults.unplugAfter = 10; },
+            "SetFeature() No such device" },
+        { "wrong stored CRC", [](ControllerScenario &s) { s.faults.wrongCrc = Faults::Crc::A; }, "" },
+        { "outdated firmware", [](ControllerScenario &s) { s.firmwareDate = "20230615"; }, "" },
+        { "second interface", [](ControllerScenario &s) { s.secondInterface = true; }, "" },
     };
     return all;
 }
@@ -52,7 +53,7 @@ TEST(Faults, EveryKnobGivesItsTextAndLeavesUnrequestedMemoryAlone)
 
         std::string error;
         const auto write = [&](std::uint16_t address, std::size_t length) {
-            std::array<std::uint8_t, 32> data{};
+            std::array<std::uint8_t, 32> data {};
             for (std::size_t i = 0; i < length; ++i)
                 data[i] = static_cast<std::uint8_t>(~before[address + i] + i);
             for (std::size_t i = 0; i < length; ++i) {
@@ -90,7 +91,7 @@ TEST(Faults, UnpluggedControllerLeavesTheListAndAnnouncesIt)
     ControllerScenario s;
     s.faults.unplugAfter = 2;
     Rig rig(s);
-    std::array<std::uint8_t, 4> out{};
+    std::array<std::uint8_t, 4> out {};
     ASSERT_TRUE(rig.transport->readMemory(0, out));
     rig.backend.drainEvents();
     EXPECT_EQ(rig.transport->readMemory(0, out).error(), "SetFeature() No such device");
@@ -104,7 +105,7 @@ TEST(Faults, UnpluggedControllerLeavesTheListAndAnnouncesIt)
 
 TEST(Faults, WrongStoredCrcShowsAfterApplyOnlyInTheChosenCrc)
 {
-    for (const auto which : {Faults::Crc::A, Faults::Crc::B}) {
+    for (const auto which : { Faults::Crc::A, Faults::Crc::B }) {
         ControllerScenario s;
         s.faults.wrongCrc = which;
         Rig rig(s);
@@ -147,7 +148,7 @@ TEST(Faults, TwoIdenticalControllersDifferOnlyByPort)
     // a write to one does not reach the other
     auto dev = std::move(*backend.open(list[1]));
     Transport t(*dev, clock);
-    const std::array<std::uint8_t, 2> data{0xAB, 0xCD};
+    const std::array<std::uint8_t, 2> data { 0xAB, 0xCD };
     ASSERT_TRUE(t.writeMemoryVerified(10, data));
     EXPECT_EQ(backend.controller(1).memory()[10], 0xAB);
     EXPECT_EQ(backend.controller(0).memory()[10], 0x00);
@@ -168,10 +169,10 @@ TEST(Faults, SecondInterfaceHasNoFeatureReports)
 
     auto extra = std::move(*backend.open(list[1]));
     Transport t(*extra, clock);
-    const std::array<std::uint8_t, 1> one{0x77};
+    const std::array<std::uint8_t, 1> one { 0x77 };
     EXPECT_EQ(t.writeMemory(0, one).error(), "SetFeature() Broken pipe");
     EXPECT_EQ(backend.controller(0).memory()[0], ControllerScenario::defaultImage()[0]);
 }
 
-}  // namespace
-}  // namespace kxr::sim::test
+} // namespace
+} // namespace kxr::sim::test

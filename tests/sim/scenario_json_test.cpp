@@ -57,13 +57,13 @@ TEST(ScenarioJson, MistakesAreRefusedWithTheirReason)
         const char *mentions;
     };
     const Case cases[] = {
-        {R"({"controllers": [{"prot": 4}]})", "unknown key \"prot\""},
-        {R"({"controllers": [{"faults": {"wrongCrc": "C"}}]})", "wrongCrc"},
-        {R"({"controllers": [{"vendorId": "33G4"}]})", "hexadecimal"},
-        {R"({"controllers": [{"axes": [{"axis": 13}]}]})", "1..12"},
-        {R"({"controllers": [{"port": 4}, {"port": 4}]})", "two controllers on port 4"},
-        {R"({"controllers": [{"name": "a name far longer than the twenty-five bytes"}]})", "25"},
-        {R"({"controllers": [)", "parse"},
+        { R"({"controllers": [{"prot": 4}]})", "unknown key \"prot\"" },
+        { R"({"controllers": [{"faults": {"wrongCrc": "C"}}]})", "wrongCrc" },
+        { R"({"controllers": [{"vendorId": "33G4"}]})", "hexadecimal" },
+        { R"({"controllers": [{"axes": [{"axis": 13}]}]})", "1..12" },
+        { R"({"controllers": [{"port": 4}, {"port": 4}]})", "two controllers on port 4" },
+        { R"({"controllers": [{"name": "a name far longer than the twenty-five bytes"}]})", "25" },
+        { R"({"controllers": [)", "parse" },
     };
     for (const auto &c : cases) {
         const auto s = parseScenario(c.json);
@@ -75,8 +75,8 @@ TEST(ScenarioJson, MistakesAreRefusedWithTheirReason)
 // the shift tool's example file: the source first, then destinations told apart by PID
 TEST(ScenarioJson, ShiftExampleLoadsWithASourceScriptAndDistinctDestinations)
 {
-    const Result<Scenario> scenarios[] = {loadScenario(KXR_SOURCE_DIR "/sim/scenarios/shift.json"),
-                                          defaultShiftScenario()};
+    const Result<Scenario> scenarios[]
+        = { loadScenario(KXR_SOURCE_DIR "/sim/scenarios/shift.json"), defaultShiftScenario() };
     for (const auto &scenario : scenarios) {
         ASSERT_TRUE(scenario.ok()) << scenario.error();
         ASSERT_EQ(scenario->controllers.size(), 3u);
@@ -88,5 +88,5 @@ TEST(ScenarioJson, ShiftExampleLoadsWithASourceScriptAndDistinctDestinations)
     }
 }
 
-}  // namespace
-}  // namespace kxr::sim
+} // namespace
+} // namespace kxr::sim

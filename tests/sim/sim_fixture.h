@@ -13,7 +13,8 @@ namespace kxr::sim::test {
 // One virtual controller, opened, with a transport on a virtual clock.
 struct Rig {
     explicit Rig(ControllerScenario scenario = {}, Pacing pacing = {})
-        : backend(clock), controller(backend.add(std::move(scenario)))
+        : backend(clock)
+        , controller(backend.add(std::move(scenario)))
     {
         auto list = backend.enumerate();
         EXPECT_TRUE(list.ok());
@@ -31,4 +32,4 @@ struct Rig {
     std::unique_ptr<Transport> transport;
 };
 
-}  // namespace kxr::sim::test
+} // namespace kxr::sim::test

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 std::array<std::uint8_t, 32> pattern(std::uint8_t seed)
 {
-    std::array<std::uint8_t, 32> p{};
+    std::array<std::uint8_t, 32> p {};
     for (std::size_t i = 0; i < p.size(); ++i)
         p[i] = static_cast<std::uint8_t>(seed + 7 * i);
     return p;
@@ -25,7 +25,7 @@ std::array<std::uint8_t, 32> pattern(std::uint8_t seed)
 TEST(Transport, ReadOf32BytesIsTwoTransfersAndTwoPauses)
 {
     Rig rig;
-    std::array<std::uint8_t, 32> out{};
+    std::array<std::uint8_t, 32> out {};
     ASSERT_TRUE(rig.transport->readMemory(800, out));
     EXPECT_TRUE(std::equal(out.begin(), out.end(), rig.controller.memory().begin() + 800));
     EXPECT_EQ(rig.controller.transferCount(), 2);
@@ -36,7 +36,7 @@ TEST(Transport, ReadOf32BytesIsTwoTransfersAndTwoPauses)
 TEST(Transport, SevenOptionBytesAt1016ComeBackInAnswerBytes5To11)
 {
     ControllerScenario s;
-    const std::array<std::uint8_t, 7> options{3, 0x15, 35, 0xFF, 14, 0xFF, 9};
+    const std::array<std::uint8_t, 7> options { 3, 0x15, 35, 0xFF, 14, 0xFF, 9 };
     std::ranges::copy(options, s.image.begin() + 1016);
     Rig rig(s);
 
@@ -46,7 +46,7 @@ TEST(Transport, SevenOptionBytesAt1016ComeBackInAnswerBytes5To11)
     // the rest of the payload is not part of the answer
     EXPECT_EQ(r.bytes()[12], 0);
 
-    std::array<std::uint8_t, 7> viaRead{};
+    std::array<std::uint8_t, 7> viaRead {};
     ASSERT_TRUE(rig.transport->readMemory(1016, viaRead));
     EXPECT_EQ(viaRead, options);
 }
@@ -68,7 +68,7 @@ TEST(Transport, VerifiedWriteChangesOnlyItsRangeAndCostsThreePauses)
 TEST(Transport, FullImageReadAndWritePacing)
 {
     Rig rig;
-    std::array<std::uint8_t, 32> piece{};
+    std::array<std::uint8_t, 32> piece {};
     for (int i = 0; i < 29; ++i)
         ASSERT_TRUE(rig.transport->readMemory(static_cast<std::uint16_t>(32 * i), piece));
     for (int i = 1; i <= 12; ++i)
@@ -79,10 +79,12 @@ TEST(Transport, FullImageReadAndWritePacing)
     rig.clock.resetCounters();
     const int transfersBefore = rig.controller.transferCount();
     for (int i = 0; i < 31; ++i)
-        ASSERT_TRUE(rig.transport->writeMemoryVerified(static_cast<std::uint16_t>(32 * i), pattern(static_cast<std::uint8_t>(i))));
+        ASSERT_TRUE(rig.transport->writeMemoryVerified(
+            static_cast<std::uint16_t>(32 * i), pattern(static_cast<std::uint8_t>(i))));
     const auto calibration = pattern(1);
     for (int i = 1; i <= 12; ++i)
-        ASSERT_TRUE(rig.transport->writeMemoryVerified(static_cast<std::uint16_t>(903 + 8 * i), std::span(calibration).first(8)));
+        ASSERT_TRUE(rig.transport->writeMemoryVerified(
+            static_cast<std::uint16_t>(903 + 8 * i), std::span(calibration).first(8)));
     EXPECT_EQ(rig.clock.sleepCount(), 3 * (31 + 12));
     EXPECT_EQ(rig.controller.transferCount() - transfersBefore, 3 * (31 + 12));
     EXPECT_EQ(rig.controller.memory()[900], pattern(28)[4]);
@@ -94,7 +96,7 @@ TEST(Transport, DriverThatWantsOneByteMoreWorksThroughTheRetry)
     ControllerScenario s;
     s.faults.rejectLength = 37;
     Rig rig(s);
-    std::array<std::uint8_t, 8> out{};
+    std::array<std::uint8_t, 8> out {};
     ASSERT_TRUE(rig.transport->readMemory(0, out));
     EXPECT_TRUE(std::equal(out.begin(), out.end(), rig.controller.memory().begin()));
     EXPECT_EQ(rig.controller.transferCount(), 4) << "each transfer is tried at 37 and then at 38";
@@ -114,15 +116,15 @@ TEST(Transport, FailureTextsCarryThePrefixAndTheSystemMessage)
     };
     // two failures in a row defeat the retry
     const Case cases[] = {
-        {"write of the request", 1, "SetFeature() Input/output error"},
-        {"read of the answer", 2, "GetFeature() Input/output error"},
+        { "write of the request", 1, "SetFeature() Input/output error" },
+        { "read of the answer", 2, "GetFeature() Input/output error" },
     };
     for (const auto &c : cases) {
         ControllerScenario s;
         s.faults.failTransfer = c.failTransfer;
         s.faults.failCount = 2;
         Rig rig(s);
-        std::array<std::uint8_t, 4> out{};
+        std::array<std::uint8_t, 4> out {};
         const Status st = rig.transport->readMemory(0, out);
         EXPECT_EQ(st.error(), c.expected) << c.what;
     }
@@ -193,12 +195,12 @@ TEST(Transport, EveryTransferIsTracedAsHex)
 {
     Rig rig;
     TraceCapture trace;
-    std::array<std::uint8_t, 2> out{};
+    std::array<std::uint8_t, 2> out {};
     ASSERT_TRUE(rig.transport->readMemory(0x0102, out));
     ASSERT_EQ(trace.lines().size(), 2u);
     EXPECT_EQ(trace.lines()[0].rfind("KXR_JOY_SETUP : SetFeature [02 01 02 01 02 00", 0), 0u) << trace.lines()[0];
     EXPECT_EQ(trace.lines()[1].rfind("KXR_JOY_SETUP : GetFeature [02 01 02 01 02 ", 0), 0u) << trace.lines()[1];
 }
 
-}  // namespace
-}  // namespace kxr::sim::test
+} // namespace
+} // namespace kxr::sim::test

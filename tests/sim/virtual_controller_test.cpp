@@ -49,7 +49,7 @@ TEST(VirtualController, ApplySealsBothCrcsAndComesBackUnderTheNewIdentity)
     EXPECT_EQ(events[0].action, HidChangeEvent::Action::Remove);
     EXPECT_EQ(events[1].action, HidChangeEvent::Action::Add);
 
-    std::array<std::uint8_t, 1> out{};
+    std::array<std::uint8_t, 1> out {};
     EXPECT_EQ(rig.transport->readMemory(0, out).error(), "SetFeature() No such device") << "old handle is dead";
     const auto list = *rig.backend.enumerate();
     ASSERT_EQ(list.size(), 1u);
@@ -74,11 +74,11 @@ TEST(VirtualController, RestartDelayKeepsItOffTheBusForThatLong)
 TEST(VirtualController, StatusReportFollowsTheClockAndTheScripts)
 {
     ControllerScenario s;
-    s.axes[0] = {30000, 20000, 4000, 0, 30000, 0x83};
-    s.buttons = {{1000, 5, true, 0x03}, {2000, 5, false, 0}, {1500, 9, true, 0}};
-    s.shifts = {{1200, 0x22}};
-    s.chainWords = {0x1234, 0, 0, 0xFFFF};
-    s.chainErrors = {0, 0x85, 0, 0};
+    s.axes[0] = { 30000, 20000, 4000, 0, 30000, 0x83 };
+    s.buttons = { { 1000, 5, true, 0x03 }, { 2000, 5, false, 0 }, { 1500, 9, true, 0 } };
+    s.shifts = { { 1200, 0x22 } };
+    s.chainWords = { 0x1234, 0, 0, 0xFFFF };
+    s.chainErrors = { 0, 0x85, 0, 0 };
     s.voltageTenths = 50;
     s.voltageAlarm = true;
     s.lifetime = 777;
@@ -123,7 +123,7 @@ TEST(VirtualController, StatusReportFollowsTheClockAndTheScripts)
 TEST(VirtualController, ShiftReportReadsAndWrites)
 {
     ControllerScenario s;
-    s.shifts = {{0, 0x41}};
+    s.shifts = { { 0, 0x41 } };
     Rig rig(s);
     ShiftReport r;
     ASSERT_TRUE(rig.transport->readShift(r));
@@ -150,7 +150,7 @@ TEST(VirtualController, IdentityStoreKeepsFiveBlocks)
     EXPECT_EQ(block.word(0), 0xFFFF);
     EXPECT_EQ(block.word(63), 0xFFFF);
 
-    std::array<std::uint16_t, 64> words{};
+    std::array<std::uint16_t, 64> words {};
     for (std::size_t i = 0; i < 8; ++i)
         words[i] = static_cast<std::uint16_t>(0x0100 + i);
     ASSERT_TRUE(rig.transport->writeIdentity(4, words));
@@ -177,10 +177,10 @@ TEST(VirtualController, BootloaderRecordsPagesLeavesAndResets)
     EXPECT_NE(list[0].serialNumber.find("KXR-BOOT"), std::string::npos);
     auto boot = std::move(*rig.backend.open(list[0]));
 
-    std::array<std::uint8_t, 37> feature{2, 1};
+    std::array<std::uint8_t, 37> feature { 2, 1 };
     EXPECT_FALSE(boot->setFeature(feature)) << "the bootloader speaks output reports only";
 
-    std::array<std::uint8_t, 259> page{};
+    std::array<std::uint8_t, 259> page {};
     for (std::size_t i = 1; i < page.size(); ++i)
         page[i] = static_cast<std::uint8_t>(i);
     ASSERT_TRUE(boot->setOutputReport(page));
@@ -189,11 +189,11 @@ TEST(VirtualController, BootloaderRecordsPagesLeavesAndResets)
     EXPECT_EQ(rig.controller.pages()[0].size(), 258u);
     EXPECT_EQ(rig.controller.pages()[0][0], 1);
 
-    std::array<std::uint8_t, 131> reset{0, 0xEE, 0xEE};
+    std::array<std::uint8_t, 131> reset { 0, 0xEE, 0xEE };
     ASSERT_TRUE(boot->setOutputReport(reset));
     EXPECT_EQ(rig.controller.factoryResets(), 1);
 
-    std::array<std::uint8_t, 259> leave{0, 0xFF, 0xFF};
+    std::array<std::uint8_t, 259> leave { 0, 0xFF, 0xFF };
     ASSERT_TRUE(boot->setOutputReport(leave));
     list = *rig.backend.enumerate();
     ASSERT_EQ(list.size(), 1u);
@@ -207,8 +207,8 @@ TEST(VirtualController, GripBoardAnswersAndFlashesThroughThePortTunnel)
     ControllerScenario s;
     GripScenario g;
     g.port = 5;
-    g.status = {9, 8, 7, 6, 5, 4, 3, 2, 1};
-    s.grips = {g};
+    g.status = { 9, 8, 7, 6, 5, 4, 3, 2, 1 };
+    s.grips = { g };
     Rig rig(s);
     Transport &t = *rig.transport;
 
@@ -225,7 +225,7 @@ TEST(VirtualController, GripBoardAnswersAndFlashesThroughThePortTunnel)
     ASSERT_TRUE(rig.controller.grip(5)->inBootloader());
 
     const auto cmd = [&](std::uint8_t n) {
-        const std::array<std::uint8_t, 1> b{GripBoard::encode(n)};
+        const std::array<std::uint8_t, 1> b { GripBoard::encode(n) };
         return t.send(request::portPassThrough(5, b), Delay::Flash);
     };
     const auto version = [&] {
@@ -239,12 +239,12 @@ TEST(VirtualController, GripBoardAnswersAndFlashesThroughThePortTunnel)
     EXPECT_EQ(GripBoard::encode(7), 0xE7);
     EXPECT_EQ(GripBoard::encode(8), 0x48);
 
-    std::array<std::uint8_t, 64> pageData{};
+    std::array<std::uint8_t, 64> pageData {};
     for (std::size_t i = 0; i < pageData.size(); ++i)
         pageData[i] = static_cast<std::uint8_t>(3 * i);
     ASSERT_TRUE(cmd(GripBoard::Erase));
     ASSERT_TRUE(cmd(GripBoard::SetAddress));
-    const std::array<std::uint8_t, 2> address{0xC0, 0x0B};
+    const std::array<std::uint8_t, 2> address { 0xC0, 0x0B };
     ASSERT_TRUE(t.send(request::portPassThrough(5, address), Delay::Flash));
     ASSERT_TRUE(cmd(GripBoard::SetPage1));
     ASSERT_TRUE(t.send(request::portPassThrough(5, std::span(pageData).first(32)), Delay::Flash));
@@ -260,7 +260,7 @@ TEST(VirtualController, GripBoardAnswersAndFlashesThroughThePortTunnel)
 
     ASSERT_TRUE(cmd(GripBoard::WritePage));
     ASSERT_TRUE(cmd(GripBoard::CalcCrc));
-    const std::array<std::uint8_t, 4> range{0xC0, 0x0B, 64, 0};
+    const std::array<std::uint8_t, 4> range { 0xC0, 0x0B, 64, 0 };
     ASSERT_TRUE(t.send(request::portPassThrough(5, range), Delay::Flash));
     a = version();
     EXPECT_EQ(a.payload()[2] | a.payload()[3] << 8, pageCrc) << "the chip CRC of the written page";
@@ -273,7 +273,7 @@ TEST(VirtualController, GripBoardAnswersAndFlashesThroughThePortTunnel)
 TEST(VirtualController, LedPreviewAndRestore)
 {
     Rig rig;
-    const std::array<std::uint8_t, 4> codes{0x83, 0x8C, 0xB0, 0x80};
+    const std::array<std::uint8_t, 4> codes { 0x83, 0x8C, 0xB0, 0x80 };
     ASSERT_TRUE(rig.transport->send(request::ledPreview(Command::LedPreviewStatus, codes)));
     EXPECT_EQ(rig.controller.ledPreview()[0], std::vector<std::uint8_t>(codes.begin(), codes.end()));
     ASSERT_TRUE(rig.transport->send(request::ledRestore()));
@@ -293,11 +293,11 @@ TEST(VirtualController, WritesPastTheEndOfMemoryAreDropped)
 {
     Rig rig;
     const auto before = rig.controller.memory();
-    std::array<std::uint8_t, 8> data{1, 2, 3, 4, 5, 6, 7, 8};
+    std::array<std::uint8_t, 8> data { 1, 2, 3, 4, 5, 6, 7, 8 };
     ASSERT_TRUE(rig.transport->writeMemory(1020, data));
     EXPECT_EQ(rig.controller.memory()[1023], 4);
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 1020, rig.controller.memory().begin()));
 }
 
-}  // namespace
-}  // namespace kxr::sim::test
+} // namespace
+} // namespace kxr::sim::test

@@ -18,27 +18,27 @@ protected:
     int runWith(const QStringList &args)
     {
         MainWindowOptions w;
-        w.settingsLocation = {m_dir / "program", m_dir / "appdata/KELDAR"};
+        w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
         w.clock = &m_clock;
         w.splash = false;
         return kxr::tool::run(parseArguments(args), w);
     }
 
     kxr::test::TempDir m_dir;
-    kxr::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_dir.path().string()};
+    kxr::test::ScopedEnv m_runtime { "XDG_RUNTIME_DIR", m_dir.path().string() };
     kxr::VirtualClock m_clock;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ApplicationArguments, SwitchesAreTakenOutOfTheCommandLine)
 {
-    auto o = parseArguments({"--trace", "3344", "autoKill", "0100", "EXPORT", "a.xml", "--simulate=s.json"});
+    auto o = parseArguments({ "--trace", "3344", "autoKill", "0100", "EXPORT", "a.xml", "--simulate=s.json" });
     EXPECT_TRUE(o.trace);
     EXPECT_EQ(o.autoKillCount, 1);
     EXPECT_TRUE(o.simulateRequested);
     EXPECT_EQ(o.simulate, "s.json");
-    EXPECT_EQ(o.commandLine, (QStringList{"3344", "0100", "EXPORT", "a.xml"}));
+    EXPECT_EQ(o.commandLine, (QStringList { "3344", "0100", "EXPORT", "a.xml" }));
 }
 
 TEST_F(ApplicationTest, SiblingToolsAreEachReportedAndNoWindowOpens)
@@ -49,7 +49,8 @@ TEST_F(ApplicationTest, SiblingToolsAreEachReportedAndNoWindowOpens)
     ASSERT_TRUE(link.acquire("KXR_LINK"));
     ScopedMessageAnswer answers;
     EXPECT_NE(runWith({}), 0);
-    EXPECT_EQ(answers.texts(), (QStringList{"Please close program 'KXR Shift Tool'.", "Please close program 'KXR Link Tool'."}));
+    EXPECT_EQ(answers.texts(),
+        (QStringList { "Please close program 'KXR Shift Tool'.", "Please close program 'KXR Link Tool'." }));
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_NE(w->objectName(), "FormMain");
 }
@@ -60,7 +61,7 @@ TEST_F(ApplicationTest, SecondCopyIsRefusedFirstOneUntouched)
     ASSERT_TRUE(first.acquire("KXR-JOY-20240124"));
     ScopedMessageAnswer answers;
     EXPECT_NE(runWith({}), 0);
-    EXPECT_EQ(answers.texts(), QStringList{"The program already running."});
+    EXPECT_EQ(answers.texts(), QStringList { "The program already running." });
     EXPECT_TRUE(first.held());
     EXPECT_TRUE(NamedMutex::exists("KXR-JOY-20240124"));
 }

@@ -53,7 +53,7 @@ protected:
     ScopedMessageAnswer m_messages;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DeviceFlowTest, ConnectsTheRequestedControllerAndReadsItsProfileOnItsOwn)
 {
@@ -61,7 +61,8 @@ TEST_F(DeviceFlowTest, ConnectsTheRequestedControllerAndReadsItsProfileOnItsOwn)
     enumerate(w);
     ASSERT_TRUE(w.joystickConnected());
     ASSERT_EQ(w.deviceRows().size(), 1u);
-    EXPECT_EQ(w.windowTitle(), "KXR Configuration Tool [KXR-JOY-20240124] Connected to device [KXR Virtual Joystick/3344/0101]");
+    EXPECT_EQ(w.windowTitle(),
+        "KXR Configuration Tool [KXR-JOY-20240124] Connected to device [KXR Virtual Joystick/3344/0101]");
     EXPECT_TRUE(w.check_joy);
     EXPECT_EQ(w.document().selected(kxr::selectControl("dev_pcb")), 9);
     EXPECT_FALSE(w.config_loaded);
@@ -101,7 +102,7 @@ kxr::sim::Image expectedImage(kxr::ProfileDocument doc, const kxr::sim::Image &b
 // connect (2 transfers for the option bytes), three polls, then the read: 82 transfers
 constexpr int kTransfersAfterAutoRead = 2 + 3 + 82;
 
-}  // namespace
+} // namespace
 
 TEST_F(DeviceFlowTest, EditedProfileIsSavedVerifiedAndTheControllerComesBackUnderItsNewPid)
 {
@@ -136,7 +137,8 @@ TEST_F(DeviceFlowTest, EditedProfileIsSavedVerifiedAndTheControllerComesBackUnde
     w.HIDDeviceChange();
     enumerate(w);
     ASSERT_TRUE(w.joystickConnected());
-    EXPECT_EQ(w.windowTitle(), "KXR Configuration Tool [KXR-JOY-20240124] Connected to device [KXR Virtual Joystick/3344/0102]");
+    EXPECT_EQ(w.windowTitle(),
+        "KXR Configuration Tool [KXR-JOY-20240124] Connected to device [KXR Virtual Joystick/3344/0102]");
 }
 
 TEST_F(DeviceFlowTest, ReadFailuresAreShownAndLeaveNoHalfProfile)
@@ -144,13 +146,14 @@ TEST_F(DeviceFlowTest, ReadFailuresAreShownAndLeaveNoHalfProfile)
     struct Case {
         const char *name;
         std::function<void(kxr::sim::ControllerScenario &)> apply;
-        QString message;  // empty: the read succeeds
+        QString message; // empty: the read succeeds
     };
     const Case cases[] = {
-        {"wrong CRC A", [](auto &c) { c.faults.wrongCrc = kxr::sim::Faults::Crc::A; }, "Error CRC16 CFG"},
-        {"wrong CRC B", [](auto &c) { c.faults.wrongCrc = kxr::sim::Faults::Crc::B; }, "Error CRC16 HID"},
-        {"unplugged during the read", [](auto &c) { c.faults.unplugAfter = 30; }, "Error GetFeature() No such device"},
-        {"37-byte reports refused, 38 taken", [](auto &c) { c.faults.rejectLength = 37; }, ""},
+        { "wrong CRC A", [](auto &c) { c.faults.wrongCrc = kxr::sim::Faults::Crc::A; }, "Error CRC16 CFG" },
+        { "wrong CRC B", [](auto &c) { c.faults.wrongCrc = kxr::sim::Faults::Crc::B; }, "Error CRC16 HID" },
+        { "unplugged during the read", [](auto &c) { c.faults.unplugAfter = 30; },
+            "Error GetFeature() No such device" },
+        { "37-byte reports refused, 38 taken", [](auto &c) { c.faults.rejectLength = 37; }, "" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,13 +163,13 @@ TEST_F(DeviceFlowTest, ReadFailuresAreShownAndLeaveNoHalfProfile)
         w.document().setCell(kxr::TableId::Axes, 1, 1, "stale");
         enumerate(w);
         poll(w, 3);
-        EXPECT_TRUE(w.config_loaded);  // a failed read is not repeated on its own
+        EXPECT_TRUE(w.config_loaded); // a failed read is not repeated on its own
         if (c.message.isEmpty()) {
             EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
             EXPECT_EQ(axisCell(w, 1, "Name"), "X");
         } else {
             EXPECT_EQ(m_messages.texts().join("|").toStdString(), c.message.toStdString());
-            EXPECT_NE(axisCell(w, 1, "Name"), "stale");  // the editors were reset
+            EXPECT_NE(axisCell(w, 1, "Name"), "stale"); // the editors were reset
             EXPECT_NE(axisCell(w, 1, "Name"), "X");
         }
         EXPECT_TRUE(w.check_joy);
@@ -209,11 +212,11 @@ TEST_F(DeviceFlowTest, OutdatedFirmwareIsListedConnectedAndRefusedForTransfers)
     EXPECT_EQ(w.deviceRows()[0].firmware, "NOT SUPPORTED KXR-JOY-20230615");
     EXPECT_TRUE(w.joystickConnected());
     poll(w, 3);
-    EXPECT_FALSE(w.config_loaded);  // no automatic read of an unsupported firmware
+    EXPECT_FALSE(w.config_loaded); // no automatic read of an unsupported firmware
     w.btnRead_MKClick();
     EXPECT_EQ(m_messages.texts(),
-              QStringList{"WARNING, Outdated firmware. Please update firmware before continuing.\r\n"
-                          "Current:NOT SUPPORTED KXR-JOY-20230615\r\nRequired:KXR-JOY-20240124"});
+        QStringList { "WARNING, Outdated firmware. Please update firmware before continuing.\r\n"
+                      "Current:NOT SUPPORTED KXR-JOY-20230615\r\nRequired:KXR-JOY-20240124" });
 }
 
 TEST_F(DeviceFlowTest, TwoIdenticalControllersConnectNothing)
@@ -225,7 +228,8 @@ TEST_F(DeviceFlowTest, TwoIdenticalControllersConnectNothing)
     enumerate(w);
     EXPECT_FALSE(w.joystickConnected());
     ASSERT_EQ(m_messages.texts().size(), 1);
-    EXPECT_TRUE(m_messages.texts()[0].startsWith("WARNING - Several identical/unconfigured KXR devices are connected:"));
+    EXPECT_TRUE(
+        m_messages.texts()[0].startsWith("WARNING - Several identical/unconfigured KXR devices are connected:"));
     EXPECT_FALSE(w.findChild<QWidget *>("btnRead_MK")->isEnabled());
 }
 
@@ -260,7 +264,7 @@ TEST_F(DeviceFlowTest, UnplugDropsTheControllerAndClearsTheStatus)
 TEST_F(DeviceFlowTest, LiveValuesReachTheAxesTableAndTheDebugStrip)
 {
     auto s = demo();
-    s.controllers[0].buttons = {{0, 5, true, 0}, {0, 9, true, 0}};
+    s.controllers[0].buttons = { { 0, 5, true, 0 }, { 0, 9, true, 0 } };
     TFormMain &w = start(s);
     enumerate(w);
     poll(w, 4);
@@ -277,11 +281,11 @@ TEST_F(DeviceFlowTest, MemoryTestNeedsCtrlAndLeavesTheMemoryErased)
     TFormMain &w = start(demo());
     enumerate(w);
     w.ChkEEPROMClick();
-    EXPECT_EQ(m_messages.texts(), QStringList{"Sorry, you do not have permission."});
+    EXPECT_EQ(m_messages.texts(), QStringList { "Sorry, you do not have permission." });
     m_messages.clear();
     w.keyboard_key = 17;
     w.ChkEEPROMClick();
-    EXPECT_EQ(m_messages.texts(), QStringList{"Check ok, no errors."});
+    EXPECT_EQ(m_messages.texts(), QStringList { "Check ok, no errors." });
     for (auto b : m_backend->controller(0).memory())
         ASSERT_EQ(b, 0xFF);
     EXPECT_TRUE(w.check_joy);

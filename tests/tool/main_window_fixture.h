@@ -14,7 +14,7 @@ class MainWindowFixture {
 public:
     MainWindowFixture() = default;
 
-    SettingsLocation location() const { return {m_dir / "program", m_dir / "appdata/KELDAR"}; }
+    SettingsLocation location() const { return { m_dir / "program", m_dir / "appdata/KELDAR" }; }
 
     TFormMain &open(bool splash = false)
     {
@@ -34,7 +34,7 @@ public:
 
     // a machine without controllers, so no test ever touches the real HID devices
     struct NoDevices final : HidBackend {
-        Result<std::vector<HidDeviceInfo>> enumerate() override { return std::vector<HidDeviceInfo>{}; }
+        Result<std::vector<HidDeviceInfo>> enumerate() override { return std::vector<HidDeviceInfo> {}; }
         Result<std::unique_ptr<HidDevice>> open(const HidDeviceInfo &) override
         {
             return Result<std::unique_ptr<HidDevice>>::failure("no device");
@@ -51,4 +51,4 @@ public:
     std::unique_ptr<TFormMain> m_window;
 };
 
-}  // namespace kxr::test
+} // namespace kxr::test

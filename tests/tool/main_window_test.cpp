@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +21,7 @@
 
 namespace {
 
-class MainWindowTest : public testing::Test, public kxr::test::MainWindowFixture {};
+class MainWindowTest : public testing::Test, public kxr::test::MainWindowFixture { };
 
 // a page whose editor panel is open, to see where Esc and Enter go
 class RecordingEditor : public QObject {
@@ -30,19 +30,20 @@ public:
     int saves = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MainWindowTest, StartUpTracesEveryStepAndCreatesTheEightPagesInOrder)
 {
     kxr::TraceCapture trace;
     TFormMain &w = open(true);
     const auto &lines = trace.lines();
-    const char *steps[] = {"START", "Object1", "Forms01", "Forms02", "Forms03", "Forms04", "Forms05", "Forms06",
-                           "Forms07", "Forms08", "Forms09", "INI", "HINTS", "USB/VID/PID", "Object2", "ResetForms",
-                           "DebugString", "FormOff", "GUI", "HotKey", "Timer", "Profile", "CommandLine", "FINISHED"};
+    const char *steps[] = { "START", "Object1", "Forms01", "Forms02", "Forms03", "Forms04", "Forms05", "Forms06",
+        "Forms07", "Forms08", "Forms09", "INI", "HINTS", "USB/VID/PID", "Object2", "ResetForms", "DebugString",
+        "FormOff", "GUI", "HotKey", "Timer", "Profile", "CommandLine", "FINISHED" };
     size_t at = 0;
     for (const char *s : steps) {
-        auto it = std::find(lines.begin() + static_cast<long>(at), lines.end(), std::string("KXR_JOY_SETUP : FormCreate.") + s);
+        auto it = std::find(
+            lines.begin() + static_cast<long>(at), lines.end(), std::string("KXR_JOY_SETUP : FormCreate.") + s);
         ASSERT_NE(it, lines.end()) << s;
         at = static_cast<size_t>(it - lines.begin());
     }
@@ -60,7 +61,7 @@ TEST_F(MainWindowTest, StartUpTracesEveryStepAndCreatesTheEightPagesInOrder)
     EXPECT_TRUE(w.TmrEnumUSB()->isActive());
     EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
     EXPECT_EQ(w.TmrEnumUSB_State(), 1);
-    EXPECT_GT(w.TmrEnumUSB_Delay(), 40);  // the timer runs already; a tick may have passed
+    EXPECT_GT(w.TmrEnumUSB_Delay(), 40); // the timer runs already; a tick may have passed
     EXPECT_EQ(w.width(), 1369);
     EXPECT_EQ(w.height(), 760);
     EXPECT_FALSE(w.optionsPanel()->isVisible());
@@ -71,8 +72,8 @@ TEST_F(MainWindowTest, StartUpTracesEveryStepAndCreatesTheEightPagesInOrder)
 TEST_F(MainWindowTest, PageImagesSwitchPagesAndRememberTheLastOne)
 {
     TFormMain &w = open();
-    for (auto [image, pageName] : {std::pair{"img_btn", "FormBTN"}, {"img_out", "FormOUT"}, {"img_hlp", "FormHELP"},
-                                   {"img_fmw", "FormFMW"}, {"img_axs", "FormAXS"}}) {
+    for (auto [image, pageName] : { std::pair { "img_btn", "FormBTN" }, { "img_out", "FormOUT" },
+             { "img_hlp", "FormHELP" }, { "img_fmw", "FormFMW" }, { "img_axs", "FormAXS" } }) {
         QTest::mouseClick(w.pageImage(image), Qt::LeftButton);
         for (auto *p : w.pages())
             EXPECT_EQ(p->isVisible(), p->objectName() == pageName) << image << " " << p->objectName().toStdString();
@@ -122,7 +123,7 @@ TEST_F(MainWindowTest, RuleTableGovernsControlsByNameAndSkipsMissingOnes)
     ASSERT_NE(reset, nullptr);
     w.BtnGUIClick();
     EXPECT_TRUE(pcb->isHidden());
-    EXPECT_EQ(pcb->height(), 46);  // factory mode off
+    EXPECT_EQ(pcb->height(), 46); // factory mode off
     EXPECT_TRUE(reset->isHidden());
     w.findChild<QCheckBox *>("qui_pcb")->setChecked(true);
     EXPECT_FALSE(pcb->isHidden());
@@ -135,7 +136,7 @@ TEST_F(MainWindowTest, DeviceWithoutProfileLeavesProfileAndFirmwareImages)
     TFormMain &w = open();
     w.connect_default_set = true;
     w.setConnection(true, false);
-    for (auto *name : {"img_lite", "img_axs", "img_btn", "img_out"})
+    for (auto *name : { "img_lite", "img_axs", "img_btn", "img_out" })
         EXPECT_FALSE(w.pageImage(name)->isVisible()) << name;
     EXPECT_TRUE(w.pageImage("img_hlp")->isVisible());
     EXPECT_TRUE(w.pageImage("img_fmw")->isVisible());
@@ -189,7 +190,7 @@ TEST_F(MainWindowTest, SettingsOfTheOptionsPanelSurviveARestart)
     }
     TFormMain &w = open();
     EXPECT_TRUE(w.findChild<QCheckBox *>("usb_list_filter")->isChecked());
-    EXPECT_TRUE(w.findChild<QCheckBox *>("backup_profile")->isChecked());  // never written
+    EXPECT_TRUE(w.findChild<QCheckBox *>("backup_profile")->isChecked()); // never written
 }
 
 TEST_F(MainWindowTest, LocalSettingsFileShowsInTheCaption)
@@ -207,7 +208,7 @@ TEST_F(MainWindowTest, ShutdownRunsItsStepsInOrderAndStopsTimers)
     kxr::TraceCapture trace;
     w.close();
     std::vector<std::string> expected;
-    for (auto *s : {"START", "INI", "LOCALISATION", "Timer", "Object", "HotKey", "Forms", "FINISHED"})
+    for (auto *s : { "START", "INI", "LOCALISATION", "Timer", "Object", "HotKey", "Forms", "FINISHED" })
         expected.push_back(std::string("KXR_JOY_SETUP : FinishApplication.") + s);
     std::vector<std::string> seen;
     for (const auto &l : trace.lines())
@@ -224,7 +225,7 @@ TEST_F(MainWindowTest, DebounceRunsOutIntoOneEnumeration)
     TFormMain &w = open();
     int due = 0;
     QObject::connect(&w, &TFormMain::enumerationDue, [&] { ++due; });
-    w.TmrEnumUSB()->stop();  // ticks by hand only
+    w.TmrEnumUSB()->stop(); // ticks by hand only
     for (int i = 0; i < 60; ++i)
         w.TmrEnumUSBTimer();
     EXPECT_EQ(due, 1);

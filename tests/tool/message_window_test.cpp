@@ -27,7 +27,7 @@ TEST(MessageWindow, EnterMeansOkEscapeCancel)
         int key;
         int answer;
     };
-    for (auto c : {Case{Qt::Key_Return, 1}, Case{Qt::Key_Enter, 1}, Case{Qt::Key_Escape, -1}}) {
+    for (auto c : { Case { Qt::Key_Return, 1 }, Case { Qt::Key_Enter, 1 }, Case { Qt::Key_Escape, -1 } }) {
         TFormMSG dlg(TFormMSG::Kind::Question, "?");
         QTimer::singleShot(0, &dlg, [&] { QTest::keyClick(&dlg, static_cast<Qt::Key>(c.key)); });
         dlg.exec();
@@ -46,7 +46,7 @@ TEST(MessageWindow, AnswererStandsInForTheUser)
     EXPECT_FALSE(TFormMSG::question(nullptr, "two"));
     answer.setAnswer(1);
     EXPECT_TRUE(TFormMSG::question(nullptr, "three"));
-    EXPECT_EQ(answer.texts(), (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(answer.texts(), (QStringList { "one", "two", "three" }));
 }
 
 TEST(ProgressWindow, ShowsTextAndProgressWithoutFrame)
