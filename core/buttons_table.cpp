@@ -67,17 +67,7 @@ int offeredIndex(const Vocabulary &list, std::string_view text)
 
 long long buttonCellNumber(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return 0;
-    return value;
+    return parseDecimal(text).value_or(0);
 }
 
 bool isUnassignedPhysical(std::string_view text)

@@ -12,22 +12,6 @@ namespace kxr {
 
 namespace {
 
-// A whole decimal number, or nothing.
-std::optional<long long> parseInteger(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -76,6 +60,21 @@ const ProfileDocument::State &ProfileDocument::emptyState()
         return s;
     }();
     return empty;
+}
+
+std::optional<long long> parseDecimal(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 ProfileDocument::ProfileDocument()
@@ -259,7 +258,7 @@ void ProfileDocument::setData(std::size_t control, std::string_view data, std::s
         setText(TextControl { control }, std::string(data));
         break;
     case ControlKind::Digit:
-        setDigit(DigitControl { control }, static_cast<double>(parseInteger(data).value_or(0)));
+        setDigit(DigitControl { control }, static_cast<double>(parseDecimal(data).value_or(0)));
         break;
     case ControlKind::Check:
         setChecked(CheckControl { control }, data == "true");
@@ -269,9 +268,9 @@ void ProfileDocument::setData(std::size_t control, std::string_view data, std::s
         break;
     case ControlKind::Color: {
         // tag first, then colour, as the buttons take them
-        const long long t = parseInteger(tag).value_or(0);
+        const long long t = parseDecimal(tag).value_or(0);
         setTag(ColorControl { control }, static_cast<int>(std::clamp<long long>(t, INT32_MIN, INT32_MAX)));
-        const long long code = parseInteger(data).value_or(0);
+        const long long code = parseDecimal(data).value_or(0);
         setColour(ColorControl { control }, colourOfCode(static_cast<std::uint8_t>(code & kColourCodeMask)));
         break;
     }

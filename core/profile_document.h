@@ -55,6 +55,9 @@ struct CellChange {
 
 using DocumentChange = std::variant<ControlChange, CellChange>;
 
+// A whole decimal number as cells and files hold it (blanks around, an optional "+"), or nothing.
+std::optional<long long> parseDecimal(std::string_view text);
+
 // The profile as the user edits it: every control by name and the two tables. The image
 // conversions, the exchange file, the presets and the windows all work on this one model; the
 // windows listen to it and refresh from the changes it reports.
