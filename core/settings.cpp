@@ -70,35 +70,6 @@ const KeyDef kKeys[] = {
     { "MAIN", "BackupConfigChanges", BoolKey { &Settings::backupConfigChanges }, Write::Never },
 };
 
-// Whole-text integer as the INI library reads it: decimal, or hexadecimal after "$" or "0x".
-std::optional<int> parseInt(std::string_view s)
-{
-    bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (!s.empty() && s.front() == '$') {
-        base = 16;
-        s.remove_prefix(1);
-    } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    if (s.empty())
-        return std::nullopt;
-    long long v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    if (negative)
-        v = -v;
-    if (v < INT32_MIN || v > INT32_MAX)
-        return std::nullopt;
-    return static_cast<int>(v);
-}
-
 void readInto(Settings &s, const IniFile &ini)
 {
     const Settings defaults;
@@ -112,13 +83,13 @@ void readInto(Settings &s, const IniFile &ini)
                 if constexpr (std::is_same_v<M, TextKey>) {
                     s.*member.field = *raw;
                 } else if constexpr (std::is_same_v<M, IntKey>) {
-                    auto v = parseInt(*raw);
+                    auto v = IniFile::toInt(*raw);
                     if (!v || (*v == 0 && k.zero == Zero::MeansDefault))
                         s.*member.field = defaults.*member.field;
                     else
                         s.*member.field = *v;
                 } else {
-                    auto v = parseInt(*raw);
+                    auto v = IniFile::toInt(*raw);
                     s.*member.field = v ? *v != 0 : defaults.*member.field;
                 }
             },

@@ -27,43 +27,17 @@ constexpr SlotKeys kSlotKeys[] = {
     { "DST_VID_D", "DST_PID_D" },
 };
 
-// Integers as the INI functions read them: decimal, or hexadecimal after "$" or "0x".
-std::optional<int> parseInt(std::string_view s)
-{
-    bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (!s.empty() && s.front() == '$') {
-        base = 16;
-        s.remove_prefix(1);
-    } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    long long v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    v = negative ? -v : v;
-    if (v < INT32_MIN || v > INT32_MAX)
-        return std::nullopt;
-    return static_cast<int>(v);
-}
-
 int readInt(const IniFile &ini, const char *section, const char *key, int fallback)
 {
     const auto raw = ini.value(section, key);
-    const auto v = raw ? parseInt(*raw) : std::nullopt;
+    const auto v = raw ? IniFile::toInt(*raw) : std::nullopt;
     return v ? *v : fallback;
 }
 
 bool readBool(const IniFile &ini, const char *section, const char *key, bool fallback)
 {
     const auto raw = ini.value(section, key);
-    const auto v = raw ? parseInt(*raw) : std::nullopt;
+    const auto v = raw ? IniFile::toInt(*raw) : std::nullopt;
     return v ? *v != 0 : fallback;
 }
 

@@ -20,6 +20,9 @@ public:
     static Result<IniFile> load(const std::filesystem::path &path);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // An integer as the INI functions read it: decimal, or hexadecimal after "$" or "0x"; the
+    // whole text must be the number.
+    static std::optional<int> toInt(std::string_view text);
     void setValue(std::string_view section, std::string_view key, std::string_view value);
     bool contains(std::string_view section, std::string_view key) const { return value(section, key).has_value(); }
 

@@ -36,3 +36,15 @@ TEST(IniFile, LoadMissingIsEmptySaveRoundTrips)
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back->value("MAIN", "PageGUI"), "FormBTN");
 }
+
+TEST(IniFile, IntegersAsTheIniFunctionsReadThem)
+{
+    struct Case {
+        const char *text;
+        std::optional<int> value;
+    };
+    for (auto c :
+        { Case { "100", 100 }, Case { "-7", -7 }, Case { "$1F", 31 }, Case { "0x20", 32 }, Case { "12x", std::nullopt },
+            Case { "", std::nullopt }, Case { "99999999999", std::nullopt }, Case { "fast", std::nullopt } })
+        EXPECT_EQ(kxr::IniFile::toInt(c.text), c.value) << c.text;
+}
