@@ -21,6 +21,7 @@ protected:
         w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
         w.clock = &m_clock;
         w.splash = false;
+        w.backend = std::make_shared<kxr::test::MainWindowFixture::NoDevices>();
         return kxr::tool::run(parseArguments(args), w);
     }
 
@@ -82,4 +83,31 @@ TEST_F(ApplicationTest, RunsTheWindowAndReleasesTheMutexAtTheEnd)
     EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : Begin[20240124]."));
     EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : End."));
     EXPECT_EQ(m_clock.now().count() >= 200, true);
+}
+
+TEST_F(ApplicationTest, SimulateServesTheVirtualControllerAndRefusesABadScenario)
+{
+    MainWindowOptions w;
+    w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
+    w.clock = &m_clock;
+    w.splash = false;
+    std::size_t rows = 0;
+    QTimer::singleShot(1500, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<TFormMain *>(top)) {
+                rows = main->deviceRows().size();
+                main->close();
+            }
+    });
+    EXPECT_EQ(kxr::tool::run(parseArguments({ "--simulate" }), w), 0);
+    EXPECT_EQ(rows, 1u);
+    // the demo connects to ANY controller but leaves the stored VID/PID alone
+    EXPECT_EQ(kxr::Settings::load(w.settingsLocation).vid, "8888");
+
+    ScopedMessageAnswer answers;
+    EXPECT_EQ(
+        kxr::tool::run(parseArguments({ "--simulate=" + QString::fromStdString((m_dir / "none.json").string()) }), w),
+        2);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].startsWith("Can't load the simulation "));
 }
