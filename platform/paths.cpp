@@ -76,6 +76,10 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return Status::failure("Can't create file " + tmp.string() + ": " + std::strerror(errno));
+    // the replacement keeps the access rights the user gave the old file
+    struct stat old { };
+    if (::stat(path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
     const char *p = content.data();
     size_t left = content.size();
     while (left > 0) {

@@ -43,6 +43,11 @@ TEST(Paths, AtomicWriteReplacesWholeFileAndLeavesNoTemporary)
     EXPECT_EQ(text, "new\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(kxr::paths::writeFileAtomically(file, "again\n").ok());
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
     auto failed = kxr::paths::writeFileAtomically(dir / "missing/a.ini", "x");
     EXPECT_FALSE(failed.ok());
     EXPECT_NE(failed.error().find("missing"), std::string::npos);
