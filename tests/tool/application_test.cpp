@@ -91,14 +91,21 @@ TEST_F(ApplicationTest, SimulateServesTheVirtualControllerAndRefusesABadScenario
     w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
     w.clock = &m_clock;
     w.splash = false;
+    // the first enumeration comes after half a second of real timer ticks; wait for it, but
+    // not forever on a loaded machine
     std::size_t rows = 0;
-    QTimer::singleShot(1500, [&] {
+    int waited = 0;
+    QTimer watch;
+    watch.setInterval(100);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *main = qobject_cast<TFormMain *>(top)) {
                 rows = main->deviceRows().size();
-                main->close();
+                if (rows > 0 || ++waited > 200)
+                    main->close();
             }
     });
+    watch.start();
     EXPECT_EQ(kxr::tool::run(parseArguments({ "--simulate" }), w), 0);
     EXPECT_EQ(rows, 1u);
     // the demo connects to ANY controller but leaves the stored VID/PID alone

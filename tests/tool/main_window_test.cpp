@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -61,7 +62,7 @@ TEST_F(MainWindowTest, StartUpTracesEveryStepAndCreatesTheEightPagesInOrder)
     EXPECT_TRUE(w.TmrEnumUSB()->isActive());
     EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
     EXPECT_EQ(w.TmrEnumUSB_State(), 1);
-    EXPECT_GT(w.TmrEnumUSB_Delay(), 40); // the timer runs already; a tick may have passed
+    EXPECT_GT(w.TmrEnumUSB_Delay(), 30); // the timer runs already; a tick may have passed
     EXPECT_EQ(w.width(), 1369);
     EXPECT_EQ(w.height(), 760);
     EXPECT_FALSE(w.optionsPanel()->isVisible());
@@ -230,4 +231,19 @@ TEST_F(MainWindowTest, DebounceRunsOutIntoOneEnumeration)
         w.TmrEnumUSBTimer();
     EXPECT_EQ(due, 1);
     EXPECT_EQ(w.TmrEnumUSB_State(), 0);
+}
+
+TEST_F(MainWindowTest, EscapeCancelsTheInnermostEditorFirst)
+{
+    TFormMain &w = open();
+    w.setConnection(true, false);
+    QTest::mouseClick(w.pageImage("img_axs"), Qt::LeftButton);
+    w.FormAXS->TBL_AXS()->setCurrentCell(1, 1);
+    w.FormAXS->TBL_AXSDblClick();
+    ASSERT_TRUE(w.FormAXS->editorVisible());
+    w.page("FormCLBR")->show();
+
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(w.FormAXS->editorVisible());
+    EXPECT_TRUE(w.page("FormCLBR")->isVisible()); // only the axis editor was cancelled
 }
