@@ -101,13 +101,14 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     };
     auto *load = hidden("BtnSetsLoad", "Load options");
     auto *save = hidden("BtnSetsSave", "Save options");
-    hidden("BtnSetsHint", "Save hints");
+    auto *hints = hidden("BtnSetsHint", "Save hints");
     hidden("BtnLoadHint", "Load hints");
     grid->setRowStretch(3, 1);
 
     connect(load, &QPushButton::clicked, this, &OptionsPanel::loadRequested);
     connect(save, &QPushButton::clicked, this, &OptionsPanel::saveRequested);
     connect(openFolder, &QPushButton::clicked, this, &OptionsPanel::openFolderRequested);
+    connect(hints, &QPushButton::clicked, this, &OptionsPanel::saveHintsRequested);
     connect(m_firmware, &QLineEdit::textEdited, this,
         [this](const QString &t) { m_settings.firmwareFile = t.toStdString(); });
     connect(m_port, &QSpinBox::valueChanged, this, [this](int v) { m_settings.gripFirmwarePort = v; });

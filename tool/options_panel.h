@@ -33,6 +33,7 @@ signals:
     void saveRequested();
     void openFolderRequested();
     void memoryTestRequested();
+    void saveHintsRequested();
 
 private:
     QCheckBox *addCheck(const char *name, const char *text, bool kxr::Settings::*field);

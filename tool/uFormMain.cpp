@@ -22,6 +22,7 @@
 
 #include "core/app_identity.h"
 #include "core/profile_document.h"
+#include "core/profile_xml.h"
 #include "device/hidapi_backend.h"
 #include "platform/instance_channel.h"
 #include "platform/paths.h"
@@ -406,6 +407,7 @@ void TFormMain::buildWorkspace()
     connect(m_options, &OptionsPanel::saveRequested, this, &TFormMain::BtnSetsSaveClick);
     connect(m_options, &OptionsPanel::openFolderRequested, this, &TFormMain::btn_inifldClick);
     connect(m_options, &OptionsPanel::memoryTestRequested, this, &TFormMain::ChkEEPROMClick);
+    connect(m_options, &OptionsPanel::saveHintsRequested, this, &TFormMain::BtnSetsHintClick);
 
     m_fmwState = new QGroupBox("Batch firmware update", this);
     m_fmwState->setObjectName("pnl_fmwstate");
@@ -880,6 +882,29 @@ void TFormMain::btn_inifldClick()
     const auto info = kxr::Settings::locate(where);
     const auto folder = info.local ? where.programFolder : where.userFolder;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+}
+
+void TFormMain::BtnSetsHintClick()
+{
+    // one file per window, in this order, with the hint of every control that has one
+    const char *const windows[]
+        = { "FormMain", "FormHELP", "FormLITE", "FormCLBR", "FormCURV", "FormAXS", "FormBTN", "FormOUT", "FormFMW" };
+    for (const char *name : windows) {
+        QWidget *window = QString(name) == "FormMain" ? static_cast<QWidget *>(this) : page(name);
+        kxr::PageHints hints;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            // the main window's own list leaves out what belongs to the pages
+            if (window == this && m_workspace->isAncestorOf(w))
+                continue;
+            if (!w->toolTip().isEmpty() && !w->objectName().isEmpty())
+                hints.emplace_back(w->objectName().toStdString(), w->toolTip().toStdString());
+        }
+        const auto file = m_opts.settingsLocation.programFolder / (std::string(name) + ".xml");
+        if (auto st = kxr::saveHintsXml(file, name, hints); !st) {
+            TFormMSG::notice(this, "Error " + QString::fromStdString(st.error()));
+            return;
+        }
+    }
 }
 
 void TFormMain::listenForCloseRequests(kxr::InstanceChannel *channel)

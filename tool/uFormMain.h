@@ -154,6 +154,7 @@ public slots:
     void BtnSetsLoadClick();
     void BtnSetsSaveClick();
     void btn_inifldClick();
+    void BtnSetsHintClick();
     void TmrEnumUSBTimer();
     void TmrAutoFRMTimer();
     void toggleOptionsPanel();

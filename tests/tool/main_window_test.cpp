@@ -247,3 +247,21 @@ TEST_F(MainWindowTest, EscapeCancelsTheInnermostEditorFirst)
     EXPECT_FALSE(w.FormAXS->editorVisible());
     EXPECT_TRUE(w.page("FormCLBR")->isVisible()); // only the axis editor was cancelled
 }
+
+TEST_F(MainWindowTest, HintsAreSavedPerWindowNextToTheProgram)
+{
+    TFormMain &w = open();
+    w.findChild<QWidget *>("btnRead_MK")->setToolTip("Read the profile");
+    w.FormAXS->TBL_AXS()->setToolTip("Axes of the controller");
+    w.BtnSetsHintClick();
+    auto read = [&](const char *file) {
+        std::ifstream in(location().programFolder / file);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    for (auto *f : { "FormMain.xml", "FormHELP.xml", "FormLITE.xml", "FormCLBR.xml", "FormCURV.xml", "FormAXS.xml",
+             "FormBTN.xml", "FormOUT.xml", "FormFMW.xml" })
+        EXPECT_TRUE(std::filesystem::exists(location().programFolder / f)) << f;
+    EXPECT_NE(read("FormMain.xml").find("btnRead_MK"), std::string::npos);
+    EXPECT_EQ(read("FormMain.xml").find("TBL_AXS"), std::string::npos);
+    EXPECT_NE(read("FormAXS.xml").find("Axes of the controller"), std::string::npos);
+}
