@@ -310,21 +310,15 @@ AxisNameFlags deleteAxisRow(ProfileDocument &doc, std::size_t row)
 
 AxisNameFlags moveAxisRowUp(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row > 1) {
-        const auto upper = rowCells(doc, row - 1);
-        setRowCells(doc, row - 1, rowCells(doc, row));
-        setRowCells(doc, row, upper);
-    }
+    if (validRow(row) && row > 1)
+        doc.swapRowCells(TableId::Axes, row - 1, row, 1, lastColumn(doc));
     return checkAxesTable(doc);
 }
 
 AxisNameFlags moveAxisRowDown(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row < kAxisRows) {
-        const auto lower = rowCells(doc, row + 1);
-        setRowCells(doc, row + 1, rowCells(doc, row));
-        setRowCells(doc, row, lower);
-    }
+    if (validRow(row) && row < kAxisRows)
+        doc.swapRowCells(TableId::Axes, row, row + 1, 1, lastColumn(doc));
     return checkAxesTable(doc);
 }
 

@@ -215,21 +215,15 @@ ButtonMap deleteButtonRow(ProfileDocument &doc, std::size_t row)
 
 ButtonMap moveButtonRowUp(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row > 1) {
-        const auto above = rowCells(doc, row - 1);
-        setRowCells(doc, row - 1, rowCells(doc, row));
-        setRowCells(doc, row, above);
-    }
+    if (validRow(row) && row > 1)
+        doc.swapRowCells(TableId::Buttons, row - 1, row, kPhysical, kDelay);
     return calcButtons(doc);
 }
 
 ButtonMap moveButtonRowDown(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row < kRows) {
-        const auto below = rowCells(doc, row + 1);
-        setRowCells(doc, row + 1, rowCells(doc, row));
-        setRowCells(doc, row, below);
-    }
+    if (validRow(row) && row < kRows)
+        doc.swapRowCells(TableId::Buttons, row, row + 1, kPhysical, kDelay);
     return calcButtons(doc);
 }
 

@@ -302,6 +302,15 @@ void ProfileDocument::setCell(TableId id, std::size_t row, std::size_t column, s
     notify(change);
 }
 
+void ProfileDocument::swapRowCells(TableId id, std::size_t a, std::size_t b, std::size_t first, std::size_t last)
+{
+    for (std::size_t c = first; c <= last; ++c) {
+        std::string upper = cell(id, a, c);
+        setCell(id, a, c, cell(id, b, c));
+        setCell(id, b, c, std::move(upper));
+    }
+}
+
 std::optional<std::size_t> ProfileDocument::columnIndexByCaption(TableId id, std::string_view caption) const
 {
     // the grids never had more than 101 columns; captions beyond are not searched

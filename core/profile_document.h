@@ -133,6 +133,8 @@ public:
     const TextTable &table(TableId id) const { return id == TableId::Axes ? m_state.axes : m_state.buttons; }
     const std::string &cell(TableId id, std::size_t row, std::size_t column) const;
     void setCell(TableId id, std::size_t row, std::size_t column, std::string text);
+    // Exchanges the cells of columns first..last of two rows (the row operations' up and down).
+    void swapRowCells(TableId id, std::size_t a, std::size_t b, std::size_t first, std::size_t last);
     // The column whose caption (row 0) equals the text, searching in creation order; nothing when
     // no caption matches.
     std::optional<std::size_t> columnIndexByCaption(TableId id, std::string_view caption) const;

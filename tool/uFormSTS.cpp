@@ -11,7 +11,7 @@ TFormSTS::TFormSTS(QWidget *parent)
 {
     setObjectName("FormSTS");
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(420, 70);
+    setFixedSize(527, 91);
     setAutoFillBackground(true);
     setStyleSheet("#FormSTS { background: #2b2b2b; border: 1px solid #166eb9; }");
     auto *layout = new QVBoxLayout(this);
