@@ -15,6 +15,7 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKXR_SANITIZE=ON -DK
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
-cmake -S . -B build/test-core -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKXR_BUILD_GUI=OFF -DKXR_BUILD_BENCH=OFF -DKXR_WERROR=ON
+cmake -S . -B build/test-core -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKXR_BUILD_GUI=OFF -DKXR_BUILD_BENCH=OFF -DKXR_WERROR=ON \
+  -DKXR_TIDY=ON
 cmake --build build/test-core -j "$jobs"
 ctest --test-dir build/test-core --output-on-failure -j "$jobs"

@@ -222,7 +222,7 @@ void printSummary(const ProfileDocument &doc)
     const TextTable &buttons = doc.table(TableId::Buttons);
     shown = 0;
     for (std::size_t r = 1; r < buttons.rows; ++r) {
-        const std::string physical = buttons.at(r, 1);
+        const std::string &physical = buttons.at(r, 1);
         if (physical == "---" || physical.empty())
             continue;
         ++shown;

@@ -12,7 +12,6 @@ namespace {
 constexpr int kAnalog = 2;
 constexpr int kSensor = 5; // "KXR_Sens"
 constexpr int kStick = 6;
-constexpr int kNoCenter = 0;
 constexpr int kWithCenter = 1;
 constexpr int kOneDetent = 2;
 constexpr int kBothDetents = 3;

@@ -142,8 +142,16 @@ ButtonMap calcButtons(ProfileDocument &doc)
         const std::string end = decimal(doc.digit(digitControl(numberedName("ab_end_", j))));
         const std::string name
             = static_cast<std::size_t>(axis) <= kAxisRows ? axisName(static_cast<std::size_t>(axis)) : std::string();
-        line("[" + decimal(n) + "] Axis to button (" + name + " range " + begin + "-" + end
-            + (hardware ? " HW points)" : " logic %)"));
+        std::string text = "[";
+        text += decimal(n);
+        text += "] Axis to button (";
+        text += name;
+        text += " range ";
+        text += begin;
+        text += "-";
+        text += end;
+        text += hardware ? " HW points)" : " logic %)";
+        line(text);
     }
 
     for (int j = 1; j <= 6; ++j) {

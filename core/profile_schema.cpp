@@ -73,8 +73,8 @@ public:
     void color(const std::vector<std::string> &ns) { add(ns, ControlKind::Color, nullptr, 0, 0, ControlValue {}); }
 
 private:
-    void add(const std::vector<std::string> &ns, ControlKind kind, ItemList items, double minimum, double maximum,
-        const ControlValue &reset)
+    void add(const std::vector<std::string> &ns, ControlKind kind, const ItemList &items, double minimum,
+        double maximum, const ControlValue &reset)
     {
         for (const std::string &n : ns) {
             if (m_stored)

@@ -284,7 +284,7 @@ std::string encodeWindows1251(std::string_view utf8, bool &ok)
 {
     ok = false;
     iconv_t cd = ::iconv_open("WINDOWS-1251//TRANSLIT", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv's own error value
         return {};
     std::string out;
     std::string in(utf8);

@@ -134,7 +134,7 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
 }
 
 Status writeConfiguration(Transport &transport, const ConfigRecord &record, const TransferObserver &observer,
-    std::function<void(int piece)> subProgress)
+    const std::function<void(int piece)> &subProgress)
 {
     if (auto st = transport.send(request::joystickStop()); !st)
         return st; // shown as it is, without "Error "

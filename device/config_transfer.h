@@ -61,7 +61,7 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
 // calibration block (12 x 8), each piece read back. The apply command is separate, so a backup
 // can be taken in between. Errors carry the text the user sees.
 Status writeConfiguration(Transport &transport, const ConfigRecord &record, const TransferObserver &observer,
-    std::function<void(int piece)> subProgress = {});
+    const std::function<void(int piece)> &subProgress = {});
 // pause, then command 3: the controller seals, stores and restarts with the new profile
 Status applyConfiguration(Transport &transport);
 

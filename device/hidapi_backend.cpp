@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <type_traits>
 #include <unistd.h>
 
 #include <hidapi/hidapi.h>
@@ -26,7 +27,7 @@ std::string utf8(const wchar_t *text)
     if (!text)
         return out;
     for (; *text; ++text) {
-        const auto c = static_cast<std::uint32_t>(*text);
+        const auto c = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<wchar_t>>(*text));
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {
