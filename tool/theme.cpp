@@ -43,7 +43,7 @@ void apply(QApplication &app)
         QPushButton:hover { background: #474747; border-color: #166eb9; }
         QPushButton:pressed { background: #166eb9; }
         QPushButton:disabled { color: #777; background: #2e2e2e; border-color: #3c3c3c; }
-        QTreeWidget, QPlainTextEdit, QLineEdit, QSpinBox, QComboBox { border: 1px solid #4a4a4a; }
+        QTreeWidget, QPlainTextEdit, QLineEdit { border: 1px solid #4a4a4a; }
         QHeaderView::section { background: #303030; color: #cfcfcf; border: 0; border-right: 1px solid #444; padding: 3px; }
         QProgressBar { border: 1px solid #555; border-radius: 2px; background: #1c1c1c; text-align: center; color: white; }
         QProgressBar::chunk { background: #166eb9; }
