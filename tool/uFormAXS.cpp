@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -447,4 +448,19 @@ bool TFormAXS::eventFilter(QObject *watched, QEvent *event)
             menu_delClick();
     }
     return PageWindow::eventFilter(watched, event);
+}
+
+void TFormAXS::showLive(const kxr::LiveStatus &status)
+{
+    if (axs_active_row <= 0 || axs_active_row > static_cast<int>(kxr::StatusReport::kAxes))
+        return;
+    const auto a = static_cast<std::size_t>(axs_active_row - 1);
+    if (auto *raw = findChild<QSpinBox *>("axs_val_raw"))
+        raw->setValue(status.raw[a]);
+    if (auto *joy = findChild<QSpinBox *>("axs_val_joy"))
+        joy->setValue(status.output[a]);
+    if (auto *percent = findChild<QLabel *>("axs_val_joy_prc"))
+        percent->setText(QString::fromStdString(kxr::percentText(status.output[a])));
+    if (auto *errors = findChild<QLabel *>("axs_sns_error"))
+        errors->setText(QString::number(status.linkErrors[a]));
 }

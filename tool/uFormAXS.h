@@ -2,6 +2,7 @@
 
 #include "core/axes_table.h"
 #include "core/profile_document.h"
+#include "device/live_monitor.h"
 #include "tool/page_window.h"
 
 class AxisEditorPanel;
@@ -31,6 +32,9 @@ public:
 
     QTableWidget *TBL_AXS() const { return m_table; }
     AxisEditorPanel *PnlAXSe() const { return m_editor; }
+
+    // the live monitor's values of the active row, for the editor's indicators
+    void showLive(const kxr::LiveStatus &status);
 
 signals:
     // BtnGUIOFFClick / BtnGUIONClick of the main window

@@ -620,6 +620,7 @@ void TFormMain::btnGetJoyRAWClick()
     kxr::applyLiveAxes(*m_document, m_live);
     knpautoset_num = m_live.highestPressed;
     showPoll(m_live);
+    FormAXS->showLive(m_live);
     FormBTN->showPressedButtons(std::span<const bool>(m_live.pressed).subspan(1));
     FormBTN->showShiftState(m_live.shift);
     // auto-bind: the button the pilot presses goes into the open row

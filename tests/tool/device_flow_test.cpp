@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "sim/virtual_backend.h"
 #include "tests/tool/main_window_fixture.h"
 #include "tool/page_window.h"
+#include "tool/uFormAXS.h"
 #include "tool/uFormMSG.h"
 
 using namespace std::chrono_literals;
@@ -271,6 +274,10 @@ TEST_F(DeviceFlowTest, LiveValuesReachTheAxesTableAndTheDebugStrip)
     EXPECT_NE(axisCell(w, 1, "Raw Value"), "---");
     EXPECT_TRUE(QString::fromStdString(axisCell(w, 1, "Value(%)")).endsWith("%"));
     EXPECT_EQ(w.knpautoset_num, 9);
+    // the active row's values also reach the axis editor's indicators
+    w.FormAXS->TBL_AXS()->setCurrentCell(0, 1); // axis 1
+    poll(w);
+    EXPECT_EQ(w.FormAXS->findChild<QSpinBox *>("axs_val_raw")->value(), w.liveStatus().raw[0]);
     auto *strip = w.findChild<QWidget *>("pnl_debug_buttons");
     EXPECT_TRUE(strip->findChild<QLabel *>("joy_knp_9")->styleSheet().contains("#c81e1e"));
     EXPECT_FALSE(strip->findChild<QLabel *>("joy_knp_10")->styleSheet().contains("#c81e1e"));
