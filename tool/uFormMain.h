@@ -232,6 +232,8 @@ private:
     std::array<bool, 4> m_chainAlarm {};
     ProfileConversions m_conversions;
     TFormSTS *m_progress = nullptr;
+    // >0 while a multi-report transaction runs: no enumeration may free its device meanwhile
+    int m_transactions = 0;
     QPointer<QSocketNotifier> m_hotplug;
     kxr::Settings m_settings;
     kxr::SettingsFileInfo m_settingsFile;

@@ -30,7 +30,26 @@ using kxr::Trace;
 
 namespace {
 
-constexpr int kRowIndexColumn = 5; // the hidden sub-item with the index into DevListHID
+constexpr int kRowIndexColumn = 5;
+
+// Marks a running transaction for as long as it lives.
+struct Transaction {
+    explicit Transaction(int &count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~Transaction() { --m_count; }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    int &m_count;
+};
+
+// lets the progress window paint without letting the user or a hot-plug notice in
+void paintPending()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+} // the hidden sub-item with the index into DevListHID
 const QColor kSelectedRow(12, 141, 206);
 const QColor kSeen(12, 141, 206);
 const QColor kIdle(37, 37, 37);
@@ -110,6 +129,8 @@ void TFormMain::HIDDeviceChange()
 
 void TFormMain::TmrEnumUSBTimer()
 {
+    if (m_transactions > 0)
+        return; // the request stays pending until the transaction is over
     m_tmrEnumUSB->stop();
     if (m_debounce.tick()) {
         // every object of the last enumeration goes; a connection survives only by being made anew
@@ -399,6 +420,7 @@ kxr::TransferObserver TFormMain::progressObserver(bool writing)
         m_progress->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
         m_progress->setProgress(1, maximum);
         m_progress->showOver(this);
+        paintPending();
     };
     o.step = [this](int position, std::string_view text) {
         if (!m_progress)
@@ -406,6 +428,7 @@ kxr::TransferObserver TFormMain::progressObserver(bool writing)
         m_progress->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
         m_progress->setProgress(position, 0);
         m_progress->repaint();
+        paintPending();
     };
     o.close = [this] {
         delete m_progress;
@@ -440,6 +463,7 @@ void TFormMain::btnRead_MKClick()
         TFormMSG::notice(this, qs(verdict.message));
         return;
     }
+    Transaction running(m_transactions);
     m_btnRead->setEnabled(false);
     m_btnRead->repaint();
     config_loaded = true;
@@ -482,6 +506,7 @@ void TFormMain::btnWrite_MKClick()
             return;
         }
     }
+    Transaction running(m_transactions);
     m_btnWrite->setEnabled(false);
     m_btnWrite->repaint();
     m_tmrAutoFRM->stop();
@@ -573,6 +598,7 @@ void TFormMain::ChkEEPROMClick()
     }
     if (!m_transport)
         return;
+    Transaction running(m_transactions);
     m_tmrAutoFRM->stop();
     check_joy = false;
     m_clock->sleep(std::chrono::milliseconds(500));
