@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::size_t kHexeRecordBytes = 32;
 
-// Options-block bytes a .bin import reads (record offset 968 + n).
-constexpr std::size_t kPanelOption = 9;
-constexpr std::size_t kFlagsOption = 10;
-constexpr std::size_t kGripOption = 11;
-constexpr std::size_t kBaseOption = 13;
-constexpr std::size_t kPcbOption = 15;
-
 // Selects the key's text in a preset selector, then runs its change action.
 void choosePreset(ProfileDocument &doc, const BinImportSteps &steps, std::string_view selector, const Vocabulary &keys,
     std::uint8_t code)
@@ -104,24 +97,23 @@ Result<ConfigImage> hexeImage(std::string_view text)
     return image;
 }
 
-void applyBinOptionBytes(ProfileDocument &doc, const ConfigRecord &record, const BinImportSteps &steps)
+void applyProfileOptions(
+    ProfileDocument &doc, const ProfileOptions &options, const BinImportSteps &steps, bool newPcbToo)
 {
-    const auto options = record.optionsBlock();
-
-    const std::uint8_t pcb = options[kPcbOption];
-    if (pcb < vocab::kPcbs.size()) {
-        doc.select(selectControl("dev_pcb"), pcb);
-        doc.select(selectControl("dev_pcb_new"), pcb);
+    if (options.pcb < vocab::kPcbs.size()) {
+        doc.select(selectControl("dev_pcb"), options.pcb);
+        if (newPcbToo)
+            doc.select(selectControl("dev_pcb_new"), options.pcb);
     }
 
     if (steps.resetPresets)
         steps.resetPresets(doc);
-    doc.setDigit(digitControl("hwd_report_profile_base"), options[kBaseOption]);
-    choosePreset(doc, steps, "pfl_base", vocab::kBaseKeys, options[kBaseOption]);
-    doc.setDigit(digitControl("hwd_report_profile_grip"), options[kGripOption]);
-    choosePreset(doc, steps, "pfl_grip", vocab::kGripKeys, options[kGripOption]);
+    doc.setDigit(digitControl("hwd_report_profile_base"), options.base);
+    choosePreset(doc, steps, "pfl_base", vocab::kBaseKeys, options.base);
+    doc.setDigit(digitControl("hwd_report_profile_grip"), options.grip);
+    choosePreset(doc, steps, "pfl_grip", vocab::kGripKeys, options.grip);
 
-    const unsigned flags = options[kFlagsOption];
+    const unsigned flags = options.flags;
     doc.select(selectControl("dev_side"), 0);
     const unsigned side = ProfileOptions::kSide.get(flags);
     if ((side == 1 || side == 2) && steps.sideChosen)
@@ -132,8 +124,22 @@ void applyBinOptionBytes(ProfileDocument &doc, const ConfigRecord &record, const
     if (steps.checkHelp)
         steps.checkHelp(doc);
 
-    doc.setDigit(digitControl("hwd_report_profile_panel"), options[kPanelOption]);
-    choosePreset(doc, steps, "pfl_panel", vocab::kPanelKeys, options[kPanelOption]);
+    doc.setDigit(digitControl("hwd_report_profile_panel"), options.panel);
+    choosePreset(doc, steps, "pfl_panel", vocab::kPanelKeys, options.panel);
+}
+
+void applyBinOptionBytes(ProfileDocument &doc, const ConfigRecord &record, const BinImportSteps &steps)
+{
+    // the file's bytes as they are: an erased 0xFF names no item and changes nothing
+    const auto block = record.optionsBlock();
+    const auto byte = [&](std::size_t n) { return block[ProfileOptions::kFirstOptionsBlockByte + n]; };
+    ProfileOptions options;
+    options.panel = byte(ProfileOptions::kPanelByte);
+    options.flags = byte(ProfileOptions::kFlagsByte);
+    options.grip = byte(ProfileOptions::kGripByte);
+    options.base = byte(ProfileOptions::kBaseByte);
+    options.pcb = byte(ProfileOptions::kPcbByte);
+    applyProfileOptions(doc, options, steps, true);
 }
 
 Status importBinProfile(ProfileDocument &doc, const std::filesystem::path &path, const BinImportSteps &steps)

@@ -49,7 +49,12 @@ struct BinImportSteps {
 // Record first, then reset, conversion and the option bytes: a file that cannot be a profile
 // leaves the document as it was.
 Status importBinProfile(ProfileDocument &doc, const std::filesystem::path &path, const BinImportSteps &steps);
-// The option-byte follow-ups alone: PCB, preset selections that exist at this time, flags.
+// The profile option bytes applied to the profile page, as a connect and a .bin import both do:
+// PCB (with `newPcbToo` also the SET PCB list), preset selections that exist at this time,
+// side, mode, no-twist, split.
+void applyProfileOptions(
+    ProfileDocument &doc, const ProfileOptions &options, const BinImportSteps &steps, bool newPcbToo);
+// The option-byte follow-ups of a .bin import: the record's options block as it stands.
 void applyBinOptionBytes(ProfileDocument &doc, const ConfigRecord &record, const BinImportSteps &steps);
 
 } // namespace kxr

@@ -16,6 +16,7 @@
 
 #include "core/buttons_table.h"
 #include "core/profile_conversion.h"
+#include "core/profile_files.h"
 #include "device/config_transfer.h"
 #include "platform/trace.h"
 #include "tool/options_panel.h"
@@ -297,23 +298,13 @@ void TFormMain::readProfileOptions()
     if (!m_transport->readMemory(static_cast<std::uint16_t>(kxr::device::kProfileOptionsBegin), bytes))
         return; // a failed read leaves the profile page as it was
     const auto options = kxr::ProfileOptions::fromDeviceBytes(bytes);
-    auto &doc = *m_document;
-    const auto pcb = kxr::selectControl("dev_pcb");
-    if (options.pcb < doc.items(pcb).size())
-        doc.select(pcb, options.pcb);
     hwd_report_profile_base = options.base;
     hwd_report_profile_grip = options.grip;
     hwd_report_profile_panel = options.panel;
-    doc.setDigit(kxr::digitControl("hwd_report_profile_base"), options.base);
-    doc.setDigit(kxr::digitControl("hwd_report_profile_grip"), options.grip);
-    doc.setDigit(kxr::digitControl("hwd_report_profile_panel"), options.panel);
-    doc.select(kxr::selectControl("dev_side"), 0);
-    const unsigned side = kxr::ProfileOptions::kSide.get(options.flags);
-    if (side == 1 || side == 2)
-        doc.select(kxr::selectControl("dev_side"), static_cast<int>(side));
-    doc.select(kxr::selectControl("dev_mode"), static_cast<int>(kxr::ProfileOptions::kDeviceMode.get(options.flags)));
-    doc.setChecked(kxr::checkControl("dev_notwist"), kxr::ProfileOptions::kNoTwist.get(options.flags));
-    doc.setChecked(kxr::checkControl("dev_split"), kxr::ProfileOptions::kSplit.get(options.flags));
+    kxr::BinImportSteps steps;
+    // the side buttons' own action comes with the profile page; until then the side is shown as read
+    steps.sideChosen = [](kxr::ProfileDocument &doc, int side) { doc.select(kxr::selectControl("dev_side"), side); };
+    kxr::applyProfileOptions(*m_document, options, steps, false);
 }
 
 void TFormMain::unplugJoystick()
