@@ -1,12 +1,12 @@
 // kxr_profile: convert, show and check profile files without a window or a device.
 
-#include "core/config_image.h"
-#include "core/file_io.h"
-#include "core/intel_hex.h"
-#include "core/profile_file_commands.h"
-#include "core/profile_files.h"
-#include "core/profile_xml.h"
-#include "core/vocabulary.h"
+#include "core/files/file_io.h"
+#include "core/files/intel_hex.h"
+#include "core/files/profile_file_commands.h"
+#include "core/files/profile_files.h"
+#include "core/files/profile_xml.h"
+#include "core/image/config_image.h"
+#include "core/profile/vocabulary.h"
 
 #include <nlohmann/json.hpp>
 

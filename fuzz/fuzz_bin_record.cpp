@@ -1,5 +1,5 @@
 // Any bytes as a .bin: the record check and the option-byte follow-ups of an import.
-#include "core/profile_files.h"
+#include "core/files/profile_files.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes as Intel HEX: the reader, both line checks and the .hexe reader.
-#include "core/intel_hex.h"
-#include "core/profile_files.h"
+#include "core/files/intel_hex.h"
+#include "core/files/profile_files.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes as an exchange file: the import must neither crash nor read out of bounds, and a
 // refused file must leave the document as it was.
-#include "core/profile_xml.h"
+#include "core/files/profile_xml.h"
 
 #include <cstddef>
 #include <cstdint>

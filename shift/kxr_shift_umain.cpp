@@ -14,7 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include "device/hid_backend.h"
+#include "device/hid/hid_backend.h"
 #include "platform/trace.h"
 #include "shift/shift_look.h"
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <optional>
 
-#include "core/settings.h"
-#include "device/shift_link.h"
-#include "device/shift_settings.h"
+#include "core/app/settings.h"
+#include "device/shift/shift_link.h"
+#include "device/shift/shift_settings.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "device/hidapi_backend.h"
+#include "device/hid/hidapi_backend.h"
 #include "platform/clock.h"
 #include "platform/named_mutex.h"
 #include "platform/trace.h"

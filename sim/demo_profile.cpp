@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/axis_editor.h"
-#include "core/buttons_table.h"
-#include "core/profile_conversion.h"
-#include "core/profile_document.h"
-#include "core/vocabulary.h"
+#include "core/axes/axis_editor.h"
+#include "core/buttons/buttons_table.h"
+#include "core/profile/profile_conversion.h"
+#include "core/profile/profile_document.h"
+#include "core/profile/vocabulary.h"
 
 namespace kxr::sim {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "core/crc16.h"
+#include "core/image/crc16.h"
 
 namespace kxr::sim {
 

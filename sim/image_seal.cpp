@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "core/crc16.h"
+#include "core/image/crc16.h"
 
 namespace kxr::sim {
 

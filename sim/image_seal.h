@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/config_image.h"
+#include "core/image/config_image.h"
 
 namespace kxr::sim {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/hid_backend.h"
+#include "device/hid/hid_backend.h"
 #include "platform/clock.h"
 #include "sim/scenario.h"
 #include "sim/virtual_controller.h"

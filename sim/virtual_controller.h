@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "device/hid_backend.h"
-#include "device/reports.h"
+#include "device/hid/hid_backend.h"
+#include "device/protocol/reports.h"
 #include "platform/clock.h"
 #include "platform/result.h"
 #include "sim/grip_board.h"

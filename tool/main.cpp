@@ -2,8 +2,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "tool/application.h"
-#include "tool/theme.h"
+#include "tool/shell/application.h"
+#include "tool/shell/theme.h"
 
 int main(int argc, char **argv)
 {

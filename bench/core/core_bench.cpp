@@ -1,6 +1,6 @@
-#include "core/config_image.h"
-#include "core/crc16.h"
-#include "core/profile_document.h"
+#include "core/image/config_image.h"
+#include "core/image/crc16.h"
+#include "core/profile/profile_document.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // write the live values into the axes table of a loaded profile. Target: under 50 us.
 #include <benchmark/benchmark.h>
 
-#include "core/profile_conversion.h"
-#include "core/profile_document.h"
-#include "device/live_monitor.h"
+#include "core/profile/profile_conversion.h"
+#include "core/profile/profile_document.h"
+#include "device/protocol/live_monitor.h"
 #include "sim/demo_profile.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "device/transport.h"
+#include "device/protocol/transport.h"
 #include "platform/clock.h"
 #include "sim/virtual_backend.h"
 

@@ -1,6 +1,6 @@
-#include "core/config_image.h"
-#include "core/profile_files.h"
-#include "core/profile_xml.h"
+#include "core/files/profile_files.h"
+#include "core/files/profile_xml.h"
+#include "core/image/config_image.h"
 
 #include <benchmark/benchmark.h>
 

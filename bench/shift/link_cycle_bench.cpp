@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "device/shift_link.h"
+#include "device/shift/shift_link.h"
 #include "platform/clock.h"
 #include "sim/image_seal.h"
 #include "sim/virtual_backend.h"

@@ -1,11 +1,11 @@
-#include "core/colour_code.h"
-#include "core/file_io.h"
-#include "core/intel_hex.h"
-#include "core/profile_file_commands.h"
-#include "core/profile_files.h"
-#include "core/profile_xml.h"
+#include "core/files/file_io.h"
+#include "core/files/intel_hex.h"
+#include "core/files/profile_file_commands.h"
+#include "core/files/profile_files.h"
+#include "core/files/profile_xml.h"
+#include "core/image/colour_code.h"
 
-#include "../fixtures/temp_dir.h"
+#include "tests/fixtures/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

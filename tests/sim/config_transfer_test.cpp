@@ -1,9 +1,9 @@
-#include "device/config_transfer.h"
+#include "device/protocol/config_transfer.h"
 
 #include <gtest/gtest.h>
 
 #include "sim/image_seal.h"
-#include "sim_fixture.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace kxr::sim::test {
 namespace {

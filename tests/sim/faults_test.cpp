@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "device/transport.h"
+#include "device/protocol/transport.h"
 #include "sim/image_seal.h"
-#include "sim_fixture.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace kxr::sim::test {
 namespace {

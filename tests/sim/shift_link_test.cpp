@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/shift_link.h"
+#include "device/shift/shift_link.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
 #include "sim/image_seal.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/transport.h"
+#include "device/protocol/transport.h"
 #include "platform/clock.h"
 #include "sim/virtual_backend.h"
 

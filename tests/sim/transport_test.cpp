@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/settings.h"
-#include "device/transport.h"
+#include "core/app/settings.h"
+#include "device/protocol/transport.h"
 #include "platform/trace.h"
-#include "sim_fixture.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace kxr::sim::test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/crc16.h"
-#include "device/transport.h"
+#include "core/image/crc16.h"
+#include "device/protocol/transport.h"
 #include "sim/image_seal.h"
-#include "sim_fixture.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace kxr::sim::test {
 namespace {

@@ -1,0 +1,194 @@
+#include "device/protocol/transport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/app/settings.h"
+#include "platform/trace.h"
+
+namespace kxr {
+
+namespace {
+
+void traceTransfer(std::string_view what, std::span<const std::uint8_t> bytes)
+{
+    if (!Trace::enabled())
+        return;
+    std::string line(what);
+    line += " [";
+    line += hexDump(bytes);
+    line += "]";
+    Trace::tool(line);
+}
+
+std::string failure(std::string_view prefix, std::string_view text)
+{
+    std::string out(prefix);
+    out += text;
+    return out;
+}
+
+} // namespace
+
+Status featureWrite(HidDevice &device, std::span<const std::uint8_t> report, std::string_view prefix)
+{
+    traceTransfer("SetFeature", report);
+    try {
+        if (device.setFeature(report))
+            return {};
+        std::vector<std::uint8_t> longer(report.begin(), report.end());
+        longer.push_back(0);
+        const Status second = device.setFeature(longer);
+        if (second)
+            return {};
+        return Status::failure(failure(prefix, second.error()));
+    } catch (...) {
+        return Status::failure(failure(prefix, kExceptionText));
+    }
+}
+
+Status featureRead(HidDevice &device, std::span<std::uint8_t> report, std::string_view prefix)
+{
+    try {
+        if (device.getFeature(report)) {
+            traceTransfer("GetFeature", report);
+            return {};
+        }
+        std::vector<std::uint8_t> longer(report.size() + 1, 0);
+        std::ranges::copy(report, longer.begin());
+        const Status second = device.getFeature(longer);
+        if (!second)
+            return Status::failure(failure(prefix, second.error()));
+        std::copy_n(longer.begin(), report.size(), report.begin());
+        traceTransfer("GetFeature", report);
+        return {};
+    } catch (...) {
+        return Status::failure(failure(prefix, kExceptionText));
+    }
+}
+
+Clock::Duration Pacing::fromStored(int milliseconds)
+{
+    return milliseconds == 0 ? kDefault : Clock::Duration(milliseconds);
+}
+
+Pacing Pacing::fromSettings(const Settings &settings)
+{
+    return { fromStored(settings.featureReportDelay), fromStored(settings.flashFeatureReportDelay) };
+}
+
+Transport::Transport(HidDevice &device, Clock &clock, Pacing pacing)
+    : m_device(device)
+    , m_clock(clock)
+    , m_pacing(pacing)
+{
+}
+
+void Transport::pause(Delay delay)
+{
+    m_clock.sleep(delay == Delay::Flash ? m_pacing.flash : m_pacing.feature);
+}
+
+Status Transport::send(const CommandReport &request, Delay delay)
+{
+    Status s = featureWrite(m_device, request.bytes());
+    if (!s)
+        return s;
+    pause(delay);
+    return s;
+}
+
+Status Transport::exchange(CommandReport &request, Delay delay)
+{
+    const CommandReport sent = request;
+    if (Status s = send(sent, delay); !s)
+        return s;
+    request = sent;
+    if (Status s = featureRead(m_device, request.bytes()); !s)
+        return s;
+    pause(delay);
+    return {};
+}
+
+Status Transport::readMemory(std::uint16_t address, std::span<std::uint8_t> out)
+{
+    const auto n = static_cast<std::uint8_t>(std::min(out.size(), CommandReport::kMaxPayload));
+    CommandReport r = request::readMemory(address, n);
+    if (Status s = exchange(r); !s)
+        return s;
+    std::copy_n(r.payload().begin(), n, out.begin());
+    return {};
+}
+
+Status Transport::writeMemory(std::uint16_t address, std::span<const std::uint8_t> data)
+{
+    return send(request::writeMemory(address, data));
+}
+
+Status Transport::writeMemoryVerified(std::uint16_t address, std::span<const std::uint8_t> data)
+{
+    const auto n = std::min(data.size(), CommandReport::kMaxPayload);
+    if (Status s = writeMemory(address, data.first(n)); !s)
+        return s;
+    std::array<std::uint8_t, CommandReport::kMaxPayload> back {};
+    if (Status s = readMemory(address, std::span(back).first(n)); !s)
+        return s;
+    if (!std::equal(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n), back.begin()))
+        return Status::failure(std::string(kVerificationError));
+    return {};
+}
+
+Status Transport::readStatus(StatusReport &report, std::string_view prefix)
+{
+    report.bytes()[0] = report::kStatusId;
+    Status s = featureRead(m_device, report.bytes(), prefix);
+    pause();
+    return s;
+}
+
+Status Transport::readShift(ShiftReport &report)
+{
+    report.bytes()[0] = report::kShiftId;
+    Status s = featureRead(m_device, report.bytes());
+    if (s)
+        pause();
+    return s;
+}
+
+Status Transport::writeShift(const ShiftReport &report)
+{
+    Status s = featureWrite(m_device, report.bytes());
+    if (s)
+        pause();
+    return s;
+}
+
+Status Transport::readIdentity(std::uint8_t block, IdentityReport &answer)
+{
+    IdentityReport ask;
+    ask.setOperation(IdentityReport::kRead);
+    ask.setBlock(block);
+    if (Status s = featureWrite(m_device, ask.bytes()); !s)
+        return s;
+    pause(Delay::Flash);
+    answer = IdentityReport();
+    if (Status s = featureRead(m_device, answer.bytes()); !s)
+        return s;
+    pause(Delay::Flash);
+    return {};
+}
+
+Status Transport::writeIdentity(std::uint8_t block, const std::array<std::uint16_t, IdentityReport::kWords> &words)
+{
+    IdentityReport r;
+    r.setOperation(IdentityReport::kWrite);
+    r.setBlock(block);
+    r.setWords(words);
+    if (Status s = featureWrite(m_device, r.bytes()); !s)
+        return s;
+    pause(Delay::Flash);
+    return {};
+}
+
+} // namespace kxr

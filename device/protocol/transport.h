@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "device/hid/hid_backend.h"
+#include "device/protocol/reports.h"
+#include "platform/clock.h"
+#include "platform/result.h"
+
+namespace kxr {
+
+struct Settings;
+
+inline constexpr std::string_view kSetFeaturePrefix = "SetFeature() ";
+inline constexpr std::string_view kGetFeaturePrefix = "GetFeature() ";
+// the status poll's read has always carried this spelling; kept so traces and texts match
+inline constexpr std::string_view kStatusPollPrefix = "SetGeature() ";
+inline constexpr std::string_view kExceptionText = "Exception";
+inline constexpr std::string_view kVerificationError = "Verification()";
+
+// The two transfer wrappers every feature report goes through. A failed call is tried once
+// more with length + 1 (some drivers want the report one byte longer); the error text is the
+// prefix followed by the system's message, or by "Exception" when the layer threw.
+Status featureWrite(
+    HidDevice &device, std::span<const std::uint8_t> report, std::string_view prefix = kSetFeaturePrefix);
+Status featureRead(HidDevice &device, std::span<std::uint8_t> report, std::string_view prefix = kGetFeaturePrefix);
+
+// Pauses after each feature transfer of a transaction.
+struct Pacing {
+    static constexpr Clock::Duration kDefault { 20 };
+
+    Clock::Duration feature = kDefault; // FeatureReportDelay
+    Clock::Duration flash = kDefault; // FlashFeatureReportDelay: grip pass-through, identity store
+
+    // a stored 0 means the default
+    static Clock::Duration fromStored(int milliseconds);
+    static Pacing fromSettings(const Settings &settings);
+};
+
+enum class Delay { Feature, Flash };
+
+// Transactions on one controller in run mode: every transfer followed by its pause on the
+// injected clock.
+class Transport {
+public:
+    Transport(HidDevice &device, Clock &clock, Pacing pacing = {});
+
+    HidDevice &device() { return m_device; }
+    Clock &clock() { return m_clock; }
+    const Pacing &pacing() const { return m_pacing; }
+
+    void pause(Delay delay = Delay::Feature);
+
+    // feature write + pause
+    Status send(const CommandReport &request, Delay delay = Delay::Feature);
+    // feature write + pause, feature read of the same request + pause; the answer replaces it
+    Status exchange(CommandReport &request, Delay delay = Delay::Feature);
+
+    // command 1, up to 32 bytes
+    Status readMemory(std::uint16_t address, std::span<std::uint8_t> out);
+    // command 2, up to 32 bytes
+    Status writeMemory(std::uint16_t address, std::span<const std::uint8_t> data);
+    // write, read back, compare; "Verification()" on any difference
+    Status writeMemoryVerified(std::uint16_t address, std::span<const std::uint8_t> data);
+
+    // report 3; on failure the report keeps what the transfer left in it
+    Status readStatus(StatusReport &report, std::string_view prefix = kStatusPollPrefix);
+    Status readShift(ShiftReport &report);
+    Status writeShift(const ShiftReport &report);
+    // identity store: "R" request, pause, read 255, pause (flash delay)
+    Status readIdentity(std::uint8_t block, IdentityReport &answer);
+    Status writeIdentity(std::uint8_t block, const std::array<std::uint16_t, IdentityReport::kWords> &words);
+
+private:
+    HidDevice &m_device;
+    Clock &m_clock;
+    Pacing m_pacing;
+};
+
+} // namespace kxr

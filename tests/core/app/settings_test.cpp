@@ -1,0 +1,174 @@
+#include "core/app/settings.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "tests/fixtures/temp_dir.h"
+
+using kxr::Settings;
+using kxr::SettingsLocation;
+
+namespace {
+
+std::string readFile(const std::filesystem::path &p)
+{
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class SettingsTest : public testing::Test {
+protected:
+    SettingsTest() { std::filesystem::create_directories(m_where.programFolder); }
+    void writeLocal(const std::string &text) { std::ofstream(m_where.programFolder / Settings::kFileName) << text; }
+    void writeUser(const std::string &text)
+    {
+        std::filesystem::create_directories(m_where.userFolder);
+        std::ofstream(m_where.userFolder / Settings::kFileName) << text;
+    }
+
+    kxr::test::TempDir m_dir;
+    SettingsLocation m_where { m_dir / "program", m_dir / "appdata/KELDAR" };
+};
+
+} // namespace
+
+TEST_F(SettingsTest, MissingFileGivesDefaultsAndCreatesUserFolder)
+{
+    kxr::SettingsFileInfo info;
+    Settings s = Settings::load(m_where, {}, &info);
+    EXPECT_TRUE(std::filesystem::is_directory(m_where.userFolder));
+    EXPECT_EQ(info.path, m_where.userFolder / "KXR_JOY_SETUP.ini");
+    EXPECT_EQ(info.captionSuffix(), "");
+    EXPECT_EQ(s.timerInterval, 100);
+    EXPECT_EQ(s.vid, "8888");
+    EXPECT_TRUE(s.autoReadConfig);
+    EXPECT_TRUE(s.backupConfigChanges);
+    EXPECT_TRUE(s.autoSaveCalibration);
+    EXPECT_EQ(s.gripFirmwarePort, 5);
+}
+
+TEST_F(SettingsTest, ValuesAsStored)
+{
+    struct Case {
+        const char *ini;
+        int Settings::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        { "[MAIN]\nTimerInterval=0\n", &Settings::timerInterval, 100 }, // 0 means default
+        { "[MAIN]\nTimerInterval=250\n", &Settings::timerInterval, 250 },
+        { "[MAIN]\nTimerInterval=fast\n", &Settings::timerInterval, 100 }, // unparsable
+        { "[MAIN]\nTimerIntervalClbr=0\n", &Settings::timerIntervalClbr, 50 },
+        { "[MAIN]\nTimerIntervalFirm=0\n", &Settings::timerIntervalFirm, 1000 },
+        { "[USB]\nFeatureReportDelay=0\n", &Settings::featureReportDelay, 20 },
+        { "[USB]\nFlashFeatureReportDelay=0\n", &Settings::flashFeatureReportDelay, 20 },
+        { "[USB]\nFeatureReportDelay=5\n", &Settings::featureReportDelay, 5 },
+        { "[MAIN]\nPoxLeft=0\n", &Settings::posLeft, 0 }, // 0 is a real position
+        { "[MAIN]\nPoxLeft=12x\n", &Settings::posLeft, 10 },
+        { "[MAIN]\nGripFirmwarePort=$8\n", &Settings::gripFirmwarePort, 8 },
+        { "[MAIN]\nFactory=2\n", &Settings::factory, 2 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Settings::fromText(c.ini).*c.field, c.expected) << c.ini;
+
+    Settings b = Settings::fromText("[MAIN]\nDebug=1\nLiteGUI=yes\nAutoSaveCalibration=0\n[USB]\nDebug=7\nVID=ANY\n");
+    EXPECT_TRUE(b.debug);
+    EXPECT_FALSE(b.liteGui); // unparsable Boolean keeps its default
+    EXPECT_FALSE(b.autoSaveCalibration);
+    EXPECT_TRUE(b.usbDebug);
+    EXPECT_EQ(b.vid, "ANY");
+}
+
+TEST_F(SettingsTest, OffScreenPositionComesBackAt10)
+{
+    writeUser("[MAIN]\nPoxLeft=3000\nPosTop=700\n");
+    Settings s = Settings::load(m_where, { 1920, 1080 });
+    EXPECT_EQ(s.posLeft, 10);
+    EXPECT_EQ(s.posTop, 700);
+}
+
+TEST_F(SettingsTest, LocalFileWinsAtLoadAndSave)
+{
+    writeUser("[MAIN]\nPageGUI=FormBTN\n");
+    writeLocal("[MAIN]\nPageGUI=FormOUT\n");
+    kxr::SettingsFileInfo info;
+    Settings s = Settings::load(m_where, {}, &info);
+    EXPECT_EQ(s.pageGui, "FormOUT");
+    EXPECT_TRUE(info.local);
+    EXPECT_EQ(info.captionSuffix(), " (local ini file)");
+
+    s.pageGui = "FormHELP";
+    ASSERT_TRUE(s.save(m_where).ok());
+    EXPECT_EQ(Settings::load(m_where).pageGui, "FormHELP");
+    EXPECT_EQ(readFile(m_where.userFolder / Settings::kFileName), "[MAIN]\nPageGUI=FormBTN\n");
+}
+
+TEST_F(SettingsTest, ReadOnlyLocalFileIsReadButNeverWritten)
+{
+    writeLocal("[MAIN]\nLiteGUI=1\n");
+    auto local = m_where.programFolder / Settings::kFileName;
+    std::filesystem::permissions(local, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    kxr::SettingsFileInfo info;
+    Settings s = Settings::load(m_where, {}, &info);
+    EXPECT_TRUE(s.liteGui);
+    EXPECT_EQ(info.captionSuffix(), " (read-only local ini file)");
+    s.liteGui = false;
+    EXPECT_TRUE(s.save(m_where).ok());
+    EXPECT_EQ(readFile(local), "[MAIN]\nLiteGUI=1\n");
+}
+
+TEST_F(SettingsTest, SaveWritesOneZeroAndNeverTheReadOnlyKeys)
+{
+    writeUser("[MAIN]\nFactory=1\nCustom=keep\n");
+    Settings s = Settings::load(m_where);
+    s.backupConfigChanges = false; // lasts only until the program closes
+    s.debug = true;
+    ASSERT_TRUE(s.save(m_where).ok());
+    auto ini = kxr::IniFile::load(m_where.userFolder / Settings::kFileName);
+    ASSERT_TRUE(ini.ok());
+    EXPECT_EQ(ini->value("MAIN", "Debug"), "1");
+    EXPECT_EQ(ini->value("USB", "DetectDBT"), "1");
+    EXPECT_EQ(ini->value("USB", "Debug"), "0");
+    EXPECT_EQ(ini->value("MAIN", "Factory"), "1");
+    EXPECT_EQ(ini->value("MAIN", "Custom"), "keep");
+    EXPECT_FALSE(ini->contains("MAIN", "BackupConfigChanges"));
+    EXPECT_FALSE(ini->contains("MAIN", "Workstation"));
+    EXPECT_TRUE(Settings::load(m_where).backupConfigChanges);
+}
+
+TEST_F(SettingsTest, SaveOrderOfAFreshFile)
+{
+    Settings s;
+    std::string text = s.toText();
+    const char *order[] = { "PoxLeft", "PosTop", "TimerInterval=", "TimerIntervalClbr", "TimerIntervalFirm",
+        "UserLocale", "Debug", "LiteGUI", "DecodeALPS", "FirmwareFile", "GripFirmwareFile", "GripFirmwarePort",
+        "ConfigFile", "AutoBindButtons", "AutoSaveCalibration", "ShowPCB", "PageGUI", "ResetWindowsCalibration",
+        "ResetConfigOnFirmwareUpdate", "[USB]", "VID", "PID", "AutoReadConfig", "FeatureReportDelay",
+        "FlashFeatureReportDelay", "Debug", "DevListFilter", "DetectHID", "DetectDBT" };
+    size_t pos = 0;
+    for (const char *key : order) {
+        size_t found = text.find(key, pos);
+        ASSERT_NE(found, std::string::npos) << key;
+        pos = found + 1;
+    }
+}
+
+TEST_F(SettingsTest, FirmwareFileIsBuiltInUnlessDebugKeepsAnExistingOne)
+{
+    auto custom = m_dir / "custom.hexc";
+    std::ofstream(custom) << ":";
+    const auto dated = (m_where.programFolder / "Firmware_kxr_20240124_[CNT-ATMEGA32U4].hexc").string();
+    const auto undated = (m_where.programFolder / "Firmware_kxr_[CNT-ATMEGA32U4].hexc").string();
+
+    writeUser("[MAIN]\nFirmwareFile=" + custom.string() + "\n");
+    EXPECT_EQ(Settings::load(m_where).firmwareFile, dated);
+
+    writeUser("[MAIN]\nDebug=1\nFirmwareFile=" + custom.string() + "\n");
+    EXPECT_EQ(Settings::load(m_where).firmwareFile, custom.string());
+
+    writeUser("[MAIN]\nDebug=1\nFirmwareFile=/nowhere.hexc\n");
+    EXPECT_EQ(Settings::load(m_where).firmwareFile, dated);
+    std::ofstream(undated) << ":";
+    EXPECT_EQ(Settings::load(m_where).firmwareFile, undated);
+}

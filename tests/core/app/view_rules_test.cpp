@@ -1,0 +1,108 @@
+#include "core/app/view_rules.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+#include "core/app/startup_checks.h"
+
+using kxr::layoutFor;
+using kxr::ViewState;
+
+TEST(ViewRules, PageShownPerViewAndConnection)
+{
+    struct Case {
+        bool lite;
+        bool joy;
+        bool boot;
+        const char *page;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        { false, true, false, "FormAXS", { "FormAXS" } },
+        { false, true, false, "FormLITE", { "FormAXS" } },
+        { false, true, false, "FormBTN", { "FormBTN" } },
+        { true, true, false, "FormAXS", { "FormLITE" } },
+        { true, true, false, "FormBTN", {} }, // no Lite form for buttons: nothing is shown
+        { true, true, false, "FormOUT", {} },
+        { true, true, false, "FormHELP", { "FormHELP" } },
+        { false, false, false, "FormAXS", {} },
+        { false, true, false, "", { "FormAXS" } },
+        { true, true, false, "", { "FormLITE" } },
+        { false, true, true, "FormAXS", { "FormAXS", "FormFMW" } }, // bootloader page comes last
+        { true, false, true, "FormHELP", { "FormFMW" } },
+    };
+    for (const auto &c : cases) {
+        ViewState s;
+        s.lite = c.lite;
+        s.joystickConnected = c.joy;
+        s.bootloaderConnected = c.boot;
+        s.page = c.page;
+        EXPECT_EQ(layoutFor(s).pagesShown, c.shown) << c.lite << " " << c.page;
+    }
+}
+
+TEST(ViewRules, ImagesColoursAndHeight)
+{
+    ViewState s;
+    s.lite = true;
+    auto lite = layoutFor(s);
+    EXPECT_TRUE(lite.imgLite);
+    EXPECT_FALSE(lite.imgAxs || lite.imgBtn || lite.imgOut);
+    EXPECT_TRUE(lite.liteButtonRed);
+    EXPECT_FALSE(lite.profileResetVisible);
+    EXPECT_EQ(lite.windowHeight, 760);
+
+    s.lite = false;
+    s.debug = true;
+    auto pro = layoutFor(s);
+    EXPECT_FALSE(pro.imgLite);
+    EXPECT_TRUE(pro.imgAxs && pro.imgBtn && pro.imgOut && pro.imgHlp && pro.imgFmw);
+    EXPECT_EQ(pro.windowHeight, 880);
+}
+
+TEST(ViewRules, DeviceWithoutProfileOnlyGetsProfileAndFirmware)
+{
+    ViewState s;
+    s.joystickConnected = true;
+    s.defaultSet = true;
+    s.page = "FormBTN";
+    auto l = layoutFor(s);
+    EXPECT_FALSE(l.imgLite || l.imgAxs || l.imgBtn || l.imgOut);
+    EXPECT_TRUE(l.imgHlp && l.imgFmw);
+    EXPECT_EQ(l.pagesShown.back(), "FormHELP");
+
+    s.debug = true; // debug keeps everything reachable
+    EXPECT_TRUE(layoutFor(s).imgAxs);
+}
+
+TEST(ViewRules, RuleTableNamesKnownPagesAndConditionsHold)
+{
+    std::set<std::string> pages(std::begin(kxr::kPageNames), std::end(kxr::kPageNames));
+    pages.insert("FormMain");
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto &r : kxr::viewRules()) {
+        EXPECT_TRUE(pages.count(r.page)) << r.page;
+        EXPECT_TRUE(seen.insert({ std::string(r.page) + ":" + r.control, std::to_string(int(r.effect)) }).second)
+            << r.control;
+    }
+    ViewState s;
+    s.factoryMode = 2;
+    EXPECT_TRUE(kxr::holds(kxr::ViewCondition::Factory, s));
+    EXPECT_TRUE(kxr::holds(kxr::ViewCondition::NotDebug, s));
+    EXPECT_FALSE(kxr::holds(kxr::ViewCondition::NotAutoSaveCalibration, s));
+    EXPECT_EQ(kxr::pageForImage("img_hlp"), "FormHELP");
+    EXPECT_EQ(kxr::pageForImage("img_x"), "");
+}
+
+TEST(StartupChecks, EveryBlockerIsReportedInOrder)
+{
+    std::set<std::string> held = { "KXR_SHIFT", "KXR_LINK" };
+    auto exists = [&](const std::string &n) { return held.count(n) > 0; };
+    auto acquire = [&](const std::string &n) { return held.insert(n).second; };
+    EXPECT_EQ(kxr::startupBlockers(exists, acquire),
+        (std::vector<std::string> {
+            "Please close program 'KXR Shift Tool'.", "Please close program 'KXR Link Tool'." }));
+    // the first copy now holds the tool's mutex
+    EXPECT_EQ(kxr::startupBlockers([](auto &) { return false; }, acquire),
+        (std::vector<std::string> { "The program already running." }));
+}

@@ -1,0 +1,388 @@
+#include "core/files/profile_file_commands.h"
+
+#include "core/profile/profile_conversion.h"
+
+#include "core/axes/axes_table.h"
+#include "core/files/file_io.h"
+#include "core/files/intel_hex.h"
+#include "core/files/profile_files.h"
+#include "core/profile/vocabulary.h"
+
+#include "tests/fixtures/random_profile.h"
+#include "tests/fixtures/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace kxr;
+
+namespace {
+
+// Where two documents differ, as control names and table cells, for the failure message.
+std::vector<std::string> differences(const ProfileDocument &a, const ProfileDocument &b)
+{
+    std::vector<std::string> out;
+    const ProfileSchema &schema = profileSchema();
+    for (std::size_t i = 0; i < schema.controls.size(); ++i) {
+        if (!(a.state(i) == b.state(i)))
+            out.push_back(schema.controls[i].name + " [" + a.data(i) + "] then [" + b.data(i) + "]");
+    }
+    for (TableId id : { TableId::Axes, TableId::Buttons }) {
+        const TextTable &t = a.table(id);
+        for (std::size_t r = 0; r < t.rows; ++r) {
+            for (std::size_t c = 0; c < t.columns; ++c) {
+                if (t.at(r, c) != b.table(id).at(r, c)) {
+                    out.push_back(std::string(id == TableId::Axes ? "TBL_AXS" : "TBL_BTN") + " " + std::to_string(r)
+                        + "," + t.at(0, c) + " [" + t.at(r, c) + "] then [" + b.table(id).at(r, c) + "]");
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::ostringstream out;
+    for (std::size_t i = 0; i < lines.size() && i < 40; ++i)
+        out << lines[i] << "\n";
+    if (lines.size() > 40)
+        out << "... " << lines.size() - 40 << " more\n";
+    return out.str();
+}
+
+// A document as a load leaves it: a random profile through the record and back, so that it
+// holds only what the record can say, and the checks have run.
+ProfileDocument loadedDocument(std::mt19937 &rng)
+{
+    ProfileDocument random = test::randomDocument(rng);
+    ConfigRecord record;
+    GUI_TO_CNF(random, record);
+    ProfileDocument doc;
+    CNF_TO_GUI(record, doc);
+    // the PCB the main window knows travels in the option bytes only
+    doc.select(selectControl("dev_pcb"), static_cast<int>(rng() % vocab::kPcbs.size()));
+    return doc;
+}
+
+// The wizard's selectors offer every key once the presets are reset; which keys a real PCB
+// offers is the wizard's business.
+ProfileImportHooks everyKeyOffered()
+{
+    ProfileImportHooks hooks;
+    hooks.resetPresets = [](ProfileDocument &doc) {
+        auto all = [](const Vocabulary &keys) {
+            std::vector<std::string> items;
+            for (std::string_view k : keys.items())
+                items.emplace_back(k);
+            return items;
+        };
+        doc.setItems(selectControl("pfl_base"), all(vocab::kBaseKeys));
+        doc.setItems(selectControl("pfl_grip"), all(vocab::kGripKeys));
+        doc.setItems(selectControl("pfl_panel"), all(vocab::kPanelKeys));
+    };
+    return hooks;
+}
+
+const std::vector<std::string> kPresetSelectors { "pfl_base", "pfl_grip", "pfl_panel" };
+
+TEST(BinRoundTrip, DocumentToBinToDocumentKeepsEverythingTheRecordHolds)
+{
+    test::TempDir dir;
+    std::mt19937 rng(20240612);
+    for (int run = 0; run < 40; ++run) {
+        ProfileDocument original = loadedDocument(rng);
+        ConfigRecord written;
+        ASSERT_TRUE(exportProfile(original, written, dir / "p.bin"));
+
+        ProfileDocument read;
+        ConfigRecord record;
+        const Result<ProfileImportReport> report = importProfile(read, record, dir / "p.bin");
+        ASSERT_TRUE(report) << report.error();
+        EXPECT_EQ(record, written);
+        std::vector<std::string> diff = differences(original, read);
+        // The empty profile's preset selectors show their prompt; the option bytes name the key
+        // "------", which the prompt lists lack, so they come back with nothing selected.
+        std::erase_if(diff, [](const std::string &d) {
+            return std::any_of(kPresetSelectors.begin(), kPresetSelectors.end(),
+                [&](const std::string &s) { return d.rfind(s + " ", 0) == 0; });
+        });
+        ASSERT_TRUE(diff.empty()) << "run " << run << "\n" << joined(diff);
+    }
+}
+
+TEST(BinExport, RecordWithZeroCrcsAndTheOptionsThePageBuilds)
+{
+    test::TempDir dir;
+    ProfileDocument doc;
+    doc.setText(textControl("dev_name"), "KXR TEST");
+    doc.select(selectControl("dev_pcb"), 9); // dev_pcb_new still "---": takes the main PCB
+    doc.select(selectControl("dev_side"), 2);
+    doc.select(selectControl("dev_mode"), 1);
+    doc.setChecked(checkControl("dev_split"), true);
+    ConfigRecord record;
+    std::fill(record.bytes().begin(), record.bytes().end(), std::uint8_t { 0x5A });
+    ASSERT_TRUE(exportProfile(doc, record, dir / "x.bin"));
+
+    const std::string bytes = readWholeFile(dir / "x.bin").value();
+    ASSERT_EQ(bytes.size(), 985u);
+    for (std::size_t i : { 0u, 1u, 825u, 826u })
+        EXPECT_EQ(bytes[i], 0) << "CRC byte " << i << " is left to the device write";
+    EXPECT_EQ(bytes.substr(832, 8), "KXR TEST");
+    const std::string options = bytes.substr(968);
+    EXPECT_EQ(options,
+        std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 9) + '\0' + char(2 | 1 << 2 | 1 << 5) + '\0' + '\xFF' + '\0'
+            + '\xFF' + char(9) + '\0');
+    EXPECT_EQ(doc.selected(selectControl("dev_pcb_new")), 9);
+    EXPECT_FALSE(std::filesystem::exists(hidDebugDumpPath(dir / "x.bin")));
+}
+
+TEST(BinExport, PresetChoicesGoOutByTheirKeys)
+{
+    ProfileDocument doc;
+    ProfileImportHooks hooks = everyKeyOffered();
+    hooks.resetPresets(doc);
+    doc.selectText(selectControl("pfl_base"), "[FLIGHT BASE] KXR Brannok");
+    doc.selectText(selectControl("pfl_grip"), "[FLIGHT GRIP] TM Cougar");
+    doc.selectText(selectControl("pfl_panel"), "[PANEL] KXR Toska-30 Panel (OUT Slave mode)");
+    const Result<ProfileOptions> o = makeProfileOptions(doc);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->base, 2);
+    EXPECT_EQ(o->grip, 8);
+    EXPECT_EQ(o->panel, 3);
+    EXPECT_EQ(o->pcb, 0);
+
+    // with a controller and no PCB the page stops, and the export goes on with the old block
+    EXPECT_EQ(makeProfileOptions(doc, true).error(), kNoPcbNotice);
+    test::TempDir dir;
+    ConfigRecord record;
+    std::fill(record.optionsBlock().begin(), record.optionsBlock().end(), std::uint8_t { 0x33 });
+    ProfileExportContext context;
+    context.deviceConnected = true;
+    std::vector<std::string> notices;
+    context.notice = [&](std::string_view n) { notices.emplace_back(n); };
+    context.hidDebugDump = true;
+    ASSERT_TRUE(exportProfile(doc, record, dir / "x.bin", context));
+    EXPECT_EQ(notices, std::vector<std::string> { std::string(kNoPcbNotice) });
+    EXPECT_EQ(readWholeFile(dir / "x.bin").value().substr(968), std::string(17, '\x33'));
+    EXPECT_EQ(readWholeFile(dir / "x.bin_HID_txt").value(), [] {
+        std::string lines;
+        for (int i = 0; i < 1000; ++i)
+            lines += "\r\n";
+        return lines;
+    }());
+}
+
+TEST(HexeExport, ThirtyThreeLinesOfTheSealedRecord)
+{
+    test::TempDir dir;
+    std::mt19937 rng(5);
+    ProfileDocument doc = loadedDocument(rng);
+    ConfigRecord record;
+    ASSERT_TRUE(exportProfile(doc, record, dir / "x.HEXE"));
+    EXPECT_TRUE(record.check().ok()) << "the sealed CRCs stay in the record";
+
+    const std::string text = readWholeFile(dir / "x.HEXE").value();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 33);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 33);
+    EXPECT_EQ(text.substr(0, 9), ":20000000");
+    EXPECT_EQ(text.substr(text.size() - 13), ":00000001FF\r\n");
+    const Result<ConfigImage> image = hexeImage(text);
+    ASSERT_TRUE(image) << image.error();
+    EXPECT_TRUE(image->check().ok());
+    for (std::size_t a = 872; a <= 910; ++a)
+        ASSERT_EQ(image->bytes()[a], 0xFF) << a;
+    EXPECT_EQ(image->toRecord(), record);
+
+    // what a .bin of the same document holds, but sealed
+    ConfigRecord bin;
+    ASSERT_TRUE(exportProfile(doc, bin, dir / "x.bin"));
+    bin.seal();
+    EXPECT_EQ(bin, record);
+}
+
+TEST(BinImport, OptionBytesOutsideTheKeyTablesLeaveTheSelectorsAsReset)
+{
+    test::TempDir dir;
+    ProfileOptions o;
+    o.grip = 36; // one past the grip keys
+    o.base = 2;
+    o.panel = 4;
+    ConfigRecord file;
+    const auto block = o.optionsBlock();
+    std::copy(block.begin(), block.end(), file.optionsBlock().begin());
+    ASSERT_TRUE(saveBinRecord(file, dir / "p.bin"));
+
+    ProfileDocument doc;
+    ConfigRecord record;
+    ASSERT_TRUE(importProfile(doc, record, dir / "p.bin", everyKeyOffered()));
+    EXPECT_EQ(doc.selectedText(selectControl("pfl_base")), vocab::kBaseKeys.text(2));
+    EXPECT_EQ(doc.selected(selectControl("pfl_grip")), -1);
+    EXPECT_EQ(doc.digit(digitControl("hwd_report_profile_grip")), 36);
+    EXPECT_EQ(doc.selectedText(selectControl("pfl_panel")), vocab::kPanelKeys.text(4));
+    EXPECT_EQ(record, file);
+}
+
+TEST(ProfileImport, FailuresLeaveDocumentAndRecordAsTheyWere)
+{
+    test::TempDir dir;
+    std::mt19937 rng(9);
+    const ProfileDocument mine = loadedDocument(rng);
+    ProfileDocument good = mine;
+    ConfigRecord goodRecord;
+    ASSERT_TRUE(exportProfile(good, goodRecord, dir / "good.xml"));
+    ASSERT_TRUE(exportProfile(good, goodRecord, dir / "good.bin"));
+    const std::string xml = readWholeFile(dir / "good.xml").value();
+    const std::string bin = readWholeFile(dir / "good.bin").value();
+    std::ofstream(dir / "cut.xml", std::ios::binary) << xml.substr(0, xml.size() - 20);
+    std::ofstream(dir / "short.bin", std::ios::binary) << bin.substr(0, 984);
+    std::ofstream(dir / "p.hexe", std::ios::binary) << "";
+
+    for (const char *name : { "cut.xml", "short.bin", "missing.xml", "missing.bin", "p.hexe", "p.txt" }) {
+        ProfileDocument doc;
+        doc.setText(textControl("dev_name"), "MINE");
+        const ProfileDocument before = doc;
+        ConfigRecord record;
+        record.bytes()[5] = 5;
+        const ConfigRecord recordBefore = record;
+        int changes = 0;
+        doc.addListener([&](const DocumentChange &) { ++changes; });
+        EXPECT_FALSE(importProfile(doc, record, dir / name)) << name;
+        EXPECT_TRUE(doc == before) << name;
+        EXPECT_EQ(record, recordBefore) << name;
+        if (std::string(name) != "cut.xml") { // that one is reset and put back
+            EXPECT_EQ(changes, 0) << name;
+        }
+    }
+}
+
+TEST(XmlImport, RunsTheTableChecksAndBuildsTheOptionsBlock)
+{
+    // a hand-made file: an encoder pair from before encoders had settings, a hole in the shift
+    // column, an axis row without a name
+    const std::string text
+        = "<?xml version=\"1.0\"?><KELDAR><AXES_TABLE><TABLE COLS=\"49\" ROWS=\"2\"/>"
+          "<COL_CAPTION COL0=\"Num\" COL1=\"Name\" COL21=\"DZ Min\"/>"
+          "<ROW COL0=\"1\" COL1=\"---\" COL21=\"3\"/></AXES_TABLE>"
+          "<BUTTONS_TABLE><TABLE COLS=\"5\" ROWS=\"4\"/>"
+          "<COL_CAPTION COL0=\"Logic\" COL1=\"Physical\" COL2=\"Mode\" COL3=\"Shift\" COL4=\"Delay\"/>"
+          "<ROW COL0=\"Button 1\" COL1=\"009\" COL2=\"encoder dial\" COL3=\"0\" COL4=\"False\"/>"
+          "<ROW COL0=\"Button 2\" COL1=\"010\" COL2=\"Encoder Dial\" COL3=\"\" COL4=\"False\"/>"
+          "<ROW COL0=\"Button 3\" COL1=\"000\" COL2=\"Normal\" COL3=\"2\" COL4=\"True\"/>"
+          "</BUTTONS_TABLE><PROFILE><GroupBox_ProfileWizard>"
+          "<dev_side Name=\"dev_side\" Type=\"Select\" Data=\"LEFT\"/>"
+          "</GroupBox_ProfileWizard></PROFILE></KELDAR>";
+    test::TempDir dir;
+    std::ofstream(dir / "old.xml", std::ios::binary) << text;
+    ProfileDocument doc;
+    ConfigRecord record;
+    const Result<ProfileImportReport> report = importProfile(doc, record, dir / "old.xml");
+    ASSERT_TRUE(report) << report.error();
+
+    EXPECT_EQ(doc.selectedText(selectControl("enc_m_01")), "EncoderDial");
+    EXPECT_EQ(doc.digit(digitControl("enc_a_01")), 9);
+    EXPECT_EQ(doc.digit(digitControl("enc_b_01")), 10);
+    // the buttons table check: encoder inputs get "Encoder", a physical "000" unassigns the row
+    const auto row = [&](std::size_t r) {
+        const TextTable &t = doc.table(TableId::Buttons);
+        return std::vector<std::string> { t.at(r, 1), t.at(r, 2), t.at(r, 3), t.at(r, 4) };
+    };
+    EXPECT_EQ(row(1), (std::vector<std::string> { "009", "Encoder", "OFF", "False" }));
+    EXPECT_EQ(row(2), (std::vector<std::string> { "010", "Encoder", "---", "False" }));
+    EXPECT_EQ(row(3), (std::vector<std::string> { "---", "---", "---", "---" }));
+    EXPECT_EQ(report->buttons.assignedButtons, 2);
+    // the axes table check: an unnamed row holds dashes only, whatever the file said
+    const std::size_t dz = *doc.columnIndexByCaption(TableId::Axes, "DZ BEG");
+    EXPECT_EQ(doc.cell(TableId::Axes, 1, dz), "---");
+
+    EXPECT_EQ(record.optionsBlock()[10], 1) << "side LEFT in the flags byte";
+    EXPECT_TRUE(report->withOptions);
+    EXPECT_FALSE(report->withOptionsPcb);
+}
+
+bool isUnstored(const std::string &difference)
+{
+    const std::string name = difference.substr(0, difference.find(' '));
+    const ProfileSchema &schema = profileSchema();
+    for (std::size_t i = schema.storedCount; i < schema.controls.size(); ++i) {
+        if (schema.controls[i].name == name)
+            return true;
+    }
+    return false;
+}
+
+// The empty profile as the pages hold it: the table checks have run once. The document as
+// constructed has not been through them; its "Axis to Button" cells lack the map's text.
+ProfileDocument checkedEmptyProfile()
+{
+    ProfileDocument doc;
+    checkAxesTable(doc);
+    checkButtonsTable(doc);
+    return doc;
+}
+
+// Not quite the identity, and the test says where: an unassigned buttons row holds "---" in its
+// Shift cell; the old-file rule reads "---" there as "OFF", and the buttons table check resets
+// only rows whose physical cell is empty, "0" or "000", not "---". Both texts store shift 0, so
+// the record is the same. The axes table check does put the dashes back in unnamed axis rows,
+// so the dead-zone columns come back whole.
+TEST(XmlRoundTrip, DocumentToXmlToDocumentIsTheIdentityButForTheShiftOfUnassignedRows)
+{
+    test::TempDir dir;
+    std::mt19937 rng(31);
+    for (int run = 0; run < 20; ++run) {
+        // the empty profile first, then profiles as a load leaves them
+        ProfileDocument original = run == 0 ? checkedEmptyProfile() : loadedDocument(rng);
+        ConfigRecord record;
+        ASSERT_TRUE(exportProfile(original, record, dir / "p.xml"));
+        ProfileDocument read;
+        ASSERT_TRUE(importProfile(read, record, dir / "p.xml"));
+
+        std::vector<std::string> diff = differences(original, read);
+        std::size_t shiftOff = 0;
+        std::erase_if(diff, [&](const std::string &d) {
+            if (d.starts_with("TBL_BTN ") && d.find(",Shift [---] then [OFF]") != std::string::npos) {
+                ++shiftOff;
+                return true;
+            }
+            return isUnstored(d); // the file holds the stored controls only
+        });
+        ASSERT_TRUE(diff.empty()) << "run " << run << "\n" << joined(diff);
+
+        std::size_t unassigned = 0;
+        for (std::size_t r = 1; r <= buttons::kRows; ++r)
+            unassigned += original.cell(TableId::Buttons, r, buttons::kPhysical) == "---" ? 1 : 0;
+        EXPECT_EQ(shiftOff, unassigned) << "run " << run;
+
+        ConfigRecord before;
+        ConfigRecord after;
+        GUI_TO_CNF(original, before);
+        GUI_TO_CNF(read, after);
+        ASSERT_EQ(before, after) << "run " << run << ": the difference reaches the record";
+    }
+}
+
+} // namespace
+
+TEST(ResetProfile, LeavesWhatALoadOfItsOwnImageLeaves)
+{
+    kxr::ProfileDocument doc;
+    doc.setCell(kxr::TableId::Axes, 1, 1, "X");
+    doc.setText(kxr::textControl("dev_name"), "Old stick");
+    kxr::resetProfile(doc);
+    EXPECT_EQ(doc.text(kxr::textControl("dev_name")), "KXR NO PROFILE");
+    const kxr::ProfileDocument once = doc;
+    kxr::ConfigRecord record;
+    kxr::GUI_TO_CNF(doc, record);
+    kxr::CNF_TO_GUI(record, doc);
+    EXPECT_TRUE(doc == once);
+    kxr::resetProfile(doc);
+    EXPECT_TRUE(doc == once);
+}

@@ -1,0 +1,236 @@
+#include "core/files/profile_files.h"
+
+#include "core/files/file_io.h"
+#include "core/files/intel_hex.h"
+#include "core/profile/vocabulary.h"
+
+#include "tests/fixtures/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace kxr;
+
+namespace {
+
+ConfigRecord sampleRecord()
+{
+    ConfigRecord record;
+    for (std::size_t i = 0; i < record::kSize; ++i)
+        record.bytes()[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return record;
+}
+
+std::vector<std::string> lines(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            out.push_back(text.substr(at));
+            break;
+        }
+        out.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+void writeBytes(const std::filesystem::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(ProfileFileKind, ByExtensionInAnyCase)
+{
+    EXPECT_EQ(profileFileKind("a/b.xml"), ProfileFileKind::Xml);
+    EXPECT_EQ(profileFileKind("b.XmL"), ProfileFileKind::Xml);
+    EXPECT_EQ(profileFileKind("b.Bin"), ProfileFileKind::Bin);
+    EXPECT_EQ(profileFileKind("b.HEXE"), ProfileFileKind::Hexe);
+    EXPECT_EQ(profileFileKind("b.hexb"), ProfileFileKind::Other);
+    EXPECT_EQ(profileFileKind("xml"), ProfileFileKind::Other);
+}
+
+TEST(HexeFile, ThirtyThreeLinesOfTheSealedImage)
+{
+    ConfigRecord record = sampleRecord();
+    const std::string text = hexeText(record);
+    EXPECT_TRUE(record.check().ok()) << "the record keeps the CRCs the file carries";
+
+    ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+    const std::vector<std::string> all = lines(text.substr(0, text.size() - 2));
+    ASSERT_EQ(all.size(), 33u);
+    EXPECT_EQ(all.back(), ":00000001FF");
+    ConfigImage fromText;
+    for (std::size_t n = 0; n < 32; ++n) {
+        const std::string &line = all[n];
+        ASSERT_EQ(line.size(), 1u + 2 * (1 + 2 + 1 + 32 + 1)) << n;
+        EXPECT_TRUE(hexLineValid(line)) << line;
+        EXPECT_EQ(line.find_first_of("abcdef"), std::string::npos) << line;
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, ":20%04zX00", n * 32);
+        EXPECT_EQ(line.substr(0, 9), prefix);
+        for (std::size_t i = 0; i < 32; ++i)
+            fromText.bytes()[n * 32 + i] = static_cast<std::uint8_t>(std::stoi(line.substr(9 + 2 * i, 2), nullptr, 16));
+    }
+    EXPECT_TRUE(fromText.check().ok());
+    for (std::size_t a = 872; a <= 910; ++a)
+        EXPECT_EQ(fromText.bytes()[a], 0xFF) << a;
+    EXPECT_EQ(fromText, ConfigImage::fromRecord(record));
+
+    const Result<ConfigImage> read = hexeImage(text);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, fromText);
+}
+
+TEST(HexeFile, ReadingRefusesLinesWithABadChecksum)
+{
+    ConfigRecord record = sampleRecord();
+    std::string text = hexeText(record);
+    text[9] = text[9] == '0' ? '1' : '0'; // first data digit of the first line
+    EXPECT_FALSE(hexeImage(text));
+}
+
+TEST(BinFile, RecordByteForByte)
+{
+    test::TempDir dir;
+    const ConfigRecord record = sampleRecord();
+    ASSERT_TRUE(saveBinRecord(record, dir / "p.bin"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "p.bin"), 985u);
+    const Result<ConfigRecord> read = loadBinRecord(dir / "p.bin");
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, record);
+}
+
+TEST(BinFile, ShortFileRefusedLongerFileCut)
+{
+    const std::string bytes(984, '\x11');
+    const Result<ConfigRecord> shortOne = binRecord(bytes);
+    ASSERT_FALSE(shortOne);
+    EXPECT_EQ(shortOne.error(), "the file holds 984 bytes; a profile record needs 985");
+    const Result<ConfigRecord> longOne = binRecord(std::string(985, '\x22') + "tail");
+    ASSERT_TRUE(longOne);
+    EXPECT_EQ(longOne->bytes()[984], 0x22);
+}
+
+// Options block as the profile page builds it, with the given meaningful bytes.
+ConfigRecord withOptions(std::uint8_t panel, std::uint8_t flags, std::uint8_t grip, std::uint8_t base, std::uint8_t pcb)
+{
+    ProfileOptions o;
+    o.panel = panel;
+    o.flags = flags;
+    o.grip = grip;
+    o.base = base;
+    o.pcb = pcb;
+    ConfigRecord record;
+    const auto block = o.optionsBlock();
+    std::copy(block.begin(), block.end(), record.optionsBlock().begin());
+    return record;
+}
+
+struct Recorder {
+    std::vector<std::string> calls;
+    BinImportSteps steps()
+    {
+        BinImportSteps s;
+        s.recordToDocument = [this](const ConfigRecord &, ProfileDocument &) { calls.push_back("convert"); };
+        s.resetProfile = [this](ProfileDocument &doc) {
+            calls.push_back("reset");
+            doc.reset();
+        };
+        // the wizard offers every key once presets are reset
+        s.resetPresets = [this](ProfileDocument &doc) {
+            calls.push_back("presets");
+            auto all = [](const Vocabulary &keys, std::string_view prompt) {
+                std::vector<std::string> items { std::string(prompt) };
+                for (std::string_view k : keys.items())
+                    items.emplace_back(k);
+                return items;
+            };
+            doc.setItems(selectControl("pfl_base"), all(vocab::kBaseKeys, "-SELECT BASE-"));
+            doc.setItems(selectControl("pfl_grip"), all(vocab::kGripKeys, "-SELECT GRIP-"));
+            doc.setItems(selectControl("pfl_panel"), all(vocab::kPanelKeys, "-NO PANEL-"));
+        };
+        s.presetChanged = [this](ProfileDocument &doc, SelectControl c) {
+            calls.push_back(doc.spec(c.index).name + "=" + std::string(doc.selectedText(c)));
+        };
+        s.sideChosen = [this](ProfileDocument &, int side) { calls.push_back("side" + std::to_string(side)); };
+        s.checkHelp = [this](ProfileDocument &) { calls.push_back("help"); };
+        return s;
+    }
+};
+
+TEST(BinImport, OptionBytesChooseWhatExistsInTheirTables)
+{
+    ProfileDocument doc;
+    Recorder r;
+    // flags: left, device mode 1, no twist, split
+    const ConfigRecord record = withOptions(4, 0x01 | 0x04 | 0x10 | 0x20, 36, 2, 3);
+    applyBinOptionBytes(doc, record, r.steps());
+    EXPECT_EQ(r.calls,
+        (std::vector<std::string> { "presets", "pfl_base=" + std::string(vocab::kBaseKeys.text(2)), "side1", "help",
+            "pfl_panel=" + std::string(vocab::kPanelKeys.text(4)) }));
+    EXPECT_EQ(doc.selected(selectControl("pfl_grip")), -1) << "grip 36 is past the table: left as reset";
+    EXPECT_EQ(doc.digit(digitControl("hwd_report_profile_grip")), 36);
+    EXPECT_EQ(doc.selected(selectControl("dev_pcb")), 3);
+    EXPECT_EQ(doc.selected(selectControl("dev_pcb_new")), 3);
+    EXPECT_EQ(doc.selected(selectControl("dev_mode")), 1);
+    EXPECT_EQ(doc.selected(selectControl("dev_side")), 0);
+    EXPECT_TRUE(doc.checked(checkControl("dev_notwist")));
+    EXPECT_TRUE(doc.checked(checkControl("dev_split")));
+}
+
+TEST(BinImport, ErasedOptionBytesChooseNothing)
+{
+    ProfileDocument doc;
+    doc.select(selectControl("dev_pcb"), 5);
+    Recorder r;
+    ConfigRecord record;
+    std::fill(record.optionsBlock().begin(), record.optionsBlock().end(), 0xFF);
+    record.optionsBlock()[10] = 0;
+    applyBinOptionBytes(doc, record, r.steps());
+    EXPECT_EQ(doc.selected(selectControl("dev_pcb")), 5);
+    EXPECT_EQ(r.calls, (std::vector<std::string> { "presets", "help" }));
+}
+
+TEST(BinImport, ShortFileIsRefusedBeforeTheProfileIsReset)
+{
+    test::TempDir dir;
+    writeBytes(dir / "short.bin", std::string(900, '\0'));
+    ProfileDocument doc;
+    doc.setText(textControl("dev_name"), "MINE");
+    Recorder r;
+    const Status status = importBinProfile(doc, dir / "short.bin", r.steps());
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().find("900 bytes"), std::string::npos) << status.error();
+    EXPECT_TRUE(r.calls.empty());
+    EXPECT_EQ(doc.text(textControl("dev_name")), "MINE");
+
+    EXPECT_FALSE(importBinProfile(doc, dir / "missing.bin", r.steps()));
+    EXPECT_TRUE(r.calls.empty());
+}
+
+TEST(BinImport, WithoutTheConversionNothingIsTouched)
+{
+    test::TempDir dir;
+    ASSERT_TRUE(saveBinRecord(sampleRecord(), dir / "p.bin"));
+    ProfileDocument doc;
+    doc.setText(textControl("dev_name"), "MINE");
+    const Status status = importBinProfile(doc, dir / "p.bin", BinImportSteps {});
+    ASSERT_FALSE(status);
+    EXPECT_EQ(doc.text(textControl("dev_name")), "MINE");
+
+    Recorder r;
+    ASSERT_TRUE(importBinProfile(doc, dir / "p.bin", r.steps()));
+    ASSERT_GE(r.calls.size(), 3u);
+    EXPECT_EQ(r.calls[0], "reset");
+    EXPECT_EQ(r.calls[1], "convert");
+    EXPECT_EQ(r.calls[2], "presets");
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "device/protocol/live_monitor.h"
+
+#include <gtest/gtest.h>
+
+#include "core/profile/profile_document.h"
+
+using namespace kxr;
+
+TEST(LiveMonitor, UptimeVoltageLifetime)
+{
+    StatusReport r;
+    r.setUptime(1, 2, 3);
+    r.setVoltage(0x32, true); // byte 0xB2
+    r.setLifetime(4711);
+    auto s = decodeStatus(r);
+    EXPECT_EQ(s.uptimeText, "1.2.3");
+    EXPECT_EQ(s.uptimeSeconds, 3723u);
+    EXPECT_EQ(s.voltageText, "5.0v");
+    EXPECT_TRUE(s.voltageAlarm);
+    EXPECT_EQ(s.lifetimeText, "4711");
+
+    r.setUptime(1, 2, 4);
+    r.setVoltage(0, false);
+    s = decodeStatus(r);
+    EXPECT_EQ(s.uptimeText, "1:2:4");
+    EXPECT_EQ(s.voltageText, "---");
+    EXPECT_FALSE(s.voltageAlarm);
+}
+
+TEST(LiveMonitor, PercentWithFourSignificantDigits)
+{
+    struct Case {
+        std::uint16_t value;
+        const char *text;
+    };
+    for (auto c : { Case { 30000, "50%" }, Case { 59999, "100%" }, Case { 0, "0%" }, Case { 20000, "33.33%" },
+             Case { 600, "1%" }, Case { 601, "1%" }, Case { 607, "1.01%" }, Case { 60000, "100%" },
+             Case { 65535, "109.2%" }, Case { 6, "0.01%" } })
+        EXPECT_EQ(percentText(c.value), c.text) << c.value;
+}
+
+TEST(LiveMonitor, ButtonsShiftAndChains)
+{
+    StatusReport r;
+    r.setButton(4, true); // physical 5
+    r.setButton(8, true); // physical 9
+    r.setShiftState(0x21);
+    r.setChainWord(0, 0x00FF);
+    auto s = decodeStatus(r);
+    EXPECT_TRUE(s.pressed[5]);
+    EXPECT_TRUE(s.pressed[9]);
+    EXPECT_FALSE(s.pressed[6]);
+    EXPECT_EQ(s.highestPressed, 9);
+    EXPECT_EQ(s.shiftText, "SHIFT [00100001]");
+    EXPECT_EQ(s.chainText.substr(0, 36), "d[00255] b[0000000011111111] h[00FF]");
+    EXPECT_EQ(s.chainText.size(), 4u * 36 + 3 * 3);
+}
+
+TEST(LiveMonitor, QuietErrorCountsOfSlavesAndPanels)
+{
+    StatusReport r;
+    r.setLinkErrors(0, 0x80 | 5); // bit 7 is not part of the count
+    r.setLinkErrors(1, 9);
+    r.setChainErrors(2, 8);
+    EXPECT_EQ(decodeStatus(r).linkErrors[0], 5);
+    LiveOptions slave;
+    slave.slaveMode = true;
+    auto s = decodeStatus(r, slave);
+    EXPECT_EQ(s.linkErrors[0], 0);
+    EXPECT_EQ(s.linkErrors[1], 9);
+    EXPECT_EQ(s.chainErrors[2], 0);
+    slave.debug = true;
+    EXPECT_EQ(decodeStatus(r, slave).linkErrors[0], 5);
+}
+
+TEST(LiveMonitor, AlpsModes)
+{
+    // centre, up, right, down, left
+    const std::array<bool, 5> upRight = { false, true, true, false, false };
+    const std::array<bool, 5> up = { false, true, false, false, false };
+    const std::array<bool, 5> centreUp = { true, true, false, false, false };
+    const std::array<bool, 5> centre = { true, false, false, false, false };
+    EXPECT_EQ(decodeAlps(1, upRight), (std::array<bool, 5> {}));
+    EXPECT_EQ(decodeAlps(2, upRight), upRight);
+    EXPECT_EQ(decodeAlps(1, up), up);
+    EXPECT_EQ(decodeAlps(1, centreUp), up);
+    EXPECT_EQ(decodeAlps(2, centreUp), up);
+    EXPECT_EQ(decodeAlps(1, centre), centre);
+}
+
+TEST(LiveMonitor, NamedAxisRowsGetLiveValues)
+{
+    ProfileDocument doc;
+    const auto name = *doc.columnIndexByCaption(TableId::Axes, "Name");
+    const auto source = *doc.columnIndexByCaption(TableId::Axes, "Source");
+    const auto port = *doc.columnIndexByCaption(TableId::Axes, "Port");
+    doc.setCell(TableId::Axes, 1, name, "X");
+    doc.setCell(TableId::Axes, 2, name, "Y");
+    doc.setCell(TableId::Axes, 2, source, "KXR_Stick");
+    doc.setCell(TableId::Axes, 2, port, "3");
+    doc.setCell(TableId::Axes, 3, name, "---");
+    StatusReport r;
+    r.setAxisRaw(0, 8000);
+    r.setAxisOutput(0, 30000);
+    r.setLinkErrors(0, 2);
+    r.setChainErrors(2, 7);
+    r.setAxisOutput(2, 100);
+    EXPECT_TRUE(applyLiveAxes(doc, decodeStatus(r)));
+    auto cell = [&](std::size_t row, const char *caption) {
+        return doc.cell(TableId::Axes, row, *doc.columnIndexByCaption(TableId::Axes, caption));
+    };
+    EXPECT_EQ(cell(1, "Raw Value"), "8000");
+    EXPECT_EQ(cell(1, "Value"), "30000");
+    EXPECT_EQ(cell(1, "Value(%)"), "50%");
+    EXPECT_EQ(cell(1, "Link error"), "2");
+    EXPECT_EQ(cell(2, "Link error"), "7"); // through its chain
+    EXPECT_NE(cell(3, "Value"), "100"); // unnamed rows stay as they are
+    EXPECT_FALSE(applyLiveAxes(doc, decodeStatus(r)));
+}
+
+TEST(LiveMonitor, AlpsHatsOfTheProfile)
+{
+    ProfileDocument doc;
+    doc.select(selectControl("alps_mod_2"), 1);
+    const char *sides[] = { "alps_cnt_2", "alps_upp_2", "alps_rgt_2", "alps_dwn_2", "alps_lft_2" };
+    for (int i = 0; i < 5; ++i)
+        doc.setDigit(digitControl(sides[i]), 20 + i);
+    StatusReport r;
+    r.setButton(20, true); // up (button 21)
+    r.setButton(21, true); // right (button 22)
+    r.setButton(2, true); // button 3 belongs to no hat
+    auto s = decodeStatus(r);
+    applyAlps(s, doc);
+    EXPECT_FALSE(s.pressed[21]);
+    EXPECT_FALSE(s.pressed[22]);
+    EXPECT_TRUE(s.pressed[3]);
+    EXPECT_EQ(s.highestPressed, 3);
+
+    doc.select(selectControl("alps_mod_2"), 2);
+    s = decodeStatus(r);
+    applyAlps(s, doc);
+    EXPECT_TRUE(s.pressed[21] && s.pressed[22]);
+}

@@ -1,0 +1,141 @@
+#include "device/shift/shift_settings.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "tests/fixtures/temp_dir.h"
+
+namespace kxr {
+namespace {
+
+std::string readFile(const std::filesystem::path &p)
+{
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class ShiftSettingsTest : public testing::Test {
+protected:
+    ShiftSettingsTest() { std::filesystem::create_directories(m_where.programFolder); }
+    void write(const std::filesystem::path &p, const std::string &text)
+    {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+    std::filesystem::path userFile() const { return m_where.userFolder / "KXR_SHIFT.INI"; }
+    std::filesystem::path localFile() const { return m_where.programFolder / "KXR_SHIFT.ini"; }
+
+    test::TempDir m_dir;
+    SettingsLocation m_where { m_dir / "program", m_dir / "appdata/KELDAR" };
+};
+
+TEST_F(ShiftSettingsTest, MissingFileGivesDefaultsInTheUserFolder)
+{
+    ShiftSettingsFile file;
+    const ShiftSettings s = ShiftSettings::load(m_where, &file);
+    EXPECT_TRUE(std::filesystem::is_directory(m_where.userFolder));
+    EXPECT_EQ(file.path, userFile());
+    EXPECT_EQ(file.captionSuffix(), "");
+    EXPECT_EQ(s, ShiftSettings {});
+    EXPECT_EQ(s.pollInterval, 200);
+    EXPECT_EQ(s.deviceIds[4], (ShiftSlotTexts { "8888", "8888" }));
+}
+
+TEST_F(ShiftSettingsTest, ALocalFileWinsAndIsWhereTheSettingsGo)
+{
+    write(userFile(), "[Main]\nPositionX=500\n");
+    write(localFile(), "[Main]\nPositionX=77\n");
+    ShiftSettingsFile file;
+    ShiftSettings s = ShiftSettings::load(m_where, &file);
+    EXPECT_EQ(file.path, localFile());
+    EXPECT_EQ(file.captionSuffix(), " (local ini file)");
+    EXPECT_EQ(s.positionX, 77);
+
+    s.positionX = 78;
+    ASSERT_TRUE(s.save(file.path));
+    EXPECT_EQ(ShiftSettings::load(m_where).positionX, 78);
+    EXPECT_EQ(IniFile::load(userFile())->value("Main", "PositionX"), "500") << "the user's copy is left alone";
+}
+
+TEST_F(ShiftSettingsTest, ValuesAndFallbacks)
+{
+    const ShiftSettings s = ShiftSettings::fromText("[main]\n"
+                                                    "positionx=-20\nPositionY=abc\nPollInterval=0\n"
+                                                    "Debug=1\nAutoStart=1\nAutoHide=yes\n"
+                                                    "[usb]\nSRC_VID=3344\nSRC_PID=0102\nDST_PID_D=beef\n"
+                                                    "DevListFilter=$1\n");
+    EXPECT_EQ(s.positionX, -20);
+    EXPECT_EQ(s.positionY, 10) << "unreadable: default";
+    EXPECT_EQ(s.pollInterval, 200) << "a zero timer would spin";
+    EXPECT_TRUE(s.debug);
+    EXPECT_TRUE(s.autoStart);
+    EXPECT_FALSE(s.autoHide);
+    EXPECT_EQ(s.deviceIds[0], (ShiftSlotTexts { "3344", "0102" }));
+    EXPECT_EQ(s.deviceIds[4], (ShiftSlotTexts { "8888", "beef" }));
+    EXPECT_TRUE(s.devListFilter);
+    EXPECT_EQ(ShiftSettings::fromText("[Main]\nPollInterval=-5\n").pollInterval, 200);
+    EXPECT_EQ(ShiftSettings::fromText("[Main]\nPollInterval=50\n").pollInterval, 50);
+}
+
+TEST_F(ShiftSettingsTest, SaveWritesEveryKeyAndLeavesAutoStartAndAutoHideAsTheFileHasThem)
+{
+    write(userFile(), "; kept\n[Main]\nAutoStart=1\nFuture=yes\n[Other]\nx=1\n");
+    ShiftSettings s = ShiftSettings::load(m_where);
+    ASSERT_TRUE(s.autoStart);
+    s.positionX = 300;
+    s.pollInterval = 150;
+    s.deviceIds[2] = { "3344", "0103" };
+    s.devListFilter = true;
+    // the window never changes them; whatever the file says at closing time stays
+    s.autoStart = false;
+    s.autoHide = true;
+    write(userFile(), readFile(userFile()) + "AutoHide=0\n");
+    ASSERT_TRUE(s.save(userFile()));
+
+    const IniFile ini = *IniFile::load(userFile());
+    struct Key {
+        const char *section, *key, *value;
+    };
+    const Key expected[] = {
+        { "Main", "PositionX", "300" },
+        { "Main", "PositionY", "10" },
+        { "Main", "PollInterval", "150" },
+        { "Main", "Debug", "0" },
+        { "Main", "AutoStart", "1" },
+        { "Main", "AutoHide", "0" },
+        { "Main", "Future", "yes" },
+        { "Other", "x", "1" },
+        { "USB", "SRC_VID", "8888" },
+        { "USB", "SRC_PID", "8888" },
+        { "USB", "DST_VID", "8888" },
+        { "USB", "DST_PID", "8888" },
+        { "USB", "DST_VID_B", "3344" },
+        { "USB", "DST_PID_B", "0103" },
+        { "USB", "DST_VID_C", "8888" },
+        { "USB", "DST_PID_C", "8888" },
+        { "USB", "DST_VID_D", "8888" },
+        { "USB", "DST_PID_D", "8888" },
+        { "USB", "DevListFilter", "1" },
+    };
+    for (const auto &e : expected)
+        EXPECT_EQ(ini.value(e.section, e.key), e.value) << e.section << "/" << e.key;
+
+    ShiftSettings back = ShiftSettings::load(m_where);
+    back.autoStart = s.autoStart;
+    back.autoHide = s.autoHide;
+    EXPECT_EQ(back, s) << "everything else reads back as written";
+}
+
+TEST_F(ShiftSettingsTest, AbsentAutoKeysAreWrittenAsOff)
+{
+    ShiftSettings s;
+    s.autoStart = true;
+    ASSERT_TRUE(s.save(userFile()));
+    const IniFile ini = *IniFile::load(userFile());
+    EXPECT_EQ(ini.value("Main", "AutoStart"), "0");
+    EXPECT_EQ(ini.value("Main", "AutoHide"), "0");
+}
+
+} // namespace
+} // namespace kxr

@@ -1,0 +1,200 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/axes/axes_conversion.h"
+#include "core/profile/profile_document.h"
+#include "tests/tool/shell/main_window_fixture.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/pages/axes/axis_editor_panel.h"
+#include "tool/pages/axes/uFormAXS.h"
+#include "tool/shell/page_image.h"
+
+namespace {
+
+class AxesPageTest : public testing::Test, public kxr::test::MainWindowFixture {
+protected:
+    TFormMain &openOnAxes()
+    {
+        TFormMain &w = open();
+        w.img_axsClick();
+        QApplication::processEvents();
+        return w;
+    }
+
+    static QString cell(TFormAXS *page, int row, const char *caption)
+    {
+        QTableWidget *t = page->TBL_AXS();
+        for (int c = 0; c < t->columnCount(); ++c)
+            if (t->horizontalHeaderItem(c)->text() == caption)
+                return t->item(row - 1, c)->text();
+        ADD_FAILURE() << caption;
+        return {};
+    }
+
+    static void doubleClickRow(TFormAXS *page, int row)
+    {
+        QTableWidget *t = page->TBL_AXS();
+        const QRect r = t->visualItemRect(t->item(row - 1, 1));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+    }
+
+    template <class T> static T *control(TFormAXS *page, const char *name)
+    {
+        T *w = page->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_F(AxesPageTest, TheTableHasItsColumnsAndShowsARecordsTwelveRows)
+{
+    TFormMain &w = openOnAxes();
+    TFormAXS *page = w.FormAXS;
+    QTableWidget *t = page->TBL_AXS();
+    ASSERT_EQ(t->rowCount(), 12);
+    ASSERT_EQ(t->columnCount(), 49);
+    EXPECT_EQ(t->horizontalHeaderItem(0)->text(), "Num");
+    EXPECT_EQ(t->horizontalHeaderItem(48)->text(), "Relative");
+    EXPECT_EQ(t->columnWidth(4), 60);
+    EXPECT_EQ(t->columnWidth(26), 55);
+
+    kxr::ConfigRecord rec;
+    for (std::size_t n = 1; n <= 12; ++n) {
+        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kName), static_cast<std::uint8_t>(n <= 8 ? n : 11));
+        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kSource), 5);
+        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kPort), 16);
+    }
+    kxr::axesRecordToDocument(rec, w.document());
+    page->BtnChkTblAxsClick();
+    EXPECT_EQ(cell(page, 1, "Name"), "X");
+    EXPECT_EQ(cell(page, 8, "Name"), "Dial");
+    EXPECT_EQ(cell(page, 12, "Name"), "[service]");
+    EXPECT_EQ(cell(page, 12, "Num"), "S4");
+    EXPECT_EQ(cell(page, 3, "Port"), "4");
+}
+
+TEST_F(AxesPageTest, DoubleClickOpensTheEditorAndSaveWritesTheSourceRules)
+{
+    TFormMain &w = openOnAxes();
+    TFormAXS *page = w.FormAXS;
+    w.document().setCell(kxr::TableId::Axes, 2, 1, "Y");
+    page->BtnChkTblAxsClick();
+
+    doubleClickRow(page, 2);
+    ASSERT_TRUE(page->editorVisible());
+    EXPECT_EQ(page->axs_active_row, 2);
+    EXPECT_FALSE(w.findChild<QWidget *>("btnRead_MK")->isEnabled()); // the main window is locked
+    EXPECT_EQ(control<QComboBox>(page, "axs_name")->currentText(), "Y");
+
+    control<QComboBox>(page, "axs_sorc")->setCurrentText("KXR_Sens");
+    EXPECT_EQ(control<QSpinBox>(page, "axs_clbr_end")->value(), 60000);
+    EXPECT_FALSE(control<QWidget>(page, "grp_va")->isEnabled());
+    control<QComboBox>(page, "axs_clbr")->setCurrentText("With center");
+    EXPECT_EQ(control<QSpinBox>(page, "axs_clbr_low")->value(), 30000);
+    EXPECT_TRUE(control<QWidget>(page, "axs_clbr_low")->isVisible());
+    EXPECT_FALSE(control<QWidget>(page, "axs_clbr_hgh")->isVisible());
+    control<QComboBox>(page, "axs_sorc")->setCurrentText("Analog");
+    control<QSpinBox>(page, "axs_port")->setValue(8);
+
+    QTest::mouseClick(control<QPushButton>(page, "BtnSave"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(page->editorVisible());
+    EXPECT_TRUE(w.findChild<QWidget *>("btnRead_MK")->isEnabled());
+    EXPECT_EQ(cell(page, 2, "Source"), "Analog");
+    EXPECT_EQ(cell(page, 2, "Cal.END"), "16000");
+    EXPECT_EQ(cell(page, 2, "Cal.LOW"), "8000");
+    EXPECT_EQ(cell(page, 2, "Log.LOW"), "50");
+    EXPECT_EQ(cell(page, 2, "Log.END"), "100");
+    EXPECT_EQ(cell(page, 2, "Port"), "8");
+    EXPECT_EQ(cell(page, 2, "Num"), "P2");
+
+    kxr::ConfigRecord rec;
+    kxr::axesDocumentToRecord(w.document(), rec);
+    EXPECT_EQ(rec.get(kxr::setup::kAxis.at(2, kxr::setup::axis::kPort)), 14);
+}
+
+TEST_F(AxesPageTest, ANameClashAsksBeforeSavingAndCancelKeepsTheEditorOpen)
+{
+    TFormMain &w = openOnAxes();
+    TFormAXS *page = w.FormAXS;
+    w.document().setCell(kxr::TableId::Axes, 1, 1, "X");
+    w.document().setCell(kxr::TableId::Axes, 4, 1, "Z");
+    page->BtnChkTblAxsClick();
+    doubleClickRow(page, 4);
+    control<QComboBox>(page, "axs_name")->setCurrentText("X");
+    EXPECT_EQ(page->axs_name_error(), "Name \"X\" is allready used for axis P1");
+
+    ScopedMessageAnswer answer(-1);
+    page->BtnSaveClick();
+    ASSERT_EQ(answer.texts().size(), 1);
+    EXPECT_TRUE(answer.texts()[0].contains(QString::fromUtf8("\"\u0421ANCEL\"")));
+    EXPECT_TRUE(page->editorVisible());
+    EXPECT_EQ(cell(page, 4, "Name"), "Z");
+
+    answer.setAnswer(1);
+    page->BtnSaveClick();
+    EXPECT_FALSE(page->editorVisible());
+    EXPECT_EQ(cell(page, 4, "Name"), "X");
+    EXPECT_EQ(page->TBL_AXS()->item(3, 1)->background().color(), QColor(200, 40, 40));
+}
+
+TEST_F(AxesPageTest, EscapeCancelsAndEnterSavesAndOpensTheNextRow)
+{
+    TFormMain &w = openOnAxes();
+    TFormAXS *page = w.FormAXS;
+    doubleClickRow(page, 12);
+    ASSERT_TRUE(page->editorVisible());
+    page->saveAndNext();
+    EXPECT_TRUE(page->editorVisible());
+    EXPECT_EQ(page->PnlAXSe()->model().row(), 1u);
+    page->cancel();
+    EXPECT_FALSE(page->editorVisible());
+    EXPECT_EQ(page->axs_active_row, 0);
+    EXPECT_TRUE(w.pageImage("img_hlp")->isEnabled());
+}
+
+TEST_F(AxesPageTest, InsertAndDeleteKeysWorkOnTheSelectedRow)
+{
+    TFormMain &w = openOnAxes();
+    TFormAXS *page = w.FormAXS;
+    w.document().setCell(kxr::TableId::Axes, 3, 1, "Z");
+    page->BtnChkTblAxsClick();
+    QTableWidget *t = page->TBL_AXS();
+    t->setFocus();
+    t->setCurrentCell(2, 1);
+    QTest::keyClick(t, Qt::Key_Insert);
+    EXPECT_EQ(cell(page, 3, "Name"), "---");
+    EXPECT_EQ(cell(page, 4, "Name"), "Z");
+    EXPECT_EQ(page->axs_active_row, 3);
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_EQ(cell(page, 3, "Name"), "Z");
+}
+
+TEST_F(AxesPageTest, ControllerWideControlsEditTheDocument)
+{
+    TFormMain &w = openOnAxes();
+    TFormAXS *page = w.FormAXS;
+    auto *type = control<QComboBox>(page, "ab_typ_3");
+    type->setCurrentText("Hardware");
+    auto *from = control<QDoubleSpinBox>(page, "ab_beg_3");
+    EXPECT_EQ(from->maximum(), 65535);
+    from->setValue(40000);
+    EXPECT_EQ(w.document().digit(kxr::digitControl("ab_beg_3")), 40000);
+
+    w.document().setDigit(kxr::digitControl("osi_zm_del"), 6);
+    EXPECT_EQ(control<QDoubleSpinBox>(page, "osi_zm_del")->value(), 6);
+    control<QComboBox>(page, "sf_zon_prm_mod")->setCurrentText("HOLD ON");
+    control<QDoubleSpinBox>(page, "sf_zon_prm_btn")->setValue(12);
+    control<QComboBox>(page, "sf_zon_prm_mod")->setCurrentText("---");
+    EXPECT_EQ(w.document().digit(kxr::digitControl("sf_zon_prm_btn")), 0);
+}

@@ -1,0 +1,120 @@
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/named_mutex.h"
+#include "platform/trace.h"
+#include "tests/tool/shell/main_window_fixture.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/shell/application.h"
+
+using kxr::NamedMutex;
+using kxr::tool::parseArguments;
+
+namespace {
+
+class ApplicationTest : public testing::Test {
+protected:
+    int runWith(const QStringList &args)
+    {
+        MainWindowOptions w;
+        w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
+        w.clock = &m_clock;
+        w.splash = false;
+        w.backend = std::make_shared<kxr::test::MainWindowFixture::NoDevices>();
+        return kxr::tool::run(parseArguments(args), w);
+    }
+
+    kxr::test::TempDir m_dir;
+    kxr::test::ScopedEnv m_runtime { "XDG_RUNTIME_DIR", m_dir.path().string() };
+    kxr::VirtualClock m_clock;
+};
+
+} // namespace
+
+TEST(ApplicationArguments, SwitchesAreTakenOutOfTheCommandLine)
+{
+    auto o = parseArguments({ "--trace", "3344", "autoKill", "0100", "EXPORT", "a.xml", "--simulate=s.json" });
+    EXPECT_TRUE(o.trace);
+    EXPECT_EQ(o.autoKillCount, 1);
+    EXPECT_TRUE(o.simulateRequested);
+    EXPECT_EQ(o.simulate, "s.json");
+    EXPECT_EQ(o.commandLine, (QStringList { "3344", "0100", "EXPORT", "a.xml" }));
+}
+
+TEST_F(ApplicationTest, SiblingToolsAreEachReportedAndNoWindowOpens)
+{
+    NamedMutex shift;
+    NamedMutex link;
+    ASSERT_TRUE(shift.acquire("KXR_SHIFT"));
+    ASSERT_TRUE(link.acquire("KXR_LINK"));
+    ScopedMessageAnswer answers;
+    EXPECT_NE(runWith({}), 0);
+    EXPECT_EQ(answers.texts(),
+        (QStringList { "Please close program 'KXR Shift Tool'.", "Please close program 'KXR Link Tool'." }));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "FormMain");
+}
+
+TEST_F(ApplicationTest, SecondCopyIsRefusedFirstOneUntouched)
+{
+    NamedMutex first;
+    ASSERT_TRUE(first.acquire("KXR-JOY-20240124"));
+    ScopedMessageAnswer answers;
+    EXPECT_NE(runWith({}), 0);
+    EXPECT_EQ(answers.texts(), QStringList { "The program already running." });
+    EXPECT_TRUE(first.held());
+    EXPECT_TRUE(NamedMutex::exists("KXR-JOY-20240124"));
+}
+
+TEST_F(ApplicationTest, RunsTheWindowAndReleasesTheMutexAtTheEnd)
+{
+    kxr::TraceCapture trace;
+    bool sawLock = false;
+    QTimer::singleShot(0, [&] {
+        sawLock = NamedMutex::exists("KXR-JOY-20240124");
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FormMain")
+                w->close();
+    });
+    EXPECT_EQ(runWith({}), 0);
+    EXPECT_TRUE(sawLock);
+    EXPECT_FALSE(NamedMutex::exists("KXR-JOY-20240124"));
+    EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : Begin[20240124]."));
+    EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : End."));
+    EXPECT_EQ(m_clock.now().count() >= 200, true);
+}
+
+TEST_F(ApplicationTest, SimulateServesTheVirtualControllerAndRefusesABadScenario)
+{
+    MainWindowOptions w;
+    w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
+    w.clock = &m_clock;
+    w.splash = false;
+    // the first enumeration comes after half a second of real timer ticks; wait for it, but
+    // not forever on a loaded machine
+    std::size_t rows = 0;
+    int waited = 0;
+    QTimer watch;
+    watch.setInterval(100);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<TFormMain *>(top)) {
+                rows = main->deviceRows().size();
+                if (rows > 0 || ++waited > 200)
+                    main->close();
+            }
+    });
+    watch.start();
+    EXPECT_EQ(kxr::tool::run(parseArguments({ "--simulate" }), w), 0);
+    EXPECT_EQ(rows, 1u);
+    // the demo connects to ANY controller but leaves the stored VID/PID alone
+    EXPECT_EQ(kxr::Settings::load(w.settingsLocation).vid, "8888");
+
+    ScopedMessageAnswer answers;
+    EXPECT_EQ(
+        kxr::tool::run(parseArguments({ "--simulate=" + QString::fromStdString((m_dir / "none.json").string()) }), w),
+        2);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].startsWith("Can't load the simulation "));
+}

@@ -1,0 +1,267 @@
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "core/app/view_rules.h"
+#include "platform/ini_file.h"
+#include "platform/trace.h"
+#include "tests/tool/shell/main_window_fixture.h"
+#include "tool/pages/axes/uFormAXS.h"
+#include "tool/pages/calibration/uFormCLBR.h"
+#include "tool/pages/profile/uFormHELP.h"
+#include "tool/shell/options_panel.h"
+#include "tool/shell/page_image.h"
+#include "tool/shell/page_window.h"
+
+namespace {
+
+class MainWindowTest : public testing::Test, public kxr::test::MainWindowFixture { };
+
+// a page whose editor panel is open, to see where Esc and Enter go
+class RecordingEditor : public QObject {
+public:
+    int cancels = 0;
+    int saves = 0;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartUpTracesEveryStepAndCreatesTheEightPagesInOrder)
+{
+    kxr::TraceCapture trace;
+    TFormMain &w = open(true);
+    const auto &lines = trace.lines();
+    const char *steps[] = { "START", "Object1", "Forms01", "Forms02", "Forms03", "Forms04", "Forms05", "Forms06",
+        "Forms07", "Forms08", "Forms09", "INI", "HINTS", "USB/VID/PID", "Object2", "ResetForms", "DebugString",
+        "FormOff", "GUI", "HotKey", "Timer", "Profile", "CommandLine", "FINISHED" };
+    size_t at = 0;
+    for (const char *s : steps) {
+        auto it = std::find(
+            lines.begin() + static_cast<long>(at), lines.end(), std::string("KXR_JOY_SETUP : FormCreate.") + s);
+        ASSERT_NE(it, lines.end()) << s;
+        at = static_cast<size_t>(it - lines.begin());
+    }
+    EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : FormCreate.USB/VID/PID.HID_CREATE()"));
+
+    std::vector<std::string> names;
+    for (auto *p : w.pages())
+        names.push_back(p->objectName().toStdString());
+    EXPECT_EQ(names, std::vector<std::string>(std::begin(kxr::kPageNames), std::end(kxr::kPageNames)));
+    for (auto *p : w.pages())
+        EXPECT_EQ(p->parentWidget(), w.workspace());
+
+    EXPECT_EQ(w.windowTitle(), "KXR Configuration Tool [KXR-JOY-20240124]");
+    EXPECT_EQ(w.TmrEnumUSB()->interval(), 10);
+    EXPECT_TRUE(w.TmrEnumUSB()->isActive());
+    EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
+    EXPECT_EQ(w.TmrEnumUSB_State(), 1);
+    EXPECT_GT(w.TmrEnumUSB_Delay(), 30); // the timer runs already; a tick may have passed
+    EXPECT_EQ(w.width(), 1369);
+    EXPECT_EQ(w.height(), 760);
+    EXPECT_FALSE(w.optionsPanel()->isVisible());
+    EXPECT_EQ(w.connect_vid_str, "8888");
+    EXPECT_EQ(w.connect_vid, 0x8888);
+}
+
+TEST_F(MainWindowTest, PageImagesSwitchPagesAndRememberTheLastOne)
+{
+    TFormMain &w = open();
+    for (auto [image, pageName] : { std::pair { "img_btn", "FormBTN" }, { "img_out", "FormOUT" },
+             { "img_hlp", "FormHELP" }, { "img_fmw", "FormFMW" }, { "img_axs", "FormAXS" } }) {
+        QTest::mouseClick(w.pageImage(image), Qt::LeftButton);
+        for (auto *p : w.pages())
+            EXPECT_EQ(p->isVisible(), p->objectName() == pageName) << image << " " << p->objectName().toStdString();
+        EXPECT_TRUE(w.pageImage(image)->pressedPicture());
+        EXPECT_EQ(w.settings().pageGui, pageName);
+    }
+    w.close();
+    close();
+    auto ini = kxr::IniFile::load(location().userFolder / "KXR_JOY_SETUP.ini");
+    ASSERT_TRUE(ini.ok());
+    EXPECT_EQ(ini->value("MAIN", "PageGUI"), "FormAXS");
+}
+
+TEST_F(MainWindowTest, LiteProAndDebugFollowTheViewRules)
+{
+    TFormMain &w = open();
+    w.setConnection(true, false);
+    QTest::mouseClick(w.pageImage("img_btn"), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QWidget *>("Btn_GUI_Lite"), Qt::LeftButton);
+    EXPECT_TRUE(w.pageImage("img_lite")->isVisible());
+    EXPECT_FALSE(w.pageImage("img_axs")->isVisible());
+    EXPECT_FALSE(w.pageImage("img_btn")->isVisible());
+    // the buttons page has no Lite form: it stays where it was, nothing new is shown
+    EXPECT_FALSE(w.page("FormLITE")->isVisible());
+
+    QTest::mouseClick(w.findChild<QWidget *>("Btn_GUI_Pro"), Qt::LeftButton);
+    EXPECT_TRUE(w.pageImage("img_btn")->isVisible());
+    EXPECT_TRUE(w.page("FormBTN")->isVisible());
+
+    QTest::mouseClick(w.findChild<QWidget *>("Btn_GUI_Debug"), Qt::LeftButton);
+    EXPECT_TRUE(w.settings().debug);
+    EXPECT_TRUE(w.findChild<QCheckBox *>("qui_dbg")->isChecked());
+    EXPECT_EQ(w.height(), 880);
+    EXPECT_TRUE(w.findChild<QWidget *>("DebugText")->isVisible());
+    w.WMHOTKEY(2);
+    EXPECT_EQ(w.height(), 760);
+    EXPECT_FALSE(w.findChild<QWidget *>("DebugText")->isVisible());
+}
+
+TEST_F(MainWindowTest, RuleTableGovernsControlsByNameAndSkipsMissingOnes)
+{
+    TFormMain &w = open();
+    // a control that a page's own work adds later is governed without touching the rules
+    auto *pcb = new QWidget(w.FormHELP);
+    pcb->setObjectName("PnlSetPCB");
+    auto *reset = w.FormAXS->findChild<QWidget *>("BtnResetAxes");
+    ASSERT_NE(reset, nullptr);
+    w.BtnGUIClick();
+    EXPECT_TRUE(pcb->isHidden());
+    EXPECT_EQ(pcb->height(), 46); // factory mode off
+    EXPECT_TRUE(reset->isHidden());
+    w.findChild<QCheckBox *>("qui_pcb")->setChecked(true);
+    EXPECT_FALSE(pcb->isHidden());
+    w.findChild<QCheckBox *>("qui_dbg")->setChecked(true);
+    EXPECT_FALSE(reset->isHidden());
+}
+
+TEST_F(MainWindowTest, DeviceWithoutProfileLeavesProfileAndFirmwareImages)
+{
+    TFormMain &w = open();
+    w.connect_default_set = true;
+    w.setConnection(true, false);
+    for (auto *name : { "img_lite", "img_axs", "img_btn", "img_out" })
+        EXPECT_FALSE(w.pageImage(name)->isVisible()) << name;
+    EXPECT_TRUE(w.pageImage("img_hlp")->isVisible());
+    EXPECT_TRUE(w.pageImage("img_fmw")->isVisible());
+    EXPECT_TRUE(w.page("FormHELP")->isVisible());
+}
+
+TEST_F(MainWindowTest, OptionsPanelTogglesWithHotKeyAndRightClickOnEmptyList)
+{
+    TFormMain &w = open();
+    w.WMHOTKEY(4);
+    EXPECT_TRUE(w.optionsPanel()->isVisible());
+    EXPECT_FALSE(w.workspace()->isVisible());
+    EXPECT_EQ(w.optionsPanel()->title(), "Application options (Show/Hide CTRL+F12)");
+    auto *list = w.findChild<QAbstractScrollArea *>("DevListGUI");
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(w.optionsPanel()->isVisible());
+    EXPECT_TRUE(w.workspace()->isVisible());
+    auto *ini = w.findChild<QLabel *>("ini_path");
+    EXPECT_EQ(ini->text().toStdString(), (location().userFolder / "KXR_JOY_SETUP.ini").string());
+}
+
+TEST_F(MainWindowTest, LockAndUnlockTheDeviceControls)
+{
+    TFormMain &w = open();
+    w.BtnGUIONClick();
+    EXPECT_TRUE(w.findChild<QWidget *>("btnRead_MK")->isEnabled());
+    w.BtnGUIOFFClick();
+    EXPECT_FALSE(w.findChild<QWidget *>("btnWrite_MK")->isEnabled());
+    EXPECT_FALSE(w.pageImage("img_hlp")->isEnabled());
+    w.BtnGUIONClick();
+    EXPECT_TRUE(w.pageImage("img_hlp")->isEnabled());
+}
+
+TEST_F(MainWindowTest, KeysAreSeenFirstByTheWindow)
+{
+    TFormMain &w = open();
+    // through the window system, so the key lands where a real one would
+    QTest::keyPress(w.windowHandle(), Qt::Key_Control);
+    EXPECT_EQ(w.keyboard_key, 17);
+    QTest::keyRelease(w.windowHandle(), Qt::Key_Control);
+    EXPECT_EQ(w.keyboard_key, 0);
+}
+
+TEST_F(MainWindowTest, SettingsOfTheOptionsPanelSurviveARestart)
+{
+    {
+        TFormMain &w = open();
+        w.findChild<QCheckBox *>("usb_list_filter")->setChecked(true);
+        w.findChild<QCheckBox *>("backup_profile")->setChecked(false);
+        close();
+    }
+    TFormMain &w = open();
+    EXPECT_TRUE(w.findChild<QCheckBox *>("usb_list_filter")->isChecked());
+    EXPECT_TRUE(w.findChild<QCheckBox *>("backup_profile")->isChecked()); // never written
+}
+
+TEST_F(MainWindowTest, LocalSettingsFileShowsInTheCaption)
+{
+    std::filesystem::create_directories(location().programFolder);
+    std::ofstream(location().programFolder / "KXR_JOY_SETUP.ini") << "[MAIN]\nTimerInterval=0\n";
+    TFormMain &w = open();
+    EXPECT_EQ(w.windowTitle(), "KXR Configuration Tool [KXR-JOY-20240124] (local ini file)");
+    EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
+}
+
+TEST_F(MainWindowTest, ShutdownRunsItsStepsInOrderAndStopsTimers)
+{
+    TFormMain &w = open();
+    kxr::TraceCapture trace;
+    w.close();
+    std::vector<std::string> expected;
+    for (auto *s : { "START", "INI", "LOCALISATION", "Timer", "Object", "HotKey", "Forms", "FINISHED" })
+        expected.push_back(std::string("KXR_JOY_SETUP : FinishApplication.") + s);
+    std::vector<std::string> seen;
+    for (const auto &l : trace.lines())
+        if (l.rfind("KXR_JOY_SETUP : FinishApplication.", 0) == 0)
+            seen.push_back(l);
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(w.TmrEnumUSB()->isActive());
+    EXPECT_EQ(w.TmrAutoFRM()->property("tag").toInt(), -1);
+    EXPECT_FALSE(w.check_joy);
+}
+
+TEST_F(MainWindowTest, DebounceRunsOutIntoOneEnumeration)
+{
+    TFormMain &w = open();
+    int due = 0;
+    QObject::connect(&w, &TFormMain::enumerationDue, [&] { ++due; });
+    w.TmrEnumUSB()->stop(); // ticks by hand only
+    for (int i = 0; i < 60; ++i)
+        w.TmrEnumUSBTimer();
+    EXPECT_EQ(due, 1);
+    EXPECT_EQ(w.TmrEnumUSB_State(), 0);
+}
+
+TEST_F(MainWindowTest, EscapeCancelsTheInnermostEditorFirst)
+{
+    TFormMain &w = open();
+    w.setConnection(true, false);
+    QTest::mouseClick(w.pageImage("img_axs"), Qt::LeftButton);
+    w.FormAXS->TBL_AXS()->setCurrentCell(1, 1);
+    w.FormAXS->TBL_AXSDblClick();
+    ASSERT_TRUE(w.FormAXS->editorVisible());
+    w.page("FormCLBR")->show();
+
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(w.FormAXS->editorVisible());
+    EXPECT_TRUE(w.page("FormCLBR")->isVisible()); // only the axis editor was cancelled
+}
+
+TEST_F(MainWindowTest, HintsAreSavedPerWindowNextToTheProgram)
+{
+    TFormMain &w = open();
+    w.findChild<QWidget *>("btnRead_MK")->setToolTip("Read the profile");
+    w.FormAXS->TBL_AXS()->setToolTip("Axes of the controller");
+    w.BtnSetsHintClick();
+    auto read = [&](const char *file) {
+        std::ifstream in(location().programFolder / file);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    for (auto *f : { "FormMain.xml", "FormHELP.xml", "FormLITE.xml", "FormCLBR.xml", "FormCURV.xml", "FormAXS.xml",
+             "FormBTN.xml", "FormOUT.xml", "FormFMW.xml" })
+        EXPECT_TRUE(std::filesystem::exists(location().programFolder / f)) << f;
+    EXPECT_NE(read("FormMain.xml").find("btnRead_MK"), std::string::npos);
+    EXPECT_EQ(read("FormMain.xml").find("TBL_AXS"), std::string::npos);
+    EXPECT_NE(read("FormAXS.xml").find("Axes of the controller"), std::string::npos);
+}

@@ -1,0 +1,132 @@
+#include "tool/dialogs/uFormMSG.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/trace.h"
+
+namespace {
+
+TFormMSG::Answerer &answerer()
+{
+    static TFormMSG::Answerer a;
+    return a;
+}
+
+} // namespace
+
+void TFormMSG::setAnswerer(Answerer a)
+{
+    answerer() = std::move(a);
+}
+
+int TFormMSG::run(Kind kind, QWidget *parent, const QString &text)
+{
+    kxr::Trace::tool(("TFormMSG : " + text).toStdString());
+    if (answerer())
+        return answerer()(kind, text);
+    TFormMSG dlg(kind, text, parent);
+    dlg.exec();
+    return dlg.answer();
+}
+
+int TFormMSG::notice(QWidget *parent, const QString &text)
+{
+    run(Kind::Notice, parent, text);
+    return 1;
+}
+
+bool TFormMSG::question(QWidget *parent, const QString &text)
+{
+    return run(Kind::Question, parent, text) != -1;
+}
+
+TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName("FormMSG");
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(170, 25, 25));
+    setPalette(pal);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 14);
+    txt = new QLabel(text, this);
+    txt->setObjectName("txt");
+    txt->setWordWrap(true);
+    txt->setAlignment(Qt::AlignCenter);
+    txt->setMinimumWidth(360);
+    txt->setStyleSheet("color: white; font-weight: bold;");
+    layout->addWidget(txt, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_ok = new QPushButton("OK", this);
+    m_ok->setObjectName("OK");
+    m_cancel = new QPushButton("CANCEL", this);
+    m_cancel->setObjectName("CANCEL");
+    for (auto *b : { m_ok, m_cancel }) {
+        b->setMinimumWidth(90);
+        b->setStyleSheet("QPushButton { background: #2a2a2a; color: white; border: 1px solid #eee; padding: 4px 10px; }"
+                         "QPushButton:hover { background: #444; }");
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    // a notice has OK where CANCEL would be
+    m_cancel->setVisible(kind == Kind::Question);
+    connect(m_ok, &QPushButton::clicked, this, [this] { finishWith(1); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { finishWith(-1); });
+    m_ok->setDefault(true);
+}
+
+void TFormMSG::finishWith(int answer)
+{
+    m_answer = answer;
+    done(answer == 1 ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TFormMSG::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        finishWith(1);
+    else if (event->key() == Qt::Key_Escape)
+        finishWith(-1);
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void TFormMSG::showEvent(QShowEvent *event)
+{
+    adjustSize();
+    QRect area;
+    if (QWidget *w = parentWidget(); w && w->isVisible())
+        area = w->window()->frameGeometry();
+    else if (QScreen *s = QApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (area.isValid())
+        move(area.center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+ScopedMessageAnswer::ScopedMessageAnswer(int answer)
+    : m_answer(answer)
+{
+    TFormMSG::setAnswerer([this](TFormMSG::Kind, const QString &text) {
+        m_texts << text;
+        return m_answer;
+    });
+}
+
+ScopedMessageAnswer::~ScopedMessageAnswer()
+{
+    TFormMSG::setAnswerer({});
+}

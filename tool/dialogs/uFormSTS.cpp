@@ -1,0 +1,73 @@
+#include "tool/dialogs/uFormSTS.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TFormSTS::TFormSTS(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("FormSTS");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(527, 91);
+    setAutoFillBackground(true);
+    setStyleSheet("#FormSTS { background: #2b2b2b; border: 1px solid #166eb9; }");
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 12);
+    m_text = new QLabel(this);
+    m_text->setObjectName("sts_text");
+    m_text->setStyleSheet("color: white; font-weight: bold;");
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName("sts_bar");
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(14);
+    layout->addWidget(m_text);
+    layout->addWidget(m_bar);
+}
+
+void TFormSTS::setText(const QString &text)
+{
+    m_text->setText(text);
+}
+
+void TFormSTS::setTextColor(const QColor &color)
+{
+    m_text->setStyleSheet(QString("color: %1; font-weight: bold;").arg(color.name()));
+}
+
+void TFormSTS::setBarColor(const QColor &color)
+{
+    m_bar->setStyleSheet(QString("QProgressBar::chunk { background: %1; }").arg(color.name()));
+}
+
+void TFormSTS::setProgress(int value, int maximum)
+{
+    if (maximum > 0) {
+        m_bar->setMinimum(1);
+        m_bar->setMaximum(maximum);
+    }
+    m_bar->setValue(value);
+}
+
+QString TFormSTS::text() const
+{
+    return m_text->text();
+}
+
+int TFormSTS::progress() const
+{
+    return m_bar->value();
+}
+
+void TFormSTS::showOver(QWidget *over)
+{
+    QRect area = over ? over->window()->frameGeometry() : QRect();
+    if (!area.isValid())
+        if (QScreen *s = QApplication::primaryScreen())
+            area = s->availableGeometry();
+    move(area.center() - rect().center());
+    show();
+    raise();
+}

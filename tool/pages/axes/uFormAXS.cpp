@@ -1,0 +1,466 @@
+#include "tool/pages/axes/uFormAXS.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/axes/axis_editor.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/pages/axes/axis_editor_panel.h"
+#include "tool/widgets/document_binding.h"
+
+namespace {
+
+const QColor kHighlight(200, 40, 40);
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet("color: #b8b8b8;");
+    return l;
+}
+
+QLabel *subheading(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet("color: #9fc9ee; font-weight: bold; padding-top: 4px;");
+    return l;
+}
+
+} // namespace
+
+TFormAXS::TFormAXS(QWidget *parent, kxr::ProfileDocument &document)
+    : PageWindow("FormAXS", "AXES", parent)
+    , m_doc(document)
+{
+    m_binding = new DocumentBinding(m_doc, this);
+
+    m_tablePanel = new QWidget(this);
+    m_tablePanel->setObjectName("PnlAXS");
+    auto *tableLayout = new QVBoxLayout(m_tablePanel);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->setSpacing(6);
+    buildTable();
+    tableLayout->addWidget(m_table);
+    tableLayout->addWidget(buildControllerGroups(), 1);
+    body()->addWidget(m_tablePanel, 1);
+
+    m_editor = new AxisEditorPanel(m_doc, this);
+    body()->addWidget(m_editor, 1);
+    m_editor->hide();
+    connect(m_editor->BtnSave, &QPushButton::clicked, this, &TFormAXS::BtnSaveClick);
+    connect(m_editor->BtnSaveNext, &QPushButton::clicked, this, &TFormAXS::BtnSaveNextClick);
+    connect(m_editor->BtnCancel, &QPushButton::clicked, this, &TFormAXS::BtnCancelClick);
+
+    m_listener = m_doc.addListener([this](const kxr::DocumentChange &change) {
+        if (const auto *cell = std::get_if<kxr::CellChange>(&change)) {
+            if (cell->table == kxr::TableId::Axes)
+                showCell(cell->row, cell->column);
+        } else if (const auto *control = std::get_if<kxr::ControlChange>(&change)) {
+            if (m_doc.spec(control->control).name.starts_with("ab_typ_"))
+                ab_TypeChange();
+        }
+    });
+    refreshTable();
+    ab_TypeChange();
+    axs_active_row = 0;
+}
+
+TFormAXS::~TFormAXS()
+{
+    m_doc.removeListener(m_listener);
+}
+
+void TFormAXS::buildTable()
+{
+    const kxr::TextTable &t = m_doc.table(kxr::TableId::Axes);
+    m_table = new QTableWidget(static_cast<int>(t.rows - 1), static_cast<int>(t.columns), m_tablePanel);
+    m_table->setObjectName("TBL_AXS");
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(19);
+    m_table->horizontalHeader()->setMinimumSectionSize(20);
+    m_table->horizontalHeader()->setFixedHeight(22);
+    m_table->horizontalHeader()->setSectionsClickable(false);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->setFixedHeight(22 + 12 * 19 + 20); // the twelve rows and a horizontal scroll bar
+    m_table->setStyleSheet("QTableWidget { background: #1c1c1c; gridline-color: #383838; font-size: 11px; }"
+                           "QTableWidget::item:selected { background: #166eb9; color: white; }"
+                           "QHeaderView::section { font-size: 11px; padding: 2px; }");
+    for (int c = 0; c < m_table->columnCount(); ++c) {
+        m_table->setColumnWidth(c, kxr::kAxesColumnWidths[static_cast<std::size_t>(c)]);
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            m_table->setItem(r, c, new QTableWidgetItem);
+    }
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->installEventFilter(this);
+
+    m_menu = new QMenu(m_table);
+    m_menu->setObjectName("TBL_AXS_Menu");
+    auto action = [this](const char *name, const char *text, void (TFormAXS::*slot)()) {
+        QAction *a = m_menu->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    action("menu_ins", "Insert", &TFormAXS::menu_insClick);
+    action("menu_cpy", "Copy", &TFormAXS::menu_cpyClick);
+    action("menu_del", "Delete", &TFormAXS::menu_delClick);
+    m_menu->addSeparator();
+    action("menu_up", "Move Up", &TFormAXS::menu_upClick);
+    action("menu_dw", "Move Down", &TFormAXS::menu_dwClick);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (const QModelIndex at = m_table->indexAt(pos); at.isValid())
+            m_table->setCurrentCell(at.row(), at.column());
+        if (axs_active_row > 0)
+            m_menu->popup(m_table->viewport()->mapToGlobal(pos));
+    });
+
+    // TBL_AXSSelectCell: the caption row is the header, so every cell here is a row 1..12 cell
+    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (row < 0)
+            return;
+        axs_active_row = row + 1;
+        axs_active_col = column;
+    });
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        axs_active_row = row + 1;
+        axs_active_col = column;
+        TBL_AXSDblClick();
+    });
+}
+
+QWidget *TFormAXS::buildControllerGroups()
+{
+    auto *area = new QWidget(m_tablePanel);
+    auto *row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    DocumentBinding &b = *m_binding;
+
+    auto *ab = new QGroupBox("Axis to button (customizable ranges)", area);
+    ab->setObjectName("GroupBox_AxisToButton");
+    auto *abg = new QGridLayout(ab);
+    abg->setVerticalSpacing(2);
+    const char *heads[] = { "", "Axis", "Type", "Range from", "Range to" };
+    for (int c = 0; c < 5; ++c)
+        abg->addWidget(caption(heads[c], ab), 0, c);
+    for (int i = 1; i <= 8; ++i) {
+        abg->addWidget(caption(QString("#%1").arg(i), ab), i, 0);
+        abg->addWidget(b.digit(QString("ab_axs_%1").arg(i), ab), i, 1);
+        abg->addWidget(b.select(QString("ab_typ_%1").arg(i), ab), i, 2);
+        abg->addWidget(b.digit(QString("ab_beg_%1").arg(i), ab, 1), i, 3);
+        abg->addWidget(b.digit(QString("ab_end_%1").arg(i), ab, 1), i, 4);
+    }
+    abg->setRowStretch(9, 1);
+    row->addWidget(ab, 5);
+
+    auto *thr = new QGroupBox("Throttle double axes functions", area);
+    thr->setObjectName("GroupBox_DoubleAxisLock");
+    auto *tg = new QGridLayout(thr);
+    tg->setVerticalSpacing(3);
+    tg->addWidget(caption("Primary axis", thr), 0, 0);
+    tg->addWidget(b.digit("sf_thr_asrc", thr), 0, 1);
+    tg->addWidget(caption("Secondary axis", thr), 0, 2);
+    tg->addWidget(b.digit("sf_thr_adsc", thr), 0, 3);
+    tg->addWidget(subheading("Axes lock", thr), 1, 0, 1, 4);
+    tg->addWidget(caption("Action button / mode", thr), 2, 0);
+    tg->addWidget(b.digit("sf_thr_bnom", thr), 2, 1);
+    tg->addWidget(b.select("sf_thr_bmod", thr), 2, 2);
+    tg->addWidget(caption("Sticky dead zone(%)", thr), 3, 0);
+    tg->addWidget(b.digit("sf_thr_dz", thr), 3, 1);
+    tg->addWidget(subheading("Virtual detents: primary axis", thr), 4, 0, 1, 4);
+    tg->addWidget(caption("Action button / mode", thr), 5, 0);
+    tg->addWidget(b.digit("sf_zon_prm_btn", thr), 5, 1);
+    tg->addWidget(b.select("sf_zon_prm_typ", thr), 5, 2);
+    tg->addWidget(b.colour("sf_zon_prm_rgb", "LED", thr), 5, 3);
+    tg->addWidget(caption("Mode", thr), 6, 0);
+    tg->addWidget(b.select("sf_zon_prm_mod", thr), 6, 1);
+    tg->addWidget(caption("Low / High", thr), 7, 0);
+    tg->addWidget(b.digit("sf_zon_prm_sw_low", thr), 7, 1);
+    tg->addWidget(b.digit("sf_zon_prm_sw_hgh", thr), 7, 2);
+    tg->addWidget(subheading("Virtual detents: secondary axis", thr), 8, 0, 1, 4);
+    tg->addWidget(caption("Mode", thr), 9, 0);
+    tg->addWidget(b.select("sf_zon_sec_mod", thr), 9, 1);
+    tg->addWidget(caption("Low / High", thr), 10, 0);
+    tg->addWidget(b.digit("sf_zon_sec_sw_low", thr), 10, 1);
+    tg->addWidget(b.digit("sf_zon_sec_sw_hgh", thr), 10, 2);
+    tg->setRowStretch(11, 1);
+    row->addWidget(thr, 5);
+
+    auto *column = new QVBoxLayout;
+    auto *zoom = new QGroupBox("Axes ZOOM", area);
+    zoom->setObjectName("GroupBox_AxesZoom");
+    auto *zg = new QGridLayout(zoom);
+    zg->addWidget(caption("Action button", zoom), 0, 0);
+    zg->addWidget(b.digit("sf_zoom_btn", zoom), 0, 1);
+    zg->addWidget(b.select("sf_zoom_typ", zoom), 0, 2);
+    zg->addWidget(b.colour("sf_zoom_rgb", "LED", zoom), 0, 3);
+    zg->addWidget(caption("Coefficient of division", zoom), 1, 0, 1, 2);
+    zg->addWidget(b.digit("osi_zm_del", zoom), 1, 2);
+    column->addWidget(zoom);
+    auto *trim = new QGroupBox("Axes TRIM", area);
+    trim->setObjectName("GroupBox_AxesDetentTrim");
+    auto *trg = new QGridLayout(trim);
+    trg->addWidget(caption("Action button", trim), 0, 0);
+    trg->addWidget(b.digit("sf_trim_btn", trim), 0, 1);
+    trg->addWidget(b.select("sf_trim_typ", trim), 0, 2);
+    trg->addWidget(b.colour("sf_trim_rgb", "LED", trim), 0, 3);
+    column->addWidget(trim);
+    column->addStretch();
+
+    auto button = [area](const char *name, const char *text) {
+        auto *btn = new QPushButton(text, area);
+        btn->setObjectName(name);
+        btn->setMinimumHeight(30);
+        btn->setFocusPolicy(Qt::NoFocus);
+        return btn;
+    };
+    QPushButton *reset = button("BtnResetAxes", "Reset axes setup");
+    connect(reset, &QPushButton::clicked, this, &TFormAXS::BtnResetAxesClick);
+    // the curves and calibration pages come with their own work; until then these wait for them
+    QPushButton *curves = button("BtnCurvesAxis", "AXES SENSIVITY CURVES");
+    QPushButton *calibrate = button("BtnRecalibrateAxis", "CALIBRATE AXES");
+    for (QPushButton *pending : { curves, calibrate }) {
+        pending->setEnabled(false);
+        pending->setStyleSheet("QPushButton { background: #1d5d94; border-color: #3a8ad0; font-weight: bold; }"
+                               "QPushButton:disabled { color: #b0c4d8; background: #26486a; }");
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(reset);
+    column->addLayout(buttons);
+    column->addWidget(curves);
+    column->addWidget(calibrate);
+    row->addLayout(column, 4);
+
+    for (int i = 1; i <= 8; ++i)
+        b.onEdited(QString("ab_typ_%1").arg(i), [this] { ab_TypeChange(); });
+    b.onEdited("sf_zon_prm_mod", [this] { sf_zon_prm_modChange(); });
+    b.onEdited("sf_zon_sec_mod", [this] { sf_zon_sec_modChange(); });
+    return area;
+}
+
+void TFormAXS::showCell(std::size_t row, std::size_t column)
+{
+    const QString text = QString::fromStdString(m_doc.cell(kxr::TableId::Axes, row, column));
+    if (row == 0) {
+        m_table->setHorizontalHeaderItem(static_cast<int>(column), new QTableWidgetItem(text));
+        return;
+    }
+    if (QTableWidgetItem *item = m_table->item(static_cast<int>(row) - 1, static_cast<int>(column)))
+        item->setText(text);
+}
+
+void TFormAXS::refreshTable()
+{
+    const kxr::TextTable &t = m_doc.table(kxr::TableId::Axes);
+    for (std::size_t r = 0; r < t.rows; ++r)
+        for (std::size_t c = 0; c < t.columns; ++c)
+            showCell(r, c);
+    refreshHighlight();
+}
+
+// TBL_AXSDrawCell: red cells for link errors and clashing names
+void TFormAXS::refreshHighlight()
+{
+    const kxr::AxesColumns cols = kxr::AxesColumns::of(m_doc);
+    for (std::size_t r = 1; r <= kxr::kAxisRows; ++r) {
+        for (std::size_t c : { cols.name, cols.linkError }) {
+            QTableWidgetItem *item = m_table->item(static_cast<int>(r) - 1, static_cast<int>(c));
+            const bool red = kxr::axisCellHighlighted(m_doc, cols, r, c, axs_nam_error, axs_adc_error);
+            item->setBackground(red ? QBrush(kHighlight) : QBrush());
+            item->setForeground(red ? QBrush(Qt::white) : QBrush());
+        }
+    }
+}
+
+bool TFormAXS::editorVisible() const
+{
+    return m_editor->isVisible();
+}
+
+QString TFormAXS::axs_name_error() const
+{
+    return QString::fromStdString(m_editor->model().nameError());
+}
+
+void TFormAXS::BtnChkTblAxsClick()
+{
+    axs_nam_error = kxr::checkAxesTable(m_doc);
+    refreshHighlight();
+}
+
+void TFormAXS::BtnResetAxesClick()
+{
+    kxr::resetAxes(m_doc);
+    BtnChkTblAxsClick();
+}
+
+void TFormAXS::ab_TypeChange()
+{
+    kxr::applyAxisButtonTypes(m_doc);
+    for (int i = 1; i <= 8; ++i) {
+        const double step = kxr::axisButtonStep(m_doc, i);
+        for (const char *prefix : { "ab_beg_", "ab_end_" }) {
+            if (auto *box = findChild<QDoubleSpinBox *>(QString("%1%2").arg(prefix).arg(i))) {
+                const QSignalBlocker block(box);
+                box->setSingleStep(step);
+                box->setDecimals(step < 1 ? 1 : 0);
+                box->setValue(m_doc.digit(kxr::digitControl(box->objectName().toStdString())));
+            }
+        }
+    }
+}
+
+void TFormAXS::sf_zon_prm_modChange()
+{
+    kxr::applyPrimaryDetentMode(m_doc);
+}
+
+void TFormAXS::sf_zon_sec_modChange()
+{
+    kxr::applySecondaryDetentMode(m_doc);
+}
+
+void TFormAXS::TBL_AXSDblClick()
+{
+    if (axs_active_row <= 0)
+        return;
+    emit lockMainWindow();
+    m_tablePanel->hide();
+    m_editor->show();
+    m_editor->open(static_cast<std::size_t>(axs_active_row));
+}
+
+void TFormAXS::showTable()
+{
+    m_editor->hide();
+    m_tablePanel->show();
+}
+
+void TFormAXS::BtnSaveClick()
+{
+    m_editor->hideBalloon();
+    kxr::AxisEditor &model = m_editor->model();
+    const std::string warning = model.saveWarning();
+    if (!warning.empty() && !TFormMSG::question(this, QString::fromStdString(warning)))
+        return;
+    if (!model.isOpen())
+        return;
+    m_editor->pull();
+    axs_nam_error = model.store(m_doc);
+    model.close();
+    showTable();
+    refreshHighlight();
+    selectActiveRow();
+    emit unlockMainWindow();
+}
+
+void TFormAXS::BtnSaveNextClick()
+{
+    m_editor->hideBalloon();
+    const std::size_t row = m_editor->model().row();
+    if (row == 0)
+        return;
+    BtnSaveClick();
+    axs_active_row = static_cast<int>(kxr::AxisEditor::nextRow(row));
+    selectActiveRow();
+    TBL_AXSDblClick();
+}
+
+void TFormAXS::BtnCancelClick()
+{
+    m_editor->hideBalloon();
+    m_editor->model().close();
+    showTable();
+    axs_active_row = 0;
+    emit unlockMainWindow();
+}
+
+void TFormAXS::BtnDeleteClick()
+{
+    m_editor->BtnDeleteClick();
+}
+
+void TFormAXS::selectActiveRow()
+{
+    if (axs_active_row <= 0)
+        return;
+    const int keep = axs_active_row;
+    m_table->setCurrentCell(keep - 1, std::max(axs_active_col, 0));
+    axs_active_row = keep;
+}
+
+void TFormAXS::rowOperation(kxr::AxisNameFlags (*operation)(kxr::ProfileDocument &, std::size_t))
+{
+    if (axs_active_row <= 0)
+        return;
+    axs_nam_error = operation(m_doc, static_cast<std::size_t>(axs_active_row));
+    refreshHighlight();
+    selectActiveRow();
+}
+
+void TFormAXS::menu_insClick()
+{
+    rowOperation(kxr::insertAxisRow);
+}
+
+void TFormAXS::menu_delClick()
+{
+    rowOperation(kxr::deleteAxisRow);
+}
+
+void TFormAXS::menu_cpyClick()
+{
+    rowOperation(kxr::copyAxisRow);
+}
+
+void TFormAXS::menu_upClick()
+{
+    rowOperation(kxr::moveAxisRowUp);
+}
+
+void TFormAXS::menu_dwClick()
+{
+    rowOperation(kxr::moveAxisRowDown);
+}
+
+// TBL_AXSKeyUp
+bool TFormAXS::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Insert && axs_active_row > 0)
+            menu_insClick();
+        else if (key == Qt::Key_Delete && axs_active_row > 0)
+            menu_delClick();
+    }
+    return PageWindow::eventFilter(watched, event);
+}
+
+void TFormAXS::showLive(const kxr::LiveStatus &status)
+{
+    if (axs_active_row <= 0 || axs_active_row > static_cast<int>(kxr::StatusReport::kAxes))
+        return;
+    const auto a = static_cast<std::size_t>(axs_active_row - 1);
+    if (auto *raw = findChild<QSpinBox *>("axs_val_raw"))
+        raw->setValue(status.raw[a]);
+    if (auto *joy = findChild<QSpinBox *>("axs_val_joy"))
+        joy->setValue(status.output[a]);
+    if (auto *percent = findChild<QLabel *>("axs_val_joy_prc"))
+        percent->setText(QString::fromStdString(kxr::percentText(status.output[a])));
+    if (auto *errors = findChild<QLabel *>("axs_sns_error"))
+        errors->setText(QString::number(status.linkErrors[a]));
+}

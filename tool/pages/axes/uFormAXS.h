@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/axes/axes_table.h"
+#include "core/profile/profile_document.h"
+#include "device/protocol/live_monitor.h"
+#include "tool/shell/page_window.h"
+
+class AxisEditorPanel;
+class DocumentBinding;
+class QMenu;
+class QTableWidget;
+
+// The axes page: the axes table TBL_AXS with the controller-wide groups under it (PnlAXS), or
+// the axis editor on one row (PnlAXSe). Rules live in core/axes_table and core/axis_editor.
+class TFormAXS : public PageWindow {
+    Q_OBJECT
+public:
+    TFormAXS(QWidget *parent, kxr::ProfileDocument &document);
+    ~TFormAXS() override;
+
+    void activate() override { BtnChkTblAxsClick(); }
+    bool editorVisible() const override;
+    void cancel() override { BtnCancelClick(); }
+    void saveAndNext() override { BtnSaveNextClick(); }
+
+    // page state named as the system names it
+    int axs_active_row = 0;
+    int axs_active_col = 0;
+    kxr::AxisNameFlags axs_nam_error {};
+    kxr::AxisNameFlags axs_adc_error {}; // set by the live monitor
+    QString axs_name_error() const;
+
+    QTableWidget *TBL_AXS() const { return m_table; }
+    AxisEditorPanel *PnlAXSe() const { return m_editor; }
+
+    // the live monitor's values of the active row, for the editor's indicators
+    void showLive(const kxr::LiveStatus &status);
+
+signals:
+    // BtnGUIOFFClick / BtnGUIONClick of the main window
+    void lockMainWindow();
+    void unlockMainWindow();
+
+public slots:
+    void BtnChkTblAxsClick();
+    void BtnResetAxesClick();
+    void TBL_AXSDblClick();
+    void BtnSaveClick();
+    void BtnSaveNextClick();
+    void BtnCancelClick();
+    void BtnDeleteClick();
+    void menu_insClick();
+    void menu_delClick();
+    void menu_cpyClick();
+    void menu_upClick();
+    void menu_dwClick();
+    void ab_TypeChange();
+    void sf_zon_prm_modChange();
+    void sf_zon_sec_modChange();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTable();
+    QWidget *buildControllerGroups();
+    void showCell(std::size_t row, std::size_t column);
+    void refreshTable();
+    void refreshHighlight();
+    void selectActiveRow();
+    void showTable();
+    void rowOperation(kxr::AxisNameFlags (*operation)(kxr::ProfileDocument &, std::size_t));
+
+    kxr::ProfileDocument &m_doc;
+    kxr::ProfileDocument::ListenerId m_listener = 0;
+    DocumentBinding *m_binding = nullptr;
+    QWidget *m_tablePanel = nullptr; // PnlAXS
+    QTableWidget *m_table = nullptr;
+    QMenu *m_menu = nullptr;
+    AxisEditorPanel *m_editor = nullptr;
+};

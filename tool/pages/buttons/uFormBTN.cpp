@@ -1,0 +1,614 @@
+#include "tool/pages/buttons/uFormBTN.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolBox>
+
+#include "core/profile/vocabulary.h"
+#include "tool/widgets/document_binding.h"
+
+using namespace kxr;
+
+namespace {
+
+QString qs(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString name(std::string_view prefix, int n, int width = 1, std::string_view suffix = {})
+{
+    return QString::fromStdString(numberedName(prefix, n, width, suffix));
+}
+
+template <class W> W *named(W *w, const QString &objectName)
+{
+    w->setObjectName(objectName);
+    return w;
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet("color: #b8b8b8;");
+    return l;
+}
+
+QString styleOf(Rgb c)
+{
+    return QString("background: rgb(%1,%2,%3); color: #ddd; border-radius: 2px; font-size: 8px;")
+        .arg(c.red)
+        .arg(c.green)
+        .arg(c.blue);
+}
+
+const QString kMemoStyle = "QPlainTextEdit { background: #1c1c1c; color: %1; font-family: monospace; }";
+
+} // namespace
+
+TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
+    : PageWindow("FormBTN", "BUTTONS", parent)
+    , m_doc(doc)
+    , m_binding(new DocumentBinding(doc, this))
+{
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(8);
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildHardware());
+    left->addWidget(buildDecoding(), 1);
+    columns->addLayout(left, 0);
+    columns->addWidget(buildTable(), 1);
+    columns->addWidget(buildEditor(), 1);
+    body()->addLayout(columns, 1);
+    body()->addWidget(buildIndicators());
+
+    connect(m_binding, &DocumentBinding::edited, this, &TFormBTN::onEdited);
+    connect(m_binding, &DocumentBinding::colourClicked, this, [this](const QString &) {
+        // the colour picker of the LED page sets colour and LED target; until then the tag stays
+        refreshShiftCaptions();
+    });
+    m_listener = m_doc.addListener([this](const DocumentChange &change) {
+        if (const auto *cell = std::get_if<CellChange>(&change); cell && cell->table == TableId::Buttons)
+            refreshRow(cell->row);
+        if (std::holds_alternative<ControlChange>(change))
+            refreshShiftCaptions();
+    });
+
+    // FormCreate: the table check, mode 0 selected, no row active
+    PnlBTNe->hide();
+    BtnChkTblBtnClick();
+    btn_mode->setCurrentIndex(0);
+    btn_active_row = 0;
+}
+
+TFormBTN::~TFormBTN()
+{
+    m_doc.removeListener(m_listener);
+}
+
+QWidget *TFormBTN::buildHardware()
+{
+    auto *group = named(new QGroupBox("Hardware input setup", this), "GroupBox_ButtonsHardware");
+    auto *grid = new QGridLayout(group);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(3);
+    const std::pair<const char *, const char *> pinRows[] = { { "hw_br_", "Buttons matrix, pins rows:" },
+        { "hw_bc_", "Buttons matrix, pins columns:" }, { "hw_bd_", "Buttons direct pins input:" } };
+    int row = 0;
+    for (const auto &[prefix, text] : pinRows) {
+        grid->addWidget(caption(text, group), row++, 0, 1, 8);
+        for (int n = 1; n <= 8; ++n) {
+            auto *box = m_binding->bind(named(new QComboBox(group), name(prefix, n)));
+            box->setMinimumWidth(44);
+            grid->addWidget(box, row, n - 1);
+        }
+        ++row;
+    }
+    grid->addWidget(caption("Sticks (Shift registers):", group), row, 0, 1, 4);
+    grid->addWidget(caption("Port", group), row, 4);
+    grid->addWidget(caption("Bytes", group), row, 5);
+    grid->addWidget(caption("Check errors", group), row, 6, 1, 2);
+    ++row;
+    for (int n = 1; n <= 4; ++n, ++row) {
+        auto *type = m_binding->bind(named(new QComboBox(group), name("sr_", n, 2, "_typ")));
+        type->setMinimumWidth(170);
+        grid->addWidget(type, row, 0, 1, 4);
+        grid->addWidget(m_binding->bind(named(new QSpinBox(group), name("sr_", n, 2, "_dat"))), row, 4);
+        grid->addWidget(m_binding->bind(named(new QSpinBox(group), name("sr_", n, 2, "_kol"))), row, 5);
+        grid->addWidget(m_binding->bind(named(new QCheckBox(group), name("sr_", n, 2, "_chk"))), row, 6);
+        m_chainErrors[static_cast<std::size_t>(n - 1)] = named(new QLabel("0", group), name("sr_", n, 2, "_err"));
+        grid->addWidget(m_chainErrors[static_cast<std::size_t>(n - 1)], row, 7);
+    }
+    auto *wizard = named(new QPushButton("Add-on boards wizard", group), "PnlGripWiz_Open");
+    grid->addWidget(wizard, row, 0, 1, 4);
+    return group;
+}
+
+QWidget *TFormBTN::buildDecoding()
+{
+    auto *group = named(new QGroupBox("Buttons modification", this), "GroupBox_ButtonsModification");
+    auto *layout = new QVBoxLayout(group);
+    auto *panels = new QToolBox(group);
+    panels->setStyleSheet("QToolBox::tab { background: #303030; border: 1px solid #444; border-radius: 2px;"
+                          " color: #9fc9ee; font-weight: bold; padding-left: 6px; }"
+                          "QToolBox::tab:selected { background: #166eb9; color: white; }");
+    layout->addWidget(panels);
+
+    auto panel = [&](const QString &title) {
+        auto *w = new QWidget;
+        auto *g = new QGridLayout(w);
+        g->setVerticalSpacing(2);
+        panels->addItem(w, title);
+        return g;
+    };
+    auto spin = [&](QWidget *parent, const QString &n) { return m_binding->bind(named(new QSpinBox(parent), n)); };
+    auto combo = [&](QWidget *parent, const QString &n) { return m_binding->bind(named(new QComboBox(parent), n)); };
+
+    QGridLayout *g = panel("SHIFT Setup");
+    g->addWidget(caption("Buttons as SHIFT mode:", g->parentWidget()), 0, 0, 1, 4);
+    g->addWidget(named(new QPushButton("S0", g->parentWidget()), "rgb_mode_0"), 1, 3);
+    m_binding->bindColour(g->parentWidget()->findChild<QPushButton *>("rgb_mode_0"));
+    for (int n = 1; n <= 5; ++n) {
+        g->addWidget(caption(QString("S%1").arg(n), g->parentWidget()), n + 1, 0);
+        g->addWidget(spin(g->parentWidget(), name("btn_mode_", n)), n + 1, 1);
+        g->addWidget(combo(g->parentWidget(), name("typ_mode_", n)), n + 1, 2);
+        g->addWidget(m_binding->bindColour(named(new QPushButton(g->parentWidget()), name("rgb_mode_", n))), n + 1, 3);
+    }
+    auto *lamps = new QHBoxLayout;
+    for (int s = 0; s <= 5; ++s) {
+        auto *lamp = named(new QLabel(QString("S%1").arg(s), g->parentWidget()), name("joy_mode_", s, 2));
+        lamp->setAlignment(Qt::AlignCenter);
+        lamp->setFixedSize(28, 16);
+        lamp->setStyleSheet(styleOf(kIndicatorIdle));
+        lamps->addWidget(lamp);
+        m_shiftLamps[static_cast<std::size_t>(s)] = lamp;
+    }
+    g->addLayout(lamps, 7, 0, 1, 4);
+
+    g = panel("POV Setup");
+    g->addWidget(caption("POV 1:", g->parentWidget()), 0, 0);
+    g->addWidget(combo(g->parentWidget(), "pov_1"), 0, 1);
+    g->addWidget(caption("POV 2:", g->parentWidget()), 1, 0);
+    g->addWidget(combo(g->parentWidget(), "pov_2"), 1, 1);
+    g->setRowStretch(2, 1);
+
+    g = panel("Delay timers");
+    g->addWidget(caption("Encoders delay timer:", g->parentWidget()), 0, 0);
+    g->addWidget(combo(g->parentWidget(), "enc_timer"), 0, 1);
+    g->addWidget(caption("Buttons/Turbo delay timer:", g->parentWidget()), 1, 0);
+    g->addWidget(combo(g->parentWidget(), "btn_timer"), 1, 1);
+    g->addWidget(caption("Click delay timer:", g->parentWidget()), 2, 0);
+    g->addWidget(combo(g->parentWidget(), "long_timer"), 2, 1);
+    g->setRowStretch(3, 1);
+
+    g = panel("TOGGLES Decoding");
+    g->addWidget(caption("Detect toggle middle position (virtual button)", g->parentWidget()), 0, 0, 1, 5);
+    for (int n = 1; n <= 6; ++n) {
+        g->addWidget(caption(QString("#%1").arg(n), g->parentWidget()), n, 0);
+        g->addWidget(spin(g->parentWidget(), name("tgl_a_", n, 2)), n, 1);
+        g->addWidget(combo(g->parentWidget(), name("tgl_am_", n, 2)), n, 2);
+        g->addWidget(spin(g->parentWidget(), name("tgl_b_", n, 2)), n, 3);
+        g->addWidget(combo(g->parentWidget(), name("tgl_bm_", n, 2)), n, 4);
+    }
+
+    g = panel("ENCODERS Decoding");
+    for (int n = 1; n <= 8; ++n) {
+        g->addWidget(combo(g->parentWidget(), name("enc_m_", n, 2)), n, 0);
+        g->addWidget(spin(g->parentWidget(), name("enc_a_", n, 2)), n, 1);
+        g->addWidget(spin(g->parentWidget(), name("enc_b_", n, 2)), n, 2);
+    }
+
+    g = panel("ALPS Decoding");
+    int column = 1;
+    for (const char *side : { "Mode", "C", "U", "R", "D", "L" })
+        g->addWidget(caption(side, g->parentWidget()), 0, column++ - 1);
+    for (int n = 1; n <= 8; ++n) {
+        g->addWidget(combo(g->parentWidget(), name("alps_mod_", n)), n, 0);
+        column = 1;
+        for (const char *side : { "alps_cnt_", "alps_upp_", "alps_rgt_", "alps_dwn_", "alps_lft_" })
+            g->addWidget(spin(g->parentWidget(), name(side, n)), n, column++);
+    }
+    panels->setCurrentIndex(0);
+    group->setMinimumWidth(360);
+    return group;
+}
+
+QWidget *TFormBTN::buildTable()
+{
+    PnlBTN = named(new QWidget(this), "PnlBTN");
+    auto *layout = new QHBoxLayout(PnlBTN);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    TBL_BTN = named(
+        new QTableWidget(static_cast<int>(buttons::kRows), static_cast<int>(buttons::kColumns), PnlBTN), "TBL_BTN");
+    TBL_BTN->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TBL_BTN->setSelectionMode(QAbstractItemView::SingleSelection);
+    TBL_BTN->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TBL_BTN->verticalHeader()->hide();
+    TBL_BTN->verticalHeader()->setDefaultSectionSize(18);
+    TBL_BTN->setContextMenuPolicy(Qt::CustomContextMenu);
+    TBL_BTN->setStyleSheet("QTableWidget { background: #1c1c1c; gridline-color: #333; }"
+                           "QTableWidget::item:selected { background: #166eb9; }");
+    int width = 4;
+    for (std::size_t c = 0; c < buttons::kColumns; ++c) {
+        TBL_BTN->setColumnWidth(static_cast<int>(c), buttons::kColumnWidths[c] + 12);
+        width += buttons::kColumnWidths[c] + 12;
+    }
+    TBL_BTN->setFixedWidth(width + 16);
+    TBL_BTN->installEventFilter(this);
+    connect(TBL_BTN, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        btn_active_row = static_cast<std::size_t>(r) + 1;
+        btn_active_col = c;
+    });
+    connect(TBL_BTN, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        btn_active_row = static_cast<std::size_t>(r) + 1;
+        btn_active_col = c;
+        TBL_BTNDblClick();
+    });
+
+    auto *menu = named(new QMenu(TBL_BTN), "TBL_BTN_Menu");
+    menu->addAction("Insert", this, &TFormBTN::menu_insClick);
+    menu->addAction("Delete", this, &TFormBTN::menu_delClick);
+    menu->addAction("Copy", this, &TFormBTN::menu_cpyClick);
+    menu->addAction("Move Up", this, &TFormBTN::menu_upClick);
+    menu->addAction("Move Down", this, &TFormBTN::menu_dwClick);
+    connect(TBL_BTN, &QWidget::customContextMenuRequested, this,
+        [this, menu](const QPoint &p) { menu->popup(TBL_BTN->viewport()->mapToGlobal(p)); });
+    layout->addWidget(TBL_BTN);
+
+    auto *side = new QVBoxLayout;
+    btn_calc_help1 = named(new QPlainTextEdit(PnlBTN), "btn_calc_help1");
+    btn_calc_help1->setReadOnly(true);
+    side->addWidget(btn_calc_help1, 1);
+    const std::pair<const char *, void (TFormBTN::*)()> resets[] = {
+        { "Reset buttons logical setup", &TFormBTN::BtnResetLogicClick },
+        { "Reset buttons physical setup", &TFormBTN::BtnResetPhysicalClick },
+        { "Reset buttons stat", &TFormBTN::BtnResetStatBtnsClick },
+    };
+    const char *resetNames[] = { "BtnResetLogic", "BtnResetPhysical", "BtnResetStatBtns" };
+    for (std::size_t i = 0; i < std::size(resets); ++i) {
+        auto *b = named(new QPushButton(resets[i].first, PnlBTN), resetNames[i]);
+        connect(b, &QPushButton::clicked, this, resets[i].second);
+        side->addWidget(b);
+    }
+    layout->addLayout(side, 1);
+    refreshTable();
+    return PnlBTN;
+}
+
+QWidget *TFormBTN::buildEditor()
+{
+    PnlBTNe = named(new QWidget(this), "PnlBTNe");
+    auto *layout = new QHBoxLayout(PnlBTNe);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *form = new QGroupBox("Button", PnlBTNe);
+    auto *g = new QGridLayout(form);
+    const char *labels[] = { "lbl_text_l", "lbl_text_p", "lbl_text_m", "lbl_text_s" };
+    const char *texts[] = { "Logic", "Physical", "Mode", "Shift" };
+    for (int i = 0; i < 4; ++i)
+        g->addWidget(named(new QLabel(texts[i], form), labels[i]), i, 0);
+    btn_name = named(new QLineEdit(form), "btn_name");
+    btn_name->setReadOnly(true);
+    btn_number = named(new QSpinBox(form), "btn_number");
+    btn_number->setRange(0, 255);
+    btn_mode = named(new QComboBox(form), "btn_mode");
+    for (std::string_view m : vocab::kButtonModes.offered())
+        btn_mode->addItem(qs(m));
+    btn_shft = named(new QComboBox(form), "btn_shft");
+    for (std::string_view s : vocab::kButtonShifts.offered())
+        btn_shft->addItem(qs(s));
+    btn_delay = named(new QCheckBox("Delay", form), "btn_delay");
+    g->addWidget(btn_name, 0, 1);
+    g->addWidget(btn_number, 1, 1);
+    g->addWidget(btn_mode, 2, 1);
+    g->addWidget(btn_shft, 3, 1);
+    g->addWidget(btn_delay, 4, 1);
+    auto_bind_buttons = named(new QCheckBox("Auto-bind pressed button", form), "auto_bind_buttons");
+    g->addWidget(auto_bind_buttons, 5, 0, 1, 2);
+    const std::pair<const char *, void (TFormBTN::*)()> actions[] = {
+        { "SAVE", &TFormBTN::BtnSaveClick },
+        { "SAVE AND NEXT", &TFormBTN::BtnSaveNextClick },
+        { "CANCEL", &TFormBTN::BtnCancelClick },
+        { "CLEAR", &TFormBTN::BtnDeleteClick },
+    };
+    const char *actionNames[] = { "BtnSave", "BtnSaveNext", "BtnCancel", "BtnDelete" };
+    for (std::size_t i = 0; i < std::size(actions); ++i) {
+        auto *b = named(new QPushButton(actions[i].first, form), actionNames[i]);
+        connect(b, &QPushButton::clicked, this, actions[i].second);
+        g->addWidget(b, 6 + static_cast<int>(i) / 2, static_cast<int>(i) % 2);
+    }
+    g->setRowStretch(8, 1);
+    layout->addWidget(form);
+    btn_calc_help2 = named(new QPlainTextEdit(PnlBTNe), "btn_calc_help2");
+    btn_calc_help2->setReadOnly(true);
+    layout->addWidget(btn_calc_help2, 1);
+    return PnlBTNe;
+}
+
+QWidget *TFormBTN::buildIndicators()
+{
+    auto *frame = new QWidget(this);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption("Physical buttons state (service numbering):", frame));
+    auto *grid = new QGridLayout;
+    grid->setSpacing(2);
+    for (int i = 0; i < 128; ++i) {
+        auto *k = named(new QLabel(QString("%1").arg(i + 1, 2, 10, QChar('0')), frame), name("joy_knp_", i + 1));
+        k->setAlignment(Qt::AlignCenter);
+        k->setFixedHeight(15);
+        k->setStyleSheet(styleOf(kIndicatorIdle) + "border: 1px solid #3a3a3a;");
+        grid->addWidget(k, i / 32, i % 32);
+        m_knobs[static_cast<std::size_t>(i)] = k;
+    }
+    layout->addLayout(grid);
+    return frame;
+}
+
+bool TFormBTN::editorVisible() const
+{
+    return PnlBTNe->isVisibleTo(this);
+}
+
+void TFormBTN::showMap(const ButtonMap &map)
+{
+    m_check.map = map;
+    const QString colour = map.checkPassed() ? "white" : "#ff4040";
+    for (QPlainTextEdit *memo : { btn_calc_help1, btn_calc_help2 }) {
+        memo->setStyleSheet(kMemoStyle.arg(colour));
+        memo->setPlainText(QString::fromStdString(map.memoText()).replace("\r\n", "\n"));
+    }
+}
+
+void TFormBTN::refreshRow(std::size_t row)
+{
+    if (!TBL_BTN || row == 0 || row > buttons::kRows)
+        return;
+    const int r = static_cast<int>(row) - 1;
+    for (std::size_t c = 0; c < buttons::kColumns; ++c) {
+        QTableWidgetItem *item = TBL_BTN->item(r, static_cast<int>(c));
+        if (!item) {
+            item = new QTableWidgetItem;
+            TBL_BTN->setItem(r, static_cast<int>(c), item);
+        }
+        item->setText(QString::fromStdString(m_doc.cell(TableId::Buttons, row, c)));
+        // TBL_BTNDrawCell: the physical cell of a pressed row in red
+        if (c == buttons::kPhysical && btn_act[row - 1]) {
+            item->setBackground(QColor(200, 40, 40));
+            item->setForeground(Qt::white);
+        } else {
+            item->setData(Qt::BackgroundRole, {});
+            item->setData(Qt::ForegroundRole, {});
+        }
+    }
+}
+
+void TFormBTN::refreshTable()
+{
+    QStringList captions;
+    for (std::size_t c = 0; c < buttons::kColumns; ++c)
+        captions << QString::fromStdString(m_doc.cell(TableId::Buttons, 0, c));
+    TBL_BTN->setHorizontalHeaderLabels(captions);
+    for (std::size_t r = 1; r <= buttons::kRows; ++r)
+        refreshRow(r);
+}
+
+void TFormBTN::refreshShiftCaptions()
+{
+    std::array<std::size_t, 4> boards {};
+    for (int n = 1; n <= 4; ++n)
+        boards[static_cast<std::size_t>(n - 1)]
+            = static_cast<std::size_t>(std::max(0, m_doc.selected(selectControl(numberedName("sr_", n, 2, "_typ")))));
+    const auto targets = vocab::ledTargets(boards);
+    for (int s = 0; s <= 5; ++s) {
+        auto *b = findChild<QPushButton *>(name("rgb_mode_", s));
+        if (!b)
+            continue;
+        const int tag = m_doc.tag(colorControl(numberedName("rgb_mode_", s)));
+        b->setText(tag >= 0 && static_cast<std::size_t>(tag) < targets.size()
+                ? QString::fromStdString(targets[static_cast<std::size_t>(tag)])
+                : QString());
+    }
+}
+
+void TFormBTN::onEdited(const QString &control)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    // the selectors of the hardware group and the toggle throws rerun the map; port and byte
+    // count alone do not
+    if (control == "pov_1" || control == "pov_2") {
+        showMap(setLogicButtonNames(m_doc));
+    } else if (control.startsWith("hw_") || control.endsWith("_typ") || control.startsWith("tgl_a_")
+        || control.startsWith("tgl_b_")) {
+        showMap(calcButtons(m_doc));
+    }
+    if (auto *pov2 = findChild<QComboBox *>("pov_2"))
+        pov2->setEnabled(pov2Enabled(m_doc));
+    m_running = false;
+}
+
+void TFormBTN::CalcButtons()
+{
+    showMap(calcButtons(m_doc));
+}
+
+void TFormBTN::BtnChkTblBtnClick()
+{
+    m_running = true;
+    m_check = checkButtonsTable(m_doc);
+    m_running = false;
+    showMap(m_check.map);
+    if (auto *pov2 = findChild<QComboBox *>("pov_2"))
+        pov2->setEnabled(pov2Enabled(m_doc));
+}
+
+void TFormBTN::BtnSetLogicBtnNamesClick()
+{
+    showMap(setLogicButtonNames(m_doc));
+}
+
+void TFormBTN::BtnResetStatBtnsClick()
+{
+    m_indicators.reset();
+    for (QLabel *k : m_knobs)
+        k->setStyleSheet(styleOf(kIndicatorIdle) + "border: 1px solid #3a3a3a;");
+}
+
+void TFormBTN::BtnResetLogicClick()
+{
+    m_check = resetButtonsLogic(m_doc);
+    showMap(m_check.map);
+}
+
+void TFormBTN::BtnResetPhysicalClick()
+{
+    m_running = true;
+    m_check = resetButtonsPhysical(m_doc);
+    m_running = false;
+    showMap(m_check.map);
+}
+
+void TFormBTN::openEditor(std::size_t row)
+{
+    m_editor = openButtonEditor(m_doc, row);
+    btn_name->setText(QString::fromStdString(m_editor.name));
+    btn_number->setValue(static_cast<int>(m_editor.number));
+    btn_mode->setCurrentIndex(m_editor.mode);
+    btn_shft->setCurrentIndex(m_editor.shift);
+    btn_delay->setChecked(m_editor.delay);
+    PnlBTN->hide();
+    PnlBTNe->show();
+    emit lockMainWindow();
+}
+
+void TFormBTN::closeEditor()
+{
+    PnlBTNe->hide();
+    PnlBTN->show();
+    emit unlockMainWindow();
+}
+
+void TFormBTN::TBL_BTNDblClick()
+{
+    if (btn_active_row != 0)
+        openEditor(btn_active_row);
+}
+
+void TFormBTN::BtnSaveClick()
+{
+    m_editor.number = btn_number->value();
+    m_editor.mode = btn_mode->currentIndex();
+    m_editor.shift = btn_shft->currentIndex();
+    m_editor.delay = btn_delay->isChecked();
+    m_check = saveButtonEditor(m_doc, m_editor);
+    closeEditor();
+    showMap(m_check.map);
+}
+
+void TFormBTN::BtnSaveNextClick()
+{
+    BtnSaveClick();
+    btn_active_row = rowAfter(btn_active_row);
+    if (btn_active_row != 0) {
+        TBL_BTN->selectRow(static_cast<int>(btn_active_row) - 1);
+        openEditor(btn_active_row);
+    }
+}
+
+void TFormBTN::BtnCancelClick()
+{
+    closeEditor();
+    btn_active_row = 0;
+}
+
+void TFormBTN::BtnDeleteClick()
+{
+    clearButtonEditor(m_editor);
+    btn_number->setValue(0);
+    btn_mode->setCurrentIndex(0);
+    btn_shft->setCurrentIndex(0);
+}
+
+void TFormBTN::menu_insClick()
+{
+    if (btn_active_row > 0)
+        showMap(insertButtonRow(m_doc, btn_active_row));
+}
+
+void TFormBTN::menu_delClick()
+{
+    if (btn_active_row > 0)
+        showMap(deleteButtonRow(m_doc, btn_active_row));
+}
+
+void TFormBTN::menu_cpyClick()
+{
+    if (btn_active_row > 0)
+        showMap(copyButtonRow(m_doc, btn_active_row));
+}
+
+void TFormBTN::menu_upClick()
+{
+    if (btn_active_row > 0)
+        showMap(moveButtonRowUp(m_doc, btn_active_row));
+}
+
+void TFormBTN::menu_dwClick()
+{
+    if (btn_active_row > 0)
+        showMap(moveButtonRowDown(m_doc, btn_active_row));
+}
+
+bool TFormBTN::eventFilter(QObject *watched, QEvent *event)
+{
+    // TBL_BTNKeyUp: Insert and Delete work on the selected row
+    if (watched == TBL_BTN && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Insert)
+            menu_insClick();
+        else if (key == Qt::Key_Delete)
+            menu_delClick();
+    }
+    return PageWindow::eventFilter(watched, event);
+}
+
+void TFormBTN::showPressedButtons(std::span<const bool> pressed)
+{
+    m_indicators.update(pressed);
+    for (std::size_t i = 0; i < m_knobs.size(); ++i)
+        m_knobs[i]->setStyleSheet(styleOf(indicatorColour(m_indicators.state(i + 1))) + "border: 1px solid #3a3a3a;");
+    btn_act = activeRows(m_check.numbers, pressed);
+    for (std::size_t r = 1; r <= buttons::kRows; ++r)
+        refreshRow(r);
+}
+
+void TFormBTN::showShiftState(unsigned shiftByte)
+{
+    for (int s = 0; s <= 5; ++s) {
+        const bool lit = shiftIndicatorLit(m_doc, s, shiftByte);
+        m_shiftLamps[static_cast<std::size_t>(s)]->setStyleSheet(styleOf(lit ? kIndicatorReleased : kIndicatorIdle));
+    }
+}
+
+void TFormBTN::profileLoaded(const ButtonsCheck &check)
+{
+    m_check = check;
+    showMap(check.map);
+    for (QLabel *e : m_chainErrors)
+        e->setStyleSheet({});
+    BtnResetStatBtnsClick();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "core/buttons/buttons_table.h"
+#include "core/profile/profile_document.h"
+#include "tool/shell/page_window.h"
+
+class DocumentBinding;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QTableWidget;
+
+// The buttons page: the buttons table with its row editor, the decoding panels, the hardware
+// input group and the physical map. Every rule it runs lives in core/buttons_table.h.
+class TFormBTN : public PageWindow {
+    Q_OBJECT
+public:
+    TFormBTN(QWidget *parent, kxr::ProfileDocument &doc);
+    ~TFormBTN() override;
+
+    bool editorVisible() const override;
+    void cancel() override { BtnCancelClick(); }
+    void saveAndNext() override { BtnSaveNextClick(); }
+
+    // the live monitor: physical button n is pressed when pressed[n - 1]; the shift byte
+    void showPressedButtons(std::span<const bool> pressed);
+    void showShiftState(unsigned shiftByte);
+    // after a profile load: the chain error markers and the statistics start over
+    void profileLoaded(const kxr::ButtonsCheck &check);
+
+    int physicalButtonCount() const { return m_check.map.count; }
+    int assignedButtonCount() const { return m_check.assignedButtons; }
+    std::size_t activeRow() const { return btn_active_row; }
+
+public slots:
+    void CalcButtons();
+    void BtnChkTblBtnClick();
+    void BtnSetLogicBtnNamesClick();
+    void BtnResetStatBtnsClick();
+    void BtnResetLogicClick();
+    void BtnResetPhysicalClick();
+    void TBL_BTNDblClick();
+    void BtnSaveClick();
+    void BtnSaveNextClick();
+    void BtnCancelClick();
+    void BtnDeleteClick();
+    void menu_insClick();
+    void menu_delClick();
+    void menu_cpyClick();
+    void menu_upClick();
+    void menu_dwClick();
+
+signals:
+    // BtnGUIOFFClick / BtnGUIONClick of the main window: the editor locks the window
+    void lockMainWindow();
+    void unlockMainWindow();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildHardware();
+    QWidget *buildDecoding();
+    QWidget *buildTable();
+    QWidget *buildEditor();
+    QWidget *buildIndicators();
+    void showMap(const kxr::ButtonMap &map);
+    void refreshTable();
+    void refreshRow(std::size_t row);
+    void refreshShiftCaptions();
+    void onEdited(const QString &name);
+    void openEditor(std::size_t row);
+    void closeEditor();
+
+    kxr::ProfileDocument &m_doc;
+    DocumentBinding *m_binding;
+    kxr::ProfileDocument::ListenerId m_listener = 0;
+    kxr::ButtonsCheck m_check;
+    kxr::ButtonIndicators m_indicators;
+    std::array<bool, kxr::buttons::kRows> btn_act {};
+    std::size_t btn_active_row = 0;
+    int btn_active_col = 0;
+    kxr::ButtonEditor m_editor;
+    bool m_running = false; // a rule is writing the document
+
+    QTableWidget *TBL_BTN = nullptr;
+    QWidget *PnlBTN = nullptr;
+    QWidget *PnlBTNe = nullptr;
+    QPlainTextEdit *btn_calc_help1 = nullptr;
+    QPlainTextEdit *btn_calc_help2 = nullptr;
+    QLineEdit *btn_name = nullptr;
+    QSpinBox *btn_number = nullptr;
+    QComboBox *btn_mode = nullptr;
+    QComboBox *btn_shft = nullptr;
+    QCheckBox *btn_delay = nullptr;
+    QCheckBox *auto_bind_buttons = nullptr;
+    std::array<QLabel *, 128> m_knobs {};
+    std::array<QLabel *, 6> m_shiftLamps {};
+    std::array<QLabel *, 4> m_chainErrors {};
+};

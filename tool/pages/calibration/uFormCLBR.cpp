@@ -1,0 +1,7 @@
+#include "tool/pages/calibration/uFormCLBR.h"
+
+TFormCLBR::TFormCLBR(QWidget *parent)
+    : PageWindow("FormCLBR", "AXES CALIBRATION", parent)
+{
+    body()->addStretch();
+}

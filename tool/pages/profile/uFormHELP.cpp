@@ -1,0 +1,7 @@
+#include "tool/pages/profile/uFormHELP.h"
+
+TFormHELP::TFormHELP(QWidget *parent)
+    : PageWindow("FormHELP", "PROFILE", parent)
+{
+    body()->addStretch();
+}

@@ -1,0 +1,88 @@
+#include "tool/shell/application.h"
+
+#include <QApplication>
+
+#include "core/app/app_identity.h"
+#include "core/app/startup_checks.h"
+#include "platform/instance_channel.h"
+#include "platform/named_mutex.h"
+#include "platform/trace.h"
+#include "sim/scenario_json.h"
+#include "sim/virtual_backend.h"
+#include "tool/dialogs/uFormMSG.h"
+
+namespace kxr::tool {
+
+ApplicationOptions parseArguments(const QStringList &arguments)
+{
+    ApplicationOptions o;
+    for (const QString &a : arguments) {
+        if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--simulate" || a.startsWith("--simulate=")) {
+            o.simulateRequested = true;
+            o.simulate = a.mid(QString("--simulate=").size());
+        } else if (a.toUpper() == "AUTOKILL") {
+            ++o.autoKillCount;
+        } else {
+            o.commandLine << a;
+        }
+    }
+    return o;
+}
+
+int run(const ApplicationOptions &options, MainWindowOptions window)
+{
+    Clock &clock = *window.clock;
+    Trace::setStderr(options.trace);
+    clock.sleep(std::chrono::milliseconds(200));
+    Trace::tool("Application : Begin[" + std::string(kFirmwareDate) + "].");
+
+    for (int i = 0; i < options.autoKillCount; ++i) {
+        Trace::tool("Application : Auto-kill command [" + std::to_string(QApplication::arguments().size()) + "].");
+        std::string title;
+        if (InstanceChannel::requestClose(std::string(kToolMutex), &title)) {
+            Trace::tool("Application : Auto-kill window [" + title + "].");
+            clock.sleep(std::chrono::milliseconds(500));
+            // a copy with unsaved settings may take a moment to close
+            for (int wait = 0; wait < 45 && NamedMutex::exists(std::string(kToolMutex)); ++wait)
+                clock.sleep(std::chrono::milliseconds(100));
+        }
+    }
+
+    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size()));
+    NamedMutex own;
+    const auto blockers = startupBlockers([](const std::string &name) { return NamedMutex::exists(name); },
+        [&own](const std::string &name) { return own.acquire(name); });
+    for (const auto &text : blockers)
+        TFormMSG::notice(nullptr, QString::fromStdString(text));
+
+    int code = blockers.empty() ? 0 : 1;
+    if (blockers.empty() && options.simulateRequested && !window.backend) {
+        auto scenario = options.simulate.isEmpty() ? Result<sim::Scenario>(sim::defaultScenario())
+                                                   : sim::loadScenario(options.simulate.toStdString());
+        if (!scenario) {
+            TFormMSG::notice(nullptr,
+                "Can't load the simulation " + options.simulate + ": " + QString::fromStdString(scenario.error()));
+            code = 2;
+        } else {
+            window.backend = std::make_shared<sim::VirtualBackend>(*scenario, clock);
+            // a demo connects to what it simulates, whatever the settings ask for
+            window.connectOverride = "ANY";
+        }
+    }
+    if (code == 0) {
+        window.commandLine = options.commandLine;
+        TFormMain main(std::move(window));
+        InstanceChannel channel;
+        channel.listen(std::string(kToolMutex), main.windowTitle().toStdString());
+        main.listenForCloseRequests(&channel);
+        main.show();
+        code = QApplication::exec();
+    }
+    own.release();
+    Trace::tool("Application : End.");
+    return code;
+}
+
+} // namespace kxr::tool

@@ -1,0 +1,164 @@
+#include "tool/shell/options_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
+    : QGroupBox("Application options (Show/Hide CTRL+F12)", parent)
+    , m_settings(settings)
+{
+    setObjectName("pnl_options");
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 22, 16, 16);
+    grid->setHorizontalSpacing(28);
+    grid->setVerticalSpacing(7);
+
+    auto *gui = new QGroupBox("Interface", this);
+    auto *guiLayout = new QVBoxLayout(gui);
+    auto *usb = new QGroupBox("USB", this);
+    auto *usbLayout = new QVBoxLayout(usb);
+    auto *profile = new QGroupBox("Profile", this);
+    auto *profileLayout = new QVBoxLayout(profile);
+
+    using S = kxr::Settings;
+    guiLayout->addWidget(addCheck("qui_dbg", "Show GUI DEBUG information", &S::debug));
+    guiLayout->addWidget(addCheck("qui_pcb", "Show Developer information (SetPCB)", &S::showPcb));
+    guiLayout->addWidget(addCheck("qui_alps", "Calculate ALPS decoding online", &S::decodeAlps));
+    guiLayout->addWidget(addCheck("auto_bind_buttons", "Auto-bind pressed button", &S::autoBindButtons));
+    guiLayout->addStretch();
+    usbLayout->addWidget(addCheck("usb_dbg", "Show USB DEBUG information", &S::usbDebug));
+    usbLayout->addWidget(addCheck("usb_list_filter", "USB List Filter (show only VID3344)", &S::devListFilter));
+    usbLayout->addWidget(addCheck("usb_detect_hid", "USB HID Device detection ", &S::detectHid));
+    usbLayout->addWidget(addCheck("usb_detect_dbt", "USB DBT Device detection ", &S::detectDbt));
+    usbLayout->addStretch();
+    profileLayout->addWidget(
+        addCheck("auto_read_config", "Reload profile from device on connect or restart ", &S::autoReadConfig));
+    profileLayout->addWidget(addCheck("backup_profile", "Backup profile changes", &S::backupConfigChanges));
+    profileLayout->addWidget(
+        addCheck("auto_save_calibration", "Save profile after calibration complete", &S::autoSaveCalibration));
+    profileLayout->addWidget(
+        addCheck("clear_profile", "Clear profile on firmware update", &S::resetConfigOnFirmwareUpdate));
+    profileLayout->addWidget(addCheck("clear_osreg", "Reset Windows ID and Calibration ", &S::resetWindowsCalibration));
+    profileLayout->addStretch();
+    grid->addWidget(gui, 0, 0);
+    grid->addWidget(usb, 0, 1);
+    grid->addWidget(profile, 0, 2);
+
+    auto *files = new QGroupBox("Files", this);
+    auto *filesLayout = new QGridLayout(files);
+    filesLayout->addWidget(new QLabel("Firmware file", files), 0, 0);
+    m_firmware = new QLineEdit(files);
+    m_firmware->setObjectName("CntrFileFirm");
+    filesLayout->addWidget(m_firmware, 0, 1, 1, 3);
+    filesLayout->addWidget(new QLabel("Grip port", files), 1, 0);
+    m_port = new QSpinBox(files);
+    m_port->setObjectName("sr_port");
+    m_port->setRange(0, 8);
+    filesLayout->addWidget(m_port, 1, 1);
+    filesLayout->addWidget(new QLabel("Language", files), 1, 2);
+    m_locale = new QComboBox(files);
+    m_locale->setObjectName("gui_locale");
+    m_locale->addItems({ "English / Английский / 英语", "Русский / Russian / 俄语", "汉语 / Chinese / Китайский" });
+    filesLayout->addWidget(m_locale, 1, 3);
+    filesLayout->addWidget(new QLabel("Settings file", files), 2, 0);
+    m_iniPath = new QLabel(files);
+    m_iniPath->setObjectName("ini_path");
+    m_iniPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_iniPath->setStyleSheet("color: #9fc9ee;");
+    filesLayout->addWidget(m_iniPath, 2, 1, 1, 3);
+    auto *openFolder = new QPushButton("Open INI files location folder", files);
+    openFolder->setObjectName("btn_inifld");
+    filesLayout->addWidget(openFolder, 3, 1);
+    filesLayout->setColumnStretch(3, 1);
+    grid->addWidget(files, 1, 0, 1, 3);
+
+    auto *memory = new QGroupBox("Controller memory", this);
+    auto *memoryLayout = new QHBoxLayout(memory);
+    auto *warning = new QLabel("The test clears the whole memory of the controller. Restore the PCB version and the "
+                               "profile afterwards. Hold Ctrl while pressing the button.",
+        memory);
+    warning->setWordWrap(true);
+    warning->setStyleSheet("color: #ff5a5a; font-weight: bold;");
+    auto *check = new QPushButton("CHECK EEPROM", memory);
+    check->setObjectName("ChkEEPROM");
+    memoryLayout->addWidget(warning, 1);
+    memoryLayout->addWidget(check);
+    grid->addWidget(memory, 2, 0, 1, 3);
+    connect(check, &QPushButton::clicked, this, &OptionsPanel::memoryTestRequested);
+
+    // kept for the keyboard and for scripts; the file is read at start and written at exit
+    auto hidden = [this](const char *name, const char *text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->hide();
+        return b;
+    };
+    auto *load = hidden("BtnSetsLoad", "Load options");
+    auto *save = hidden("BtnSetsSave", "Save options");
+    auto *hints = hidden("BtnSetsHint", "Save hints");
+    hidden("BtnLoadHint", "Load hints");
+    grid->setRowStretch(3, 1);
+
+    connect(load, &QPushButton::clicked, this, &OptionsPanel::loadRequested);
+    connect(save, &QPushButton::clicked, this, &OptionsPanel::saveRequested);
+    connect(openFolder, &QPushButton::clicked, this, &OptionsPanel::openFolderRequested);
+    connect(hints, &QPushButton::clicked, this, &OptionsPanel::saveHintsRequested);
+    connect(m_firmware, &QLineEdit::textEdited, this,
+        [this](const QString &t) { m_settings.firmwareFile = t.toStdString(); });
+    connect(m_port, &QSpinBox::valueChanged, this, [this](int v) { m_settings.gripFirmwarePort = v; });
+    connect(m_locale, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            m_settings.userLocale = i;
+    });
+}
+
+QCheckBox *OptionsPanel::addCheck(const char *name, const char *text, bool kxr::Settings::*field)
+{
+    auto *box = new QCheckBox(text, this);
+    box->setObjectName(name);
+    m_bindings.push_back({ box, field });
+    const std::string n = name;
+    const bool affectsView = n == "qui_dbg" || n == "usb_dbg" || n == "qui_pcb" || n == "usb_detect_hid"
+        || n == "usb_detect_dbt" || n == "auto_save_calibration";
+    connect(box, &QCheckBox::toggled, this, [this, field, affectsView, n](bool on) {
+        if (m_settings.*field == on)
+            return;
+        m_settings.*field = on;
+        if (affectsView)
+            emit viewOptionChanged();
+        if (n == "usb_list_filter")
+            emit enumerationRequested();
+    });
+    return box;
+}
+
+QCheckBox *OptionsPanel::check(const char *name) const
+{
+    for (const auto &b : m_bindings)
+        if (b.box->objectName() == name)
+            return b.box;
+    return nullptr;
+}
+
+void OptionsPanel::refresh()
+{
+    for (const auto &b : m_bindings) {
+        QSignalBlocker block(b.box);
+        b.box->setChecked(m_settings.*b.field);
+    }
+    QSignalBlocker b1(m_firmware), b2(m_port), b3(m_locale);
+    m_firmware->setText(QString::fromStdString(m_settings.firmwareFile));
+    m_port->setValue(m_settings.gripFirmwarePort);
+    m_locale->setCurrentIndex(std::clamp(m_settings.userLocale, 0, m_locale->count() - 1));
+}
+
+void OptionsPanel::setIniPath(const QString &path)
+{
+    m_iniPath->setText(path);
+}

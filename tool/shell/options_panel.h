@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QGroupBox>
+#include <functional>
+
+#include "core/app/settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+// The options panel `pnl_options`: the settings that the user may change, bound to the
+// settings model, which is what the main window saves at exit.
+class OptionsPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    OptionsPanel(kxr::Settings &settings, QWidget *parent);
+
+    // shows the model's values (after a load)
+    void refresh();
+    void setIniPath(const QString &path);
+
+    QCheckBox *check(const char *name) const;
+
+signals:
+    // an option that BtnGUIClick depends on changed
+    void viewOptionChanged();
+    // usb_list_filter changed: the device list must be rebuilt
+    void enumerationRequested();
+    void loadRequested();
+    void saveRequested();
+    void openFolderRequested();
+    void memoryTestRequested();
+    void saveHintsRequested();
+
+private:
+    QCheckBox *addCheck(const char *name, const char *text, bool kxr::Settings::*field);
+
+    kxr::Settings &m_settings;
+    struct Binding {
+        QCheckBox *box;
+        bool kxr::Settings::*field;
+    };
+    std::vector<Binding> m_bindings;
+    QLineEdit *m_firmware = nullptr;
+    QSpinBox *m_port = nullptr;
+    QComboBox *m_locale = nullptr;
+    QLabel *m_iniPath = nullptr;
+};

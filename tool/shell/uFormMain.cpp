@@ -1,0 +1,957 @@
+#include "tool/shell/uFormMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QWindow>
+
+#include "core/app/app_identity.h"
+#include "core/files/profile_xml.h"
+#include "core/profile/profile_document.h"
+#include "device/hid/hidapi_backend.h"
+#include "platform/instance_channel.h"
+#include "platform/paths.h"
+#include "platform/trace.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/dialogs/uFormSplash.h"
+#include "tool/pages/axes/uFormAXS.h"
+#include "tool/pages/buttons/uFormBTN.h"
+#include "tool/pages/calibration/uFormCLBR.h"
+#include "tool/pages/curves/uFormCURV.h"
+#include "tool/pages/firmware/uFormFMW.h"
+#include "tool/pages/leds/uFormOUT.h"
+#include "tool/pages/lite/uFormLITE.h"
+#include "tool/pages/profile/uFormHELP.h"
+#include "tool/shell/options_panel.h"
+#include "tool/shell/page_image.h"
+#include "tool/shell/theme.h"
+
+using kxr::Trace;
+
+namespace {
+
+constexpr int kWidth = 1369;
+constexpr int kHeaderBottom = 112;
+constexpr int kWorkTop = 118;
+constexpr int kWorkHeight = 594;
+
+const char *const kPcbItems[] = { "---", "KXR.CNT.V03", "KXR.CNT.V04", "FNL-KXR.RDR", "KXR.CNT.V05", "KXR.CNT.V06",
+    "KXR.CNT.LITE", "KXR.CNT.V07", "KXR.CNT.LITE5/6", "KXR.CNT.V08" };
+
+// virtual-key codes as the rest of the system knows them (17 is Ctrl)
+quint16 virtualKey(int key)
+{
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return static_cast<quint16>(112 + key - Qt::Key_F1);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return static_cast<quint16>(key);
+    switch (key) {
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+quint16 hexOrZero(const QString &text)
+{
+    bool ok = false;
+    uint v = text.toUInt(&ok, 16);
+    return ok && v <= 0xFFFF ? static_cast<quint16>(v) : 0;
+}
+
+QPushButton *smallButton(const char *name, const char *text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QIcon arrowIcon(bool down)
+{
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (down) {
+        p.drawLine(20, 4, 20, 26);
+        p.drawPolyline(QPolygonF({ { 10, 17 }, { 20, 27 }, { 30, 17 } }));
+    } else {
+        p.drawLine(20, 10, 20, 32);
+        p.drawPolyline(QPolygonF({ { 10, 19 }, { 20, 9 }, { 30, 19 } }));
+    }
+    p.drawLine(6, 36, 34, 36);
+    return QIcon(pm);
+}
+
+} // namespace
+
+TFormMain::TFormMain(MainWindowOptions options)
+    : QWidget(nullptr)
+    , m_opts(std::move(options))
+    , m_clock(m_opts.clock)
+    , m_document(std::make_unique<kxr::ProfileDocument>())
+{
+    setObjectName("FormMain");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kxr::theme::kWindow);
+    setPalette(pal);
+    setWindowIcon(QIcon(kxr::theme::logo(QSize(64, 64))));
+    FormCreate();
+}
+
+TFormMain::~TFormMain()
+{
+    FinishApplication();
+    // pages listen to the document, so they go before it does
+    for (PageWindow *&p : m_pages) {
+        delete p;
+        p = nullptr;
+    }
+    FormHELP = nullptr;
+    FormLITE = nullptr;
+    FormAXS = nullptr;
+    FormBTN = nullptr;
+    FormOUT = nullptr;
+    FormFMW = nullptr;
+    FormCLBR = nullptr;
+    FormCURV = nullptr;
+}
+
+void TFormMain::step(const char *name, int progress)
+{
+    Trace::tool(std::string("FormCreate.") + name);
+    if (progress >= 0 && m_splash) {
+        m_splash->setStep(progress);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void TFormMain::FormCreate()
+{
+    if (m_opts.splash) {
+        m_splash = new TFormSplash;
+        m_splash->show();
+    }
+    step("START");
+    connect_sft_str = QString::fromUtf8(kxr::kRequiredFirmware.data(), kxr::kRequiredFirmware.size());
+    base_caption = QString::fromUtf8(kxr::kApplicationTitle.data(), kxr::kApplicationTitle.size()) + " ["
+        + connect_sft_str + "]";
+    bin_profile_with_options = false;
+    bin_profile_with_options_pcb = false;
+    qApp->installEventFilter(this); // key preview: the window sees keys before its controls
+
+    buildHeader();
+    buildLeftColumn();
+    buildWorkspace();
+    buildStatusRow();
+    buildDebugStrip();
+    m_tmrEnumUSB = new QTimer(this);
+    m_tmrEnumUSB->setObjectName("TmrEnumUSB");
+    m_tmrEnumUSB->setInterval(10);
+    m_tmrEnumUSB->setProperty("tag", 0);
+    connect(m_tmrEnumUSB, &QTimer::timeout, this, &TFormMain::TmrEnumUSBTimer);
+    m_tmrAutoFRM = new QTimer(this);
+    m_tmrAutoFRM->setObjectName("TmrAutoFRM");
+    m_tmrAutoFRM->setInterval(100);
+    m_tmrAutoFRM->setProperty("tag", 0);
+    connect(m_tmrAutoFRM, &QTimer::timeout, this, &TFormMain::TmrAutoFRMTimer);
+
+    step("Object1", 5); // dbg_a_1..dbg_a_12 were collected in order by buildDebugStrip
+
+    step("Forms01");
+    m_options->hide();
+    m_options->setEnabled(false);
+    m_workspace->show();
+    m_fmwState->hide();
+
+    struct PageStep {
+        const char *step;
+        int progress;
+        std::function<PageWindow *()> make;
+    };
+    const PageStep pageSteps[] = {
+        { "Forms02", 10, [this] { return FormHELP = new TFormHELP(m_workspace); } },
+        { "Forms03", 15, [this] { return FormLITE = new TFormLITE(m_workspace); } },
+        { "Forms04", 20,
+            [this] {
+                FormAXS = new TFormAXS(m_workspace, *m_document);
+                connect(FormAXS, &TFormAXS::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
+                connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                return FormAXS;
+            } },
+        { "Forms05", 25,
+            [this] {
+                FormBTN = new TFormBTN(m_workspace, *m_document);
+                connect(FormBTN, &TFormBTN::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
+                connect(FormBTN, &TFormBTN::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                return FormBTN;
+            } },
+        { "Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); } },
+        { "Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); } },
+        { "Forms08", 40, [this] { return FormCLBR = new TFormCLBR(m_workspace); } },
+        { "Forms09", 45, [this] { return FormCURV = new TFormCURV(m_workspace); } },
+    };
+    for (size_t i = 0; i < std::size(pageSteps); ++i) {
+        step(pageSteps[i].step);
+        if (!m_pages[i]) {
+            PageWindow *p = pageSteps[i].make();
+            p->setGeometry(8, 8, m_workspace->width() - 16, m_workspace->height() - 16);
+            m_pages[i] = p;
+        }
+        if (m_splash) {
+            m_splash->setStep(pageSteps[i].progress);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+
+    step("INI");
+    BtnSetsLoadClick();
+    step("HINTS", 50);
+
+    step("USB/VID/PID");
+    Trace::tool("FormCreate.USB/VID/PID.HID_NIL()");
+    m_backend = m_opts.backend ? m_opts.backend : std::make_shared<kxr::HidapiBackend>(*m_clock);
+    Trace::tool("FormCreate.USB/VID/PID.HID_CREATE()");
+    Trace::tool("FormCreate.USB/VID/PID.OnDeviceCreateError()");
+    Trace::tool("FormCreate.USB/VID/PID.OnDeviceChange()");
+    watchHotPlug();
+    Trace::tool("FormCreate.USB/VID/PID.OnDeviceUnplug()");
+    Trace::tool("FormCreate.USB/VID/PID.OnEnumerate()");
+    connect_vid = hexOrZero(connect_vid_str);
+    connect_pid = hexOrZero(connect_pid_str);
+    step("USB/VID/PID", 55); // advances the bar once the controller exists
+
+    step("Object2", 60);
+    useStandardConversions();
+    step("ResetForms", 65);
+    step("DebugString", 70);
+    step("FormOff", 75);
+    step("GUI");
+    BtnGUIClick();
+    step("GUI", 80);
+    step("HotKey");
+    registerHotKeys();
+    step("HotKey", 85);
+    step("Timer");
+    m_tmrEnumUSB->start();
+    m_debounce.request();
+    m_tmrAutoFRM->start();
+    step("Timer", 90);
+    step("Profile");
+    BtnResetProfileClick();
+    step("Profile", 95);
+    step("CommandLine");
+    setWindowTitle(base_caption);
+    step("CommandLine", 100);
+
+    if (m_splash) {
+        m_splash->hide();
+        m_clock->sleep(std::chrono::milliseconds(50));
+        delete m_splash;
+        m_splash = nullptr;
+    }
+    Trace::tool("FormCreate.FINISHED");
+}
+
+void TFormMain::buildHeader()
+{
+    auto *logo = new QLabel(this);
+    logo->setObjectName("IMG_Logo");
+    logo->setGeometry(8, 8, 112, 96);
+    logo->setPixmap(kxr::theme::logo(QSize(96, 96)));
+    logo->setAlignment(Qt::AlignCenter);
+
+    m_devList = new QTreeWidget(this);
+    m_devList->setObjectName("DevListGUI");
+    m_devList->setGeometry(128, 8, 640, 96);
+    m_devList->setHeaderLabels({ "Device name", "VID", "PID", "Firmware version", "USB Connection" });
+    const int widths[] = { 200, 48, 48, 130, 100 };
+    for (int i = 0; i < 5; ++i)
+        m_devList->setColumnWidth(i, widths[i]);
+    m_devList->setRootIsDecorated(false);
+    m_devList->setColumnCount(6);
+    m_devList->setColumnHidden(5, true); // the row's index into DevListHID
+    m_devList->setSortingEnabled(false); // rows arrive sorted by name
+    m_devList->viewport()->installEventFilter(this);
+    m_devList->setStyleSheet("QTreeWidget::item:selected { background: #0c8dce; color: white; font-weight: bold; }");
+
+    auto bigButton = [this](const char *name, const char *text, bool down, int x) {
+        auto *b = new QPushButton(arrowIcon(down), text, this);
+        b->setObjectName(name);
+        b->setGeometry(x, 8, 220, 96);
+        b->setIconSize(QSize(34, 34));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setStyleSheet("QPushButton { font-size: 14px; font-weight: bold; border: 1px solid #166eb9;"
+                         " background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #2d5d87, stop:1 #1c3d5c); }"
+                         "QPushButton:hover { background: #2f72ad; }"
+                         "QPushButton:pressed { background: #166eb9; }"
+                         "QPushButton:disabled { color: #8a8a8a; border-color: #3c3c3c; background: #2c2c2c; }");
+        b->setEnabled(false); // nothing to load or save until a controller is connected
+        return b;
+    };
+    m_btnRead = bigButton("btnRead_MK", "LOAD KXR DEVICE", true, 776);
+    m_btnWrite = bigButton("btnWrite_MK", "SAVE KXR DEVICE", false, 1004);
+    m_btnRead->setProperty("tag", 0);
+    m_btnWrite->setProperty("tag", 0);
+    connect(m_btnRead, &QPushButton::clicked, this, &TFormMain::btnRead_MKClick);
+    connect(m_btnWrite, &QPushButton::clicked, this, &TFormMain::btnWrite_MKClick);
+
+    const int x = 1232;
+    const int w = 129;
+    m_btnLite = smallButton("Btn_GUI_Lite", "LITE", this);
+    m_btnLite->setGeometry(x, 8, w / 2 - 2, 22);
+    m_btnPro = smallButton("Btn_GUI_Pro", "PRO", this);
+    m_btnPro->setGeometry(x + w / 2 + 1, 8, w / 2 - 1, 22);
+    auto *help = smallButton("BtnOnlineHelp", "HELP", this);
+    help->setGeometry(x, 33, w / 2 - 2, 22);
+    m_btnHints = smallButton("BTN_GUI_Hints", "HINTS", this);
+    m_btnHints->setGeometry(x + w / 2 + 1, 33, w / 2 - 1, 22);
+    m_btnHintsOff = smallButton("BTN_GUI_Hints_OFF", "HINTS OFF", this);
+    m_btnHintsOff->setGeometry(m_btnHints->geometry());
+    m_btnHintsOff->hide();
+    m_btnDebug = smallButton("Btn_GUI_Debug", "DEBUG", this);
+    m_btnDebug->setGeometry(x, 58, w, 22);
+    auto *shot = smallButton("BTN_GUI_Shot", "SHOT", this);
+    shot->setGeometry(x, 83, w, 21);
+    shot->setEnabled(false); // page screenshots come with the window utilities
+
+    connect(m_btnLite, &QPushButton::clicked, this, &TFormMain::Btn_GUI_LiteClick);
+    connect(m_btnPro, &QPushButton::clicked, this, &TFormMain::Btn_GUI_ProClick);
+    connect(m_btnDebug, &QPushButton::clicked, this, &TFormMain::Btn_GUI_DebugClick);
+    connect(m_btnHints, &QPushButton::clicked, this, &TFormMain::BTN_GUI_HintsClick);
+    connect(m_btnHintsOff, &QPushButton::clicked, this, &TFormMain::BTN_GUI_Hints_OFFClick);
+    help->setEnabled(false); // online help comes with the window utilities
+}
+
+void TFormMain::buildLeftColumn()
+{
+    struct Def {
+        const char *name;
+        const char *caption;
+        PageImage::Glyph glyph;
+        int slot;
+    };
+    // img_lite and img_axs share a place: only one of them is ever shown
+    const Def defs[] = {
+        { "img_lite", "AXIS TAB:", PageImage::Glyph::Lite, 0 },
+        { "img_axs", "AXIS TAB:", PageImage::Glyph::Axes, 0 },
+        { "img_btn", "BUTTONS", PageImage::Glyph::Buttons, 1 },
+        { "img_out", "LEDS", PageImage::Glyph::Leds, 2 },
+        { "img_hlp", "PROFILE", PageImage::Glyph::Profile, 3 },
+        { "img_fmw", "FIRMWARE", PageImage::Glyph::Firmware, 4 },
+    };
+    for (const auto &d : defs) {
+        auto *img = new PageImage(d.name, d.caption, d.glyph, this);
+        img->move(8, kWorkTop + d.slot * 98);
+        const QString name = d.name;
+        connect(img, &PageImage::clicked, this, [this, name] { switchPage(name); });
+        m_images.push_back(img);
+    }
+}
+
+void TFormMain::buildWorkspace()
+{
+    m_workspace = new QFrame(this);
+    m_workspace->setObjectName("pnl_workspace");
+    m_workspace->setGeometry(128, kWorkTop, kWidth - 136, kWorkHeight);
+    m_workspace->setStyleSheet(
+        "#pnl_workspace { background: #2b2b2b; border: 1px solid #3d3d3d; border-radius: 4px; }");
+    auto *empty = new QLabel(
+        "No controller connected.\nPlug in a KXR controller or pick one from the device list.", m_workspace);
+    empty->setObjectName("lbl_workspace_empty");
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setStyleSheet("color: #7d7d7d; font-size: 13px;");
+    empty->setGeometry(0, 0, m_workspace->width(), m_workspace->height());
+
+    m_options = new OptionsPanel(m_settings, this);
+    m_options->setGeometry(m_workspace->geometry());
+    connect(m_options, &OptionsPanel::viewOptionChanged, this, &TFormMain::BtnGUIClick);
+    connect(m_options, &OptionsPanel::enumerationRequested, this, &TFormMain::requestEnumeration);
+    connect(m_options, &OptionsPanel::loadRequested, this, &TFormMain::BtnSetsLoadClick);
+    connect(m_options, &OptionsPanel::saveRequested, this, &TFormMain::BtnSetsSaveClick);
+    connect(m_options, &OptionsPanel::openFolderRequested, this, &TFormMain::btn_inifldClick);
+    connect(m_options, &OptionsPanel::memoryTestRequested, this, &TFormMain::ChkEEPROMClick);
+    connect(m_options, &OptionsPanel::saveHintsRequested, this, &TFormMain::BtnSetsHintClick);
+
+    m_fmwState = new QGroupBox("Batch firmware update", this);
+    m_fmwState->setObjectName("pnl_fmwstate");
+    m_fmwState->setGeometry(m_workspace->geometry());
+    auto *fmwLayout = new QVBoxLayout(m_fmwState);
+    auto *log = new QPlainTextEdit(m_fmwState);
+    log->setObjectName("LogAutoFMW");
+    log->setReadOnly(true);
+    fmwLayout->addWidget(log);
+    fmwLayout->addWidget(smallButton("BtnAutoFrmNext", "NEXT", m_fmwState), 0, Qt::AlignRight);
+}
+
+void TFormMain::buildStatusRow()
+{
+    auto *row = new QFrame(this);
+    row->setObjectName("pnl_status");
+    row->setGeometry(8, kWorkTop + kWorkHeight + 6, kWidth - 16, 28);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(8);
+    auto field = [&](const char *caption, QWidget *w) {
+        auto *l = new QLabel(caption, row);
+        l->setStyleSheet("color: #9a9a9a;");
+        layout->addWidget(l);
+        layout->addWidget(w);
+    };
+    auto *pcb = new QComboBox(row);
+    pcb->setObjectName("dev_pcb");
+    for (const char *item : kPcbItems)
+        pcb->addItem(item);
+    pcb->setEnabled(false); // shows what the controller reports; not an editor
+    m_document->addListener([this, pcb](const kxr::DocumentChange &change) {
+        if (auto *c = std::get_if<kxr::ControlChange>(&change); c && c->control == kxr::selectControl("dev_pcb").index)
+            pcb->setCurrentIndex(std::max(0, c->after.value.index));
+    });
+    pcb->setMinimumWidth(130);
+    field("PCB", pcb);
+    auto value = [&](const char *name, const char *text) {
+        auto *l = new QLabel(text, row);
+        l->setObjectName(name);
+        l->setMinimumWidth(90);
+        l->setStyleSheet("color: #e1e1e1; background: #1e1e1e; border: 1px solid #3d3d3d; padding: 2px 6px;");
+        return l;
+    };
+    field("Power", value("joy_vcc", "-.-- V"));
+    field("Uptime", value("joy_uptime", "--:--:--"));
+    field("Lifetime", value("joy_lifetime", "-"));
+    layout->addStretch();
+    // the outside-tool buttons come with the window utilities
+    for (auto [name, text] :
+        { std::pair { "Windows_Joysticks", "Windows Joysticks" }, std::pair { "btn_KXR_JoyTester", "KXR JOY TESTER" },
+            std::pair { "Direct_Input_Viewer", "Direct Input Viewer" } }) {
+        auto *b = smallButton(name, text, row);
+        b->hide();
+        layout->addWidget(b);
+    }
+}
+
+void TFormMain::buildDebugStrip()
+{
+    const int top = 764; // below the 760-pixel window: shown only when debug makes it 880 high
+    m_debugText = new QPlainTextEdit(this);
+    m_debugText->setObjectName("DebugText");
+    m_debugText->setReadOnly(true);
+    m_debugText->setGeometry(8, top, 360, 108);
+    m_debugText->setStyleSheet("font-family: monospace; font-size: 10px;");
+
+    auto *axes = new QFrame(this);
+    axes->setObjectName("pnl_debug_axes");
+    axes->setGeometry(376, top, 300, 108);
+    auto *grid = new QGridLayout(axes);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(3);
+    auto *shift = new QLabel("SHIFT 0", axes);
+    shift->setObjectName("dbg_shift");
+    grid->addWidget(shift, 0, 0, 1, 3);
+    for (int i = 0; i < 12; ++i) {
+        auto *l = new QLabel(QString("A%1: ---").arg(i + 1), axes);
+        l->setObjectName(QString("dbg_a_%1").arg(i + 1));
+        l->setStyleSheet("background: #1e1e1e; padding: 1px 4px;");
+        grid->addWidget(l, 1 + i / 3, i % 3);
+        m_axisValues[static_cast<size_t>(i)] = l;
+    }
+    auto *chains = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        auto *e = new QLabel(QString("SR%1: 0").arg(i + 1), axes);
+        e->setObjectName(QString("sr_%1_err").arg(i + 1, 2, 10, QChar('0')));
+        chains->addWidget(e);
+    }
+    grid->addLayout(chains, 5, 0, 1, 3);
+
+    auto *knobs = new QFrame(this);
+    knobs->setObjectName("pnl_debug_buttons");
+    knobs->setGeometry(684, top, 16 * 21, 8 * 14);
+    for (int i = 0; i < 128; ++i) {
+        auto *k = new QLabel(QString::number(i + 1), knobs);
+        k->setObjectName(QString("joy_knp_%1").arg(i + 1));
+        k->setAlignment(Qt::AlignCenter);
+        k->setGeometry((i % 16) * 21, (i / 16) * 14, 20, 13);
+        k->setStyleSheet("background: #1e1e1e; color: #777; font-size: 8px;");
+    }
+
+    const int x = 684 + 16 * 21 + 10;
+    m_dbgJoystick = new QCheckBox("Joystick", this);
+    m_dbgJoystick->setObjectName("DBG_HID_Joystick");
+    m_dbgJoystick->setGeometry(x, top, 120, 20);
+    m_dbgJoystick->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dbgBootloader = new QCheckBox("Bootloader", this);
+    m_dbgBootloader->setObjectName("DBG_HID_Bootloader");
+    m_dbgBootloader->setGeometry(x, top + 22, 120, 20);
+    m_dbgBootloader->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *gui = smallButton("BtnGUI", "GUI", this);
+    gui->setGeometry(x, top + 48, 80, 20);
+    connect(gui, &QPushButton::clicked, this, &TFormMain::BtnGUIClick);
+    auto *restart = smallButton("btnRestart", "RSTART", this);
+    restart->setGeometry(x, top + 70, 80, 20);
+    restart->setEnabled(false);
+    connect(restart, &QPushButton::clicked, this, &TFormMain::btnRestartClick);
+    auto *raw = smallButton("btnGetJoyRAW", "J RAW", this);
+    raw->setGeometry(x, top + 88, 80, 20);
+    connect(raw, &QPushButton::clicked, this, &TFormMain::btnGetJoyRAWClick);
+}
+
+void TFormMain::registerHotKeys()
+{
+    const QKeySequence keys[] = { QKeySequence(Qt::CTRL | Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_F2),
+        QKeySequence(Qt::CTRL | Qt::Key_F11), QKeySequence(Qt::CTRL | Qt::Key_F12) };
+    for (int id = 1; id <= 4; ++id) {
+        auto *sc = new QShortcut(keys[id - 1], this);
+        sc->setObjectName(QString("HotKey%1").arg(id));
+        sc->setContext(Qt::ApplicationShortcut);
+        connect(sc, &QShortcut::activated, this, [this, id] { WMHOTKEY(id); });
+    }
+}
+
+PageWindow *TFormMain::page(const QString &name) const
+{
+    for (auto *p : m_pages)
+        if (p && p->objectName() == name)
+            return p;
+    return nullptr;
+}
+
+PageImage *TFormMain::pageImage(const QString &name) const
+{
+    for (auto *img : m_images)
+        if (img->objectName() == name)
+            return img;
+    return nullptr;
+}
+
+void TFormMain::setConnection(bool joystick, bool bootloader)
+{
+    m_devJoy = joystick;
+    m_devBoot = bootloader;
+    m_dbgJoystick->setChecked(joystick);
+    m_dbgBootloader->setChecked(bootloader);
+    if (!joystick && !bootloader)
+        setWindowTitle(base_caption);
+    BtnGUIClick();
+}
+
+kxr::ViewState TFormMain::viewState() const
+{
+    kxr::ViewState s;
+    s.lite = m_settings.liteGui;
+    s.debug = m_settings.debug;
+    s.developer = m_settings.showPcb;
+    s.usbDebug = m_settings.usbDebug;
+    s.factoryMode = factory_mode;
+    s.autoSaveCalibration = m_settings.autoSaveCalibration;
+    s.joystickConnected = m_devJoy;
+    s.bootloaderConnected = m_devBoot;
+    s.defaultSet = connect_default_set;
+    s.automaticRun = m_automaticRun;
+    s.page = m_settings.pageGui;
+    return s;
+}
+
+void TFormMain::switchPage(const QString &image)
+{
+    const QString name = QString::fromStdString(kxr::pageForImage(image.toStdString()));
+    PageWindow *target = page(name);
+    if (!target)
+        return;
+    for (auto *p : m_pages)
+        p->hide();
+    for (auto *img : m_images)
+        img->setPressedPicture(false);
+    m_settings.pageGui = name.toStdString();
+    target->activate();
+    target->move(8, 8);
+    target->show();
+    target->raise();
+    if (auto *img = pageImage(image))
+        img->setPressedPicture(true);
+}
+
+void TFormMain::UserFormsHide()
+{
+    for (auto *name : { "FormAXS", "FormBTN", "FormFMW", "FormCLBR", "FormCURV", "FormLITE", "FormHELP" })
+        page(name)->hide();
+    for (auto *name : { "img_axs", "img_btn", "img_fmw" })
+        pageImage(name)->setPressedPicture(false);
+}
+
+void TFormMain::UserFormsShow()
+{
+    if (auto *empty = m_workspace->findChild<QLabel *>("lbl_workspace_empty"))
+        empty->setVisible(!m_devJoy && !m_devBoot);
+    if (m_automaticRun)
+        return;
+    const kxr::PageLayout layout = kxr::layoutFor(viewState());
+    paintViewButtons(layout.liteButtonRed);
+    pageImage("img_lite")->setVisible(layout.imgLite);
+    pageImage("img_axs")->setVisible(layout.imgAxs);
+    pageImage("img_btn")->setVisible(layout.imgBtn);
+    pageImage("img_out")->setVisible(layout.imgOut);
+    for (const auto &name : layout.pagesShown) {
+        PageWindow *p = page(QString::fromStdString(name));
+        p->move(8, 8);
+        p->show();
+        p->raise();
+    }
+}
+
+void TFormMain::paintViewButtons(bool liteRed)
+{
+    const QString red = "QPushButton { background: #c82828; border-color: #e05050; }";
+    const QString blue = "QPushButton { background: #166eb9; border-color: #3a8ad0; }";
+    m_btnLite->setStyleSheet(liteRed ? red : blue);
+    m_btnPro->setStyleSheet(liteRed ? blue : red);
+}
+
+void TFormMain::applyRules(const kxr::ViewState &state)
+{
+    for (const auto &rule : kxr::viewRules()) {
+        QWidget *owner = QString(rule.page) == "FormMain" ? static_cast<QWidget *>(this) : page(rule.page);
+        QWidget *control = owner ? owner->findChild<QWidget *>(rule.control) : nullptr;
+        if (!control)
+            continue; // that page's controls come with its own work
+        const bool on = kxr::holds(rule.condition, state);
+        if (rule.effect == kxr::ViewEffect::Visible)
+            control->setVisible(on);
+        else
+            control->setEnabled(on);
+    }
+}
+
+void TFormMain::BtnGUIClick()
+{
+    const kxr::ViewState state = viewState();
+    applyRules(state);
+    if (auto *pcb = FormHELP ? FormHELP->findChild<QWidget *>("PnlSetPCB") : nullptr; pcb && factory_mode == 0)
+        pcb->setFixedHeight(46);
+
+    const kxr::PageLayout layout = kxr::layoutFor(state);
+    setFixedSize(kWidth, layout.windowHeight);
+    UserFormsShow();
+    if (!state.debug && state.defaultSet && !m_automaticRun) {
+        for (auto *name : { "img_lite", "img_axs", "img_btn", "img_out" })
+            pageImage(name)->hide();
+        FormHELP->show();
+    }
+    m_btnDebug->setStyleSheet(
+        state.debug ? "QPushButton { background: #c82828; }" : "QPushButton { background: #166eb9; }");
+}
+
+void TFormMain::BtnGUIONClick()
+{
+    for (QWidget *w : std::initializer_list<QWidget *> { m_btnRead, m_btnWrite })
+        w->setEnabled(true);
+    for (auto *name : { "btnRead_PC", "btnWrite_PC", "BtnResetProfile" })
+        if (auto *w = FormHELP->findChild<QWidget *>(name))
+            w->setEnabled(true);
+    for (auto *img : m_images)
+        img->setEnabled(true);
+}
+
+void TFormMain::BtnGUIOFFClick()
+{
+    for (QWidget *w : std::initializer_list<QWidget *> { m_btnRead, m_btnWrite })
+        w->setEnabled(false);
+    for (auto *name : { "btnRead_PC", "btnWrite_PC", "BtnResetProfile" })
+        if (auto *w = FormHELP->findChild<QWidget *>(name))
+            w->setEnabled(false);
+    for (auto *img : m_images)
+        img->setEnabled(false);
+}
+
+void TFormMain::Btn_GUI_LiteClick()
+{
+    m_settings.liteGui = true;
+    BtnGUIClick();
+}
+
+void TFormMain::Btn_GUI_ProClick()
+{
+    m_settings.liteGui = false;
+    BtnGUIClick();
+}
+
+void TFormMain::Btn_GUI_DebugClick()
+{
+    m_options->check("qui_dbg")->setChecked(!m_settings.debug); // runs BtnGUIClick through the option
+}
+
+void TFormMain::BTN_GUI_HintsClick()
+{
+    m_hints = true;
+    m_btnHints->hide();
+    m_btnHintsOff->show();
+}
+
+void TFormMain::BTN_GUI_Hints_OFFClick()
+{
+    m_hints = false;
+    m_btnHintsOff->hide();
+    m_btnHints->show();
+}
+
+void TFormMain::toggleOptionsPanel()
+{
+    if (m_options->isEnabled()) {
+        m_options->hide();
+        m_options->setEnabled(false);
+        m_workspace->show();
+    } else {
+        m_options->setEnabled(true);
+        m_options->show();
+        m_options->raise();
+        m_workspace->hide();
+    }
+}
+
+void TFormMain::WMHOTKEY(int id)
+{
+    switch (id) {
+    case 1:
+        m_settings.liteGui = !m_settings.liteGui;
+        BtnGUIClick();
+        break;
+    case 2:
+        Btn_GUI_DebugClick();
+        break;
+    case 3:
+        if (auto *grip = FormFMW->findChild<QWidget *>("grp_grip_update")) {
+            const bool show = !grip->isVisible();
+            grip->setVisible(show);
+            grip->setEnabled(show);
+        }
+        break;
+    case 4:
+        toggleOptionsPanel();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormMain::FormKeyDown(int key)
+{
+    keyboard_key = virtualKey(key);
+    if (key == Qt::Key_Escape) {
+        // the innermost open thing first
+        if (FormAXS->editorVisible())
+            FormAXS->cancel();
+        else if (FormBTN->editorVisible())
+            FormBTN->cancel();
+        else if (FormCLBR->isVisible())
+            FormCLBR->cancel();
+        else if (FormCURV->isVisible())
+            FormCURV->cancel();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (FormBTN->editorVisible())
+            FormBTN->saveAndNext();
+        else if (FormAXS->editorVisible())
+            FormAXS->saveAndNext();
+    }
+}
+
+void TFormMain::FormKeyUp()
+{
+    keyboard_key = 0;
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_devList && watched == m_devList->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        DevListGUIMouseDown(me->button(), me->pos());
+        return me->button() == Qt::RightButton; // the right button only deselects
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        // only keys meant for this window, and each once (the event travels up the parents)
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (w && w == target && w->window() == this) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if (event->type() == QEvent::KeyPress)
+                FormKeyDown(ke->key());
+            else if (!ke->isAutoRepeat())
+                FormKeyUp();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormMain::mousePressEvent(QMouseEvent *event)
+{
+    // drag the window by any bare area
+    if (event->button() == Qt::LeftButton && windowHandle())
+        windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(event);
+}
+
+void TFormMain::requestEnumeration()
+{
+    Trace::tool("USB_Filter_List");
+    m_debounce.request();
+}
+
+void TFormMain::TmrAutoFRMTimer()
+{
+    // a transfer inside the poll lets messages run; its own ticks must not nest
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    emit autoTick(); // the step of an automatic run comes first
+    btnGetJoyRAWClick();
+    running = false;
+}
+
+void TFormMain::BtnSetsLoadClick()
+{
+    kxr::ScreenSize screen;
+    if (QScreen *s = QApplication::primaryScreen())
+        screen = { s->geometry().width(), s->geometry().height() };
+    m_settings = kxr::Settings::load(m_opts.settingsLocation, screen, &m_settingsFile);
+    factory_mode = m_settings.factory;
+    workstation_mode = m_settings.workstation;
+    connect_vid_str = QString::fromStdString(m_settings.vid);
+    connect_pid_str = QString::fromStdString(m_settings.pid);
+    if (!m_opts.connectOverride.isEmpty())
+        connect_vid_str = connect_pid_str = m_opts.connectOverride;
+    base_caption = QString::fromUtf8(kxr::kApplicationTitle.data(), kxr::kApplicationTitle.size()) + " ["
+        + connect_sft_str + "]" + QString::fromStdString(m_settingsFile.captionSuffix());
+    m_tmrAutoFRM->setInterval(m_settings.timerInterval);
+    m_options->refresh();
+    m_options->setIniPath(QString::fromStdString(m_settingsFile.path.string()));
+    move(m_settings.posLeft, m_settings.posTop);
+}
+
+void TFormMain::BtnSetsSaveClick()
+{
+    m_settings.posLeft = x();
+    m_settings.posTop = y();
+    if (m_opts.connectOverride.isEmpty()) {
+        m_settings.vid = connect_vid_str.toStdString();
+        m_settings.pid = connect_pid_str.toStdString();
+    }
+    if (auto st = m_settings.save(m_opts.settingsLocation); !st)
+        Trace::tool("BtnSetsSaveClick : " + st.error());
+}
+
+void TFormMain::btn_inifldClick()
+{
+    const auto &where = m_opts.settingsLocation;
+    std::error_code ec;
+    std::filesystem::create_directories(where.userFolder, ec);
+    const auto info = kxr::Settings::locate(where);
+    const auto folder = info.local ? where.programFolder : where.userFolder;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+}
+
+void TFormMain::BtnSetsHintClick()
+{
+    // one file per window, in this order, with the hint of every control that has one
+    const char *const windows[]
+        = { "FormMain", "FormHELP", "FormLITE", "FormCLBR", "FormCURV", "FormAXS", "FormBTN", "FormOUT", "FormFMW" };
+    for (const char *name : windows) {
+        QWidget *window = QString(name) == "FormMain" ? static_cast<QWidget *>(this) : page(name);
+        kxr::PageHints hints;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            // the main window's own list leaves out what belongs to the pages
+            if (window == this && m_workspace->isAncestorOf(w))
+                continue;
+            if (!w->toolTip().isEmpty() && !w->objectName().isEmpty())
+                hints.emplace_back(w->objectName().toStdString(), w->toolTip().toStdString());
+        }
+        const auto file = m_opts.settingsLocation.programFolder / (std::string(name) + ".xml");
+        if (auto st = kxr::saveHintsXml(file, name, hints); !st) {
+            TFormMSG::notice(this, "Error " + QString::fromStdString(st.error()));
+            return;
+        }
+    }
+}
+
+void TFormMain::listenForCloseRequests(kxr::InstanceChannel *channel)
+{
+    if (!channel || channel->fd() < 0)
+        return;
+    channel->setTitle(windowTitle().toStdString());
+    m_closeNotifier = new QSocketNotifier(channel->fd(), QSocketNotifier::Read, this);
+    connect(m_closeNotifier, &QSocketNotifier::activated, this, [this, channel] {
+        channel->setTitle(windowTitle().toStdString());
+        if (channel->takeCloseRequest())
+            close();
+    });
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    FinishApplication(); // FormCloseQuery always allows closing
+    event->accept();
+}
+
+void TFormMain::FinishApplication()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    qApp->removeEventFilter(this);
+    Trace::tool("FinishApplication.START");
+    Trace::tool("FinishApplication.INI");
+    BtnSetsSaveClick();
+    Trace::tool("FinishApplication.LOCALISATION");
+    Trace::tool("FinishApplication.Timer");
+    check_joy = false;
+    m_tmrEnumUSB->stop();
+    m_tmrAutoFRM->stop();
+    m_tmrEnumUSB->setProperty("tag", -1);
+    m_tmrAutoFRM->setProperty("tag", -1);
+    Trace::tool("FinishApplication.Object");
+    m_devList->clear();
+    setWindowTitle(base_caption);
+    dropConnections();
+    DevListHID.clear();
+    Trace::tool("FinishApplication.HotKey");
+    for (auto *sc : findChildren<QShortcut *>())
+        sc->setEnabled(false);
+    Trace::tool("FinishApplication.Forms");
+    for (auto *name : { "FormHELP", "FormLITE", "FormAXS", "FormBTN", "FormOUT", "FormFMW", "FormCLBR", "FormCURV" })
+        page(name)->close();
+    Trace::tool("FinishApplication.FINISHED");
+}

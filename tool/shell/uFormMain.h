@@ -1,0 +1,278 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "core/app/settings.h"
+#include "core/app/view_rules.h"
+#include "core/image/config_image.h"
+#include "core/profile/profile_document.h"
+#include "device/hid/hid_backend.h"
+#include "device/protocol/config_transfer.h"
+#include "device/protocol/live_monitor.h"
+#include "device/protocol/transport.h"
+#include "device/session/discovery.h"
+#include "platform/clock.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSocketNotifier;
+class QTimer;
+class QTreeWidget;
+class OptionsPanel;
+class PageImage;
+class PageWindow;
+class TFormAXS;
+class TFormBTN;
+class TFormCLBR;
+class TFormCURV;
+class TFormFMW;
+class TFormHELP;
+class TFormLITE;
+class TFormOUT;
+class TFormSplash;
+
+class TFormSTS;
+
+namespace kxr {
+class InstanceChannel;
+}
+
+struct MainWindowOptions {
+    kxr::SettingsLocation settingsLocation = kxr::SettingsLocation::standard();
+    kxr::Clock *clock = &kxr::SystemClock::instance();
+    QStringList commandLine; // arguments after the program name, for the command-line run
+    bool splash = true;
+    // where controllers come from; without one the real HID devices are used
+    std::shared_ptr<kxr::HidBackend> backend;
+    // connect to this VID/PID ("ANY") instead of the stored one, without storing it
+    QString connectOverride;
+};
+
+// Moves a profile between the configuration record and the document. Filled in by the
+// conversions; kept as functions so the window does not know how the image is laid out.
+struct ProfileConversions {
+    std::function<void(const kxr::ConfigRecord &, kxr::ProfileDocument &)> recordToDocument;
+    std::function<void(kxr::ProfileDocument &, kxr::ConfigRecord &)> documentToRecord;
+    // the profile check before a write: empty when the profile may be written
+    std::function<std::string(kxr::ProfileDocument &)> check;
+};
+
+// The configuration tool's main window: header with the device list and the two device
+// buttons, the page images, the work area with the eight pages, the status row and the
+// debug strip. What is shown follows the rules in core/view_rules.
+class TFormMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormMain(MainWindowOptions options = {});
+    ~TFormMain() override;
+
+    // --- state named after the system's own fields
+    bool check_joy = false;
+    QString connect_vid_str;
+    QString connect_pid_str;
+    QString connect_nam_str;
+    QString connect_frm_str;
+    QString connect_sft_str;
+    bool connect_default_set = false;
+    quint32 connect_time = 0;
+    int factory_mode = 0;
+    int workstation_mode = 0;
+    int hwd_report_profile_base = 0;
+    int hwd_report_profile_grip = 0;
+    int hwd_report_profile_panel = 0;
+    bool bin_profile_with_options = false;
+    bool bin_profile_with_options_pcb = false;
+    quint16 keyboard_key = 0;
+    quint16 connect_vid = 0;
+    quint16 connect_pid = 0;
+    QString base_caption;
+    bool config_loaded = false;
+    quint32 device_uptime = 0;
+    int knpautoset_num = 0;
+
+    quint16 TmrEnumUSB_Delay() const { return m_debounce.delay(); }
+    quint16 TmrEnumUSB_State() const { return m_debounce.state(); }
+
+    kxr::Settings &settings() { return m_settings; }
+    // the one profile the pages edit and the device transfers fill
+    const kxr::SettingsFileInfo &settingsFile() const { return m_settingsFile; }
+    kxr::Clock &clock() { return *m_clock; }
+    // the one profile every page edits; exists before the pages
+    kxr::ProfileDocument &document() { return *m_document; }
+
+    // pages by object name ("FormAXS", ...)
+    PageWindow *page(const QString &name) const;
+    const std::array<PageWindow *, 8> &pages() const { return m_pages; }
+    PageImage *pageImage(const QString &name) const;
+    QTimer *TmrEnumUSB() const { return m_tmrEnumUSB; }
+    QTimer *TmrAutoFRM() const { return m_tmrAutoFRM; }
+    OptionsPanel *optionsPanel() const { return m_options; }
+    QWidget *workspace() const { return m_workspace; }
+
+    // Marks a connection without a device behind it; for view tests only.
+    void setConnection(bool joystick, bool bootloader);
+    bool joystickConnected() const { return m_devJoy; }
+    bool bootloaderConnected() const { return m_devBoot; }
+    kxr::HidBackend &backend() { return *m_backend; }
+    const std::vector<kxr::DeviceRow> &deviceRows() const { return m_rows; }
+    const kxr::ConfigRecord &record() const { return m_record; }
+    const kxr::LiveStatus &liveStatus() const { return m_live; }
+    void setConversions(ProfileConversions conversions) { m_conversions = std::move(conversions); }
+    // true while the command line, a batch or a firmware update runs on its own
+    void setAutomaticRun(bool on) { m_automaticRun = on; }
+
+    // Listens for close requests of later copies started with AUTOKILL.
+    void listenForCloseRequests(kxr::InstanceChannel *channel);
+
+    kxr::ViewState viewState() const;
+
+public slots:
+    void FinishApplication();
+    void UserFormsShow();
+    void UserFormsHide();
+    void BtnGUIClick();
+    void BtnGUIONClick();
+    void BtnGUIOFFClick();
+    void img_axsClick() { switchPage("img_axs"); }
+    void img_liteClick() { switchPage("img_lite"); }
+    void img_btnClick() { switchPage("img_btn"); }
+    void img_outClick() { switchPage("img_out"); }
+    void img_hlpClick() { switchPage("img_hlp"); }
+    void img_fmwClick() { switchPage("img_fmw"); }
+    void Btn_GUI_LiteClick();
+    void Btn_GUI_ProClick();
+    void Btn_GUI_DebugClick();
+    void BTN_GUI_HintsClick();
+    void BTN_GUI_Hints_OFFClick();
+    void WMHOTKEY(int id);
+    void BtnSetsLoadClick();
+    void BtnSetsSaveClick();
+    void btn_inifldClick();
+    void BtnSetsHintClick();
+    void TmrEnumUSBTimer();
+    void TmrAutoFRMTimer();
+    void toggleOptionsPanel();
+    void EnumerateDevListGUI();
+    void btnRead_MKClick();
+    void btnWrite_MKClick();
+    void btnGetJoyRAWClick();
+    void btnRestartClick();
+    void ChkEEPROMClick();
+    void BtnResetProfileClick();
+    // hot-plug: what the backend's notifier reported
+    void HIDDeviceChange();
+
+signals:
+    // the debounce ran out: the device list is to be rebuilt
+    void enumerationDue();
+    // one tick of the automatic runs and the status poll
+    void autoTick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void FormCreate();
+    void step(const char *name, int progress = -1);
+    void buildHeader();
+    void buildLeftColumn();
+    void buildWorkspace();
+    void buildStatusRow();
+    void buildDebugStrip();
+    void registerHotKeys();
+    void switchPage(const QString &image);
+    void applyRules(const kxr::ViewState &state);
+    void paintViewButtons(bool liteRed);
+    void FormKeyDown(int key);
+    void FormKeyUp();
+    void requestEnumeration();
+    // device handling (uFormMain_link.cpp)
+    void watchHotPlug();
+    void useStandardConversions();
+    void connectRunMode(const kxr::DeviceRow &row);
+    void connectBootloader(const kxr::DeviceRow &row);
+    void dropConnections();
+    void unplugJoystick();
+    void readProfileOptions();
+    void restoreAfterTransfer(QWidget *button);
+    void showPoll(const kxr::LiveStatus &status);
+    void DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at);
+    void offerWriteBack(const QString &error);
+    kxr::TransferObserver progressObserver(bool writing);
+    kxr::TransferGate gate() const;
+    int pcbIndex() const;
+
+    MainWindowOptions m_opts;
+    kxr::Clock *m_clock;
+    std::shared_ptr<kxr::HidBackend> m_backend;
+    kxr::EnumerationDebounce m_debounce;
+    std::vector<kxr::HidDeviceInfo> DevListHID;
+    kxr::TListUSB DevListUSB;
+    std::vector<kxr::DeviceRow> m_rows;
+    std::unique_ptr<kxr::HidDevice> m_joyDevice; // DevJoy
+    std::unique_ptr<kxr::HidDevice> m_bootDevice; // DevBoot
+    kxr::HidDeviceInfo m_joyInfo;
+    kxr::HidDeviceInfo m_bootInfo;
+    std::unique_ptr<kxr::Transport> m_transport;
+    kxr::ConfigRecord m_record; // the process-wide configuration record
+    // the image last read from, or verified on, the connected controller: a failed write can
+    // put it back
+    std::optional<kxr::ConfigRecord> m_lastGood;
+    std::string m_lastGoodOwner;
+    kxr::LiveStatus m_live;
+    std::array<bool, 129> m_knpSeen {};
+    std::array<bool, 4> m_chainAlarm {};
+    ProfileConversions m_conversions;
+    TFormSTS *m_progress = nullptr;
+    // >0 while a multi-report transaction runs: no enumeration may free its device meanwhile
+    int m_transactions = 0;
+    QPointer<QSocketNotifier> m_hotplug;
+    kxr::Settings m_settings;
+    kxr::SettingsFileInfo m_settingsFile;
+    std::unique_ptr<kxr::ProfileDocument> m_document;
+    TFormSplash *m_splash = nullptr;
+    bool m_finished = false;
+    bool m_devJoy = false;
+    bool m_devBoot = false;
+    bool m_automaticRun = false;
+    bool m_hints = false;
+
+    QTreeWidget *m_devList = nullptr;
+    QPushButton *m_btnRead = nullptr;
+    QPushButton *m_btnWrite = nullptr;
+    QPushButton *m_btnLite = nullptr;
+    QPushButton *m_btnPro = nullptr;
+    QPushButton *m_btnDebug = nullptr;
+    QPushButton *m_btnHints = nullptr;
+    QPushButton *m_btnHintsOff = nullptr;
+    QWidget *m_workspace = nullptr;
+    OptionsPanel *m_options = nullptr;
+    QWidget *m_fmwState = nullptr;
+    QPlainTextEdit *m_debugText = nullptr;
+    QCheckBox *m_dbgJoystick = nullptr;
+    QCheckBox *m_dbgBootloader = nullptr;
+    std::array<QLabel *, 12> m_axisValues {}; // dbg_a_1..dbg_a_12
+    std::vector<PageImage *> m_images;
+    std::array<PageWindow *, 8> m_pages {};
+    QTimer *m_tmrEnumUSB = nullptr;
+    QTimer *m_tmrAutoFRM = nullptr;
+    QPointer<QSocketNotifier> m_closeNotifier;
+
+public:
+    TFormHELP *FormHELP = nullptr;
+    TFormLITE *FormLITE = nullptr;
+    TFormAXS *FormAXS = nullptr;
+    TFormBTN *FormBTN = nullptr;
+    TFormOUT *FormOUT = nullptr;
+    TFormFMW *FormFMW = nullptr;
+    TFormCLBR *FormCLBR = nullptr;
+    TFormCURV *FormCURV = nullptr;
+};

@@ -1,7 +1,0 @@
-#include "tool/uFormCLBR.h"
-
-TFormCLBR::TFormCLBR(QWidget *parent)
-    : PageWindow("FormCLBR", "AXES CALIBRATION", parent)
-{
-    body()->addStretch();
-}

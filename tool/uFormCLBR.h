@@ -1,9 +1,0 @@
-#pragma once
-
-#include "tool/page_window.h"
-
-class TFormCLBR : public PageWindow {
-    Q_OBJECT
-public:
-    explicit TFormCLBR(QWidget *parent);
-};

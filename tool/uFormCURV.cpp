@@ -1,7 +1,0 @@
-#include "tool/uFormCURV.h"
-
-TFormCURV::TFormCURV(QWidget *parent)
-    : PageWindow("FormCURV", "AXES SENSIVITY CURVES", parent)
-{
-    body()->addStretch();
-}

@@ -1,7 +1,0 @@
-#include "tool/uFormFMW.h"
-
-TFormFMW::TFormFMW(QWidget *parent)
-    : PageWindow("FormFMW", "FIRMWARE", parent)
-{
-    body()->addStretch();
-}

@@ -1,7 +1,0 @@
-#include "tool/uFormHELP.h"
-
-TFormHELP::TFormHELP(QWidget *parent)
-    : PageWindow("FormHELP", "PROFILE", parent)
-{
-    body()->addStretch();
-}

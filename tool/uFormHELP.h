@@ -1,9 +1,0 @@
-#pragma once
-
-#include "tool/page_window.h"
-
-class TFormHELP : public PageWindow {
-    Q_OBJECT
-public:
-    explicit TFormHELP(QWidget *parent);
-};

@@ -1,7 +1,0 @@
-#include "tool/uFormOUT.h"
-
-TFormOUT::TFormOUT(QWidget *parent)
-    : PageWindow("FormOUT", "LEDS", parent)
-{
-    body()->addStretch();
-}

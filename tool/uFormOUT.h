@@ -1,9 +1,0 @@
-#pragma once
-
-#include "tool/page_window.h"
-
-class TFormOUT : public PageWindow {
-    Q_OBJECT
-public:
-    explicit TFormOUT(QWidget *parent);
-};
