@@ -25,8 +25,10 @@ std::string driverKeyOf(std::size_t controller, int interface)
 
 class VirtualDevice final : public HidDevice {
 public:
-    VirtualDevice(VirtualController &controller, int interface, HidDeviceInfo info)
-        : m_controller(controller)
+    VirtualDevice(
+        VirtualController &controller, int interface, HidDeviceInfo info, std::shared_ptr<std::recursive_mutex> mutex)
+        : m_mutex(std::move(mutex))
+        , m_controller(controller)
         , m_interface(interface)
         , m_generation(controller.generation())
         , m_info(std::move(info))
@@ -36,14 +38,17 @@ public:
     const HidDeviceInfo &info() const override { return m_info; }
     Status setFeature(std::span<const std::uint8_t> report) override
     {
+        const std::lock_guard lock(*m_mutex);
         return alive() ? m_controller.setFeature(m_interface, report) : gone();
     }
     Status getFeature(std::span<std::uint8_t> report) override
     {
+        const std::lock_guard lock(*m_mutex);
         return alive() ? m_controller.getFeature(m_interface, report) : gone();
     }
     Status setOutputReport(std::span<const std::uint8_t> report) override
     {
+        const std::lock_guard lock(*m_mutex);
         return alive() ? m_controller.setOutputReport(m_interface, report) : gone();
     }
 
@@ -52,6 +57,7 @@ private:
     bool alive() const { return m_controller.generation() == m_generation; }
     static Status gone() { return Status::failure(std::system_category().message(ENODEV)); }
 
+    std::shared_ptr<std::recursive_mutex> m_mutex; // the backend's; outlives a dropped backend
     VirtualController &m_controller;
     int m_interface;
     std::uint32_t m_generation;
@@ -81,6 +87,7 @@ VirtualBackend::~VirtualBackend()
 
 VirtualController &VirtualBackend::add(ControllerScenario scenario)
 {
+    const std::lock_guard lock(*m_mutex);
     const std::size_t index = m_controllers.size();
     m_controllers.push_back(std::make_unique<VirtualController>(std::move(scenario), m_clock));
     VirtualController &c = *m_controllers.back();
@@ -104,6 +111,7 @@ VirtualController &VirtualBackend::add(ControllerScenario scenario)
 
 Result<std::vector<HidDeviceInfo>> VirtualBackend::enumerate()
 {
+    const std::lock_guard lock(*m_mutex);
     std::vector<HidDeviceInfo> out;
     for (std::size_t i = 0; i < m_controllers.size(); ++i) {
         const VirtualController &c = *m_controllers[i];
@@ -120,6 +128,7 @@ Result<std::vector<HidDeviceInfo>> VirtualBackend::enumerate()
 
 Result<std::unique_ptr<HidDevice>> VirtualBackend::open(const HidDeviceInfo &info)
 {
+    const std::lock_guard lock(*m_mutex);
     using R = Result<std::unique_ptr<HidDevice>>;
     std::string_view path = info.path;
     std::size_t index = 0;
@@ -139,7 +148,7 @@ Result<std::unique_ptr<HidDevice>> VirtualBackend::open(const HidDeviceInfo &inf
                         continue;
                     current.path = info.path;
                     current.driverKey = driverKeyOf(index, interface);
-                    return R(std::make_unique<VirtualDevice>(c, interface, std::move(current)));
+                    return R(std::make_unique<VirtualDevice>(c, interface, std::move(current), m_mutex));
                 }
             }
         }
@@ -149,6 +158,7 @@ Result<std::unique_ptr<HidDevice>> VirtualBackend::open(const HidDeviceInfo &inf
 
 TListUSB VirtualBackend::usbTopology(bool filter)
 {
+    const std::lock_guard lock(*m_mutex);
     TListUSB list;
     TNodeUSB host;
     host.Flags = TNodeUSB::HostController;
@@ -211,6 +221,7 @@ TListUSB VirtualBackend::usbTopology(bool filter)
 
 std::vector<HidChangeEvent> VirtualBackend::drainEvents()
 {
+    const std::lock_guard lock(*m_mutex);
     if (m_eventFd >= 0) {
         std::uint64_t count = 0;
         [[maybe_unused]] const auto n = ::read(m_eventFd, &count, sizeof count);

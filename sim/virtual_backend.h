@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "device/hid/hid_backend.h"
@@ -33,10 +34,16 @@ public:
 
     static constexpr std::uint8_t kRootHubPorts = 8;
 
+    // The tool's device worker and its window thread both reach the controllers (transfers on
+    // one, enumeration and hot-plug on the other): every entry point holds this lock. A test
+    // that changes a controller while a worker runs holds it too.
+    std::recursive_mutex &mutex() const { return *m_mutex; }
+
 private:
     Clock &m_clock;
     std::vector<std::unique_ptr<VirtualController>> m_controllers;
     std::deque<HidChangeEvent> m_events;
+    std::shared_ptr<std::recursive_mutex> m_mutex = std::make_shared<std::recursive_mutex>();
     int m_eventFd = -1;
 };
 

@@ -36,7 +36,7 @@ void BM_PollDecodeAndUpdate(benchmark::State &state)
         }
         v = static_cast<std::uint16_t>(v + 1234);
         const auto live = kxr::decodeStatus(report);
-        benchmark::DoNotOptimize(kxr::applyLiveAxes(doc, live));
+        benchmark::DoNotOptimize(kxr::liveAxisRows(doc, live));
     }
     benchmark::DoNotOptimize(changes);
 }

@@ -14,8 +14,17 @@ namespace {
 constexpr int kSetupReadPieces = 29;
 constexpr int kSetupWritePieces = 31;
 constexpr std::size_t kPiece = 32;
-constexpr int kCalibrationPieces = 12;
-constexpr std::size_t kCalibrationPiece = 8;
+constexpr int kCalibrationPieces = static_cast<int>(device::kCalibrationSize / 8);
+constexpr std::size_t kCalibrationPiece = device::kCalibrationSize / kCalibrationPieces;
+// the bars run to these whatever the piece counts, as the controller's users know them
+constexpr int kSetupBarMaximum = 32;
+constexpr int kCalibrationBarMaximum = 8;
+// the "[at/last]" of the progress texts: the last piece's address, and the block's end
+const std::string kSetupReadLast = std::to_string(kPiece * (kSetupReadPieces - 1));
+const std::string kSetupWriteLast = std::to_string(kPiece * (kSetupWritePieces - 1));
+const std::string kCalibrationEnd = std::to_string(device::kCalibrationBegin + device::kCalibrationSize);
+const std::string kMemoryLast = std::to_string(device::kSize - 1);
+constexpr int kPatterns = 4;
 
 std::string errorText(const Status &s)
 {
@@ -25,6 +34,16 @@ std::string errorText(const Status &s)
 bool lost(const TransferObserver &o)
 {
     return o.deviceLost && o.deviceLost();
+}
+
+bool cancelled(const TransferObserver &o)
+{
+    return o.cancelled && o.cancelled();
+}
+
+Status cancelledStatus()
+{
+    return Status::failure(std::string(kCancelledText));
 }
 
 void open(const TransferObserver &o, std::string_view text, int maximum)
@@ -87,14 +106,18 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
 {
     std::array<std::uint8_t, device::kSize> raw;
     raw.fill(0xFF);
-    open(observer, "Load KXR device setup", 32);
+    open(observer, "Load KXR device setup", kSetupBarMaximum);
     for (int i = 0; i < kSetupReadPieces; ++i) {
         if (lost(observer)) {
             close(observer);
             return { Status::failure(std::string(kDeviceLostText)), false };
         }
+        if (cancelled(observer)) {
+            close(observer);
+            return { cancelledStatus(), false };
+        }
         const std::size_t at = kPiece * static_cast<std::size_t>(i);
-        step(observer, i + 1, "Reading setup EEPROM [" + std::to_string(at) + "/896]");
+        step(observer, i + 1, "Reading setup EEPROM [" + std::to_string(at) + "/" + kSetupReadLast + "]");
         if (auto st = transport.readMemory(static_cast<std::uint16_t>(at), std::span(raw).subspan(at, kPiece)); !st) {
             close(observer);
             return { Status::failure(errorText(st)), true };
@@ -112,7 +135,7 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
 
     close(observer);
     raw.fill(0xFF);
-    open(observer, "Load KXR device calibration", 8);
+    open(observer, "Load KXR device calibration", kCalibrationBarMaximum);
     for (int i = 1; i <= kCalibrationPieces; ++i) {
         const std::size_t address
             = device::kCalibrationBegin - kCalibrationPiece + kCalibrationPiece * static_cast<std::size_t>(i);
@@ -120,7 +143,11 @@ ReadOutcome readConfiguration(Transport &transport, ConfigRecord &record, const 
             close(observer);
             return { Status::failure(std::string(kDeviceLostText)), false };
         }
-        step(observer, i, "Reading calibration EEPROM [" + std::to_string(address) + "/1007]");
+        if (cancelled(observer)) {
+            close(observer);
+            return { cancelledStatus(), false };
+        }
+        step(observer, i, "Reading calibration EEPROM [" + std::to_string(address) + "/" + kCalibrationEnd + "]");
         auto piece = std::span(raw).subspan(kCalibrationPiece * static_cast<std::size_t>(i - 1), kCalibrationPiece);
         if (auto st = transport.readMemory(static_cast<std::uint16_t>(address), piece); !st) {
             close(observer);
@@ -142,7 +169,7 @@ Status writeConfiguration(Transport &transport, const ConfigRecord &record, cons
     std::array<std::uint8_t, device::kSize> raw;
     raw.fill(0xFF);
     std::copy(record.setup().begin(), record.setup().end(), raw.begin());
-    open(observer, "Save KXR device setup", 32);
+    open(observer, "Save KXR device setup", kSetupBarMaximum);
     for (int i = 0; i < kSetupWritePieces; ++i) {
         if (subProgress)
             subProgress(i);
@@ -151,7 +178,8 @@ Status writeConfiguration(Transport &transport, const ConfigRecord &record, cons
             return Status::failure(std::string(kDeviceLostText));
         }
         const std::size_t at = kPiece * static_cast<std::size_t>(i);
-        step(observer, i + 1, "Writing setup EEPROM / Verify EEPROM [" + std::to_string(at) + "/960]");
+        step(observer, i + 1,
+            "Writing setup EEPROM / Verify EEPROM [" + std::to_string(at) + "/" + kSetupWriteLast + "]");
         if (auto st = transport.writeMemoryVerified(static_cast<std::uint16_t>(at), std::span(raw).subspan(at, kPiece));
             !st) {
             close(observer);
@@ -163,7 +191,7 @@ Status writeConfiguration(Transport &transport, const ConfigRecord &record, cons
     raw.fill(0xFF);
     const auto &bytes = record.bytes();
     std::copy_n(bytes.begin() + record::kCalibrationBegin, device::kCalibrationSize, raw.begin());
-    open(observer, "Save KXR device calibration", 8);
+    open(observer, "Save KXR device calibration", kCalibrationBarMaximum);
     for (int i = 1; i <= kCalibrationPieces; ++i) {
         const std::size_t address = device::kCalibrationBegin + kCalibrationPiece * static_cast<std::size_t>(i - 1);
         if (subProgress)
@@ -172,7 +200,8 @@ Status writeConfiguration(Transport &transport, const ConfigRecord &record, cons
             close(observer);
             return Status::failure(std::string(kDeviceLostText));
         }
-        step(observer, i, "Writing calibration EEPROM / Verify EEPROM [" + std::to_string(address) + "/1007]");
+        step(observer, i,
+            "Writing calibration EEPROM / Verify EEPROM [" + std::to_string(address) + "/" + kCalibrationEnd + "]");
         auto piece = std::span(raw).subspan(kCalibrationPiece * static_cast<std::size_t>(i - 1), kCalibrationPiece);
         if (auto st = transport.writeMemoryVerified(static_cast<std::uint16_t>(address), piece); !st) {
             close(observer);
@@ -195,20 +224,25 @@ Status memoryTest(Transport &transport, const TransferObserver &observer)
 {
     if (auto st = transport.send(request::joystickStop()); !st)
         return st;
-    open(observer, "Check EEPROM", 1023);
-    const std::uint8_t patterns[] = { 0x00, 0x0F, 0xF0, 0xFF };
-    for (int k = 0; k < 4; ++k) {
+    open(observer, "Check EEPROM", static_cast<int>(device::kSize - 1));
+    const std::uint8_t patterns[kPatterns] = { 0x00, 0x0F, 0xF0, 0xFF };
+    for (int k = 0; k < kPatterns; ++k) {
         const std::uint8_t p = patterns[k];
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", p);
         for (int a = 0; a < static_cast<int>(device::kSize); ++a) {
+            // a closed progress window stops the test quietly
+            if (cancelled(observer)) {
+                close(observer);
+                return cancelledStatus();
+            }
             if (lost(observer)) {
                 close(observer);
                 return Status::failure(std::string(kDeviceLostText));
             }
             step(observer, a,
-                "Check EEPROM : Pattern[" + std::string(hex) + " " + std::to_string(k) + "/3] Address["
-                    + std::to_string(a) + "/1023]");
+                "Check EEPROM : Pattern[" + std::string(hex) + " " + std::to_string(k) + "/"
+                    + std::to_string(kPatterns - 1) + "] Address[" + std::to_string(a) + "/" + kMemoryLast + "]");
             const auto address = static_cast<std::uint16_t>(a);
             const std::uint8_t out[1] = { p };
             std::uint8_t back[1] = { 0 };

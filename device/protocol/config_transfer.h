@@ -13,6 +13,8 @@ namespace kxr {
 inline constexpr std::string_view kDeviceLostText = "Error. USB device lost";
 inline constexpr std::string_view kCrcCfgText = "Error CRC16 CFG";
 inline constexpr std::string_view kCrcHidText = "Error CRC16 HID";
+// a transfer the user stopped between two pieces; nothing is shown for it
+inline constexpr std::string_view kCancelledText = "Cancelled";
 
 // What a transfer tells the progress window, and how it learns that the controller is gone.
 struct TransferObserver {
@@ -23,6 +25,9 @@ struct TransferObserver {
     std::function<void()> close;
     // the connected controller went away (unplugged and dropped by discovery)
     std::function<bool()> deviceLost;
+    // the user asked to stop (the progress window's Cancel); honoured only where stopping
+    // leaves the controller as it was: between the pieces of a read or the memory test
+    std::function<bool()> cancelled;
 };
 
 // The checks that come before a read or a write, in their order. `message` is shown to the

@@ -137,41 +137,35 @@ void applyAlps(LiveStatus &status, const ProfileDocument &doc)
             status.highestPressed = static_cast<int>(b);
 }
 
-bool applyLiveAxes(ProfileDocument &doc, const LiveStatus &status)
+std::vector<LiveAxisRow> liveAxisRows(const ProfileDocument &doc, const LiveStatus &status)
 {
+    std::vector<LiveAxisRow> rows;
     const auto source = doc.columnIndexByCaption(TableId::Axes, "Source");
     const auto port = doc.columnIndexByCaption(TableId::Axes, "Port");
     const auto name = doc.columnIndexByCaption(TableId::Axes, "Name");
-    const auto raw = doc.columnIndexByCaption(TableId::Axes, "Raw Value");
-    const auto value = doc.columnIndexByCaption(TableId::Axes, "Value");
-    const auto percent = doc.columnIndexByCaption(TableId::Axes, "Value(%)");
-    const auto link = doc.columnIndexByCaption(TableId::Axes, "Link error");
-    if (!name || !raw || !value || !percent || !link)
-        return false;
-    bool changed = false;
+    if (!name)
+        return rows;
     for (std::size_t row = 1; row <= StatusReport::kAxes; ++row) {
         const std::string &axisName = doc.cell(TableId::Axes, row, *name);
         if (axisName.empty() || axisName == "---")
             continue;
-        std::uint8_t errors = status.linkErrors[row - 1];
-        // a stick on a chain port reports through that chain
+        LiveAxisRow live;
+        live.row = row;
+        live.name = axisName;
+        live.linkErrors = status.linkErrors[row - 1];
         if (source && port && doc.cell(TableId::Axes, row, *source) == "KXR_Stick") {
             const std::string &p = doc.cell(TableId::Axes, row, *port);
             char *end = nullptr;
             const long chain = std::strtol(p.c_str(), &end, 10);
-            if (end && *end == '\0' && chain > 0 && chain <= 4)
-                errors = status.chainErrors[static_cast<std::size_t>(chain - 1)];
+            if (end && *end == '\0' && chain > 0 && chain <= static_cast<long>(StatusReport::kChains))
+                live.linkErrors = status.chainErrors[static_cast<std::size_t>(chain - 1)];
         }
-        doc.setCell(TableId::Axes, row, *raw, std::to_string(status.raw[row - 1]));
-        doc.setCell(TableId::Axes, row, *value, std::to_string(status.output[row - 1]));
-        doc.setCell(TableId::Axes, row, *percent, percentText(status.output[row - 1]));
-        const std::string errorText = std::to_string(errors);
-        if (doc.cell(TableId::Axes, row, *link) != errorText) {
-            doc.setCell(TableId::Axes, row, *link, errorText);
-            changed = true;
-        }
+        live.raw = std::to_string(status.raw[row - 1]);
+        live.value = std::to_string(status.output[row - 1]);
+        live.percent = percentText(status.output[row - 1]);
+        rows.push_back(std::move(live));
     }
-    return changed;
+    return rows;
 }
 
 } // namespace kxr

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "device/protocol/reports.h"
 
@@ -49,8 +50,20 @@ std::array<bool, 5> decodeAlps(int mode, const std::array<bool, 5> &buttons);
 // state of its five buttons (a number 0 counts as not pressed).
 void applyAlps(LiveStatus &status, const ProfileDocument &document);
 
-// Writes the live values of every named axis row into the axes table (raw, value, percent and
-// link error cells), as the poll does. Returns true when a link-error cell changed.
-bool applyLiveAxes(ProfileDocument &document, const LiveStatus &status);
+// What the poll shows of one named axis row: the live columns of the axes table, the debug
+// strip's box and the link-error count that colours it. Live values are a display layer over
+// the profile: the document is only read.
+struct LiveAxisRow {
+    std::size_t row = 0; // 1..12
+    std::string name;
+    std::string raw;
+    std::string value;
+    std::string percent;
+    std::uint8_t linkErrors = 0; // a stick on a chain port reports through that chain
+
+    // the debug strip's box: Name raw [percent]
+    std::string stripText() const { return name + " " + raw + " [" + percent + "]"; }
+};
+std::vector<LiveAxisRow> liveAxisRows(const ProfileDocument &document, const LiveStatus &status);
 
 } // namespace kxr

@@ -1,8 +1,10 @@
 #include "tool/dialogs/uFormSTS.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -23,8 +25,19 @@ TFormSTS::TFormSTS(QWidget *parent)
     m_bar->setObjectName("sts_bar");
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(14);
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setObjectName("sts_cancel");
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancel->setEnabled(false); // once: the transfer stops at its next safe point
+        emit cancelRequested();
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_bar, 1);
+    row->addWidget(m_cancel);
     layout->addWidget(m_text);
-    layout->addWidget(m_bar);
+    layout->addLayout(row);
 }
 
 void TFormSTS::setText(const QString &text)
@@ -70,4 +83,9 @@ void TFormSTS::showOver(QWidget *over)
     move(area.center() - rect().center());
     show();
     raise();
+}
+
+void TFormSTS::setCancellable(bool on)
+{
+    m_cancel->setVisible(on);
 }

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // Borderless progress window shown during device transfers: one text line and a bar.
 class TFormSTS : public QWidget {
@@ -21,8 +22,14 @@ public:
 
     // centres on `over` (or the screen) and shows without taking focus
     void showOver(QWidget *over);
+    // a Cancel button, for transfers that may stop between two pieces
+    void setCancellable(bool on);
+
+signals:
+    void cancelRequested();
 
 private:
     QLabel *m_text;
     QProgressBar *m_bar;
+    QPushButton *m_cancel;
 };

@@ -37,6 +37,7 @@
 #include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
+#include "tool/session/device_worker.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
 #include "tool/shell/theme.h"
@@ -122,7 +123,10 @@ TFormMain::TFormMain(MainWindowOptions options)
     : QWidget(nullptr)
     , m_opts(std::move(options))
     , m_clock(m_opts.clock)
+    , m_session(std::make_unique<kxr::ControllerSession>(*m_clock))
     , m_document(std::make_unique<kxr::ProfileDocument>())
+    , m_worker(std::make_unique<DeviceWorker>(
+          m_opts.inlineDeviceWork ? DeviceWorker::Mode::Inline : DeviceWorker::Mode::Threaded))
 {
     setObjectName("FormMain");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
@@ -138,6 +142,8 @@ TFormMain::TFormMain(MainWindowOptions options)
 TFormMain::~TFormMain()
 {
     FinishApplication();
+    // the worker's thread ends (after the job it runs) before anything it reaches goes
+    m_worker.reset();
     // pages listen to the document, so they go before it does
     for (PageWindow *&p : m_pages) {
         delete p;
@@ -327,8 +333,6 @@ void TFormMain::buildHeader()
     };
     m_btnRead = bigButton("btnRead_MK", "LOAD KXR DEVICE", true, 776);
     m_btnWrite = bigButton("btnWrite_MK", "SAVE KXR DEVICE", false, 1004);
-    m_btnRead->setProperty("tag", 0);
-    m_btnWrite->setProperty("tag", 0);
     connect(m_btnRead, &QPushButton::clicked, this, &TFormMain::btnRead_MKClick);
     connect(m_btnWrite, &QPushButton::clicked, this, &TFormMain::btnWrite_MKClick);
 
@@ -452,9 +456,12 @@ void TFormMain::buildStatusRow()
         l->setStyleSheet("color: #e1e1e1; background: #1e1e1e; border: 1px solid #3d3d3d; padding: 2px 6px;");
         return l;
     };
-    field("Power", value("joy_vcc", "-.-- V"));
-    field("Uptime", value("joy_uptime", "--:--:--"));
-    field("Lifetime", value("joy_lifetime", "-"));
+    m_vcc = value("joy_vcc", "-.-- V");
+    m_uptime = value("joy_uptime", "--:--:--");
+    m_lifetime = value("joy_lifetime", "-");
+    field("Power", m_vcc);
+    field("Uptime", m_uptime);
+    field("Lifetime", m_lifetime);
     layout->addStretch();
     // the outside-tool buttons come with the window utilities
     for (auto [name, text] :
@@ -474,6 +481,7 @@ void TFormMain::buildDebugStrip()
     m_debugText->setReadOnly(true);
     m_debugText->setGeometry(8, top, 360, 108);
     m_debugText->setStyleSheet("font-family: monospace; font-size: 10px;");
+    m_debugText->viewport()->installEventFilter(this);
 
     auto *axes = new QFrame(this);
     axes->setObjectName("pnl_debug_axes");
@@ -483,6 +491,7 @@ void TFormMain::buildDebugStrip()
     grid->setSpacing(3);
     auto *shift = new QLabel("SHIFT 0", axes);
     shift->setObjectName("dbg_shift");
+    m_shiftText = shift;
     grid->addWidget(shift, 0, 0, 1, 3);
     for (int i = 0; i < 12; ++i) {
         auto *l = new QLabel(QString("A%1: ---").arg(i + 1), axes);
@@ -496,6 +505,7 @@ void TFormMain::buildDebugStrip()
         auto *e = new QLabel(QString("SR%1: 0").arg(i + 1), axes);
         e->setObjectName(QString("sr_%1_err").arg(i + 1, 2, 10, QChar('0')));
         chains->addWidget(e);
+        m_chainPanels[static_cast<std::size_t>(i)] = e;
     }
     grid->addLayout(chains, 5, 0, 1, 3);
 
@@ -508,6 +518,7 @@ void TFormMain::buildDebugStrip()
         k->setAlignment(Qt::AlignCenter);
         k->setGeometry((i % 16) * 21, (i / 16) * 14, 20, 13);
         k->setStyleSheet("background: #1e1e1e; color: #777; font-size: 8px;");
+        m_stripKnobs[static_cast<std::size_t>(i)] = k;
     }
 
     const int x = 684 + 16 * 21 + 10;
@@ -523,6 +534,7 @@ void TFormMain::buildDebugStrip()
     gui->setGeometry(x, top + 48, 80, 20);
     connect(gui, &QPushButton::clicked, this, &TFormMain::BtnGUIClick);
     auto *restart = smallButton("btnRestart", "RSTART", this);
+    m_btnRestart = restart;
     restart->setGeometry(x, top + 70, 80, 20);
     restart->setEnabled(false);
     connect(restart, &QPushButton::clicked, this, &TFormMain::btnRestartClick);
@@ -801,6 +813,10 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
         DevListGUIMouseDown(me->button(), me->pos());
         return me->button() == Qt::RightButton; // the right button only deselects
     }
+    if (m_debugText && watched == m_debugText->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        DebugTextDblClick();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto *w = qobject_cast<QWidget *>(watched);
         // only keys meant for this window, and each once (the event travels up the parents)
@@ -832,14 +848,8 @@ void TFormMain::requestEnumeration()
 
 void TFormMain::TmrAutoFRMTimer()
 {
-    // a transfer inside the poll lets messages run; its own ticks must not nest
-    static bool running = false;
-    if (running)
-        return;
-    running = true;
     emit autoTick(); // the step of an automatic run comes first
     btnGetJoyRAWClick();
-    running = false;
 }
 
 void TFormMain::BtnSetsLoadClick()
@@ -922,6 +932,14 @@ void TFormMain::listenForCloseRequests(kxr::InstanceChannel *channel)
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    // a transaction runs to a point where stopping leaves the controller sound (a read or the
+    // memory test between two pieces, a write to its end); the window closes then
+    if (m_transactionRunning) {
+        m_closeWanted = true;
+        m_session->requestCancel();
+        event->ignore();
+        return;
+    }
     FinishApplication(); // FormCloseQuery always allows closing
     event->accept();
 }

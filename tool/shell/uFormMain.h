@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "core/app/settings.h"
@@ -13,6 +14,7 @@
 #include "device/protocol/config_transfer.h"
 #include "device/protocol/live_monitor.h"
 #include "device/protocol/transport.h"
+#include "device/session/controller_session.h"
 #include "device/session/discovery.h"
 #include "platform/clock.h"
 
@@ -38,6 +40,7 @@ class TFormOUT;
 class TFormSplash;
 
 class TFormSTS;
+class DeviceWorker;
 
 namespace kxr {
 class InstanceChannel;
@@ -52,6 +55,8 @@ struct MainWindowOptions {
     std::shared_ptr<kxr::HidBackend> backend;
     // connect to this VID/PID ("ANY") instead of the stored one, without storing it
     QString connectOverride;
+    // the device work runs on its own thread; tests run it inline on the virtual clock
+    bool inlineDeviceWork = false;
 };
 
 // Moves a profile between the configuration record and the document. Filled in by the
@@ -73,6 +78,8 @@ public:
     ~TFormMain() override;
 
     // --- state named after the system's own fields
+    // check_joy: the status poll may run (false while a transaction holds the controller and
+    // during shutdown)
     bool check_joy = false;
     QString connect_vid_str;
     QString connect_pid_str;
@@ -94,6 +101,7 @@ public:
     QString base_caption;
     bool config_loaded = false;
     quint32 device_uptime = 0;
+    // knpautoset_num: the highest-numbered button pressed in the last poll, for auto-bind
     int knpautoset_num = 0;
 
     quint16 TmrEnumUSB_Delay() const { return m_debounce.delay(); }
@@ -124,6 +132,13 @@ public:
     const kxr::ConfigRecord &record() const { return m_record; }
     const kxr::LiveStatus &liveStatus() const { return m_live; }
     void setConversions(ProfileConversions conversions) { m_conversions = std::move(conversions); }
+    // the outcome of the last LOAD / SAVE KXR DEVICE: -1 running or failed, 1 done, 0 not run
+    int readTag() const { return m_readTag; }
+    int writeTag() const { return m_writeTag; }
+    // a device transaction (load, save, memory test, restart) holds the controller
+    bool transactionRunning() const { return m_transactionRunning; }
+    DeviceWorker &deviceWorker() { return *m_worker; }
+    TFormSTS *progressWindow() const { return m_progress; }
     // true while the command line, a batch or a firmware update runs on its own
     void setAutomaticRun(bool on) { m_automaticRun = on; }
 
@@ -202,11 +217,18 @@ private:
     void dropConnections();
     void unplugJoystick();
     void readProfileOptions();
-    void restoreAfterTransfer(QWidget *button);
+    void applyProfileOptions(const std::array<std::uint8_t, kxr::device::kProfileOptionsSize> &bytes);
+    void restoreAfterTransfer(QPushButton *button);
+    void beginTransaction();
+    void endTransaction();
+    void pollArrived(const kxr::PollResult &result);
     void showPoll(const kxr::LiveStatus &status);
+    void profileShown();
+    void setDeviceButtonsEnabled(bool on);
     void DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at);
     void offerWriteBack(const QString &error);
-    kxr::TransferObserver progressObserver(bool writing);
+    void DebugTextDblClick();
+    kxr::TransferObserver progressObserver(bool writing, bool cancellable);
     kxr::TransferGate gate() const;
     int pcbIndex() const;
 
@@ -217,11 +239,11 @@ private:
     std::vector<kxr::HidDeviceInfo> DevListHID;
     kxr::TListUSB DevListUSB;
     std::vector<kxr::DeviceRow> m_rows;
-    std::unique_ptr<kxr::HidDevice> m_joyDevice; // DevJoy
     std::unique_ptr<kxr::HidDevice> m_bootDevice; // DevBoot
-    kxr::HidDeviceInfo m_joyInfo;
+    kxr::HidDeviceInfo m_joyInfo; // DevJoy's interface while m_devJoy
     kxr::HidDeviceInfo m_bootInfo;
-    std::unique_ptr<kxr::Transport> m_transport;
+    // DevJoy: the connected controller's device and transport, used only by worker jobs
+    std::unique_ptr<kxr::ControllerSession> m_session;
     kxr::ConfigRecord m_record; // the process-wide configuration record
     // the image last read from, or verified on, the connected controller: a failed write can
     // put it back
@@ -229,11 +251,19 @@ private:
     std::string m_lastGoodOwner;
     kxr::LiveStatus m_live;
     std::array<bool, 129> m_knpSeen {};
-    std::array<bool, 4> m_chainAlarm {};
     ProfileConversions m_conversions;
     TFormSTS *m_progress = nullptr;
-    // >0 while a multi-report transaction runs: no enumeration may free its device meanwhile
-    int m_transactions = 0;
+    int m_readTag = 0;
+    int m_writeTag = 0;
+    // a transaction holds the controller: no poll, no second transaction, and an enumeration
+    // waits, so nothing frees the device under it
+    bool m_transactionRunning = false;
+    bool m_pollInFlight = false;
+    // bumped whenever the connection is made or dropped, so a late poll result is ignored
+    quint64 m_connection = 0;
+    // a status has been shown since connecting (joy_uptime no longer "--:--:--")
+    std::atomic<bool> m_statusSeen { false };
+    bool m_closeWanted = false;
     QPointer<QSocketNotifier> m_hotplug;
     kxr::Settings m_settings;
     kxr::SettingsFileInfo m_settingsFile;
@@ -248,6 +278,13 @@ private:
     QTreeWidget *m_devList = nullptr;
     QPushButton *m_btnRead = nullptr;
     QPushButton *m_btnWrite = nullptr;
+    QPushButton *m_btnRestart = nullptr;
+    QLabel *m_uptime = nullptr; // joy_uptime
+    QLabel *m_lifetime = nullptr; // joy_lifetime
+    QLabel *m_vcc = nullptr; // joy_vcc
+    QLabel *m_shiftText = nullptr; // dbg_shift
+    std::array<QLabel *, 4> m_chainPanels {}; // the strip's sr_01_err..sr_04_err
+    std::array<QLabel *, 128> m_stripKnobs {}; // the strip's joy_knp_1..joy_knp_128
     QPushButton *m_btnLite = nullptr;
     QPushButton *m_btnPro = nullptr;
     QPushButton *m_btnDebug = nullptr;
@@ -265,6 +302,8 @@ private:
     QTimer *m_tmrEnumUSB = nullptr;
     QTimer *m_tmrAutoFRM = nullptr;
     QPointer<QSocketNotifier> m_closeNotifier;
+    // last, so it goes first: its thread must end before the session and the pages it reaches
+    std::unique_ptr<DeviceWorker> m_worker;
 
 public:
     TFormHELP *FormHELP = nullptr;

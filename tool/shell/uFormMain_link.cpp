@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/axes/axes_conversion.h"
 #include "core/buttons/buttons_table.h"
+#include "core/files/intel_hex.h"
 #include "core/files/profile_files.h"
 #include "core/profile/profile_conversion.h"
 #include "device/protocol/config_transfer.h"
@@ -23,9 +25,16 @@
 #include "tool/dialogs/uFormSTS.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
+#include "tool/pages/calibration/uFormCLBR.h"
+#include "tool/pages/curves/uFormCURV.h"
+#include "tool/pages/firmware/uFormFMW.h"
+#include "tool/pages/leds/uFormOUT.h"
+#include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
+#include "tool/session/device_worker.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_window.h"
+#include "tool/widgets/ui_text.h"
 
 using kxr::Trace;
 
@@ -33,38 +42,29 @@ namespace {
 
 constexpr int kRowIndexColumn = 5;
 
-// Marks a running transaction for as long as it lives.
-struct Transaction {
-    explicit Transaction(int &count)
-        : m_count(count)
-    {
-        ++m_count;
-    }
-    ~Transaction() { --m_count; }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-    int &m_count;
-};
-
-// lets the progress window paint without letting the user or a hot-plug notice in
-void paintPending()
-{
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-} // the hidden sub-item with the index into DevListHID
+// the hidden sub-item with the index into DevListHID
 const QColor kSelectedRow(12, 141, 206);
 const QColor kSeen(12, 141, 206);
 const QColor kIdle(37, 37, 37);
+const QString kKnobStyle = " font-size: 8px;";
 
 QString qs(const std::string &s)
 {
     return QString::fromStdString(s);
 }
 
-void paint(QWidget *w, const QColor &background, const QColor &text = QColor(225, 225, 225))
+// a style sheet repolishes its widget: the poll sets one only when a colour changes
+void paint(QWidget *w, const QColor &background, const QColor &text = QColor(225, 225, 225), const QString &extra = {})
 {
-    if (!w)
-        return;
-    w->setStyleSheet(QString("background: %1; color: %2;").arg(background.name(), text.name()));
+    const QString style = QString("background: %1; color: %2;%3").arg(background.name(), text.name(), extra);
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
+void setTextIfChanged(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
 }
 
 std::string deviceKey(const kxr::HidDeviceInfo &d)
@@ -79,6 +79,7 @@ void TFormMain::useStandardConversions()
     m_conversions.recordToDocument = [this](const kxr::ConfigRecord &record, kxr::ProfileDocument &doc) {
         const auto check = kxr::CNF_TO_GUI(record, doc);
         FormBTN->profileLoaded(check);
+        profileShown();
     };
     m_conversions.documentToRecord
         = [](kxr::ProfileDocument &doc, kxr::ConfigRecord &record) { kxr::GUI_TO_CNF(doc, record); };
@@ -107,7 +108,7 @@ void TFormMain::HIDDeviceChange()
         if (e.action != kxr::HidChangeEvent::Action::Remove)
             continue;
         // the unplug handler: compare by VID/PID as the controller object knows them
-        if (m_joyDevice && e.vendorId == m_joyInfo.vendorId && e.productId == m_joyInfo.productId)
+        if (m_devJoy && e.vendorId == m_joyInfo.vendorId && e.productId == m_joyInfo.productId)
             unplugJoystick();
         if (m_bootDevice && e.vendorId == m_bootInfo.vendorId && e.productId == m_bootInfo.productId) {
             Trace::tool("USB : HID_Device_Unplug(DevBoot)");
@@ -130,7 +131,7 @@ void TFormMain::HIDDeviceChange()
 
 void TFormMain::TmrEnumUSBTimer()
 {
-    if (m_transactions > 0)
+    if (m_transactionRunning)
         return; // the request stays pending until the transaction is over
     m_tmrEnumUSB->stop();
     if (m_debounce.tick()) {
@@ -152,11 +153,10 @@ void TFormMain::TmrEnumUSBTimer()
         } else {
             Trace::tool("HidCtlEnumerate :: " + found.error());
         }
-        m_clock->sleep(std::chrono::milliseconds(50));
         Trace::tool("TmrEnumUSBTimer :: DevListHID[" + std::to_string(DevListHID.size()) + "]");
         Trace::tool("TmrEnumUSBTimer :: EnumerateDevListGUI");
         EnumerateDevListGUI();
-        Trace::tool(std::string("TmrEnumUSBTimer :: EnumerateDevListGUI :: DevJoy[") + (m_joyDevice ? "True" : "False")
+        Trace::tool(std::string("TmrEnumUSBTimer :: EnumerateDevListGUI :: DevJoy[") + (m_devJoy ? "True" : "False")
             + "] DevBoot[" + (m_bootDevice ? "True" : "False") + "]");
         emit enumerationDue();
     }
@@ -164,11 +164,17 @@ void TFormMain::TmrEnumUSBTimer()
         m_tmrEnumUSB->start();
 }
 
+void TFormMain::setDeviceButtonsEnabled(bool on)
+{
+    for (QPushButton *b : { m_btnRestart, m_btnRead, m_btnWrite })
+        b->setEnabled(on);
+}
+
 void TFormMain::EnumerateDevListGUI()
 {
     Trace::tool("EnumerateDevListGUI : DevListHID.Count[" + std::to_string(DevListHID.size()) + "]");
     // the previous connection is remembered only to keep its state if it comes back
-    const bool hadJoy = m_joyDevice != nullptr;
+    const bool hadJoy = m_devJoy;
     const std::string previousJoy = hadJoy ? deviceKey(m_joyInfo) : std::string();
     m_devList->clear();
     setWindowTitle(base_caption);
@@ -185,8 +191,7 @@ void TFormMain::EnumerateDevListGUI()
     }
 
     if (auto warning = kxr::duplicateWarning(m_rows)) {
-        for (auto *name : { "btnRestart", "btnRead_MK", "btnWrite_MK" })
-            findChild<QWidget *>(name)->setEnabled(false);
+        setDeviceButtonsEnabled(false);
         connect_vid_str.clear();
         connect_pid_str.clear();
         connect_vid = connect_pid = 0;
@@ -194,7 +199,7 @@ void TFormMain::EnumerateDevListGUI()
         dropConnections();
         connect_frm_str.clear();
         UserFormsHide();
-        TFormMSG::notice(this, qs(*warning));
+        TFormMSG::notice(this, uiText(*warning));
         return;
     }
 
@@ -211,16 +216,20 @@ void TFormMain::EnumerateDevListGUI()
     }
     const bool same = hadJoy && deviceKey(DevListHID[static_cast<std::size_t>(row.index)]) == previousJoy;
     if (!same)
-        m_joyDevice.reset(); // a different controller starts afresh
+        dropConnections(); // a different controller starts afresh
     connectRunMode(row);
 }
 
 void TFormMain::dropConnections()
 {
-    m_transport.reset();
-    m_joyDevice.reset();
+    if (m_devJoy || m_session->connected()) {
+        ++m_connection;
+        // the device goes on the worker, after whatever still uses it there
+        m_worker->run([session = m_session.get()] { session->drop(); });
+    }
     m_bootDevice.reset();
     m_devJoy = m_devBoot = false;
+    m_statusSeen = false;
     m_dbgJoystick->setChecked(false);
     m_dbgBootloader->setChecked(false);
 }
@@ -229,8 +238,10 @@ void TFormMain::connectBootloader(const kxr::DeviceRow &row)
 {
     const auto &info = DevListHID[static_cast<std::size_t>(row.index)];
     auto opened = m_backend->open(info);
-    m_transport.reset();
-    m_joyDevice.reset();
+    if (m_devJoy) {
+        ++m_connection;
+        m_worker->run([session = m_session.get()] { session->drop(); });
+    }
     m_devJoy = false;
     m_dbgJoystick->setChecked(false);
     if (!opened) {
@@ -252,35 +263,50 @@ void TFormMain::connectBootloader(const kxr::DeviceRow &row)
 void TFormMain::connectRunMode(const kxr::DeviceRow &row)
 {
     const auto &info = DevListHID[static_cast<std::size_t>(row.index)];
-    if (!m_joyDevice) {
+    if (!m_devJoy) {
         config_loaded = false;
         device_uptime = 0;
         connect_time = m_clock->tickCount();
     }
+    // opening is not a transfer: the window does it and hands the device to the worker
     auto opened = m_backend->open(info);
     m_bootDevice.reset();
     m_devBoot = false;
     if (!opened) {
         Trace::tool("HIDDeviceCreateError [" + info.path + "]");
-        m_joyDevice.reset();
+        if (m_devJoy) {
+            ++m_connection;
+            m_worker->run([session = m_session.get()] { session->drop(); });
+        }
         m_devJoy = false;
         if (info.permissionDenied)
             TFormMSG::notice(this,
-                "No permission to open " + qs(info.productName)
-                    + ". Install the udev rule (packaging/udev/README.md) and plug the controller in again.");
+                tr("No permission to open %1. Install the udev rule (packaging/udev/README.md) and plug the "
+                   "controller in again.")
+                    .arg(qs(info.productName)));
         return;
     }
-    m_joyDevice = std::move(*opened);
     m_joyInfo = info;
     m_devJoy = true;
-    m_transport = std::make_unique<kxr::Transport>(*m_joyDevice, *m_clock, kxr::Pacing::fromSettings(m_settings));
+    m_statusSeen = false;
+    const quint64 connection = ++m_connection;
     m_dbgJoystick->setChecked(true);
-    m_transport->pause();
-    readProfileOptions();
+    // the seven profile option bytes, read once on connecting
+    using Options = kxr::Result<std::array<std::uint8_t, kxr::device::kProfileOptionsSize>>;
+    auto device = std::make_shared<std::unique_ptr<kxr::HidDevice>>(std::move(*opened));
+    m_worker->run<Options>(
+        [session = m_session.get(), device, pacing = kxr::Pacing::fromSettings(m_settings)] {
+            session->attach(std::move(*device), pacing);
+            return session->readOptions();
+        },
+        [this, connection](Options options) {
+            // a failed read leaves the profile page as it was
+            if (connection == m_connection && options)
+                applyProfileOptions(*options);
+        });
 
     BtnGUIClick();
-    for (auto *name : { "btnRead_MK", "btnWrite_MK", "btnRestart" })
-        findChild<QWidget *>(name)->setEnabled(true);
+    setDeviceButtonsEnabled(true);
     check_joy = true;
     if (auto *item = m_devList->topLevelItem(static_cast<int>(&row - m_rows.data())))
         m_devList->setCurrentItem(item);
@@ -292,11 +318,8 @@ void TFormMain::connectRunMode(const kxr::DeviceRow &row)
         BtnGUIClick();
 }
 
-void TFormMain::readProfileOptions()
+void TFormMain::applyProfileOptions(const std::array<std::uint8_t, kxr::device::kProfileOptionsSize> &bytes)
 {
-    std::array<std::uint8_t, kxr::device::kProfileOptionsSize> bytes {};
-    if (!m_transport->readMemory(static_cast<std::uint16_t>(kxr::device::kProfileOptionsBegin), bytes))
-        return; // a failed read leaves the profile page as it was
     const auto options = kxr::ProfileOptions::fromDeviceBytes(bytes);
     hwd_report_profile_base = options.base;
     hwd_report_profile_grip = options.grip;
@@ -311,18 +334,17 @@ void TFormMain::unplugJoystick()
 {
     Trace::tool("USB : HID_Device_Unplug(DevJoy)");
     setWindowTitle(base_caption);
-    m_transport.reset();
-    m_joyDevice.reset();
-    m_devJoy = false;
-    m_dbgJoystick->setChecked(false);
-    for (auto *name : { "btnRead_MK", "btnWrite_MK", "btnRestart" })
-        findChild<QWidget *>(name)->setEnabled(false);
-    findChild<QLabel *>("joy_uptime")->setText("--:--:--");
+    // a transaction running now stops before its next piece with the device-lost text
+    m_session->markLost();
+    dropConnections();
+    setDeviceButtonsEnabled(false);
+    m_uptime->setText("--:--:--");
     m_document->select(kxr::selectControl("dev_pcb"), 0);
     connect_default_set = false;
-    check_joy = false;
-    for (auto *name : { "FormOUT", "FormAXS", "FormLITE", "FormCLBR", "FormBTN", "FormFMW" }) {
-        PageWindow *p = page(name);
+    check_joy = !m_transactionRunning;
+    for (PageWindow *p : { static_cast<PageWindow *>(FormOUT), static_cast<PageWindow *>(FormAXS),
+             static_cast<PageWindow *>(FormLITE), static_cast<PageWindow *>(FormCLBR),
+             static_cast<PageWindow *>(FormBTN), static_cast<PageWindow *>(FormFMW) }) {
         if (p->editorVisible())
             p->cancel();
         p->hide();
@@ -334,17 +356,19 @@ void TFormMain::unplugJoystick()
 
 void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
 {
-    for (auto *name : { "FormAXS", "FormBTN", "FormCURV", "FormCLBR" })
-        if (page(name)->editorVisible())
-            page(name)->cancel();
+    if (m_transactionRunning)
+        return; // the controller is busy; its list stays as it is until the transaction ends
+    for (PageWindow *p : { static_cast<PageWindow *>(FormAXS), static_cast<PageWindow *>(FormBTN),
+             static_cast<PageWindow *>(FormCURV), static_cast<PageWindow *>(FormCLBR) })
+        if (p->editorVisible())
+            p->cancel();
     QTreeWidgetItem *item = m_devList->itemAt(at);
     if (button == Qt::LeftButton) {
         if (!item)
             return;
         dropConnections();
         setWindowTitle(base_caption);
-        for (auto *name : { "btnRestart", "btnRead_MK", "btnWrite_MK" })
-            findChild<QWidget *>(name)->setEnabled(false);
+        setDeviceButtonsEnabled(false);
         connect_vid_str = item->text(1);
         connect_pid_str = item->text(2);
         connect_vid = kxr::parseHex4(connect_vid_str.toStdString()).value_or(0);
@@ -353,13 +377,14 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
         for (auto *p : m_pages)
             p->hide();
         EnumerateDevListGUI();
-        if (connect_frm_str.contains("KXR-JOY"))
-            (m_settings.liteGui ? page("FormLITE") : page("FormAXS"))->show();
-        if (connect_frm_str.contains("KXR-BOOT"))
-            page("FormFMW")->show();
-        if (m_devJoy && !m_settings.showPcb && !connect_frm_str.contains(connect_sft_str))
-            TFormMSG::notice(
-                this, qs(kxr::outdatedFirmwareWarning(connect_frm_str.toStdString(), connect_sft_str.toStdString())));
+        if (connect_frm_str.contains(QString::fromUtf8(kxr::kRunModeMark.data(), kxr::kRunModeMark.size())))
+            (m_settings.liteGui ? static_cast<PageWindow *>(FormLITE) : static_cast<PageWindow *>(FormAXS))->show();
+        if (connect_frm_str.contains(QString::fromUtf8(kxr::kBootloaderMark.data(), kxr::kBootloaderMark.size())))
+            FormFMW->show();
+        if (m_devJoy && !m_settings.showPcb
+            && !kxr::firmwareCurrent(connect_frm_str.toStdString(), connect_sft_str.toStdString()))
+            TFormMSG::notice(this,
+                uiText(kxr::outdatedFirmwareWarning(connect_frm_str.toStdString(), connect_sft_str.toStdString())));
         return;
     }
     if (button == Qt::RightButton) {
@@ -367,8 +392,7 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
             toggleOptionsPanel();
         m_devList->clearSelection();
         m_devList->setFocus();
-        for (auto *name : { "btnRestart", "btnRead_MK", "btnWrite_MK" })
-            findChild<QWidget *>(name)->setEnabled(false);
+        setDeviceButtonsEnabled(false);
         connect_vid_str.clear();
         connect_pid_str.clear();
         connect_vid = connect_pid = 0;
@@ -388,7 +412,7 @@ int TFormMain::pcbIndex() const
 kxr::TransferGate TFormMain::gate() const
 {
     kxr::TransferGate g;
-    g.joystickConnected = m_joyDevice != nullptr;
+    g.joystickConnected = m_devJoy;
     g.firmware = connect_frm_str.toStdString();
     g.required = connect_sft_str.toStdString();
     g.developer = m_settings.showPcb;
@@ -400,36 +424,57 @@ kxr::TransferGate TFormMain::gate() const
     return g;
 }
 
-kxr::TransferObserver TFormMain::progressObserver(bool writing)
+kxr::TransferObserver TFormMain::progressObserver(bool writing, bool cancellable)
 {
+    // called on the worker: every change of the progress window is handed to the window thread
+    DeviceWorker *worker = m_worker.get();
     kxr::TransferObserver o;
-    o.open = [this, writing](std::string_view text, int maximum) {
-        delete m_progress;
-        m_progress = new TFormSTS(this);
-        m_progress->setWindowTitle(windowTitle());
-        m_progress->setBarColor(writing ? QColor(47, 145, 50) : QColor(22, 110, 185));
-        m_progress->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-        m_progress->setProgress(1, maximum);
-        m_progress->showOver(this);
-        paintPending();
+    o.open = [this, worker, writing, cancellable](std::string_view text, int maximum) {
+        worker->toWindow([this, writing, cancellable, text = std::string(text), maximum] {
+            delete m_progress;
+            m_progress = new TFormSTS(this);
+            m_progress->setWindowTitle(windowTitle());
+            m_progress->setBarColor(writing ? QColor(47, 145, 50) : QColor(22, 110, 185));
+            m_progress->setText(uiText(text));
+            m_progress->setProgress(1, maximum);
+            m_progress->setCancellable(cancellable);
+            connect(m_progress, &TFormSTS::cancelRequested, this, [this] { m_session->requestCancel(); });
+            m_progress->showOver(this);
+        });
     };
-    o.step = [this](int position, std::string_view text) {
-        if (!m_progress)
-            return;
-        m_progress->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-        m_progress->setProgress(position, 0);
-        m_progress->repaint();
-        paintPending();
+    o.step = [this, worker](int position, std::string_view text) {
+        worker->toWindow([this, position, text = std::string(text)] {
+            if (!m_progress)
+                return;
+            m_progress->setText(uiText(text));
+            m_progress->setProgress(position, 0);
+        });
     };
-    o.close = [this] {
-        delete m_progress;
-        m_progress = nullptr;
+    o.close = [this, worker] {
+        worker->toWindow([this] {
+            delete m_progress;
+            m_progress = nullptr;
+        });
     };
-    o.deviceLost = [this] { return m_joyDevice == nullptr; };
     return o;
 }
 
-void TFormMain::restoreAfterTransfer(QWidget *button)
+void TFormMain::beginTransaction()
+{
+    m_transactionRunning = true;
+    m_tmrAutoFRM->stop();
+    check_joy = false;
+}
+
+void TFormMain::endTransaction()
+{
+    m_transactionRunning = false;
+    // a close asked for meanwhile waited for this safe point
+    if (m_closeWanted)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TFormMain::restoreAfterTransfer(QPushButton *button)
 {
     check_joy = true;
     m_tmrAutoFRM->start();
@@ -444,183 +489,230 @@ void TFormMain::BtnResetProfileClick()
 
 void TFormMain::btnRead_MKClick()
 {
-    m_btnRead->setProperty("tag", -1);
+    m_readTag = -1;
     const auto verdict = gate().forRead();
     if (!verdict.trace.empty()) {
         kxr::Trace::write(verdict.trace);
         return;
     }
     if (!verdict.message.empty()) {
-        TFormMSG::notice(this, qs(verdict.message));
+        TFormMSG::notice(this, uiText(verdict.message));
         return;
     }
-    Transaction running(m_transactions);
     m_btnRead->setEnabled(false);
-    m_btnRead->repaint();
     config_loaded = true;
-    m_tmrAutoFRM->stop();
-    check_joy = false;
-    m_clock->sleep(std::chrono::milliseconds(500));
+    beginTransaction();
 
-    auto outcome = kxr::readConfiguration(*m_transport, m_record, progressObserver(false));
-    if (!outcome.status) {
-        if (outcome.resetProfile)
-            BtnResetProfileClick();
-        TFormMSG::notice(this, qs(outcome.status.error()));
-        restoreAfterTransfer(m_btnRead);
-        return;
-    }
-    if (m_conversions.recordToDocument)
-        m_conversions.recordToDocument(m_record, *m_document);
-    m_lastGood = m_record;
-    m_lastGoodOwner = deviceKey(m_joyInfo);
-    QApplication::processEvents();
-    restoreAfterTransfer(m_btnRead);
-    m_btnRead->setProperty("tag", 1);
+    struct Read {
+        kxr::ReadOutcome outcome;
+        kxr::ConfigRecord record;
+    };
+    m_worker->run<Read>(
+        [session = m_session.get(), record = m_record, observer = progressObserver(false, true)]() mutable {
+            auto outcome = session->read(record, observer);
+            return Read { std::move(outcome), std::move(record) };
+        },
+        [this](Read read) {
+            endTransaction();
+            const kxr::Status &st = read.outcome.status;
+            if (!st) {
+                if (read.outcome.resetProfile)
+                    BtnResetProfileClick();
+                if (st.error() != kxr::kCancelledText)
+                    TFormMSG::notice(this, uiText(st.error()));
+                restoreAfterTransfer(m_btnRead);
+                return;
+            }
+            m_record = read.record;
+            if (m_conversions.recordToDocument)
+                m_conversions.recordToDocument(m_record, *m_document);
+            m_lastGood = m_record;
+            m_lastGoodOwner = deviceKey(m_joyInfo);
+            restoreAfterTransfer(m_btnRead);
+            m_readTag = 1;
+        });
 }
 
 void TFormMain::btnWrite_MKClick()
 {
-    m_btnWrite->setProperty("tag", -1);
+    m_writeTag = -1;
     const auto verdict = gate().forWrite();
     if (!verdict.trace.empty()) {
         kxr::Trace::write(verdict.trace);
         return;
     }
     if (!verdict.message.empty()) {
-        TFormMSG::notice(this, qs(verdict.message));
+        TFormMSG::notice(this, uiText(verdict.message));
         return;
     }
     if (m_conversions.check) {
         if (const std::string problem = m_conversions.check(*m_document); !problem.empty()) {
-            TFormMSG::notice(this, qs(problem));
+            TFormMSG::notice(this, uiText(problem));
             return;
         }
     }
-    Transaction running(m_transactions);
     m_btnWrite->setEnabled(false);
-    m_btnWrite->repaint();
-    m_tmrAutoFRM->stop();
-    check_joy = false;
-    m_clock->sleep(std::chrono::milliseconds(500));
-
+    beginTransaction();
+    // the document stays here: the worker gets the record made from it
     if (m_conversions.documentToRecord)
         m_conversions.documentToRecord(*m_document, m_record);
-    int written = -1;
-    auto st
-        = kxr::writeConfiguration(*m_transport, m_record, progressObserver(true), [&](int piece) { written = piece; });
-    if (!st) {
-        if (written > 0 || (written == 0 && st.error() != std::string(kxr::kDeviceLostText)))
-            offerWriteBack(qs(st.error()));
-        else
-            TFormMSG::notice(this, qs(st.error()));
-        restoreAfterTransfer(m_btnWrite);
-        return;
-    }
-    // backups of the profile come with the exchange files
-    if (auto applied = kxr::applyConfiguration(*m_transport); !applied) {
-        TFormMSG::notice(this, qs(applied.error()));
-        restoreAfterTransfer(m_btnWrite);
-        return;
-    }
-    // what the controller holds now, sealed as it seals it
-    m_lastGood = m_record;
-    m_lastGood->seal();
-    dropConnections();
-    connect_vid_str = qs(m_document->text(kxr::textControl("dev_vid")));
-    connect_pid_str = qs(m_document->text(kxr::textControl("dev_pid")));
-    connect_vid = kxr::parseHex4(connect_vid_str.toStdString()).value_or(0);
-    connect_pid = kxr::parseHex4(connect_pid_str.toStdString()).value_or(0);
-    check_joy = true;
-    m_tmrAutoFRM->start();
-    QApplication::processEvents();
-    m_btnWrite->setEnabled(true);
-    m_btnWrite->setProperty("tag", 1);
+
+    struct Written {
+        kxr::Status write;
+        int piece = -1;
+        kxr::Status apply;
+    };
+    m_worker->run<Written>(
+        [session = m_session.get(), record = m_record, observer = progressObserver(true, false)] {
+            Written w;
+            w.write = session->write(record, observer, w.piece);
+            // backups of the profile come with the exchange files
+            if (w.write)
+                w.apply = session->apply();
+            return w;
+        },
+        [this](Written w) {
+            endTransaction();
+            if (!w.write) {
+                if (w.piece > 0 || (w.piece == 0 && w.write.error() != kxr::kDeviceLostText))
+                    offerWriteBack(uiText(w.write.error()));
+                else
+                    TFormMSG::notice(this, uiText(w.write.error()));
+                restoreAfterTransfer(m_btnWrite);
+                return;
+            }
+            if (!w.apply) {
+                TFormMSG::notice(this, uiText(w.apply.error()));
+                restoreAfterTransfer(m_btnWrite);
+                return;
+            }
+            // what the controller holds now, sealed as it seals it
+            m_lastGood = m_record;
+            m_lastGood->seal();
+            dropConnections();
+            connect_vid_str = qs(m_document->text(kxr::textControl("dev_vid")));
+            connect_pid_str = qs(m_document->text(kxr::textControl("dev_pid")));
+            connect_vid = kxr::parseHex4(connect_vid_str.toStdString()).value_or(0);
+            connect_pid = kxr::parseHex4(connect_pid_str.toStdString()).value_or(0);
+            restoreAfterTransfer(m_btnWrite);
+            m_writeTag = 1;
+        });
 }
 
 void TFormMain::offerWriteBack(const QString &error)
 {
     // the controller now holds a partly written profile that fails its CRC: offer the last
     // good one of this very controller
-    if (!m_lastGood || !m_joyDevice || m_lastGoodOwner != deviceKey(m_joyInfo)) {
+    if (!m_lastGood || !m_devJoy || m_lastGoodOwner != deviceKey(m_joyInfo)) {
         TFormMSG::notice(this, error);
         return;
     }
-    const QString text = error
-        + "\r\nThe device now holds a partly written profile. The previous profile was kept."
-          "\r\nWrite the previous profile back to the device?";
+    const QString text = error + tr("\r\nThe device now holds a partly written profile. The previous profile was kept.")
+        + tr("\r\nWrite the previous profile back to the device?");
     if (!TFormMSG::question(this, text))
         return;
-    kxr::ConfigRecord previous = *m_lastGood;
-    auto st = kxr::writeConfiguration(*m_transport, previous, progressObserver(true));
-    if (st)
-        st = kxr::applyConfiguration(*m_transport);
-    if (!st) {
-        TFormMSG::notice(this, qs(st.error()));
-        return;
-    }
-    dropConnections();
+    // the question's own event loop may have seen the controller go: the worker then answers
+    // with the device-lost text instead of touching a device that is gone
+    beginTransaction();
+    m_worker->run<kxr::Status>(
+        [session = m_session.get(), previous = *m_lastGood, observer = progressObserver(true, false)] {
+            int piece = -1;
+            auto st = session->write(previous, observer, piece);
+            if (st)
+                st = session->apply();
+            return st;
+        },
+        [this](kxr::Status st) {
+            endTransaction();
+            restoreAfterTransfer(nullptr);
+            if (!st) {
+                TFormMSG::notice(this, uiText(st.error()));
+                return;
+            }
+            dropConnections();
+        });
 }
 
 void TFormMain::btnRestartClick()
 {
     check_joy = false;
-    m_clock->sleep(std::chrono::milliseconds(500));
-    if (m_transport) {
-        auto *uptime = findChild<QLabel *>("joy_uptime");
-        for (int i = 0; i < 10 && uptime->text() == "--:--:--"; ++i)
-            m_clock->sleep(std::chrono::milliseconds(250));
-        m_transport->send(kxr::request::restart());
-        m_transport->pause();
-        dropConnections();
-    } else {
-        for (auto *name : { "btnRead_MK", "btnWrite_MK", "btnRestart" })
-            findChild<QWidget *>(name)->setEnabled(false);
+    if (!m_devJoy) {
+        setDeviceButtonsEnabled(false);
+        check_joy = true;
+        return;
     }
-    check_joy = true;
+    beginTransaction();
+    m_worker->run<kxr::Status>(
+        [session = m_session.get(), seen = &m_statusSeen] { return session->restart([seen] { return seen->load(); }); },
+        [this](const kxr::Status &) {
+            endTransaction();
+            dropConnections();
+            restoreAfterTransfer(nullptr);
+        });
 }
 
 void TFormMain::ChkEEPROMClick()
 {
     // the test wipes the controller: only a deliberate Ctrl-click runs it
     if (keyboard_key != 17 && !(QApplication::keyboardModifiers() & Qt::ControlModifier)) {
-        TFormMSG::notice(this, "Sorry, you do not have permission.");
+        TFormMSG::notice(this, tr("Sorry, you do not have permission."));
         return;
     }
-    if (!m_transport)
+    if (!m_devJoy || m_transactionRunning)
         return;
-    Transaction running(m_transactions);
-    m_tmrAutoFRM->stop();
-    check_joy = false;
-    m_clock->sleep(std::chrono::milliseconds(500));
-    auto observer = progressObserver(false);
-    const auto st = kxr::memoryTest(*m_transport, observer);
-    restoreAfterTransfer(nullptr);
-    TFormMSG::notice(this, st ? QString("Check ok, no errors.") : qs(st.error()));
+    beginTransaction();
+    m_worker->run<kxr::Status>(
+        [session = m_session.get(), observer = progressObserver(false, true)] { return session->memoryTest(observer); },
+        [this](const kxr::Status &st) {
+            endTransaction();
+            restoreAfterTransfer(nullptr);
+            if (!st && st.error() == kxr::kCancelledText)
+                return;
+            TFormMSG::notice(this, st ? tr("Check ok, no errors.") : uiText(st.error()));
+        });
 }
 
 void TFormMain::btnGetJoyRAWClick()
 {
     if (!check_joy || m_tmrAutoFRM->property("tag").toInt() != 0)
         return;
-    if (!m_transport) {
-        for (auto *name : { "btnRead_MK", "btnWrite_MK", "btnRestart" })
-            findChild<QWidget *>(name)->setEnabled(false);
-        findChild<QLabel *>("joy_uptime")->setText("--:--:--");
-        findChild<QLabel *>("joy_lifetime")->clear();
-        findChild<QLabel *>("joy_vcc")->clear();
+    if (!m_devJoy) {
+        setDeviceButtonsEnabled(false);
+        m_uptime->setText("--:--:--");
+        m_lifetime->clear();
+        m_vcc->clear();
         return;
     }
-    kxr::StatusReport report;
-    m_transport->readStatus(report); // a failed read is silent; the buffer is shown as it is
+    // one poll at a time, and none while a transaction holds the controller
+    if (m_pollInFlight || m_transactionRunning)
+        return;
+    m_pollInFlight = true;
+    const quint64 connection = m_connection;
+    m_worker->run<kxr::PollResult>([session = m_session.get()] { return session->poll(); },
+        [this, connection](kxr::PollResult result) {
+            m_pollInFlight = false;
+            if (connection != m_connection || !m_devJoy || !check_joy)
+                return; // dropped or busy meanwhile
+            pollArrived(result);
+        });
+}
 
-    const bool autoRead = m_settings.autoReadConfig && !config_loaded && device_uptime > 1
-        && m_clock->tickCount() - connect_time > 500 && pcbIndex() > 0 && !connect_default_set && m_btnRead->isEnabled()
-        && connect_frm_str.contains(connect_sft_str);
-    if (autoRead) {
-        m_btnRead->setProperty("tag", 0);
+void TFormMain::pollArrived(const kxr::PollResult &result)
+{
+    kxr::AutoReadInputs in;
+    in.enabled = m_settings.autoReadConfig;
+    in.configLoaded = config_loaded;
+    in.deviceUptime = device_uptime;
+    in.millisecondsSinceConnect = m_clock->tickCount() - connect_time;
+    in.pcbIndex = pcbIndex();
+    in.noProfile = connect_default_set;
+    in.readEnabled = m_btnRead->isEnabled();
+    in.firmwareCurrent = kxr::firmwareCurrent(connect_frm_str.toStdString(), connect_sft_str.toStdString());
+    if (kxr::autoReadDue(in)) {
+        m_readTag = 0;
         btnRead_MKClick();
-        if (m_btnRead->property("tag").toInt() != 1 || !m_transport)
+        // on its own thread the read is still running: the next poll shows the status
+        if (m_readTag != 1 || !m_devJoy)
             return;
     }
 
@@ -628,61 +720,77 @@ void TFormMain::btnGetJoyRAWClick()
     options.debug = m_settings.debug;
     options.slaveMode = m_document->selected(kxr::selectControl("dev_mode")) > 0;
     options.panelPreset = m_document->selected(kxr::selectControl("pfl_panel")) > 0;
-    m_live = kxr::decodeStatus(report, options);
+    m_live = kxr::decodeStatus(result.report, options);
     if (m_settings.decodeAlps)
         kxr::applyAlps(m_live, *m_document);
     device_uptime = m_live.uptimeSeconds;
     if (pcbIndex() <= 0 && m_live.pcbIndex < m_document->items(kxr::selectControl("dev_pcb")).size())
         m_document->select(kxr::selectControl("dev_pcb"), m_live.pcbIndex);
-    kxr::applyLiveAxes(*m_document, m_live);
     knpautoset_num = m_live.highestPressed;
     showPoll(m_live);
-    FormAXS->showLive(m_live);
-    FormBTN->showPressedButtons(std::span<const bool>(m_live.pressed).subspan(1));
-    FormBTN->showShiftState(m_live.shift);
+    m_statusSeen = true;
     // auto-bind: the button the pilot presses goes into the open row
     if (m_settings.autoBindButtons && FormBTN->activeRow() != 0 && knpautoset_num != 0)
-        if (auto *number = FormBTN->findChild<QSpinBox *>("btn_number"))
-            number->setValue(knpautoset_num);
+        FormBTN->proposeButton(knpautoset_num);
 }
 
 void TFormMain::showPoll(const kxr::LiveStatus &s)
 {
-    findChild<QLabel *>("joy_uptime")->setText(qs(s.uptimeText));
-    findChild<QLabel *>("joy_lifetime")->setText(qs(s.lifetimeText));
-    auto *vcc = findChild<QLabel *>("joy_vcc");
-    vcc->setText(qs(s.voltageText));
-    vcc->setStyleSheet(s.voltageAlarm ? "background: #c81e1e; color: white; padding: 2px 6px;"
-                                      : "background: #252525; color: #555555; padding: 2px 6px;");
-    for (int a = 0; a < 12; ++a) {
-        QLabel *box = m_axisValues[static_cast<std::size_t>(a)];
-        box->setText(QString("A%1: %2 [%3]")
-                         .arg(a + 1)
-                         .arg(s.raw[static_cast<std::size_t>(a)])
-                         .arg(qs(kxr::percentText(s.output[static_cast<std::size_t>(a)]))));
-        box->setStyleSheet(s.linkErrors[static_cast<std::size_t>(a)] ? "background: #c81e1e; padding: 1px 4px;"
-                                                                     : "background: #1e1e1e; padding: 1px 4px;");
+    setTextIfChanged(m_uptime, qs(s.uptimeText));
+    setTextIfChanged(m_lifetime, qs(s.lifetimeText));
+    setTextIfChanged(m_vcc, qs(s.voltageText));
+    paint(m_vcc, s.voltageAlarm ? QColor(200, 30, 30) : QColor(37, 37, 37),
+        s.voltageAlarm ? QColor(Qt::white) : QColor(85, 85, 85), " padding: 2px 6px;");
+
+    const auto rows = kxr::liveAxisRows(*m_document, s);
+    FormAXS->showLive(s, rows);
+    for (const kxr::LiveAxisRow &row : rows) {
+        QLabel *box = m_axisValues[row.row - 1];
+        setTextIfChanged(box, qs(row.stripText()));
+        paint(box, row.linkErrors ? QColor(200, 30, 30) : QColor(85, 85, 85), QColor(225, 225, 225),
+            " padding: 1px 4px;");
     }
-    // the buttons page has indicators of the same names: only the debug strip's are ours
-    auto *strip = findChild<QWidget *>("pnl_debug_buttons");
-    for (int i = 1; i <= 128; ++i) {
-        auto *k = strip->findChild<QLabel *>(QString("joy_knp_%1").arg(i));
-        if (!k)
-            continue;
-        if (s.pressed[static_cast<std::size_t>(i)]) {
-            m_knpSeen[static_cast<std::size_t>(i)] = true;
-            paint(k, QColor(200, 30, 30), Qt::white);
+
+    for (std::size_t i = 1; i <= 128; ++i) {
+        QLabel *k = m_stripKnobs[i - 1];
+        if (s.pressed[i]) {
+            m_knpSeen[i] = true;
+            paint(k, QColor(200, 30, 30), Qt::white, kKnobStyle);
         } else {
-            paint(k, m_knpSeen[static_cast<std::size_t>(i)] ? kSeen : kIdle, QColor(170, 170, 170));
+            paint(k, m_knpSeen[i] ? kSeen : kIdle, QColor(170, 170, 170), kKnobStyle);
         }
     }
-    findChild<QLabel *>("dbg_shift")->setText(qs(s.shiftText));
-    m_debugText->setPlainText(qs(s.chainText));
-    for (int c = 0; c < 4; ++c) {
-        auto *e = findChild<QLabel *>(QString("sr_%1_err").arg(c + 1, 2, 10, QChar('0')));
-        if (s.chainErrors[static_cast<std::size_t>(c)] > 2)
-            m_chainAlarm[static_cast<std::size_t>(c)] = true;
-        e->setText(QString("SR%1: %2").arg(c + 1).arg(s.chainErrors[static_cast<std::size_t>(c)]));
-        paint(e, m_chainAlarm[static_cast<std::size_t>(c)] ? QColor(200, 30, 30) : QColor(85, 85, 85));
+    FormBTN->showPressedButtons(std::span<const bool>(s.pressed).subspan(1));
+    FormBTN->showShiftState(s.shift);
+
+    setTextIfChanged(m_shiftText, qs(s.shiftText));
+    const QString chains = qs(s.chainText);
+    if (m_debugText->toPlainText() != chains)
+        m_debugText->setPlainText(chains);
+    const auto alarms = FormBTN->showChainErrors(s.chainErrors);
+    for (std::size_t c = 0; c < 4; ++c) {
+        QLabel *e = m_chainPanels[c];
+        setTextIfChanged(e, QString("SR%1: %2").arg(c + 1).arg(s.chainErrors[c]));
+        paint(e, alarms[c] ? QColor(200, 30, 30) : QColor(85, 85, 85));
     }
+}
+
+void TFormMain::profileShown()
+{
+    // a profile read in: the strip's axis boxes and chain panels start grey again
+    const QColor idle(kxr::kAxisStatusIdle.red, kxr::kAxisStatusIdle.green, kxr::kAxisStatusIdle.blue);
+    for (QLabel *box : m_axisValues)
+        paint(box, idle, QColor(225, 225, 225), " padding: 1px 4px;");
+    for (QLabel *e : m_chainPanels)
+        paint(e, QColor(85, 85, 85));
+}
+
+void TFormMain::DebugTextDblClick()
+{
+    // the strip's text read as one Intel-HEX record, with its checksum
+    const QString text = m_debugText->toPlainText();
+    const std::string line = text.toStdString();
+    m_debugText->setPlainText(text + "\r\ncalc_crc["
+        + QString("%1").arg(kxr::hexLineChecksum(line), 2, 16, QChar('0')).toUpper() + "] check_crc["
+        + (kxr::hexLineValid(line) ? "OK" : "BAD") + "]");
 }

@@ -105,17 +105,19 @@ TEST(LiveMonitor, NamedAxisRowsGetLiveValues)
     r.setLinkErrors(0, 2);
     r.setChainErrors(2, 7);
     r.setAxisOutput(2, 100);
-    EXPECT_TRUE(applyLiveAxes(doc, decodeStatus(r)));
-    auto cell = [&](std::size_t row, const char *caption) {
-        return doc.cell(TableId::Axes, row, *doc.columnIndexByCaption(TableId::Axes, caption));
-    };
-    EXPECT_EQ(cell(1, "Raw Value"), "8000");
-    EXPECT_EQ(cell(1, "Value"), "30000");
-    EXPECT_EQ(cell(1, "Value(%)"), "50%");
-    EXPECT_EQ(cell(1, "Link error"), "2");
-    EXPECT_EQ(cell(2, "Link error"), "7"); // through its chain
-    EXPECT_NE(cell(3, "Value"), "100"); // unnamed rows stay as they are
-    EXPECT_FALSE(applyLiveAxes(doc, decodeStatus(r)));
+    const auto before = doc.snapshot();
+    const auto rows = liveAxisRows(doc, decodeStatus(r));
+    ASSERT_EQ(rows.size(), 2u); // unnamed rows ("---" or empty) show nothing
+    EXPECT_EQ(rows[0].row, 1u);
+    EXPECT_EQ(rows[0].raw, "8000");
+    EXPECT_EQ(rows[0].value, "30000");
+    EXPECT_EQ(rows[0].percent, "50%");
+    EXPECT_EQ(rows[0].linkErrors, 2);
+    EXPECT_EQ(rows[0].stripText(), "X 8000 [50%]");
+    EXPECT_EQ(rows[1].row, 2u);
+    EXPECT_EQ(rows[1].linkErrors, 7); // through its chain
+    // a display layer: the profile is not edited by the poll
+    EXPECT_TRUE(doc.snapshot() == before);
 }
 
 TEST(LiveMonitor, AlpsHatsOfTheProfile)

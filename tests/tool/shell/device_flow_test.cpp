@@ -130,7 +130,7 @@ TEST_F(DeviceFlowTest, EditedProfileIsSavedVerifiedAndTheControllerComesBackUnde
     const auto expected = expectedImage(doc, controller.memory());
     w.btnWrite_MKClick();
     ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
-    EXPECT_EQ(w.findChild<QWidget *>("btnWrite_MK")->property("tag").toInt(), 1);
+    EXPECT_EQ(w.writeTag(), 1);
     EXPECT_EQ(controller.applyCount(), 1);
     EXPECT_TRUE(controller.memory() == expected);
     EXPECT_FALSE(w.joystickConnected());
@@ -199,7 +199,7 @@ TEST_F(DeviceFlowTest, FailedWriteOffersThePreviousProfileBack)
     ASSERT_EQ(m_messages.texts().size(), 1);
     EXPECT_TRUE(m_messages.texts()[0].startsWith("Error SetFeature() Input/output error\r\n"));
     EXPECT_TRUE(m_messages.texts()[0].contains("The previous profile was kept."));
-    EXPECT_NE(w.findChild<QWidget *>("btnWrite_MK")->property("tag").toInt(), 1);
+    EXPECT_NE(w.writeTag(), 1);
     // answered yes: the controller holds its old profile again, sealed
     EXPECT_TRUE(controller.memory() == before);
     EXPECT_EQ(controller.applyCount(), 1);
@@ -271,8 +271,16 @@ TEST_F(DeviceFlowTest, LiveValuesReachTheAxesTableAndTheDebugStrip)
     TFormMain &w = start(s);
     enumerate(w);
     poll(w, 4);
-    EXPECT_NE(axisCell(w, 1, "Raw Value"), "---");
-    EXPECT_TRUE(QString::fromStdString(axisCell(w, 1, "Value(%)")).endsWith("%"));
+    // the table shows them; the profile does not take them in (live values are no edits)
+    auto shown = [&](std::size_t row, const char *caption) {
+        const auto column = *w.document().columnIndexByCaption(kxr::TableId::Axes, caption);
+        return w.FormAXS->TBL_AXS()->item(static_cast<int>(row) - 1, static_cast<int>(column))->text();
+    };
+    EXPECT_EQ(shown(1, "Raw Value"), QString::number(w.liveStatus().raw[0]));
+    EXPECT_TRUE(shown(1, "Value(%)").endsWith("%"));
+    const auto profile = w.document().snapshot();
+    poll(w, 2);
+    EXPECT_TRUE(w.document().snapshot() == profile);
     EXPECT_EQ(w.knpautoset_num, 9);
     // the active row's values also reach the axis editor's indicators
     w.FormAXS->TBL_AXS()->setCurrentCell(0, 1); // axis 1

@@ -25,6 +25,7 @@ public:
         o.splash = splash;
         o.backend = m_backendOverride ? m_backendOverride : std::make_shared<NoDevices>();
         o.connectOverride = m_connect;
+        o.inlineDeviceWork = m_inlineDeviceWork;
         m_window = std::make_unique<TFormMain>(o);
         m_window->show();
         QApplication::processEvents();
@@ -47,6 +48,7 @@ public:
     VirtualClock m_clock;
     std::shared_ptr<HidBackend> m_backendOverride;
     QString m_connect;
+    bool m_inlineDeviceWork = true;
     TempDir m_dir;
     std::unique_ptr<TFormMain> m_window;
 };

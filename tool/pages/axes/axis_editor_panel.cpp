@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/profile/vocabulary.h"
+#include "device/protocol/live_monitor.h"
 
 namespace {
 
@@ -453,4 +454,19 @@ void AxisEditorPanel::BtnDeleteClick()
     push();
     m_model.checkName(m_doc);
     showNameError();
+}
+
+void AxisEditorPanel::showLive(std::uint16_t raw, std::uint16_t output, std::uint8_t linkErrors)
+{
+    // the indicators are read-only spin boxes: a value they already show costs nothing
+    const QSignalBlocker rawBlock(axs_val_raw);
+    const QSignalBlocker joyBlock(axs_val_joy);
+    axs_val_raw->setValue(raw);
+    axs_val_joy->setValue(output);
+    const QString percent = QString::fromStdString(kxr::percentText(output));
+    if (axs_val_joy_prc->text() != percent)
+        axs_val_joy_prc->setText(percent);
+    const QString errors = QString::number(linkErrors);
+    if (axs_sns_error->text() != errors)
+        axs_sns_error->setText(errors);
 }

@@ -27,6 +27,8 @@ public:
     void pull();
     void push();
     void hideBalloon();
+    // the poll's values of the open axis; a display, not an edit
+    void showLive(std::uint16_t raw, std::uint16_t output, std::uint8_t linkErrors);
 
     QPushButton *BtnSave = nullptr;
     QPushButton *BtnSaveNext = nullptr;

@@ -450,17 +450,32 @@ bool TFormAXS::eventFilter(QObject *watched, QEvent *event)
     return PageWindow::eventFilter(watched, event);
 }
 
-void TFormAXS::showLive(const kxr::LiveStatus &status)
+void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::LiveAxisRow> &rows)
 {
+    // ten times a second: touch only what changed, never the document
+    const kxr::AxesColumns cols = kxr::AxesColumns::of(m_doc);
+    auto setText = [this](int row, std::size_t column, const QString &text) {
+        QTableWidgetItem *item = m_table->item(row, static_cast<int>(column));
+        if (item && item->text() != text)
+            item->setText(text);
+    };
+    for (const kxr::LiveAxisRow &live : rows) {
+        const int r = static_cast<int>(live.row) - 1;
+        setText(r, cols.rawValue, QString::fromStdString(live.raw));
+        setText(r, cols.value, QString::fromStdString(live.value));
+        setText(r, cols.valuePercent, QString::fromStdString(live.percent));
+        setText(r, cols.linkError, QString::number(live.linkErrors));
+        const bool red = live.linkErrors != 0;
+        if (axs_adc_error[live.row - 1] != red) {
+            axs_adc_error[live.row - 1] = red;
+            if (QTableWidgetItem *item = m_table->item(r, static_cast<int>(cols.linkError))) {
+                item->setBackground(red ? QBrush(kHighlight) : QBrush());
+                item->setForeground(red ? QBrush(Qt::white) : QBrush());
+            }
+        }
+    }
     if (axs_active_row <= 0 || axs_active_row > static_cast<int>(kxr::StatusReport::kAxes))
         return;
     const auto a = static_cast<std::size_t>(axs_active_row - 1);
-    if (auto *raw = findChild<QSpinBox *>("axs_val_raw"))
-        raw->setValue(status.raw[a]);
-    if (auto *joy = findChild<QSpinBox *>("axs_val_joy"))
-        joy->setValue(status.output[a]);
-    if (auto *percent = findChild<QLabel *>("axs_val_joy_prc"))
-        percent->setText(QString::fromStdString(kxr::percentText(status.output[a])));
-    if (auto *errors = findChild<QLabel *>("axs_sns_error"))
-        errors->setText(QString::number(status.linkErrors[a]));
+    m_editor->showLive(status.raw[a], status.output[a], status.linkErrors[a]);
 }

@@ -34,7 +34,8 @@ public:
     AxisEditorPanel *PnlAXSe() const { return m_editor; }
 
     // the live monitor's values of the active row, for the editor's indicators
-    void showLive(const kxr::LiveStatus &status);
+    // the poll's live values: the table's live columns and the open editor's indicators
+    void showLive(const kxr::LiveStatus &status, const std::vector<kxr::LiveAxisRow> &rows);
 
 signals:
     // BtnGUIOFFClick / BtnGUIONClick of the main window

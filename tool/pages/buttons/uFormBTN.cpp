@@ -46,6 +46,14 @@ QLabel *caption(const QString &text, QWidget *parent)
     return l;
 }
 
+const Rgb kChainAlarm { 200, 30, 30 };
+
+void setStyleIfChanged(QWidget *w, const QString &style)
+{
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
 QString styleOf(Rgb c)
 {
     return QString("background: rgb(%1,%2,%3); color: #ddd; border-radius: 2px; font-size: 8px;")
@@ -589,25 +597,53 @@ bool TFormBTN::eventFilter(QObject *watched, QEvent *event)
 void TFormBTN::showPressedButtons(std::span<const bool> pressed)
 {
     m_indicators.update(pressed);
+    // a style sheet repolishes its widget: set one only when an indicator changes colour
     for (std::size_t i = 0; i < m_knobs.size(); ++i)
-        m_knobs[i]->setStyleSheet(styleOf(indicatorColour(m_indicators.state(i + 1))) + "border: 1px solid #3a3a3a;");
-    btn_act = activeRows(m_check.numbers, pressed);
+        setStyleIfChanged(
+            m_knobs[i], styleOf(indicatorColour(m_indicators.state(i + 1))) + "border: 1px solid #3a3a3a;");
+    const auto active = activeRows(m_check.numbers, pressed);
+    const auto before = btn_act;
+    btn_act = active;
     for (std::size_t r = 1; r <= buttons::kRows; ++r)
-        refreshRow(r);
+        if (before[r - 1] != active[r - 1])
+            refreshRow(r);
 }
 
 void TFormBTN::showShiftState(unsigned shiftByte)
 {
     for (int s = 0; s <= 5; ++s) {
         const bool lit = shiftIndicatorLit(m_doc, s, shiftByte);
-        m_shiftLamps[static_cast<std::size_t>(s)]->setStyleSheet(styleOf(lit ? kIndicatorReleased : kIndicatorIdle));
+        setStyleIfChanged(
+            m_shiftLamps[static_cast<std::size_t>(s)], styleOf(lit ? kIndicatorReleased : kIndicatorIdle));
     }
+}
+
+void TFormBTN::proposeButton(int number)
+{
+    if (btn_active_row != 0)
+        btn_number->setValue(number);
+}
+
+std::array<bool, 4> TFormBTN::showChainErrors(const std::array<std::uint8_t, 4> &counts)
+{
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        QString text = "0";
+        if (counts[k] > 2) {
+            text = QString::number(counts[k]);
+            m_chainAlarm[k] = true;
+        }
+        if (m_chainErrors[k]->text() != text)
+            m_chainErrors[k]->setText(text);
+        setStyleIfChanged(m_chainErrors[k], m_chainAlarm[k] ? styleOf(kChainAlarm) : QString());
+    }
+    return m_chainAlarm;
 }
 
 void TFormBTN::profileLoaded(const ButtonsCheck &check)
 {
     m_check = check;
     showMap(check.map);
+    m_chainAlarm = {};
     for (QLabel *e : m_chainErrors)
         e->setStyleSheet({});
     BtnResetStatBtnsClick();

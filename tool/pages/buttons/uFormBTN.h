@@ -31,6 +31,11 @@ public:
     // the live monitor: physical button n is pressed when pressed[n - 1]; the shift byte
     void showPressedButtons(std::span<const bool> pressed);
     void showShiftState(unsigned shiftByte);
+    // auto-bind: the button the pilot presses goes into the open row's editor
+    void proposeButton(int number);
+    // the chains' check errors: a count above 2 raises the alarm, which stays until a profile
+    // is loaded; returns the alarms so the main window's panels show the same
+    std::array<bool, 4> showChainErrors(const std::array<std::uint8_t, 4> &counts);
     // after a profile load: the chain error markers and the statistics start over
     void profileLoaded(const kxr::ButtonsCheck &check);
 
@@ -103,4 +108,5 @@ private:
     std::array<QLabel *, 128> m_knobs {};
     std::array<QLabel *, 6> m_shiftLamps {};
     std::array<QLabel *, 4> m_chainErrors {};
+    std::array<bool, 4> m_chainAlarm {};
 };

@@ -1,0 +1,153 @@
+#include "device/session/controller_session.h"
+
+#include <utility>
+
+#include "platform/trace.h"
+
+namespace kxr {
+
+bool firmwareCurrent(std::string_view firmware, std::string_view required)
+{
+    return firmware.find(required) != std::string_view::npos;
+}
+
+bool autoReadDue(const AutoReadInputs &in)
+{
+    return in.enabled && !in.configLoaded && in.deviceUptime > 1 && in.millisecondsSinceConnect > 500 && in.pcbIndex > 0
+        && !in.noProfile && in.readEnabled && in.firmwareCurrent;
+}
+
+// Marks the session busy for one transaction and back to idle on every way out.
+class ControllerSession::Running {
+public:
+    Running(ControllerSession &session, SessionState state)
+        : m_session(session)
+    {
+        m_session.m_cancel = false;
+        m_session.m_state = state;
+    }
+    ~Running() { m_session.m_state = m_session.connected() ? SessionState::Idle : SessionState::Disconnected; }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+
+private:
+    ControllerSession &m_session;
+};
+
+ControllerSession::ControllerSession(Clock &clock)
+    : m_clock(clock)
+{
+}
+
+ControllerSession::~ControllerSession() = default;
+
+void ControllerSession::attach(std::unique_ptr<HidDevice> device, Pacing pacing)
+{
+    m_transport.reset();
+    m_device = std::move(device);
+    m_lost = false;
+    m_lastStatus = StatusReport();
+    if (m_device)
+        m_transport = std::make_unique<Transport>(*m_device, m_clock, pacing);
+    m_state = connected() ? SessionState::Idle : SessionState::Disconnected;
+}
+
+void ControllerSession::drop()
+{
+    m_transport.reset();
+    m_device.reset();
+    m_state = SessionState::Disconnected;
+}
+
+Status ControllerSession::deviceLost()
+{
+    return Status::failure(std::string(kDeviceLostText));
+}
+
+TransferObserver ControllerSession::guarded(const TransferObserver &observer) const
+{
+    TransferObserver o = observer;
+    o.deviceLost = [this, outer = observer.deviceLost] { return m_lost || (outer && outer()); };
+    o.cancelled = [this, outer = observer.cancelled] { return m_cancel || (outer && outer()); };
+    return o;
+}
+
+Result<std::array<std::uint8_t, device::kProfileOptionsSize>> ControllerSession::readOptions()
+{
+    using R = Result<std::array<std::uint8_t, device::kProfileOptionsSize>>;
+    if (!connected() || m_lost)
+        return R::failure(std::string(kDeviceLostText));
+    const Running running(*this, SessionState::Reading);
+    m_transport->pause();
+    std::array<std::uint8_t, device::kProfileOptionsSize> bytes {};
+    if (auto st = m_transport->readMemory(static_cast<std::uint16_t>(device::kProfileOptionsBegin), bytes); !st)
+        return R::failure(st.error());
+    return bytes;
+}
+
+PollResult ControllerSession::poll()
+{
+    if (!connected() || m_lost)
+        return { deviceLost(), m_lastStatus };
+    const Running running(*this, SessionState::Polling);
+    StatusReport report;
+    auto st = m_transport->readStatus(report);
+    if (st)
+        m_lastStatus = report;
+    return { std::move(st), m_lastStatus };
+}
+
+ReadOutcome ControllerSession::read(ConfigRecord &record, const TransferObserver &observer)
+{
+    if (!connected() || m_lost)
+        return { deviceLost(), false };
+    const Running running(*this, SessionState::Reading);
+    m_clock.sleep(kTransactionPause);
+    return readConfiguration(*m_transport, record, guarded(observer));
+}
+
+Status ControllerSession::write(const ConfigRecord &record, const TransferObserver &observer, int &written)
+{
+    written = -1;
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    m_clock.sleep(kTransactionPause);
+    // a write is never stopped half-way by a cancel: only the device going away ends it early
+    TransferObserver o = guarded(observer);
+    o.cancelled = nullptr;
+    return writeConfiguration(*m_transport, record, o, [&written](int piece) { written = piece; });
+}
+
+Status ControllerSession::apply()
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Applying);
+    return applyConfiguration(*m_transport);
+}
+
+Status ControllerSession::memoryTest(const TransferObserver &observer)
+{
+    if (!connected() || m_lost)
+        return {}; // without a controller nothing happens
+    const Running running(*this, SessionState::MemoryTest);
+    m_clock.sleep(kTransactionPause);
+    return kxr::memoryTest(*m_transport, guarded(observer));
+}
+
+Status ControllerSession::restart(const std::function<bool()> &statusSeen)
+{
+    const Running running(*this, SessionState::Restarting);
+    m_clock.sleep(kTransactionPause);
+    if (!connected() || m_lost)
+        return deviceLost();
+    for (int i = 0; i < 10 && !(statusSeen && statusSeen()); ++i)
+        m_clock.sleep(Clock::Duration(250));
+    auto st = m_transport->send(request::restart());
+    m_transport->pause();
+    drop();
+    return st;
+}
+
+} // namespace kxr

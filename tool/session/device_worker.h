@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Runs the configuration tool's device work (transfers and the pauses between them) one job
+// after another on one thread, and hands each result back to the window thread, so the window
+// never waits on a controller. Tests run it inline: a job and its completion run at once, on
+// the caller's thread, under the virtual clock.
+class DeviceWorker : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { Threaded, Inline };
+
+    explicit DeviceWorker(Mode mode, QObject *parent = nullptr);
+    // waits for the running job; jobs not yet begun are dropped
+    ~DeviceWorker() override;
+
+    Mode mode() const { return m_mode; }
+
+    // `job` on the worker, then `done` on the window thread with what it returned
+    template <typename R> void run(std::function<R()> job, std::function<void(R)> done)
+    {
+        auto result = std::make_shared<std::optional<R>>();
+        post([job = std::move(job), result] { result->emplace(job()); },
+            [done = std::move(done), result] {
+                if (done)
+                    done(std::move(**result));
+            });
+    }
+    void run(std::function<void()> job, std::function<void()> done = {}) { post(std::move(job), std::move(done)); }
+
+    // from a job: `f` runs on the window thread (progress, traces that touch widgets)
+    void toWindow(std::function<void()> f);
+
+    // jobs queued or running whose completion has not run yet
+    int pending() const { return m_pending; }
+    bool idle() const { return m_pending == 0; }
+
+signals:
+    // the last pending job's completion has run
+    void becameIdle();
+
+private:
+    void post(std::function<void()> job, std::function<void()> done);
+
+    Mode m_mode;
+    QThread m_thread;
+    QObject *m_context = nullptr; // lives on m_thread
+    int m_pending = 0; // touched on the window thread only
+};
