@@ -69,9 +69,9 @@ TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_ok = new QPushButton("OK", this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setObjectName("OK");
-    m_cancel = new QPushButton("CANCEL", this);
+    m_cancel = new QPushButton(tr("CANCEL"), this);
     m_cancel->setObjectName("CANCEL");
     for (auto *b : { m_ok, m_cancel }) {
         b->setMinimumWidth(90);

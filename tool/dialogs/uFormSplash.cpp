@@ -26,12 +26,12 @@ QPixmap splashPicture()
     f.setPixelSize(40);
     p.setFont(f);
     p.setPen(kxr::theme::kText);
-    p.drawText(QRect(0, 320, 500, 50), Qt::AlignCenter, "KXR JOY SETUP");
+    p.drawText(QRect(0, 320, 500, 50), Qt::AlignCenter, TFormSplash::tr("KXR JOY SETUP"));
     f.setBold(false);
     f.setPixelSize(15);
     p.setFont(f);
     p.setPen(kxr::theme::kMuted);
-    p.drawText(QRect(0, 372, 500, 24), Qt::AlignCenter, "Configuration tool for KXR controllers");
+    p.drawText(QRect(0, 372, 500, 24), Qt::AlignCenter, TFormSplash::tr("Configuration tool for KXR controllers"));
     return pm;
 }
 

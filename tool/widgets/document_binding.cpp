@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "tool/widgets/ui_text.h"
+
 using namespace kxr;
 
 DocumentBinding::DocumentBinding(ProfileDocument &doc, QObject *parent)
@@ -157,7 +159,7 @@ void DocumentBinding::refresh(std::size_t control)
     if (auto *box = qobject_cast<QComboBox *>(w)) {
         QStringList items;
         for (const std::string &item : *state.items)
-            items << QString::fromStdString(item);
+            items << uiText(item);
         QStringList current;
         for (int i = 0; i < box->count(); ++i)
             current << box->itemText(i);

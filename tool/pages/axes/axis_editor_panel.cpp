@@ -15,13 +15,14 @@
 
 #include "core/profile/vocabulary.h"
 #include "device/protocol/live_monitor.h"
+#include "tool/widgets/ui_text.h"
 
 namespace {
 
 const char *const kNormalField = "";
 const char *const kErrorField = "QComboBox { background: #c82828; color: white; }";
 
-QGroupBox *group(const char *name, const char *caption, QWidget *parent)
+QGroupBox *group(const char *name, const QString &caption, QWidget *parent)
 {
     auto *g = new QGroupBox(caption, parent);
     g->setObjectName(name);
@@ -56,7 +57,7 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     outer->addLayout(groups);
 
     // Joystick logical (output)
-    auto *logic = group("grp_logic", "Joystick logical (output)", this);
+    auto *logic = group("grp_logic", tr("Joystick logical (output)"), this);
     auto *lg = new QGridLayout(logic);
     axs_name = combo("axs_name", vocab::kAxisNames, logic);
     axs_name->setMaxVisibleItems(10);
@@ -65,23 +66,23 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     axs_val_joy->setButtonSymbols(QAbstractSpinBox::NoButtons);
     axs_val_joy_prc = new QLabel("---", logic);
     axs_val_joy_prc->setObjectName("axs_val_joy_prc");
-    lg->addWidget(label("Axis Name", logic), 0, 0);
+    lg->addWidget(label(tr("Axis Name"), logic), 0, 0);
     lg->addWidget(axs_name, 1, 0);
-    lg->addWidget(label("Output value", logic), 2, 0);
+    lg->addWidget(label(tr("Output value"), logic), 2, 0);
     lg->addWidget(axs_val_joy, 3, 0);
-    lg->addWidget(label("Output %", logic), 4, 0);
+    lg->addWidget(label(tr("Output %"), logic), 4, 0);
     lg->addWidget(axs_val_joy_prc, 5, 0);
     lg->setRowStretch(6, 1);
     groups->addWidget(logic, 14);
 
     // Axis source (input)
-    auto *source = group("grp_source", "Axis source (input)", this);
+    auto *source = group("grp_source", tr("Axis source (input)"), this);
     auto *sg = new QGridLayout(source);
     axs_sorc = combo("axs_sorc", vocab::kSources, source);
     axs_port = spin("axs_port", axis_limits::kPort, source);
     axs_sport = spin("axs_sport", axis_limits::kPort, source);
     axs_smth = combo("axs_smth", vocab::kSmoothing, source);
-    axs_inv = check("axs_inv", "Inversion", source);
+    axs_inv = check("axs_inv", tr("Inversion"), source);
     axs_ofs = combo("axs_ofs", vocab::kOffsets, source);
     axs_val_raw = spin("axs_val_raw", 65535, source);
     axs_val_raw->setReadOnly(true);
@@ -89,10 +90,11 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     axs_sns_error = new QLabel("---", source);
     axs_sns_error->setObjectName("axs_sns_error");
     int r = 0;
-    for (auto [text, w] : { std::pair<const char *, QWidget *> { "Type", axs_sorc }, { "Main port", axs_port },
-             { "Sub.Port", axs_sport }, { "Smoothing", axs_smth }, { "Offset", axs_ofs },
-             { "Sensor input", axs_val_raw }, { "Link errors", axs_sns_error } }) {
-        sg->addWidget(label(text, source), r, 0);
+    for (auto [text, w] : { std::pair<const char *, QWidget *> { QT_TR_NOOP("Type"), axs_sorc },
+             { QT_TR_NOOP("Main port"), axs_port }, { QT_TR_NOOP("Sub.Port"), axs_sport },
+             { QT_TR_NOOP("Smoothing"), axs_smth }, { QT_TR_NOOP("Offset"), axs_ofs },
+             { QT_TR_NOOP("Sensor input"), axs_val_raw }, { QT_TR_NOOP("Link errors"), axs_sns_error } }) {
+        sg->addWidget(label(tr(text), source), r, 0);
         sg->addWidget(w, r++, 1);
     }
     sg->addWidget(axs_inv, r++, 1);
@@ -100,14 +102,14 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     groups->addWidget(source, 19);
 
     // Axis math: Calibration/Deadzone/Curve
-    grp_clbr = group("grp_clbr", "Axis math: Calibration/Deadzone/Curve", this);
+    grp_clbr = group("grp_clbr", tr("Axis math: Calibration/Deadzone/Curve"), this);
     auto *cg = new QGridLayout(grp_clbr);
     axs_clbr = combo("axs_clbr", vocab::kCalibrationTypes, grp_clbr);
-    cg->addWidget(label("Calibration", grp_clbr), 0, 0);
+    cg->addWidget(label(tr("Calibration"), grp_clbr), 0, 0);
     cg->addWidget(axs_clbr, 0, 1, 1, 3);
-    cg->addWidget(label("Input", grp_clbr), 1, 1);
-    cg->addWidget(label("Output %", grp_clbr), 1, 2);
-    cg->addWidget(label("Deadzone %", grp_clbr), 1, 3);
+    cg->addWidget(label(tr("Input"), grp_clbr), 1, 1);
+    cg->addWidget(label(tr("Output %"), grp_clbr), 1, 2);
+    cg->addWidget(label(tr("Deadzone %"), grp_clbr), 1, 3);
     axs_clbr_end = spin("axs_clbr_end", axis_limits::kCalibration, grp_clbr);
     axs_clbr_hgh = spin("axs_clbr_hgh", axis_limits::kCalibration, grp_clbr);
     axs_clbr_low = spin("axs_clbr_low", axis_limits::kCalibration, grp_clbr);
@@ -120,15 +122,15 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     axs_dz_hgh = combo("axs_dz_hgh", vocab::kDeadZones, grp_clbr);
     axs_dz_low = combo("axs_dz_low", vocab::kDeadZones, grp_clbr);
     axs_dz_beg = combo("axs_dz_beg", vocab::kDeadZones, grp_clbr);
-    lbl_clbr_hgh = label("Detent #2", grp_clbr);
+    lbl_clbr_hgh = label(tr("Detent #2"), grp_clbr);
     lbl_clbr_hgh->setObjectName("lbl_clbr_hgh");
-    lbl_clbr_low = label("Center", grp_clbr);
+    lbl_clbr_low = label(tr("Center"), grp_clbr);
     lbl_clbr_low->setObjectName("lbl_clbr_low");
     const std::array<std::array<QWidget *, 4>, 4> rows { {
-        { label("Axis end", grp_clbr), axs_clbr_end, axis_lmts_end, axs_dz_end },
+        { label(tr("Axis end"), grp_clbr), axs_clbr_end, axis_lmts_end, axs_dz_end },
         { lbl_clbr_hgh, axs_clbr_hgh, axis_lmts_hgh, axs_dz_hgh },
         { lbl_clbr_low, axs_clbr_low, axis_lmts_low, axs_dz_low },
-        { label("Axis begin", grp_clbr), axs_clbr_beg, axis_lmts_beg, axs_dz_beg },
+        { label(tr("Axis begin"), grp_clbr), axs_clbr_beg, axis_lmts_beg, axs_dz_beg },
     } };
     for (std::size_t i = 0; i < rows.size(); ++i)
         for (std::size_t c = 0; c < 4; ++c)
@@ -140,15 +142,15 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     axs_dz_dyn->setDecimals(2);
     connect(axs_dz_dyn, &QDoubleSpinBox::valueChanged, this, &AxisEditorPanel::edited);
     axs_curv = combo("axs_curv", vocab::kCurveTypes, grp_clbr);
-    cg->addWidget(label("Dynamical Deadband", grp_clbr), 6, 0, 1, 2);
+    cg->addWidget(label(tr("Dynamical Deadband"), grp_clbr), 6, 0, 1, 2);
     cg->addWidget(axs_dz_dyn, 6, 2, 1, 2);
-    cg->addWidget(label("Sensitivity curve", grp_clbr), 7, 0, 1, 2);
+    cg->addWidget(label(tr("Sensitivity curve"), grp_clbr), 7, 0, 1, 2);
     cg->addWidget(axs_curv, 7, 2, 1, 2);
     cg->setRowStretch(8, 1);
     groups->addWidget(grp_clbr, 30);
 
     // Axis to button
-    auto *ab = group("grp_ab", "Axis to button", this);
+    auto *ab = group("grp_ab", tr("Axis to button"), this);
     auto *abl = new QVBoxLayout(ab);
     const char *captions[] = { "0%", "50%", "100%", "0-20%", "21-40%", "41-60%", "61-80%", "81-100%" };
     for (int k = 0; k < 8; ++k) {
@@ -160,7 +162,7 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     groups->addWidget(ab, 10);
 
     // Button to axis
-    grp_va = group("grp_va", "Button to axis", this);
+    grp_va = group("grp_va", tr("Button to axis"), this);
     auto *vg = new QGridLayout(grp_va);
     axs_vrt_u = spin("axs_vrt_u", axis_limits::kButton, grp_va);
     axs_vrt_d = spin("axs_vrt_d", axis_limits::kButton, grp_va);
@@ -168,19 +170,20 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     axs_vrt_s = spin("axs_vrt_s", axis_limits::kAxisValue, grp_va);
     axs_vrt_r = spin("axs_vrt_r", axis_limits::kAxisValue, grp_va);
     r = 0;
-    for (auto [text, w] : { std::pair<const char *, QWidget *> { "Button UP", axs_vrt_u }, { "Button DOWN", axs_vrt_d },
-             { "Button RESET", axs_vrt_c }, { "Step value", axs_vrt_s }, { "Reset value", axs_vrt_r } }) {
-        vg->addWidget(label(text, grp_va), r, 0);
+    for (auto [text, w] : { std::pair<const char *, QWidget *> { QT_TR_NOOP("Button UP"), axs_vrt_u },
+             { QT_TR_NOOP("Button DOWN"), axs_vrt_d }, { QT_TR_NOOP("Button RESET"), axs_vrt_c },
+             { QT_TR_NOOP("Step value"), axs_vrt_s }, { QT_TR_NOOP("Reset value"), axs_vrt_r } }) {
+        vg->addWidget(label(tr(text), grp_va), r, 0);
         vg->addWidget(w, r++, 1);
     }
     vg->setRowStretch(r, 1);
     groups->addWidget(grp_va, 15);
 
     // Special functions
-    auto *sf = group("grp_sf", "Special functions", this);
+    auto *sf = group("grp_sf", tr("Special functions"), this);
     auto *fg = new QGridLayout(sf);
-    axs_zoom = check("axs_zoom", "Function \"ZOOM\"", sf);
-    axs_trim = check("axs_trim", "Function \"TRIM\"", sf);
+    axs_zoom = check("axs_zoom", tr("Function \"ZOOM\""), sf);
+    axs_trim = check("axs_trim", tr("Function \"TRIM\""), sf);
     axs_mode = combo("axs_mode", vocab::kRelativeModes, sf);
     axs_shift = combo("axs_shift", vocab::kAxisShiftStates, sf);
     axis_mx_mode = combo("axis_mx_mode", vocab::kMixModes, sf);
@@ -190,10 +193,11 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     fg->addWidget(axs_zoom, 0, 0, 1, 2);
     fg->addWidget(axs_trim, 1, 0, 1, 2);
     r = 2;
-    for (auto [text, w] : { std::pair<const char *, QWidget *> { "Center mode", axs_mode }, { "Shift mode", axs_shift },
-             { "Mixer mode", axis_mx_mode }, { "Begin value", axis_mx_b }, { "Proportion(%)", axis_mx_prop },
-             { "Result axis", axis_mx_dest } }) {
-        fg->addWidget(label(text, sf), r, 0);
+    for (auto [text, w] : { std::pair<const char *, QWidget *> { QT_TR_NOOP("Center mode"), axs_mode },
+             { QT_TR_NOOP("Shift mode"), axs_shift }, { QT_TR_NOOP("Mixer mode"), axis_mx_mode },
+             { QT_TR_NOOP("Begin value"), axis_mx_b }, { QT_TR_NOOP("Proportion(%)"), axis_mx_prop },
+             { QT_TR_NOOP("Result axis"), axis_mx_dest } }) {
+        fg->addWidget(label(tr(text), sf), r, 0);
         fg->addWidget(w, r++, 1);
     }
     fg->setRowStretch(r, 1);
@@ -214,17 +218,17 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     outer->addWidget(DebugTextAXS);
 
     auto *buttons = new QHBoxLayout;
-    auto button = [this](const char *name, const char *text) {
+    auto button = [this](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(name);
         b->setMinimumSize(130, 30);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    BtnDelete = button("BtnDelete", "Clear axis setup");
-    BtnSaveNext = button("BtnSaveNext", "SAVE AND NEXT");
-    BtnSave = button("BtnSave", "SAVE");
-    BtnCancel = button("BtnCancel", "CANCEL");
+    BtnDelete = button("BtnDelete", tr("Clear axis setup"));
+    BtnSaveNext = button("BtnSaveNext", tr("SAVE AND NEXT"));
+    BtnSave = button("BtnSave", tr("SAVE"));
+    BtnCancel = button("BtnCancel", tr("CANCEL"));
     BtnSave->setStyleSheet("QPushButton { background: #166eb9; border-color: #3a8ad0; font-weight: bold; }");
     BtnSaveNext->setStyleSheet("QPushButton { background: #1d5d94; border-color: #3a8ad0; }");
     buttons->addWidget(BtnDelete);
@@ -249,7 +253,7 @@ QComboBox *AxisEditorPanel::combo(const char *name, const kxr::Vocabulary &items
     auto *c = new QComboBox(parent);
     c->setObjectName(name);
     for (std::string_view item : items.offered())
-        c->addItem(QString::fromUtf8(item.data(), static_cast<int>(item.size())));
+        c->addItem(uiText(item));
     connect(c, &QComboBox::currentIndexChanged, this, &AxisEditorPanel::edited);
     return c;
 }
@@ -374,8 +378,8 @@ void AxisEditorPanel::showLayout(const kxr::CalibrationLayout &layout)
     for (QWidget *w : { static_cast<QWidget *>(lbl_clbr_low), static_cast<QWidget *>(axs_clbr_low),
              static_cast<QWidget *>(axis_lmts_low), static_cast<QWidget *>(axs_dz_low) })
         w->setVisible(layout.showLow);
-    lbl_clbr_low->setText(QString::fromStdString(layout.lowLabel));
-    lbl_clbr_hgh->setText(QString::fromStdString(layout.highLabel));
+    lbl_clbr_low->setText(uiText(layout.lowLabel));
+    lbl_clbr_hgh->setText(uiText(layout.highLabel));
 }
 
 bool AxisEditorPanel::open(std::size_t row)
@@ -398,7 +402,7 @@ void AxisEditorPanel::axs_nameChange()
 
 void AxisEditorPanel::showNameError()
 {
-    const QString error = QString::fromStdString(m_model.nameError());
+    const QString error = uiText(m_model.nameError());
     axs_name->setStyleSheet(error.isEmpty() ? kNormalField : kErrorField);
     if (error.isEmpty() || !axs_name->isVisible())
         return;
@@ -406,7 +410,8 @@ void AxisEditorPanel::showNameError()
         if (!axs_name->isVisible())
             return;
         const QPoint corner = axs_name->mapToGlobal(QPoint(axs_name->width(), axs_name->height()));
-        QToolTip::showText(corner, "<b>LOGICAL SETUP ERROR</b><br>" + error.toHtmlEscaped(), axs_name, {}, 2500);
+        const QString balloon = "<b>" + tr("LOGICAL SETUP ERROR").toHtmlEscaped() + "</b><br>" + error.toHtmlEscaped();
+        QToolTip::showText(corner, balloon, axs_name, {}, 2500);
     });
 }
 

@@ -19,6 +19,7 @@
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/axis_editor_panel.h"
 #include "tool/widgets/document_binding.h"
+#include "tool/widgets/ui_text.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ QLabel *subheading(const QString &text, QWidget *parent)
 } // namespace
 
 TFormAXS::TFormAXS(QWidget *parent, kxr::ProfileDocument &document)
-    : PageWindow("FormAXS", "AXES", parent)
+    : PageWindow("FormAXS", tr("AXES"), parent)
     , m_doc(document)
 {
     m_binding = new DocumentBinding(m_doc, this);
@@ -110,17 +111,17 @@ void TFormAXS::buildTable()
 
     m_menu = new QMenu(m_table);
     m_menu->setObjectName("TBL_AXS_Menu");
-    auto action = [this](const char *name, const char *text, void (TFormAXS::*slot)()) {
+    auto action = [this](const char *name, const QString &text, void (TFormAXS::*slot)()) {
         QAction *a = m_menu->addAction(text);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
     };
-    action("menu_ins", "Insert", &TFormAXS::menu_insClick);
-    action("menu_cpy", "Copy", &TFormAXS::menu_cpyClick);
-    action("menu_del", "Delete", &TFormAXS::menu_delClick);
+    action("menu_ins", tr("Insert"), &TFormAXS::menu_insClick);
+    action("menu_cpy", tr("Copy"), &TFormAXS::menu_cpyClick);
+    action("menu_del", tr("Delete"), &TFormAXS::menu_delClick);
     m_menu->addSeparator();
-    action("menu_up", "Move Up", &TFormAXS::menu_upClick);
-    action("menu_dw", "Move Down", &TFormAXS::menu_dwClick);
+    action("menu_up", tr("Move Up"), &TFormAXS::menu_upClick);
+    action("menu_dw", tr("Move Down"), &TFormAXS::menu_dwClick);
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (const QModelIndex at = m_table->indexAt(pos); at.isValid())
             m_table->setCurrentCell(at.row(), at.column());
@@ -150,11 +151,11 @@ QWidget *TFormAXS::buildControllerGroups()
     row->setSpacing(6);
     DocumentBinding &b = *m_binding;
 
-    auto *ab = new QGroupBox("Axis to button (customizable ranges)", area);
+    auto *ab = new QGroupBox(tr("Axis to button (customizable ranges)"), area);
     ab->setObjectName("GroupBox_AxisToButton");
     auto *abg = new QGridLayout(ab);
     abg->setVerticalSpacing(2);
-    const char *heads[] = { "", "Axis", "Type", "Range from", "Range to" };
+    const QString heads[] = { QString(), tr("Axis"), tr("Type"), tr("Range from"), tr("Range to") };
     for (int c = 0; c < 5; ++c)
         abg->addWidget(caption(heads[c], ab), 0, c);
     for (int i = 1; i <= 8; ++i) {
@@ -167,72 +168,72 @@ QWidget *TFormAXS::buildControllerGroups()
     abg->setRowStretch(9, 1);
     row->addWidget(ab, 5);
 
-    auto *thr = new QGroupBox("Throttle double axes functions", area);
+    auto *thr = new QGroupBox(tr("Throttle double axes functions"), area);
     thr->setObjectName("GroupBox_DoubleAxisLock");
     auto *tg = new QGridLayout(thr);
     tg->setVerticalSpacing(3);
-    tg->addWidget(caption("Primary axis", thr), 0, 0);
+    tg->addWidget(caption(tr("Primary axis"), thr), 0, 0);
     tg->addWidget(b.digit("sf_thr_asrc", thr), 0, 1);
-    tg->addWidget(caption("Secondary axis", thr), 0, 2);
+    tg->addWidget(caption(tr("Secondary axis"), thr), 0, 2);
     tg->addWidget(b.digit("sf_thr_adsc", thr), 0, 3);
-    tg->addWidget(subheading("Axes lock", thr), 1, 0, 1, 4);
-    tg->addWidget(caption("Action button / mode", thr), 2, 0);
+    tg->addWidget(subheading(tr("Axes lock"), thr), 1, 0, 1, 4);
+    tg->addWidget(caption(tr("Action button / mode"), thr), 2, 0);
     tg->addWidget(b.digit("sf_thr_bnom", thr), 2, 1);
     tg->addWidget(b.select("sf_thr_bmod", thr), 2, 2);
-    tg->addWidget(caption("Sticky dead zone(%)", thr), 3, 0);
+    tg->addWidget(caption(tr("Sticky dead zone(%)"), thr), 3, 0);
     tg->addWidget(b.digit("sf_thr_dz", thr), 3, 1);
-    tg->addWidget(subheading("Virtual detents: primary axis", thr), 4, 0, 1, 4);
-    tg->addWidget(caption("Action button / mode", thr), 5, 0);
+    tg->addWidget(subheading(tr("Virtual detents: primary axis"), thr), 4, 0, 1, 4);
+    tg->addWidget(caption(tr("Action button / mode"), thr), 5, 0);
     tg->addWidget(b.digit("sf_zon_prm_btn", thr), 5, 1);
     tg->addWidget(b.select("sf_zon_prm_typ", thr), 5, 2);
-    tg->addWidget(b.colour("sf_zon_prm_rgb", "LED", thr), 5, 3);
-    tg->addWidget(caption("Mode", thr), 6, 0);
+    tg->addWidget(b.colour("sf_zon_prm_rgb", tr("LED"), thr), 5, 3);
+    tg->addWidget(caption(tr("Mode"), thr), 6, 0);
     tg->addWidget(b.select("sf_zon_prm_mod", thr), 6, 1);
-    tg->addWidget(caption("Low / High", thr), 7, 0);
+    tg->addWidget(caption(tr("Low / High"), thr), 7, 0);
     tg->addWidget(b.digit("sf_zon_prm_sw_low", thr), 7, 1);
     tg->addWidget(b.digit("sf_zon_prm_sw_hgh", thr), 7, 2);
-    tg->addWidget(subheading("Virtual detents: secondary axis", thr), 8, 0, 1, 4);
-    tg->addWidget(caption("Mode", thr), 9, 0);
+    tg->addWidget(subheading(tr("Virtual detents: secondary axis"), thr), 8, 0, 1, 4);
+    tg->addWidget(caption(tr("Mode"), thr), 9, 0);
     tg->addWidget(b.select("sf_zon_sec_mod", thr), 9, 1);
-    tg->addWidget(caption("Low / High", thr), 10, 0);
+    tg->addWidget(caption(tr("Low / High"), thr), 10, 0);
     tg->addWidget(b.digit("sf_zon_sec_sw_low", thr), 10, 1);
     tg->addWidget(b.digit("sf_zon_sec_sw_hgh", thr), 10, 2);
     tg->setRowStretch(11, 1);
     row->addWidget(thr, 5);
 
     auto *column = new QVBoxLayout;
-    auto *zoom = new QGroupBox("Axes ZOOM", area);
+    auto *zoom = new QGroupBox(tr("Axes ZOOM"), area);
     zoom->setObjectName("GroupBox_AxesZoom");
     auto *zg = new QGridLayout(zoom);
-    zg->addWidget(caption("Action button", zoom), 0, 0);
+    zg->addWidget(caption(tr("Action button"), zoom), 0, 0);
     zg->addWidget(b.digit("sf_zoom_btn", zoom), 0, 1);
     zg->addWidget(b.select("sf_zoom_typ", zoom), 0, 2);
-    zg->addWidget(b.colour("sf_zoom_rgb", "LED", zoom), 0, 3);
-    zg->addWidget(caption("Coefficient of division", zoom), 1, 0, 1, 2);
+    zg->addWidget(b.colour("sf_zoom_rgb", tr("LED"), zoom), 0, 3);
+    zg->addWidget(caption(tr("Coefficient of division"), zoom), 1, 0, 1, 2);
     zg->addWidget(b.digit("osi_zm_del", zoom), 1, 2);
     column->addWidget(zoom);
-    auto *trim = new QGroupBox("Axes TRIM", area);
+    auto *trim = new QGroupBox(tr("Axes TRIM"), area);
     trim->setObjectName("GroupBox_AxesDetentTrim");
     auto *trg = new QGridLayout(trim);
-    trg->addWidget(caption("Action button", trim), 0, 0);
+    trg->addWidget(caption(tr("Action button"), trim), 0, 0);
     trg->addWidget(b.digit("sf_trim_btn", trim), 0, 1);
     trg->addWidget(b.select("sf_trim_typ", trim), 0, 2);
-    trg->addWidget(b.colour("sf_trim_rgb", "LED", trim), 0, 3);
+    trg->addWidget(b.colour("sf_trim_rgb", tr("LED"), trim), 0, 3);
     column->addWidget(trim);
     column->addStretch();
 
-    auto button = [area](const char *name, const char *text) {
+    auto button = [area](const char *name, const QString &text) {
         auto *btn = new QPushButton(text, area);
         btn->setObjectName(name);
         btn->setMinimumHeight(30);
         btn->setFocusPolicy(Qt::NoFocus);
         return btn;
     };
-    QPushButton *reset = button("BtnResetAxes", "Reset axes setup");
+    QPushButton *reset = button("BtnResetAxes", tr("Reset axes setup"));
     connect(reset, &QPushButton::clicked, this, &TFormAXS::BtnResetAxesClick);
     // the curves and calibration pages come with their own work; until then these wait for them
-    QPushButton *curves = button("BtnCurvesAxis", "AXES SENSIVITY CURVES");
-    QPushButton *calibrate = button("BtnRecalibrateAxis", "CALIBRATE AXES");
+    QPushButton *curves = button("BtnCurvesAxis", tr("AXES SENSIVITY CURVES"));
+    QPushButton *calibrate = button("BtnRecalibrateAxis", tr("CALIBRATE AXES"));
     for (QPushButton *pending : { curves, calibrate }) {
         pending->setEnabled(false);
         pending->setStyleSheet("QPushButton { background: #1d5d94; border-color: #3a8ad0; font-weight: bold; }"
@@ -254,13 +255,14 @@ QWidget *TFormAXS::buildControllerGroups()
 
 void TFormAXS::showCell(std::size_t row, std::size_t column)
 {
-    const QString text = QString::fromStdString(m_doc.cell(kxr::TableId::Axes, row, column));
+    const std::string &text = m_doc.cell(kxr::TableId::Axes, row, column);
     if (row == 0) {
-        m_table->setHorizontalHeaderItem(static_cast<int>(column), new QTableWidgetItem(text));
+        // the caption row is the system's text; the cells below are profile data
+        m_table->setHorizontalHeaderItem(static_cast<int>(column), new QTableWidgetItem(uiText(text)));
         return;
     }
     if (QTableWidgetItem *item = m_table->item(static_cast<int>(row) - 1, static_cast<int>(column)))
-        item->setText(text);
+        item->setText(QString::fromStdString(text));
 }
 
 void TFormAXS::refreshTable()
@@ -355,7 +357,7 @@ void TFormAXS::BtnSaveClick()
     m_editor->hideBalloon();
     kxr::AxisEditor &model = m_editor->model();
     const std::string warning = model.saveWarning();
-    if (!warning.empty() && !TFormMSG::question(this, QString::fromStdString(warning)))
+    if (!warning.empty() && !TFormMSG::question(this, uiText(warning)))
         return;
     if (!model.isOpen())
         return;

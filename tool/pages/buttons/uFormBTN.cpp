@@ -18,15 +18,11 @@
 
 #include "core/profile/vocabulary.h"
 #include "tool/widgets/document_binding.h"
+#include "tool/widgets/ui_text.h"
 
 using namespace kxr;
 
 namespace {
-
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString name(std::string_view prefix, int n, int width = 1, std::string_view suffix = {})
 {
@@ -67,7 +63,7 @@ const QString kMemoStyle = "QPlainTextEdit { background: #1c1c1c; color: %1; fon
 } // namespace
 
 TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
-    : PageWindow("FormBTN", "BUTTONS", parent)
+    : PageWindow("FormBTN", tr("BUTTONS"), parent)
     , m_doc(doc)
     , m_binding(new DocumentBinding(doc, this))
 {
@@ -108,15 +104,16 @@ TFormBTN::~TFormBTN()
 
 QWidget *TFormBTN::buildHardware()
 {
-    auto *group = named(new QGroupBox("Hardware input setup", this), "GroupBox_ButtonsHardware");
+    auto *group = named(new QGroupBox(tr("Hardware input setup"), this), "GroupBox_ButtonsHardware");
     auto *grid = new QGridLayout(group);
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(3);
-    const std::pair<const char *, const char *> pinRows[] = { { "hw_br_", "Buttons matrix, pins rows:" },
-        { "hw_bc_", "Buttons matrix, pins columns:" }, { "hw_bd_", "Buttons direct pins input:" } };
+    const std::pair<const char *, const char *> pinRows[] = { { "hw_br_", QT_TR_NOOP("Buttons matrix, pins rows:") },
+        { "hw_bc_", QT_TR_NOOP("Buttons matrix, pins columns:") },
+        { "hw_bd_", QT_TR_NOOP("Buttons direct pins input:") } };
     int row = 0;
     for (const auto &[prefix, text] : pinRows) {
-        grid->addWidget(caption(text, group), row++, 0, 1, 8);
+        grid->addWidget(caption(tr(text), group), row++, 0, 1, 8);
         for (int n = 1; n <= 8; ++n) {
             auto *box = m_binding->bind(named(new QComboBox(group), name(prefix, n)));
             box->setMinimumWidth(44);
@@ -124,10 +121,10 @@ QWidget *TFormBTN::buildHardware()
         }
         ++row;
     }
-    grid->addWidget(caption("Sticks (Shift registers):", group), row, 0, 1, 4);
-    grid->addWidget(caption("Port", group), row, 4);
-    grid->addWidget(caption("Bytes", group), row, 5);
-    grid->addWidget(caption("Check errors", group), row, 6, 1, 2);
+    grid->addWidget(caption(tr("Sticks (Shift registers):"), group), row, 0, 1, 4);
+    grid->addWidget(caption(tr("Port"), group), row, 4);
+    grid->addWidget(caption(tr("Bytes"), group), row, 5);
+    grid->addWidget(caption(tr("Check errors"), group), row, 6, 1, 2);
     ++row;
     for (int n = 1; n <= 4; ++n, ++row) {
         auto *type = m_binding->bind(named(new QComboBox(group), name("sr_", n, 2, "_typ")));
@@ -139,14 +136,14 @@ QWidget *TFormBTN::buildHardware()
         m_chainErrors[static_cast<std::size_t>(n - 1)] = named(new QLabel("0", group), name("sr_", n, 2, "_err"));
         grid->addWidget(m_chainErrors[static_cast<std::size_t>(n - 1)], row, 7);
     }
-    auto *wizard = named(new QPushButton("Add-on boards wizard", group), "PnlGripWiz_Open");
+    auto *wizard = named(new QPushButton(tr("Add-on boards wizard"), group), "PnlGripWiz_Open");
     grid->addWidget(wizard, row, 0, 1, 4);
     return group;
 }
 
 QWidget *TFormBTN::buildDecoding()
 {
-    auto *group = named(new QGroupBox("Buttons modification", this), "GroupBox_ButtonsModification");
+    auto *group = named(new QGroupBox(tr("Buttons modification"), this), "GroupBox_ButtonsModification");
     auto *layout = new QVBoxLayout(group);
     auto *panels = new QToolBox(group);
     panels->setStyleSheet("QToolBox::tab { background: #303030; border: 1px solid #444; border-radius: 2px;"
@@ -164,19 +161,19 @@ QWidget *TFormBTN::buildDecoding()
     auto spin = [&](QWidget *parent, const QString &n) { return m_binding->bind(named(new QSpinBox(parent), n)); };
     auto combo = [&](QWidget *parent, const QString &n) { return m_binding->bind(named(new QComboBox(parent), n)); };
 
-    QGridLayout *g = panel("SHIFT Setup");
-    g->addWidget(caption("Buttons as SHIFT mode:", g->parentWidget()), 0, 0, 1, 4);
-    g->addWidget(named(new QPushButton("S0", g->parentWidget()), "rgb_mode_0"), 1, 3);
+    QGridLayout *g = panel(tr("SHIFT Setup"));
+    g->addWidget(caption(tr("Buttons as SHIFT mode:"), g->parentWidget()), 0, 0, 1, 4);
+    g->addWidget(named(new QPushButton(tr("S%1").arg(0), g->parentWidget()), "rgb_mode_0"), 1, 3);
     m_binding->bindColour(g->parentWidget()->findChild<QPushButton *>("rgb_mode_0"));
     for (int n = 1; n <= 5; ++n) {
-        g->addWidget(caption(QString("S%1").arg(n), g->parentWidget()), n + 1, 0);
+        g->addWidget(caption(tr("S%1").arg(n), g->parentWidget()), n + 1, 0);
         g->addWidget(spin(g->parentWidget(), name("btn_mode_", n)), n + 1, 1);
         g->addWidget(combo(g->parentWidget(), name("typ_mode_", n)), n + 1, 2);
         g->addWidget(m_binding->bindColour(named(new QPushButton(g->parentWidget()), name("rgb_mode_", n))), n + 1, 3);
     }
     auto *lamps = new QHBoxLayout;
     for (int s = 0; s <= 5; ++s) {
-        auto *lamp = named(new QLabel(QString("S%1").arg(s), g->parentWidget()), name("joy_mode_", s, 2));
+        auto *lamp = named(new QLabel(tr("S%1").arg(s), g->parentWidget()), name("joy_mode_", s, 2));
         lamp->setAlignment(Qt::AlignCenter);
         lamp->setFixedSize(28, 16);
         lamp->setStyleSheet(styleOf(kIndicatorIdle));
@@ -185,24 +182,24 @@ QWidget *TFormBTN::buildDecoding()
     }
     g->addLayout(lamps, 7, 0, 1, 4);
 
-    g = panel("POV Setup");
-    g->addWidget(caption("POV 1:", g->parentWidget()), 0, 0);
+    g = panel(tr("POV Setup"));
+    g->addWidget(caption(tr("POV 1:"), g->parentWidget()), 0, 0);
     g->addWidget(combo(g->parentWidget(), "pov_1"), 0, 1);
-    g->addWidget(caption("POV 2:", g->parentWidget()), 1, 0);
+    g->addWidget(caption(tr("POV 2:"), g->parentWidget()), 1, 0);
     g->addWidget(combo(g->parentWidget(), "pov_2"), 1, 1);
     g->setRowStretch(2, 1);
 
-    g = panel("Delay timers");
-    g->addWidget(caption("Encoders delay timer:", g->parentWidget()), 0, 0);
+    g = panel(tr("Delay timers"));
+    g->addWidget(caption(tr("Encoders delay timer:"), g->parentWidget()), 0, 0);
     g->addWidget(combo(g->parentWidget(), "enc_timer"), 0, 1);
-    g->addWidget(caption("Buttons/Turbo delay timer:", g->parentWidget()), 1, 0);
+    g->addWidget(caption(tr("Buttons/Turbo delay timer:"), g->parentWidget()), 1, 0);
     g->addWidget(combo(g->parentWidget(), "btn_timer"), 1, 1);
-    g->addWidget(caption("Click delay timer:", g->parentWidget()), 2, 0);
+    g->addWidget(caption(tr("Click delay timer:"), g->parentWidget()), 2, 0);
     g->addWidget(combo(g->parentWidget(), "long_timer"), 2, 1);
     g->setRowStretch(3, 1);
 
-    g = panel("TOGGLES Decoding");
-    g->addWidget(caption("Detect toggle middle position (virtual button)", g->parentWidget()), 0, 0, 1, 5);
+    g = panel(tr("TOGGLES Decoding"));
+    g->addWidget(caption(tr("Detect toggle middle position (virtual button)"), g->parentWidget()), 0, 0, 1, 5);
     for (int n = 1; n <= 6; ++n) {
         g->addWidget(caption(QString("#%1").arg(n), g->parentWidget()), n, 0);
         g->addWidget(spin(g->parentWidget(), name("tgl_a_", n, 2)), n, 1);
@@ -211,17 +208,18 @@ QWidget *TFormBTN::buildDecoding()
         g->addWidget(combo(g->parentWidget(), name("tgl_bm_", n, 2)), n, 4);
     }
 
-    g = panel("ENCODERS Decoding");
+    g = panel(tr("ENCODERS Decoding"));
     for (int n = 1; n <= 8; ++n) {
         g->addWidget(combo(g->parentWidget(), name("enc_m_", n, 2)), n, 0);
         g->addWidget(spin(g->parentWidget(), name("enc_a_", n, 2)), n, 1);
         g->addWidget(spin(g->parentWidget(), name("enc_b_", n, 2)), n, 2);
     }
 
-    g = panel("ALPS Decoding");
+    g = panel(tr("ALPS Decoding"));
     int column = 1;
-    for (const char *side : { "Mode", "C", "U", "R", "D", "L" })
-        g->addWidget(caption(side, g->parentWidget()), 0, column++ - 1);
+    for (const char *side :
+        { QT_TR_NOOP("Mode"), QT_TR_NOOP("C"), QT_TR_NOOP("U"), QT_TR_NOOP("R"), QT_TR_NOOP("D"), QT_TR_NOOP("L") })
+        g->addWidget(caption(tr(side), g->parentWidget()), 0, column++ - 1);
     for (int n = 1; n <= 8; ++n) {
         g->addWidget(combo(g->parentWidget(), name("alps_mod_", n)), n, 0);
         column = 1;
@@ -267,11 +265,11 @@ QWidget *TFormBTN::buildTable()
     });
 
     auto *menu = named(new QMenu(TBL_BTN), "TBL_BTN_Menu");
-    menu->addAction("Insert", this, &TFormBTN::menu_insClick);
-    menu->addAction("Delete", this, &TFormBTN::menu_delClick);
-    menu->addAction("Copy", this, &TFormBTN::menu_cpyClick);
-    menu->addAction("Move Up", this, &TFormBTN::menu_upClick);
-    menu->addAction("Move Down", this, &TFormBTN::menu_dwClick);
+    menu->addAction(tr("Insert"), this, &TFormBTN::menu_insClick);
+    menu->addAction(tr("Delete"), this, &TFormBTN::menu_delClick);
+    menu->addAction(tr("Copy"), this, &TFormBTN::menu_cpyClick);
+    menu->addAction(tr("Move Up"), this, &TFormBTN::menu_upClick);
+    menu->addAction(tr("Move Down"), this, &TFormBTN::menu_dwClick);
     connect(TBL_BTN, &QWidget::customContextMenuRequested, this,
         [this, menu](const QPoint &p) { menu->popup(TBL_BTN->viewport()->mapToGlobal(p)); });
     layout->addWidget(TBL_BTN);
@@ -281,13 +279,13 @@ QWidget *TFormBTN::buildTable()
     btn_calc_help1->setReadOnly(true);
     side->addWidget(btn_calc_help1, 1);
     const std::pair<const char *, void (TFormBTN::*)()> resets[] = {
-        { "Reset buttons logical setup", &TFormBTN::BtnResetLogicClick },
-        { "Reset buttons physical setup", &TFormBTN::BtnResetPhysicalClick },
-        { "Reset buttons stat", &TFormBTN::BtnResetStatBtnsClick },
+        { QT_TR_NOOP("Reset buttons logical setup"), &TFormBTN::BtnResetLogicClick },
+        { QT_TR_NOOP("Reset buttons physical setup"), &TFormBTN::BtnResetPhysicalClick },
+        { QT_TR_NOOP("Reset buttons stat"), &TFormBTN::BtnResetStatBtnsClick },
     };
     const char *resetNames[] = { "BtnResetLogic", "BtnResetPhysical", "BtnResetStatBtns" };
     for (std::size_t i = 0; i < std::size(resets); ++i) {
-        auto *b = named(new QPushButton(resets[i].first, PnlBTN), resetNames[i]);
+        auto *b = named(new QPushButton(tr(resets[i].first), PnlBTN), resetNames[i]);
         connect(b, &QPushButton::clicked, this, resets[i].second);
         side->addWidget(b);
     }
@@ -301,39 +299,39 @@ QWidget *TFormBTN::buildEditor()
     PnlBTNe = named(new QWidget(this), "PnlBTNe");
     auto *layout = new QHBoxLayout(PnlBTNe);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *form = new QGroupBox("Button", PnlBTNe);
+    auto *form = new QGroupBox(tr("Button"), PnlBTNe);
     auto *g = new QGridLayout(form);
     const char *labels[] = { "lbl_text_l", "lbl_text_p", "lbl_text_m", "lbl_text_s" };
-    const char *texts[] = { "Logic", "Physical", "Mode", "Shift" };
+    const char *texts[] = { QT_TR_NOOP("Logic"), QT_TR_NOOP("Physical"), QT_TR_NOOP("Mode"), QT_TR_NOOP("Shift") };
     for (int i = 0; i < 4; ++i)
-        g->addWidget(named(new QLabel(texts[i], form), labels[i]), i, 0);
+        g->addWidget(named(new QLabel(tr(texts[i]), form), labels[i]), i, 0);
     btn_name = named(new QLineEdit(form), "btn_name");
     btn_name->setReadOnly(true);
     btn_number = named(new QSpinBox(form), "btn_number");
     btn_number->setRange(0, 255);
     btn_mode = named(new QComboBox(form), "btn_mode");
     for (std::string_view m : vocab::kButtonModes.offered())
-        btn_mode->addItem(qs(m));
+        btn_mode->addItem(uiText(m));
     btn_shft = named(new QComboBox(form), "btn_shft");
     for (std::string_view s : vocab::kButtonShifts.offered())
-        btn_shft->addItem(qs(s));
-    btn_delay = named(new QCheckBox("Delay", form), "btn_delay");
+        btn_shft->addItem(uiText(s));
+    btn_delay = named(new QCheckBox(tr("Delay"), form), "btn_delay");
     g->addWidget(btn_name, 0, 1);
     g->addWidget(btn_number, 1, 1);
     g->addWidget(btn_mode, 2, 1);
     g->addWidget(btn_shft, 3, 1);
     g->addWidget(btn_delay, 4, 1);
-    auto_bind_buttons = named(new QCheckBox("Auto-bind pressed button", form), "auto_bind_buttons");
+    auto_bind_buttons = named(new QCheckBox(tr("Auto-bind pressed button"), form), "auto_bind_buttons");
     g->addWidget(auto_bind_buttons, 5, 0, 1, 2);
     const std::pair<const char *, void (TFormBTN::*)()> actions[] = {
-        { "SAVE", &TFormBTN::BtnSaveClick },
-        { "SAVE AND NEXT", &TFormBTN::BtnSaveNextClick },
-        { "CANCEL", &TFormBTN::BtnCancelClick },
-        { "CLEAR", &TFormBTN::BtnDeleteClick },
+        { QT_TR_NOOP("SAVE"), &TFormBTN::BtnSaveClick },
+        { QT_TR_NOOP("SAVE AND NEXT"), &TFormBTN::BtnSaveNextClick },
+        { QT_TR_NOOP("CANCEL"), &TFormBTN::BtnCancelClick },
+        { QT_TR_NOOP("CLEAR"), &TFormBTN::BtnDeleteClick },
     };
     const char *actionNames[] = { "BtnSave", "BtnSaveNext", "BtnCancel", "BtnDelete" };
     for (std::size_t i = 0; i < std::size(actions); ++i) {
-        auto *b = named(new QPushButton(actions[i].first, form), actionNames[i]);
+        auto *b = named(new QPushButton(tr(actions[i].first), form), actionNames[i]);
         connect(b, &QPushButton::clicked, this, actions[i].second);
         g->addWidget(b, 6 + static_cast<int>(i) / 2, static_cast<int>(i) % 2);
     }
@@ -350,7 +348,7 @@ QWidget *TFormBTN::buildIndicators()
     auto *frame = new QWidget(this);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(caption("Physical buttons state (service numbering):", frame));
+    layout->addWidget(caption(tr("Physical buttons state (service numbering):"), frame));
     auto *grid = new QGridLayout;
     grid->setSpacing(2);
     for (int i = 0; i < 128; ++i) {
@@ -376,7 +374,7 @@ void TFormBTN::showMap(const ButtonMap &map)
     const QString colour = map.checkPassed() ? "white" : "#ff4040";
     for (QPlainTextEdit *memo : { btn_calc_help1, btn_calc_help2 }) {
         memo->setStyleSheet(kMemoStyle.arg(colour));
-        memo->setPlainText(QString::fromStdString(map.memoText()).replace("\r\n", "\n"));
+        memo->setPlainText(uiText(map.memoText()).replace("\r\n", "\n"));
     }
 }
 
@@ -407,7 +405,7 @@ void TFormBTN::refreshTable()
 {
     QStringList captions;
     for (std::size_t c = 0; c < buttons::kColumns; ++c)
-        captions << QString::fromStdString(m_doc.cell(TableId::Buttons, 0, c));
+        captions << uiText(m_doc.cell(TableId::Buttons, 0, c));
     TBL_BTN->setHorizontalHeaderLabels(captions);
     for (std::size_t r = 1; r <= buttons::kRows; ++r)
         refreshRow(r);
@@ -426,7 +424,7 @@ void TFormBTN::refreshShiftCaptions()
             continue;
         const int tag = m_doc.tag(colorControl(numberedName("rgb_mode_", s)));
         b->setText(tag >= 0 && static_cast<std::size_t>(tag) < targets.size()
-                ? QString::fromStdString(targets[static_cast<std::size_t>(tag)])
+                ? uiText(targets[static_cast<std::size_t>(tag)])
                 : QString());
     }
 }

@@ -1,7 +1,7 @@
 #include "tool/pages/calibration/uFormCLBR.h"
 
 TFormCLBR::TFormCLBR(QWidget *parent)
-    : PageWindow("FormCLBR", "AXES CALIBRATION", parent)
+    : PageWindow("FormCLBR", tr("AXES CALIBRATION"), parent)
 {
     body()->addStretch();
 }

@@ -1,7 +1,7 @@
 #include "tool/pages/curves/uFormCURV.h"
 
 TFormCURV::TFormCURV(QWidget *parent)
-    : PageWindow("FormCURV", "AXES SENSIVITY CURVES", parent)
+    : PageWindow("FormCURV", tr("AXES SENSIVITY CURVES"), parent)
 {
     body()->addStretch();
 }

@@ -1,7 +1,7 @@
 #include "tool/pages/firmware/uFormFMW.h"
 
 TFormFMW::TFormFMW(QWidget *parent)
-    : PageWindow("FormFMW", "FIRMWARE", parent)
+    : PageWindow("FormFMW", tr("FIRMWARE"), parent)
 {
     body()->addStretch();
 }

@@ -1,7 +1,7 @@
 #include "tool/pages/leds/uFormOUT.h"
 
 TFormOUT::TFormOUT(QWidget *parent)
-    : PageWindow("FormOUT", "LEDS", parent)
+    : PageWindow("FormOUT", tr("LEDS"), parent)
 {
     body()->addStretch();
 }

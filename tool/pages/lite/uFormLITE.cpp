@@ -1,7 +1,7 @@
 #include "tool/pages/lite/uFormLITE.h"
 
 TFormLITE::TFormLITE(QWidget *parent)
-    : PageWindow("FormLITE", "AXES (SIMPLIFIED VIEW)", parent)
+    : PageWindow("FormLITE", tr("AXES (SIMPLIFIED VIEW)"), parent)
 {
     body()->addStretch();
 }

@@ -1,7 +1,7 @@
 #include "tool/pages/profile/uFormHELP.h"
 
 TFormHELP::TFormHELP(QWidget *parent)
-    : PageWindow("FormHELP", "PROFILE", parent)
+    : PageWindow("FormHELP", tr("PROFILE"), parent)
 {
     body()->addStretch();
 }

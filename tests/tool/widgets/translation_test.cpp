@@ -1,0 +1,146 @@
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QToolBox>
+#include <QTranslator>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "core/profile/profile_document.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/pages/axes/uFormAXS.h"
+#include "tool/pages/buttons/uFormBTN.h"
+#include "tool/pages/calibration/uFormCLBR.h"
+#include "tool/pages/curves/uFormCURV.h"
+#include "tool/pages/firmware/uFormFMW.h"
+#include "tool/pages/leds/uFormOUT.h"
+#include "tool/pages/lite/uFormLITE.h"
+#include "tool/pages/profile/uFormHELP.h"
+
+namespace {
+
+const QString kMark = QStringLiteral("\u00ab");
+
+// Answers from a table of (context, source) pairs, or marks every text it is asked for; no .qm
+// file needed. Installed while alive.
+class TestTranslator : public QTranslator {
+public:
+    using Table = std::map<std::pair<QByteArray, QByteArray>, QString>;
+    explicit TestTranslator(Table table, bool markAll = false)
+        : m_table(std::move(table))
+        , m_markAll(markAll)
+    {
+        QCoreApplication::installTranslator(this);
+    }
+    ~TestTranslator() override { QCoreApplication::removeTranslator(this); }
+
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (const auto it = m_table.find({ context, source }); it != m_table.end())
+            return it->second;
+        if (m_markAll && source && *source)
+            return kMark + QString::fromUtf8(source);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    Table m_table;
+    bool m_markAll;
+};
+
+// every text the user can read on the widget and its children
+QStringList shownTexts(const QWidget *root)
+{
+    QStringList texts;
+    QList<const QWidget *> widgets { root };
+    for (const QWidget *w : root->findChildren<QWidget *>())
+        widgets << w;
+    for (const QWidget *w : widgets) {
+        texts << w->toolTip() << w->windowTitle();
+        if (auto *l = qobject_cast<const QLabel *>(w))
+            texts << l->text();
+        if (auto *b = qobject_cast<const QAbstractButton *>(w))
+            texts << b->text();
+        if (auto *g = qobject_cast<const QGroupBox *>(w))
+            texts << g->title();
+        if (auto *m = qobject_cast<const QPlainTextEdit *>(w))
+            texts << m->toPlainText();
+        if (auto *m = qobject_cast<const QMenu *>(w))
+            for (const QAction *a : m->actions())
+                texts << a->text();
+        if (auto *t = qobject_cast<const QToolBox *>(w))
+            for (int i = 0; i < t->count(); ++i)
+                texts << t->itemText(i);
+        if (auto *c = qobject_cast<const QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                texts << c->itemText(i);
+        // the caption row only: the cells are profile data
+        if (auto *t = qobject_cast<const QTableWidget *>(w))
+            for (int i = 0; i < t->columnCount(); ++i)
+                if (const QTableWidgetItem *h = t->horizontalHeaderItem(i))
+                    texts << h->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(Translation, OneKnownTranslationReachesThePageCaptionAndATableCaption)
+{
+    kxr::ProfileDocument doc;
+    {
+        const TestTranslator german({ { { "TFormAXS", "AXES" }, "ACHSEN" }, { { "kxr", "Name" }, "Bezeichnung" } });
+        TFormAXS page(nullptr, doc);
+        EXPECT_EQ(page.findChild<QLabel *>("FormAXS_title")->text(), "ACHSEN");
+        QStringList captions;
+        for (int c = 0; c < page.TBL_AXS()->columnCount(); ++c)
+            captions << page.TBL_AXS()->horizontalHeaderItem(c)->text();
+        EXPECT_TRUE(captions.contains("Bezeichnung"));
+        EXPECT_FALSE(captions.contains("Name"));
+    }
+    // without a translator the source text is the text
+    TFormAXS page(nullptr, doc);
+    EXPECT_EQ(page.findChild<QLabel *>("FormAXS_title")->text(), "AXES");
+}
+
+// a text added without tr() or uiText() shows up here unmarked
+TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
+{
+    const TestTranslator marking({}, true);
+    kxr::ProfileDocument doc;
+    using Make = std::function<std::unique_ptr<QWidget>()>;
+    const std::pair<const char *, Make> windows[] = {
+        { "axes", [&] { return std::make_unique<TFormAXS>(nullptr, doc); } },
+        { "buttons", [&] { return std::make_unique<TFormBTN>(nullptr, doc); } },
+        { "calibration", [] { return std::make_unique<TFormCLBR>(nullptr); } },
+        { "curves", [] { return std::make_unique<TFormCURV>(nullptr); } },
+        { "firmware", [] { return std::make_unique<TFormFMW>(nullptr); } },
+        { "leds", [] { return std::make_unique<TFormOUT>(nullptr); } },
+        { "lite", [] { return std::make_unique<TFormLITE>(nullptr); } },
+        { "profile", [] { return std::make_unique<TFormHELP>(nullptr); } },
+        { "message", [] { return std::make_unique<TFormMSG>(TFormMSG::Kind::Question, QString()); } },
+    };
+    const QRegularExpression words("[A-Za-z]");
+    for (const auto &[what, make] : windows) {
+        const std::unique_ptr<QWidget> window = make();
+        int checked = 0;
+        for (const QString &text : shownTexts(window.get())) {
+            if (!text.contains(words))
+                continue; // numbers, "---", percentages
+            ++checked;
+            EXPECT_TRUE(text.startsWith(kMark)) << what << ": \"" << text.toStdString() << "\"";
+        }
+        EXPECT_GT(checked, 0) << what;
+    }
+}
