@@ -24,8 +24,9 @@ namespace {
 
 constexpr int kDevTimerInterval = 500;
 
-const char *const kSlotLabels[kShiftSlotCount]
-    = { "Source:", "Destination1:", "Destination2:", "Destination3:", "Destination4:" };
+const char *const kSlotLabels[kShiftSlotCount] = { QT_TRANSLATE_NOOP("kxr::TMainForm", "Source:"),
+    QT_TRANSLATE_NOOP("kxr::TMainForm", "Destination1:"), QT_TRANSLATE_NOOP("kxr::TMainForm", "Destination2:"),
+    QT_TRANSLATE_NOOP("kxr::TMainForm", "Destination3:"), QT_TRANSLATE_NOOP("kxr::TMainForm", "Destination4:") };
 const char *const kListNames[kShiftSlotCount] = { "SrcList", "DstListA", "DstListB", "DstListC", "DstListD" };
 const char *const kPresenceNames[kShiftSlotCount]
     = { "src_state", "a_dst_state", "b_dst_state", "c_dst_state", "d_dst_state" };
@@ -60,37 +61,55 @@ void setLamp(QLabel *l, int colour, bool lit, const QString &text = {})
         l->setText(text);
 }
 
+// texts made in device/ are translated under one context wherever they are shown
+QString belowText(std::string_view text)
+{
+    const std::string source(text);
+    return QCoreApplication::translate("kxr", source.c_str());
+}
+
 } // namespace
 
 TMainForm::TMainForm(ShiftWindowOptions options, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options))
-    , m_backend(*m_options.backend)
-    , m_link(m_backend)
+    , m_settings(ShiftSettings::load(m_options.settingsLocation, &m_settingsFile))
+    , m_worker(*m_options.backend, m_options.worker)
 {
     setObjectName("MainForm");
     m_trayAvailable = m_options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable());
 
-    m_settings = ShiftSettings::load(m_options.settingsLocation, &m_settingsFile);
     if (m_options.slotPresets)
         m_settings.deviceIds = *m_options.slotPresets;
     for (ShiftSlot slot : kShiftSlots) {
         const ShiftSlotTexts &t = m_settings.deviceIds[static_cast<std::size_t>(slot)];
-        m_link.configure(slot, ShiftSlotId::fromTexts(t.vid, t.pid));
+        m_view.slotStates[static_cast<std::size_t>(slot)].id = ShiftSlotId::fromTexts(t.vid, t.pid);
     }
-    m_link.setListFilter(m_settings.devListFilter);
-    m_link.setPending(m_settings.autoStart || m_options.startMirroring, m_settings.autoHide);
+    m_view.listFilter = m_settings.devListFilter;
 
-    setWindowTitle(QString::fromLatin1(kShiftCaption) + QString::fromStdString(m_settingsFile.captionSuffix()));
+    setWindowTitle(tr(kShiftCaption) + QString::fromStdString(m_settingsFile.captionSuffix()));
     buildWindow();
     buildTray();
     move(m_settings.positionX, m_settings.positionY);
 
     BtnStopClick();
-    m_link.clearDevices();
-    m_link.enumerate();
     refreshLists();
     showPresence();
+    // the first enumeration already runs on the worker; the lists fill when it answers
+    const bool autoStart = m_settings.autoStart || m_options.startMirroring;
+    const bool autoHide = m_settings.autoHide;
+    m_worker.post(
+        ShiftWorker::Kind::Change,
+        [first = m_view, autoStart, autoHide](ShiftLink &link) {
+            for (ShiftSlot slot : kShiftSlots)
+                link.configure(slot, first.slot(slot).id);
+            link.setListFilter(first.listFilter);
+            link.setPending(autoStart, autoHide);
+            link.clearDevices();
+            link.enumerate();
+            return link.view();
+        },
+        this, [this](ShiftLinkView view) { showLink(std::move(view)); });
 
     m_pollTimer = new QTimer(this);
     m_pollTimer->setObjectName("PollTimer");
@@ -98,7 +117,7 @@ TMainForm::TMainForm(ShiftWindowOptions options, QWidget *parent)
     connect(m_pollTimer, &QTimer::timeout, this, &TMainForm::PollTimerTimer);
     m_pollTimer->start();
 
-    if (const int fd = m_backend.changeNotifier(); fd >= 0) {
+    if (const int fd = m_options.backend->changeNotifier(); fd >= 0) {
         m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &TMainForm::hotPlug);
     }
@@ -112,6 +131,8 @@ TMainForm::TMainForm(ShiftWindowOptions options, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    // a window that was never closed still lets its devices go before it is gone
+    shutDownLink();
     // the tray icons belong to the desktop until they are hidden
     if (m_trIconOn)
         m_trIconOn->hide();
@@ -130,7 +151,7 @@ void TMainForm::buildWindow()
     for (ShiftSlot slot : kShiftSlots) {
         const auto i = static_cast<std::size_t>(slot);
         const int row = static_cast<int>(i);
-        auto *label = new QLabel(kSlotLabels[i], this);
+        auto *label = new QLabel(tr(kSlotLabels[i]), this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (slot == ShiftSlot::Source) {
             QFont f = label->font();
@@ -149,13 +170,13 @@ void TMainForm::buildWindow()
         m_lists[i] = list;
         grid->addWidget(list, row, 1);
 
-        m_presence[i] = lamp(kPresenceNames[i], "offline", 58, this);
+        m_presence[i] = lamp(kPresenceNames[i], tr("offline"), 58, this);
         grid->addWidget(m_presence[i], row, 2);
     }
 
-    m_btnStart = new QPushButton("START", this);
+    m_btnStart = new QPushButton(tr("START"), this);
     m_btnStart->setObjectName("BtnStart");
-    m_btnStop = new QPushButton("STOP", this);
+    m_btnStop = new QPushButton(tr("STOP"), this);
     m_btnStop->setObjectName("BtnStop");
     for (QPushButton *b : { m_btnStart, m_btnStop }) {
         b->setMinimumHeight(44);
@@ -164,16 +185,16 @@ void TMainForm::buildWindow()
         b->setFont(f);
         grid->addWidget(b, 0, 3, 2, 1);
     }
-    m_btnHide = new QPushButton("HIDE", this);
+    m_btnHide = new QPushButton(tr("HIDE"), this);
     m_btnHide->setObjectName("btnHide");
     grid->addWidget(m_btnHide, 3, 3);
-    m_btnClose = new QPushButton("EXIT", this);
+    m_btnClose = new QPushButton(tr("EXIT"), this);
     m_btnClose->setObjectName("btnClose");
     grid->addWidget(m_btnClose, 4, 3);
-    m_btnLink = new QPushButton("LINK", this);
+    m_btnLink = new QPushButton(tr("LINK"), this);
     m_btnLink->setObjectName("btnLink");
     m_btnLink->hide();
-    m_listFilter = new QCheckBox("Enable USB Devices list filter (Show only KXR devices)", this);
+    m_listFilter = new QCheckBox(tr("Enable USB Devices list filter (Show only KXR devices)"), this);
     m_listFilter->setObjectName("usb_list_filter");
     m_listFilter->setChecked(m_settings.devListFilter);
     m_listFilter->hide();
@@ -185,28 +206,30 @@ void TMainForm::buildWindow()
     connect(m_btnHide, &QPushButton::clicked, this, &TMainForm::btnHideClick);
     connect(m_btnClose, &QPushButton::clicked, this, &TMainForm::btnCloseClick);
     connect(m_btnLink, &QPushButton::clicked, this, &TMainForm::btnLinkClick);
-    connect(m_listFilter, &QCheckBox::toggled, this, [this](bool on) { m_link.setListFilter(on); });
+    connect(m_listFilter, &QCheckBox::toggled, this, [this](bool on) {
+        m_view.listFilter = on;
+        m_worker.post(ShiftWorker::Kind::Change, [on](ShiftLink &link) { link.setListFilter(on); });
+    });
 
     auto *strip = new QHBoxLayout;
     strip->setSpacing(4);
     const auto caption = [this, strip](const char *text, int gap) {
         if (gap)
             strip->addSpacing(gap);
-        auto *l = new QLabel(text, this);
+        auto *l = new QLabel(tr(text), this);
         l->setContentsMargins(0, 0, 2, 0);
         strip->addWidget(l);
     };
-    caption("Shift:", 0);
+    caption(QT_TR_NOOP("Shift:"), 0);
     for (std::size_t bit = 0; bit < m_flags.size(); ++bit) {
         if (bit == 5)
-            caption("Virtual detents:", 14);
+            caption(QT_TR_NOOP("Virtual detents:"), 14);
         else if (bit == 6)
-            caption("Zoom:", 10);
+            caption(QT_TR_NOOP("Zoom:"), 10);
         else if (bit == 7)
-            caption("Trimmer:", 10);
+            caption(QT_TR_NOOP("Trimmer:"), 10);
         const QString name = QStringLiteral("joy_mode_%1").arg(bit + 1, 2, 10, QLatin1Char('0'));
-        m_flags[bit] = lamp(name, QString::fromLatin1(kShiftFlagNames[bit].data(), int(kShiftFlagNames[bit].size())),
-            bit < 5 ? 30 : 44, this);
+        m_flags[bit] = lamp(name, belowText(kShiftFlagNames[bit]), bit < 5 ? 30 : 44, this);
         strip->addWidget(m_flags[bit]);
     }
     strip->addStretch(1);
@@ -218,15 +241,15 @@ void TMainForm::buildTray()
 {
     m_trPopup = new QMenu(this);
     m_trPopup->setObjectName("TrPopup");
-    m_trPopup->addAction("Show/Hide tool", this, &TMainForm::TrMainFormClick);
-    m_trPopup->addAction("Switch tool", this, &TMainForm::TrSwitchClick);
+    m_trPopup->addAction(tr("Show/Hide tool"), this, &TMainForm::TrMainFormClick);
+    m_trPopup->addAction(tr("Switch tool"), this, &TMainForm::TrSwitchClick);
     m_trPopup->addSeparator();
-    m_trPopup->addAction("Exit", this, &TMainForm::btnCloseClick);
+    m_trPopup->addAction(tr("Exit"), this, &TMainForm::btnCloseClick);
 
     const auto make = [this](const char *name, bool on) {
         auto *icon = new QSystemTrayIcon(shift::trayIcon(on), this);
         icon->setObjectName(name);
-        icon->setToolTip(kShiftTitle);
+        icon->setToolTip(tr(kShiftTitle));
         icon->setContextMenu(m_trPopup);
         connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
             if (why == QSystemTrayIcon::DoubleClick)
@@ -240,7 +263,8 @@ void TMainForm::buildTray()
 
 void TMainForm::BtnStartClick()
 {
-    m_link.start();
+    m_running = true;
+    m_worker.post(ShiftWorker::Kind::Change, [](ShiftLink &link) { link.start(); });
     if (m_trayAvailable) {
         m_trIconOn->show();
         m_trIconOff->hide();
@@ -252,7 +276,8 @@ void TMainForm::BtnStartClick()
 
 void TMainForm::BtnStopClick()
 {
-    m_link.stop();
+    m_running = false;
+    m_worker.post(ShiftWorker::Kind::Change, [](ShiftLink &link) { link.stop(); });
     if (m_trayAvailable) {
         m_trIconOff->show();
         m_trIconOn->hide();
@@ -265,7 +290,7 @@ void TMainForm::BtnStopClick()
 
 void TMainForm::TrSwitchClick()
 {
-    if (m_link.running())
+    if (m_running)
         BtnStopClick();
     else
         BtnStartClick();
@@ -300,51 +325,127 @@ void TMainForm::btnCloseClick()
 
 void TMainForm::btnLinkClick()
 {
-    showFlags(m_link.linkCycle().flags);
+    linkTick(false);
+}
+
+// one link cycle on the worker; the timer's cycle only while running, and the timer stays off
+// until the answer is back, so cycles never pile up behind a slow device
+void TMainForm::linkTick(bool fromTimer)
+{
+    if (m_closed)
+        return;
+    if (m_cycleBusy) {
+        // a LINK click is still out: the timer comes back with its answer
+        m_pollWaits = m_pollWaits || fromTimer;
+        return;
+    }
+    m_cycleBusy = true;
+    m_worker.post(
+        ShiftWorker::Kind::Tick,
+        [fromTimer](ShiftLink &link) { return fromTimer ? link.pollTick() : std::optional(link.linkCycle()); }, this,
+        [this, fromTimer](std::optional<ShiftCycle> cycle) {
+            m_cycleBusy = false;
+            if (m_closed)
+                return;
+            // an answer that comes after STOP must not light the flags again
+            if (cycle && (m_running || !fromTimer))
+                showFlags(cycle->flags);
+            if (fromTimer || m_pollWaits)
+                m_pollTimer->start();
+            m_pollWaits = false;
+        });
 }
 
 void TMainForm::DevTimerTimer()
 {
     m_devTimer->stop();
-    const auto tick = m_link.devTimerTick();
-    if (tick.enumerated)
-        refreshLists();
-    if (tick.start)
-        BtnStartClick();
-    if (tick.hide)
-        btnHideClick();
-    if (!m_closed)
-        m_devTimer->start();
+    if (m_devBusy || m_closed)
+        return;
+    m_devBusy = true;
+    m_worker.post(
+        ShiftWorker::Kind::Tick,
+        [](ShiftLink &link) {
+            const auto tick = link.devTimerTick();
+            return std::pair(tick, tick.enumerated ? std::optional(link.view()) : std::nullopt);
+        },
+        this,
+        [this](std::pair<ShiftLink::DevTick, std::optional<ShiftLinkView>> answer) {
+            m_devBusy = false;
+            if (m_closed)
+                return;
+            const auto &[tick, view] = answer;
+            if (view)
+                showLink(*view);
+            if (tick.start)
+                BtnStartClick();
+            if (tick.hide)
+                btnHideClick();
+            m_devTimer->start();
+        });
 }
 
 void TMainForm::PollTimerTimer()
 {
     m_pollTimer->stop();
     showPresence();
-    if (m_link.running())
-        btnLinkClick();
-    if (!m_closed)
+    if (m_running)
+        linkTick(true);
+    else if (!m_closed)
         m_pollTimer->start();
 }
 
 void TMainForm::HIDDeviceChange()
 {
-    m_link.deviceChange();
-    refreshLists();
+    if (m_closed)
+        return;
+    m_worker.post(
+        ShiftWorker::Kind::Change,
+        [](ShiftLink &link) {
+            link.deviceChange();
+            return link.view();
+        },
+        this, [this](ShiftLinkView view) { showLink(std::move(view)); });
 }
 
 void TMainForm::hotPlug()
 {
-    m_backend.drainEvents();
-    HIDDeviceChange();
+    // the descriptor stays readable until the worker has drained it
+    m_notifier->setEnabled(false);
+    m_worker.post(
+        ShiftWorker::Kind::Tick,
+        [](ShiftLink &link) {
+            link.hotPlug();
+            return link.view();
+        },
+        this,
+        [this](ShiftLinkView view) {
+            if (m_closed)
+                return;
+            showLink(std::move(view));
+            m_notifier->setEnabled(true);
+        });
 }
 
 void TMainForm::listChange(ShiftSlot slot, int index)
 {
-    if (index < 0)
+    if (index < 0 || m_closed)
         return;
-    m_link.selectEntry(slot, static_cast<std::size_t>(index));
+    m_worker.post(
+        ShiftWorker::Kind::Change,
+        [slot, index](ShiftLink &link) {
+            link.selectEntry(slot, static_cast<std::size_t>(index));
+            return link.view();
+        },
+        this, [this](ShiftLinkView view) { showLink(std::move(view)); });
+}
+
+void TMainForm::showLink(ShiftLinkView view)
+{
+    if (m_closed)
+        return;
+    m_view = std::move(view);
     refreshLists();
+    showPresence();
 }
 
 void TMainForm::refreshLists()
@@ -352,11 +453,11 @@ void TMainForm::refreshLists()
     for (ShiftSlot slot : kShiftSlots) {
         QComboBox *list = m_lists[static_cast<std::size_t>(slot)];
         const QSignalBlocker quiet(list);
-        const auto &entries = m_link.entries(slot);
-        // the lists only grow
-        for (auto i = static_cast<std::size_t>(list->count()); i < entries.size(); ++i)
-            list->addItem(QString::fromStdString(entries[i]));
-        list->setCurrentIndex(static_cast<int>(m_link.selectedEntry(slot)));
+        const auto &shown = m_view.slot(slot);
+        // the lists only grow; the first entry is the tool's own text, the others name devices
+        for (auto i = static_cast<std::size_t>(list->count()); i < shown.entries.size(); ++i)
+            list->addItem(i == 0 ? belowText(shown.entries[i]) : QString::fromStdString(shown.entries[i]));
+        list->setCurrentIndex(static_cast<int>(shown.selected));
     }
 }
 
@@ -371,9 +472,9 @@ void TMainForm::showFlags(std::uint8_t flags)
 void TMainForm::showPresence()
 {
     for (ShiftSlot slot : kShiftSlots) {
-        const bool online = m_link.bound(slot);
+        const bool online = m_view.bound(slot);
         setLamp(m_presence[static_cast<std::size_t>(slot)], online ? shift::kIndicatorOn : shift::kOffline, true,
-            online ? QStringLiteral("online") : QStringLiteral("offline"));
+            online ? tr("online") : tr("offline"));
     }
 }
 
@@ -383,22 +484,22 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    m_closed = true;
-    m_link.clearDevices();
     BtnStopClick();
+    m_closed = true;
     m_pollTimer->stop();
     m_devTimer->stop();
     if (m_notifier)
         m_notifier->setEnabled(false);
+    shutDownLink();
 
     m_settings.positionX = x();
     m_settings.positionY = y();
     m_settings.pollInterval = m_pollTimer->interval();
     for (ShiftSlot slot : kShiftSlots) {
-        const ShiftSlotId &id = m_link.slotId(slot);
+        const ShiftSlotId &id = m_view.slot(slot).id;
         m_settings.deviceIds[static_cast<std::size_t>(slot)] = { id.vidText, id.pidText };
     }
-    m_settings.devListFilter = m_link.listFilter();
+    m_settings.devListFilter = m_view.listFilter;
     if (m_options.saveOnClose) {
         if (const Status saved = m_settings.save(m_settingsFile.path); !saved)
             Trace::shift("INI SAVE ERROR[" + saved.error() + "]");
@@ -409,6 +510,20 @@ void TMainForm::closeEvent(QCloseEvent *event)
     }
     event->accept();
     emit closed();
+}
+
+// Waits for the tick in the worker's hands, takes the last state of the slots for the settings
+// file and lets every device go; after this no device is touched.
+void TMainForm::shutDownLink()
+{
+    if (m_worker.stopping())
+        return;
+    ShiftLinkView last;
+    m_worker.stop([&last](ShiftLink &link) { last = link.view(); });
+    m_closed = true;
+    for (auto &slot : last.slotStates)
+        slot.bound = false;
+    m_view = std::move(last);
 }
 
 } // namespace kxr

@@ -7,6 +7,7 @@
 #include "core/app/settings.h"
 #include "device/shift/shift_link.h"
 #include "device/shift/shift_settings.h"
+#include "shift/shift_worker.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,17 +36,22 @@ struct ShiftWindowOptions {
     std::optional<std::array<ShiftSlotTexts, kShiftSlotCount>> slotPresets;
     bool startMirroring = false;
     bool saveOnClose = true;
+    // Thread in the program; Inline runs the link on the window thread, for tests
+    ShiftWorker::Mode worker = ShiftWorker::Mode::Thread;
 };
 
-// The shift tool's one window. It shows what ShiftLink holds and forwards the user's and the
-// timers' events to it.
+// The shift tool's one window. The link runs on the worker; the window forwards the user's
+// and the timers' events to it and shows the state that comes back.
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMainForm(ShiftWindowOptions options, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    ShiftLink &link() { return m_link; }
+    // the link as the window last heard of it
+    const ShiftLinkView &linkView() const { return m_view; }
+    bool running() const { return m_running; }
+    ShiftWorker &worker() { return m_worker; }
     const ShiftSettingsFile &settingsFile() const { return m_settingsFile; }
     bool trayAvailable() const { return m_trayAvailable; }
     QTimer *pollTimer() const { return m_pollTimer; }
@@ -74,16 +80,25 @@ private:
     void buildWindow();
     void buildTray();
     void listChange(ShiftSlot slot, int index);
+    void linkTick(bool fromTimer);
+    void showLink(ShiftLinkView view);
     void refreshLists();
     void showFlags(std::uint8_t flags);
     void showPresence();
     void hotPlug();
+    void shutDownLink();
 
     ShiftWindowOptions m_options;
-    HidBackend &m_backend;
-    ShiftLink m_link;
-    ShiftSettings m_settings;
+    // before m_settings: loading the settings fills it
     ShiftSettingsFile m_settingsFile;
+    ShiftSettings m_settings;
+    ShiftWorker m_worker;
+    ShiftLinkView m_view;
+    bool m_running = false;
+    // a tick of each kind is in the worker's hands; the next one waits for its answer
+    bool m_cycleBusy = false;
+    bool m_devBusy = false;
+    bool m_pollWaits = false;
     bool m_trayAvailable = false;
     bool m_closed = false;
 

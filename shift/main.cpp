@@ -31,7 +31,9 @@ Arguments parse(const QStringList &args)
             a.simulate = true;
             a.scenarioFile = arg.mid(QStringLiteral("--simulate=").size());
         } else {
-            std::fprintf(stderr, "KXR_SHIFT: unknown argument %s (use --simulate[=FILE], --trace)\n", qPrintable(arg));
+            const QString text = QCoreApplication::translate(
+                "main", "KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --trace)");
+            std::fprintf(stderr, "%s\n", qPrintable(text.arg(arg)));
         }
     }
     return a;
@@ -44,7 +46,8 @@ int main(int argc, char **argv)
     // a plain terminal session has no display; say so instead of aborting inside Qt
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "KXR_SHIFT needs a desktop session: no display found.\n");
+        std::fprintf(stderr, "%s\n",
+            qPrintable(QCoreApplication::translate("main", "KXR_SHIFT needs a desktop session: no display found.")));
         return 1;
     }
     QApplication app(argc, argv);
@@ -69,7 +72,8 @@ int main(int argc, char **argv)
             ? kxr::Result<kxr::sim::Scenario>(kxr::sim::defaultShiftScenario())
             : kxr::sim::loadScenario(options.scenarioFile.toStdString());
         if (!scenario) {
-            std::fprintf(stderr, "KXR_SHIFT: %s\n", scenario.error().c_str());
+            std::fprintf(
+                stderr, "KXR_SHIFT: %s\n", qPrintable(QCoreApplication::translate("kxr", scenario.error().c_str())));
             return 1;
         }
         auto virtualBackend = std::make_unique<kxr::sim::VirtualBackend>(*scenario, kxr::SystemClock::instance());
@@ -91,27 +95,30 @@ int main(int argc, char **argv)
     }
     window.backend = backend.get();
 
-    // with --trace the demo shows what the virtual controllers hold, so the mirroring can be
-    // seen from outside the window too
-    QTimer simulated;
-    if (auto *v = dynamic_cast<kxr::sim::VirtualBackend *>(backend.get()); v && options.trace) {
-        QObject::connect(&simulated, &QTimer::timeout, [v] {
-            std::string line = "SIM";
-            for (std::size_t i = 0; i < v->controllerCount(); ++i) {
-                char part[48];
-                const auto info = v->controller(i).interfaces().front();
-                std::snprintf(part, sizeof part, " %04X:%04X=%02X", static_cast<unsigned>(info.vendorId),
-                    static_cast<unsigned>(info.productId), static_cast<unsigned>(v->controller(i).shiftFlags()));
-                line += part;
-            }
-            kxr::Trace::shift(line);
-        });
-        simulated.start(1000);
-    }
-
+    auto *simulated = dynamic_cast<kxr::sim::VirtualBackend *>(backend.get());
     int code = 0;
     {
         kxr::TMainForm form(std::move(window));
+        // with --trace the demo shows what the virtual controllers hold, so the mirroring can be
+        // seen from outside the window too; the controllers are the worker's, so it looks there
+        QTimer look;
+        if (simulated && options.trace) {
+            QObject::connect(&look, &QTimer::timeout, &form, [&form, v = simulated] {
+                form.worker().post(kxr::ShiftWorker::Kind::Tick, [v](kxr::ShiftLink &) {
+                    std::string line = "SIM";
+                    for (std::size_t i = 0; i < v->controllerCount(); ++i) {
+                        char part[48];
+                        const auto info = v->controller(i).interfaces().front();
+                        std::snprintf(part, sizeof part, " %04X:%04X=%02X", static_cast<unsigned>(info.vendorId),
+                            static_cast<unsigned>(info.productId),
+                            static_cast<unsigned>(v->controller(i).shiftFlags()));
+                        line += part;
+                    }
+                    kxr::Trace::shift(line);
+                });
+            });
+            look.start(1000);
+        }
         QObject::connect(&form, &kxr::TMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
         // a tool that starts with the session must not take the keyboard from the user
         form.setAttribute(Qt::WA_ShowWithoutActivating);

@@ -179,6 +179,12 @@ void ShiftLink::deviceChange()
     enumerate();
 }
 
+void ShiftLink::hotPlug()
+{
+    m_backend.drainEvents();
+    deviceChange();
+}
+
 void ShiftLink::selectEntry(ShiftSlot slot, std::size_t entry)
 {
     Slot &s = m_slots[index(slot)];
@@ -187,6 +193,17 @@ void ShiftLink::selectEntry(ShiftSlot slot, std::size_t entry)
     s.selected = entry;
     s.id = ShiftSlotId::fromEntry(s.entries[entry]);
     deviceChange();
+}
+
+ShiftLinkView ShiftLink::view() const
+{
+    ShiftLinkView v;
+    for (std::size_t i = 0; i < kShiftSlotCount; ++i) {
+        const Slot &from = m_slots[i];
+        v.slotStates[i] = { from.id, from.entries, from.selected, from.device != nullptr };
+    }
+    v.listFilter = m_listFilter;
+    return v;
 }
 
 ShiftCycle ShiftLink::linkCycle()

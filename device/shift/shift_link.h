@@ -68,6 +68,21 @@ struct ShiftCycle {
     std::optional<ShiftSlot> failed; // the destination whose write stopped the cycle
 };
 
+// What a window shows of the link: copied where the link runs, read where the window runs.
+struct ShiftLinkView {
+    struct Slot {
+        ShiftSlotId id;
+        std::vector<std::string> entries { std::string(kNoConnectionEntry) };
+        std::size_t selected = 0;
+        bool bound = false;
+    };
+    std::array<Slot, kShiftSlotCount> slotStates; // not "slots": Qt takes that word
+    bool listFilter = false;
+
+    const Slot &slot(ShiftSlot s) const { return slotStates[static_cast<std::size_t>(s)]; }
+    bool bound(ShiftSlot s) const { return slot(s).bound; }
+};
+
 // The mirroring of the shift tool without any window: the slots with their configuration and
 // bound devices, the device lists, enumeration and binding, the link cycle and the running
 // state with the start-up actions.
@@ -97,8 +112,13 @@ public:
     void enumerate();
     // a device came or went: drop everything and enumerate again
     void deviceChange();
+    // the backend's change notifier fired: empty it, then as a device change
+    void hotPlug();
     // the user picked an entry: it becomes the slot's configuration, then as a device change
     void selectEntry(ShiftSlot slot, std::size_t entry);
+
+    // the slots, lists and bindings as they are now
+    ShiftLinkView view() const;
 
     // Reads report 4 from the source and writes the same bytes to the bound destinations in
     // order, stopping at the first failed write. Without a source nothing is written: a cleared

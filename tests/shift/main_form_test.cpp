@@ -5,8 +5,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -54,12 +60,13 @@ protected:
                             << "DST_VID_B=3344\nDST_PID_B=0102\n";
     }
 
-    TMainForm &open(bool tray)
+    TMainForm &open(bool tray, HidBackend *backend = nullptr, ShiftWorker::Mode worker = ShiftWorker::Mode::Inline)
     {
         ShiftWindowOptions o;
-        o.backend = &m_backend;
+        o.backend = backend ? backend : &m_backend;
         o.settingsLocation = location();
         o.trayAvailable = tray;
+        o.worker = worker;
         m_form = std::make_unique<TMainForm>(o);
         m_form->show();
         QApplication::processEvents();
@@ -79,13 +86,13 @@ TEST_F(ShiftWindow, AutoStartAndAutoHideMirrorAndHideWithinOneDevTimerTick)
     writeSettings(userFile(), "AutoStart=1\nAutoHide=1\n");
     TMainForm &form = open(true);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(form.link().running());
+    EXPECT_FALSE(form.running());
     EXPECT_EQ(form.devTimer()->interval(), 500);
 
     QSignalSpy devTick(form.devTimer(), &QTimer::timeout);
     ASSERT_TRUE(devTick.wait(2000));
     EXPECT_EQ(devTick.count(), 1);
-    EXPECT_TRUE(form.link().running());
+    EXPECT_TRUE(form.running());
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(child<QPushButton>("BtnStart")->isHidden());
     EXPECT_FALSE(child<QPushButton>("BtnStop")->isHidden());
@@ -109,7 +116,7 @@ TEST_F(ShiftWindow, WithoutATrayTheWindowStaysAndStillWorks)
     QSignalSpy devTick(form.devTimer(), &QTimer::timeout);
     ASSERT_TRUE(devTick.wait(2000));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(form.link().running());
+    EXPECT_FALSE(form.running());
     EXPECT_EQ(m_backend.controller(1).shiftFlags(), 0) << "stopped: nothing written";
 
     QTest::mouseClick(child<QPushButton>("btnHide"), Qt::LeftButton);
@@ -134,7 +141,7 @@ TEST_F(ShiftWindow, ChosenDevicesAreWrittenNextToTheProgramWhenTheLocalFileIsThe
     ASSERT_GT(sourceEntry, 0);
     emit listB->activated(sourceEntry);
     emit child<QComboBox>("DstListA")->activated(0);
-    EXPECT_FALSE(form.link().bound(ShiftSlot::A));
+    EXPECT_FALSE(form.linkView().bound(ShiftSlot::A));
     EXPECT_EQ(child<QComboBox>("DstListA")->currentIndex(), 0);
     form.move(40, 50);
     form.close();
@@ -164,7 +171,150 @@ TEST_F(ShiftWindow, ADestinationThatComesAndGoesIsBoundAgainByTheHotPlugNotice)
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>("a_dst_state")->text() == "online"; }, 2000));
     m_backend.controller(1).setFeature(0, clear);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_backend.controller(1).shiftFlags() == 0x21; }, 2000));
-    EXPECT_TRUE(form.link().running());
+    EXPECT_TRUE(form.running());
+}
+
+// Three controllers (source 0100, A 0101, B 0102) whose source read waits until the test lets
+// it through, so a tick can be caught while it runs on the worker.
+class HeldSource {
+public:
+    void allow(int reads)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_allowed += reads;
+        }
+        m_wake.notify_all();
+    }
+    void readFlags(std::span<std::uint8_t> report)
+    {
+        ++entered;
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_allowed > 0; });
+        --m_allowed;
+        report[1] = 0x21;
+        ++done;
+    }
+
+    std::atomic<int> entered { 0 };
+    std::atomic<int> done { 0 };
+    std::atomic<int> writes { 0 };
+    std::atomic<int> handles { 0 };
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    int m_allowed = 0;
+};
+
+class HeldDevice final : public HidDevice {
+public:
+    HeldDevice(HidDeviceInfo info, HeldSource &held)
+        : m_info(std::move(info))
+        , m_held(held)
+    {
+        ++m_held.handles;
+    }
+    ~HeldDevice() override { --m_held.handles; }
+    const HidDeviceInfo &info() const override { return m_info; }
+    Status getFeature(std::span<std::uint8_t> report) override
+    {
+        m_held.readFlags(report);
+        return {};
+    }
+    Status setFeature(std::span<const std::uint8_t>) override
+    {
+        ++m_held.writes;
+        return {};
+    }
+    Status setOutputReport(std::span<const std::uint8_t>) override { return {}; }
+
+private:
+    HidDeviceInfo m_info;
+    HeldSource &m_held;
+};
+
+class HeldBackend final : public HidBackend {
+public:
+    explicit HeldBackend(HeldSource &held)
+        : m_held(held)
+    {
+    }
+    Result<std::vector<HidDeviceInfo>> enumerate() override
+    {
+        std::vector<HidDeviceInfo> all;
+        for (std::uint16_t pid = 0x0100; pid <= 0x0102; ++pid) {
+            HidDeviceInfo d;
+            d.path = "held:" + std::to_string(pid);
+            d.vendorId = 0x3344;
+            d.productId = pid;
+            d.serialNumber = "KXR-JOY-20240124";
+            d.productName = "Held";
+            d.featureReportLength = 209;
+            all.push_back(d);
+        }
+        return all;
+    }
+    Result<std::unique_ptr<HidDevice>> open(const HidDeviceInfo &info) override
+    {
+        return Result<std::unique_ptr<HidDevice>>(std::make_unique<HeldDevice>(info, m_held));
+    }
+    TListUSB usbTopology(bool) override { return {}; }
+    int changeNotifier() const override { return -1; }
+    std::vector<HidChangeEvent> drainEvents() override { return {}; }
+
+private:
+    HeldSource &m_held;
+};
+
+TEST_F(ShiftWindow, OnTheWorkerTicksDoNotPileUpAndClosingWaitsForTheRunningOne)
+{
+    writeSettings(userFile(), "AutoStart=1\nPollInterval=20\n");
+    HeldSource held;
+    HeldBackend backend(held);
+    TMainForm &form = open(true, &backend, ShiftWorker::Mode::Thread);
+
+    // the first cycle hangs in the source read; the window goes on
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered == 1; }, 5000));
+    EXPECT_FALSE(form.pollTimer()->isActive()) << "off while its tick runs";
+    for (int i = 0; i < 10; ++i) {
+        form.PollTimerTimer();
+        form.btnLinkClick();
+        form.DevTimerTimer();
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(form.pollTimer()->isActive());
+    EXPECT_EQ(form.worker().queued(), 2) << "the running cycle and one DevTimer tick, nothing more";
+    EXPECT_EQ(child<QLabel>("src_state")->text(), "online");
+
+    held.allow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lit("joy_mode_01"); }, 5000));
+    EXPECT_TRUE(lit("joy_mode_06"));
+    // the next cycle starts only after the answer of the first, and hangs again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered == 2; }, 5000));
+    EXPECT_EQ(held.done.load(), 1);
+    EXPECT_EQ(held.writes.load(), 2);
+
+    // EXIT while the second cycle hangs: the read is let through only once the window is
+    // closing, and close returns with that cycle done and every device let go
+    std::thread release([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!form.worker().stopping() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        held.allow(1);
+    });
+    form.close();
+    release.join();
+    EXPECT_EQ(held.done.load(), 2);
+    EXPECT_EQ(held.writes.load(), 4) << "the running cycle finishes its writes";
+    EXPECT_EQ(held.handles.load(), 0);
+    EXPECT_EQ(form.worker().queued(), 0);
+
+    held.allow(100);
+    m_form.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(held.entered.load(), 2) << "no device is touched once the window is gone";
+    EXPECT_EQ(held.writes.load(), 4);
 }
 
 } // namespace

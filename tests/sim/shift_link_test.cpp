@@ -60,12 +60,8 @@ struct ShiftRig {
         EXPECT_TRUE(c.getFeature(0, r));
         return r;
     }
-    // the hot-plug notifier fired: the window drains it and runs the device change
-    void hotPlug()
-    {
-        backend.drainEvents();
-        link.deviceChange();
-    }
+    // the hot-plug notifier fired
+    void hotPlug() { link.hotPlug(); }
 
     VirtualClock clock;
     VirtualBackend backend;
