@@ -27,27 +27,6 @@ std::size_t lastColumn(const ProfileDocument &doc)
     return doc.table(TableId::Axes).columns - 1;
 }
 
-// Copies of a row's editable cells (columns 1..48), for the row operations.
-std::vector<std::string> rowCells(const ProfileDocument &doc, std::size_t row)
-{
-    std::vector<std::string> cells;
-    for (std::size_t c = 1; c <= lastColumn(doc); ++c)
-        cells.push_back(doc.cell(TableId::Axes, row, c));
-    return cells;
-}
-
-void setRowCells(ProfileDocument &doc, std::size_t row, const std::vector<std::string> &cells)
-{
-    for (std::size_t c = 1; c <= lastColumn(doc); ++c)
-        doc.setCell(TableId::Axes, row, c, cells[c - 1]);
-}
-
-void emptyRow(ProfileDocument &doc, std::size_t row)
-{
-    for (std::size_t c = 1; c <= lastColumn(doc); ++c)
-        doc.setCell(TableId::Axes, row, c, std::string(kEmptyCell));
-}
-
 bool emptyOrDash(std::string_view text)
 {
     return text.empty() || text == kEmptyCell;
@@ -255,10 +234,16 @@ void applySecondaryDetentMode(ProfileDocument &doc)
     doc.setDigit(digitControl("sf_zon_sec_sw_hgh"), 0);
 }
 
+TableRows axisRows(const ProfileDocument &doc)
+{
+    return TableRows { TableId::Axes, 1, kAxisRows, 1, lastColumn(doc), kEmptyCell };
+}
+
 void resetAxes(ProfileDocument &doc)
 {
-    for (std::size_t r = 1; r <= kAxisRows; ++r)
-        emptyRow(doc, r);
+    const TableRows rows = axisRows(doc);
+    for (std::size_t r = rows.firstRow; r <= rows.lastRow; ++r)
+        fillRow(doc, rows, r, rows.blank);
     for (int slot = 1; slot <= 8; ++slot) {
         doc.setDigit(digitControl(numberedName("ab_axs_", slot)), 0);
         doc.select(selectControl(numberedName("ab_typ_", slot)), 0);
@@ -281,44 +266,31 @@ void resetAxes(ProfileDocument &doc)
 
 AxisNameFlags insertAxisRow(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row)) {
-        for (std::size_t r = kAxisRows; r > row; --r)
-            setRowCells(doc, r, rowCells(doc, r - 1));
-        emptyRow(doc, row);
-    }
+    applyRowOperation(doc, axisRows(doc), RowOperation::Insert, row);
     return checkAxesTable(doc);
 }
 
 AxisNameFlags copyAxisRow(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row)) {
-        for (std::size_t r = kAxisRows; r > row; --r)
-            setRowCells(doc, r, rowCells(doc, r - 1));
-    }
+    applyRowOperation(doc, axisRows(doc), RowOperation::Copy, row);
     return checkAxesTable(doc);
 }
 
 AxisNameFlags deleteAxisRow(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row)) {
-        for (std::size_t r = row; r < kAxisRows; ++r)
-            setRowCells(doc, r, rowCells(doc, r + 1));
-        emptyRow(doc, kAxisRows);
-    }
+    applyRowOperation(doc, axisRows(doc), RowOperation::Delete, row);
     return checkAxesTable(doc);
 }
 
 AxisNameFlags moveAxisRowUp(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row > 1)
-        doc.swapRowCells(TableId::Axes, row - 1, row, 1, lastColumn(doc));
+    applyRowOperation(doc, axisRows(doc), RowOperation::MoveUp, row);
     return checkAxesTable(doc);
 }
 
 AxisNameFlags moveAxisRowDown(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row < kAxisRows)
-        doc.swapRowCells(TableId::Axes, row, row + 1, 1, lastColumn(doc));
+    applyRowOperation(doc, axisRows(doc), RowOperation::MoveDown, row);
     return checkAxesTable(doc);
 }
 

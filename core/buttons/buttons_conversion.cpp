@@ -304,7 +304,7 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
             behaviour = behaviour::kMode.put(behaviour, static_cast<unsigned>(*modeIndex));
         if (shiftIndex && *shiftIndex < vocab::kButtonShifts.offered().size())
             behaviour = behaviour::kShift.put(behaviour, static_cast<unsigned>(*shiftIndex));
-        if (doc.cell(TableId::Buttons, r, buttons::kDelay) == buttons::kTrue)
+        if (doc.cell(TableId::Buttons, r, buttons::kDelay) == kTrue)
             behaviour = behaviour::kDelay.put(behaviour, 1);
         record.set(kButtonBehaviour[r], static_cast<std::uint16_t>(behaviour));
     }
@@ -409,8 +409,7 @@ void buttonsFromRecord(const ConfigRecord &record, ProfileDocument &doc)
             std::string(vocab::kButtonModes.text(behaviour::kMode.get(behaviour))));
         doc.setCell(TableId::Buttons, r, buttons::kShift,
             std::string(vocab::kButtonShifts.text(behaviour::kShift.get(behaviour))));
-        doc.setCell(TableId::Buttons, r, buttons::kDelay,
-            std::string(behaviour::kDelay.get(behaviour) ? buttons::kTrue : buttons::kFalse));
+        doc.setCell(TableId::Buttons, r, buttons::kDelay, std::string(boolCell(behaviour::kDelay.get(behaviour) != 0)));
     }
 
     // 10. POV hats

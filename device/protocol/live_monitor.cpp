@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/profile/profile_document.h"
+#include "core/profile/table_marks.h"
 
 namespace kxr {
 
@@ -151,7 +152,7 @@ bool applyLiveAxes(ProfileDocument &doc, const LiveStatus &status)
     bool changed = false;
     for (std::size_t row = 1; row <= StatusReport::kAxes; ++row) {
         const std::string &axisName = doc.cell(TableId::Axes, row, *name);
-        if (axisName.empty() || axisName == "---")
+        if (axisName.empty() || axisName == kEmptyCell)
             continue;
         std::uint8_t errors = status.linkErrors[row - 1];
         // a stick on a chain port reports through that chain
