@@ -1,14 +1,13 @@
 #include "core/buttons/buttons_conversion.h"
 
 #include "core/buttons/buttons_table.h"
+#include "core/image/hex_text.h"
 #include "core/profile/vocabulary.h"
 
 #include <pugixml.hpp>
 
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace kxr {
@@ -127,18 +126,16 @@ unsigned dataLineOfBits(unsigned bits)
 
 std::optional<std::uint16_t> parseHexWord(std::string_view text)
 {
-    std::uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    // more than four digits keep the low four, as the identity fields always took them
+    const auto value = parseHexDigits(text);
+    if (!value)
         return std::nullopt;
-    return static_cast<std::uint16_t>(value & 0xFFFF);
+    return static_cast<std::uint16_t>(*value & 0xFFFF);
 }
 
 std::string hexWord(std::uint16_t value)
 {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04X", value);
-    return digits;
+    return formatHex4(value);
 }
 
 void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
