@@ -264,34 +264,35 @@ void resetAxes(ProfileDocument &doc)
     applyAxisButtonTypes(doc);
 }
 
+AxisNameFlags axisRowOperation(ProfileDocument &doc, RowOperation operation, std::size_t row)
+{
+    applyRowOperation(doc, axisRows(doc), operation, row);
+    return checkAxesTable(doc);
+}
+
 AxisNameFlags insertAxisRow(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, axisRows(doc), RowOperation::Insert, row);
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::Insert, row);
 }
 
 AxisNameFlags copyAxisRow(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, axisRows(doc), RowOperation::Copy, row);
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::Copy, row);
 }
 
 AxisNameFlags deleteAxisRow(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, axisRows(doc), RowOperation::Delete, row);
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::Delete, row);
 }
 
 AxisNameFlags moveAxisRowUp(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, axisRows(doc), RowOperation::MoveUp, row);
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::MoveUp, row);
 }
 
 AxisNameFlags moveAxisRowDown(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, axisRows(doc), RowOperation::MoveDown, row);
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::MoveDown, row);
 }
 
 bool axisCellHighlighted(const ProfileDocument &doc, const AxesColumns &cols, std::size_t row, std::size_t column,

@@ -67,6 +67,7 @@ void resetAxes(ProfileDocument &doc);
 TableRows axisRows(const ProfileDocument &doc);
 // Row operations on rows 1..12 (columns 1..48); each ends with the table check. A row outside
 // 1..12 changes nothing.
+AxisNameFlags axisRowOperation(ProfileDocument &doc, RowOperation operation, std::size_t row);
 AxisNameFlags insertAxisRow(ProfileDocument &doc, std::size_t row);
 AxisNameFlags copyAxisRow(ProfileDocument &doc, std::size_t row);
 AxisNameFlags deleteAxisRow(ProfileDocument &doc, std::size_t row);

@@ -173,34 +173,35 @@ ButtonsCheck checkButtonsTable(ProfileDocument &doc)
     return check;
 }
 
+ButtonMap buttonRowOperation(ProfileDocument &doc, RowOperation operation, std::size_t row)
+{
+    applyRowOperation(doc, kMovingRows, operation, row);
+    return calcButtons(doc);
+}
+
 ButtonMap insertButtonRow(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, kMovingRows, RowOperation::Insert, row);
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::Insert, row);
 }
 
 ButtonMap copyButtonRow(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, kMovingRows, RowOperation::Copy, row);
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::Copy, row);
 }
 
 ButtonMap deleteButtonRow(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, kMovingRows, RowOperation::Delete, row);
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::Delete, row);
 }
 
 ButtonMap moveButtonRowUp(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, kMovingRows, RowOperation::MoveUp, row);
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::MoveUp, row);
 }
 
 ButtonMap moveButtonRowDown(ProfileDocument &doc, std::size_t row)
 {
-    applyRowOperation(doc, kMovingRows, RowOperation::MoveDown, row);
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::MoveDown, row);
 }
 
 ButtonsCheck resetButtonsLogic(ProfileDocument &doc)

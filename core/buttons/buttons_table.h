@@ -76,6 +76,7 @@ ButtonMap setLogicButtonNames(ProfileDocument &doc);
 
 // Row operations on the selected row (1..128); columns 1..4 move, the labels stay. Each ends
 // with the map, without a table check. A row outside 1..128 changes nothing.
+ButtonMap buttonRowOperation(ProfileDocument &doc, RowOperation operation, std::size_t row);
 ButtonMap insertButtonRow(ProfileDocument &doc, std::size_t row);
 ButtonMap copyButtonRow(ProfileDocument &doc, std::size_t row);
 ButtonMap deleteButtonRow(ProfileDocument &doc, std::size_t row);
