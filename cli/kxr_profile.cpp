@@ -6,6 +6,8 @@
 #include "core/files/profile_files.h"
 #include "core/files/profile_xml.h"
 #include "core/image/config_image.h"
+#include "core/image/hex_text.h"
+#include "core/profile/table_marks.h"
 #include "core/profile/vocabulary.h"
 
 #include <nlohmann/json.hpp>
@@ -209,7 +211,7 @@ void printSummary(const ProfileDocument &doc)
     for (std::size_t r = 1; r < axes.rows; ++r) {
         const std::string name = cellOf(doc, TableId::Axes, r, "Name");
         const std::string source = cellOf(doc, TableId::Axes, r, "Source");
-        if (name == "---" && source == "---")
+        if (name == kEmptyCell && source == kEmptyCell)
             continue;
         ++shown;
         std::cout << "  " << axes.at(r, 0) << "  " << name << "  source " << source << "  port "
@@ -223,7 +225,7 @@ void printSummary(const ProfileDocument &doc)
     shown = 0;
     for (std::size_t r = 1; r < buttons.rows; ++r) {
         const std::string &physical = buttons.at(r, 1);
-        if (physical == "---" || physical.empty())
+        if (physical == kEmptyCell || physical.empty())
             continue;
         ++shown;
         std::cout << "  " << buttons.at(r, 0) << "  physical " << physical << "  " << buttons.at(r, 2) << "  shift "
@@ -345,9 +347,8 @@ int check(const std::vector<std::string> &args)
                 continue;
             const bool valid = hexLineValid(line);
             allGood = allGood && valid;
-            char crc[3];
-            std::snprintf(crc, sizeof crc, "%02X", hexLineChecksum(line));
-            std::cout << line << " calc_crc[" << crc << "] check_crc[" << (valid ? "OK" : "BAD") << "]\n";
+            std::cout << line << " calc_crc[" << formatHex2(hexLineChecksum(line)) << "] check_crc["
+                      << (valid ? "OK" : "BAD") << "]\n";
         }
         return allGood ? kOk : kCheckFailed;
     }

@@ -25,8 +25,8 @@ void VirtualClock::sleep(Duration d)
 {
     ++m_sleeps;
     if (d.count() > 0) {
-        m_now += d;
-        m_slept += d;
+        m_now += d.count();
+        m_slept += d.count();
     }
     if (m_onSleep)
         m_onSleep(d);
@@ -35,7 +35,7 @@ void VirtualClock::sleep(Duration d)
 void VirtualClock::resetCounters()
 {
     m_sleeps = 0;
-    m_slept = Duration(0);
+    m_slept = 0;
 }
 
 } // namespace kxr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -29,29 +30,30 @@ public:
     static SystemClock &instance();
 };
 
-// Time moves only when somebody sleeps on it or advances it.
+// Time moves only when somebody sleeps on it or advances it. A device worker may sleep on it
+// while the test's thread reads it, so the counters are atomic.
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(Duration start = Duration(0))
-        : m_now(start)
+        : m_now(start.count())
     {
     }
 
-    Duration now() const override { return m_now; }
+    Duration now() const override { return Duration(m_now.load()); }
     void sleep(Duration d) override;
-    void advance(Duration d) { m_now += d; }
+    void advance(Duration d) { m_now += d.count(); }
 
     int sleepCount() const { return m_sleeps; }
-    Duration totalSlept() const { return m_slept; }
+    Duration totalSlept() const { return Duration(m_slept.load()); }
     void resetCounters();
 
     // called after every sleep, e.g. to let a simulated device move on
     void setOnSleep(std::function<void(Duration)> hook) { m_onSleep = std::move(hook); }
 
 private:
-    Duration m_now;
-    Duration m_slept { 0 };
-    int m_sleeps = 0;
+    std::atomic<Duration::rep> m_now;
+    std::atomic<Duration::rep> m_slept { 0 };
+    std::atomic<int> m_sleeps { 0 };
     std::function<void(Duration)> m_onSleep;
 };
 

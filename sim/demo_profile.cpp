@@ -64,7 +64,7 @@ Image demoProfileImage()
         doc.setCell(TableId::Buttons, b, buttons::kPhysical, std::to_string(b));
         doc.setCell(TableId::Buttons, b, buttons::kMode, "Normal");
         doc.setCell(TableId::Buttons, b, buttons::kShift, "OFF");
-        doc.setCell(TableId::Buttons, b, buttons::kDelay, "False");
+        doc.setCell(TableId::Buttons, b, buttons::kDelay, std::string(kFalse));
     }
     doc.setText(textControl("dev_name"), "KXR Virtual Joystick");
     doc.setText(textControl("dev_vid"), "3344");

@@ -110,6 +110,11 @@ Status VirtualController::transferGate(int interface, std::size_t length)
 
 Status VirtualController::setFeature(int interface, std::span<const std::uint8_t> report)
 {
+    if (m_recording && !report.empty())
+        m_requests.push_back({ false, report[0],
+            report[0] == report::kCommandId && report.size() > CommandReport::kCommandOffset
+                ? report[CommandReport::kCommandOffset]
+                : std::uint8_t(0) });
     if (Status s = transferGate(interface, report.size()); !s)
         return s;
     if (m_mode != Mode::Run || report.empty())
@@ -147,6 +152,8 @@ Status VirtualController::setFeature(int interface, std::span<const std::uint8_t
 
 Status VirtualController::getFeature(int interface, std::span<std::uint8_t> report)
 {
+    if (m_recording && !report.empty())
+        m_requests.push_back({ true, report[0], 0 });
     if (Status s = transferGate(interface, report.size()); !s)
         return s;
     if (m_mode != Mode::Run || report.empty())

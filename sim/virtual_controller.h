@@ -43,6 +43,8 @@ public:
 
     void unplug();
     void plug();
+    // the chains' check-error counts the status report carries from now on
+    void setChainErrors(const std::array<std::uint8_t, 4> &counts) { m_scenario.chainErrors = counts; }
     void setChangeHook(ChangeHook hook) { m_onChange = std::move(hook); }
 
     // inspection, for tests and the demo
@@ -62,6 +64,15 @@ public:
     GripBoard *grip(std::uint8_t port);
     const GripBoard *grip(std::uint8_t port) const;
     std::vector<GripBoard> &grips() { return m_grips; }
+
+    // What the host asked for, in order, while recording: tests check the order of transfers.
+    struct Request {
+        bool get = false; // a feature read
+        std::uint8_t report = 0;
+        std::uint8_t command = 0; // byte 1 of a command report written; 0 otherwise
+    };
+    void setRecording(bool on) { m_recording = on; }
+    const std::vector<Request> &requests() const { return m_requests; }
 
     StatusReport statusReport() const;
     std::uint32_t uptimeMs() const;
@@ -86,6 +97,8 @@ private:
     Clock::Duration m_bootAt { 0 };
 
     int m_transfers = 0;
+    bool m_recording = false;
+    std::vector<Request> m_requests;
     int m_applies = 0;
     int m_restarts = 0;
     int m_factoryResets = 0;

@@ -27,27 +27,6 @@ std::size_t lastColumn(const ProfileDocument &doc)
     return doc.table(TableId::Axes).columns - 1;
 }
 
-// Copies of a row's editable cells (columns 1..48), for the row operations.
-std::vector<std::string> rowCells(const ProfileDocument &doc, std::size_t row)
-{
-    std::vector<std::string> cells;
-    for (std::size_t c = 1; c <= lastColumn(doc); ++c)
-        cells.push_back(doc.cell(TableId::Axes, row, c));
-    return cells;
-}
-
-void setRowCells(ProfileDocument &doc, std::size_t row, const std::vector<std::string> &cells)
-{
-    for (std::size_t c = 1; c <= lastColumn(doc); ++c)
-        doc.setCell(TableId::Axes, row, c, cells[c - 1]);
-}
-
-void emptyRow(ProfileDocument &doc, std::size_t row)
-{
-    for (std::size_t c = 1; c <= lastColumn(doc); ++c)
-        doc.setCell(TableId::Axes, row, c, std::string(kEmptyCell));
-}
-
 bool emptyOrDash(std::string_view text)
 {
     return text.empty() || text == kEmptyCell;
@@ -255,10 +234,16 @@ void applySecondaryDetentMode(ProfileDocument &doc)
     doc.setDigit(digitControl("sf_zon_sec_sw_hgh"), 0);
 }
 
+TableRows axisRows(const ProfileDocument &doc)
+{
+    return TableRows { TableId::Axes, 1, kAxisRows, 1, lastColumn(doc), kEmptyCell };
+}
+
 void resetAxes(ProfileDocument &doc)
 {
-    for (std::size_t r = 1; r <= kAxisRows; ++r)
-        emptyRow(doc, r);
+    const TableRows rows = axisRows(doc);
+    for (std::size_t r = rows.firstRow; r <= rows.lastRow; ++r)
+        fillRow(doc, rows, r, rows.blank);
     for (int slot = 1; slot <= 8; ++slot) {
         doc.setDigit(digitControl(numberedName("ab_axs_", slot)), 0);
         doc.select(selectControl(numberedName("ab_typ_", slot)), 0);
@@ -279,47 +264,35 @@ void resetAxes(ProfileDocument &doc)
     applyAxisButtonTypes(doc);
 }
 
+AxisNameFlags axisRowOperation(ProfileDocument &doc, RowOperation operation, std::size_t row)
+{
+    applyRowOperation(doc, axisRows(doc), operation, row);
+    return checkAxesTable(doc);
+}
+
 AxisNameFlags insertAxisRow(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row)) {
-        for (std::size_t r = kAxisRows; r > row; --r)
-            setRowCells(doc, r, rowCells(doc, r - 1));
-        emptyRow(doc, row);
-    }
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::Insert, row);
 }
 
 AxisNameFlags copyAxisRow(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row)) {
-        for (std::size_t r = kAxisRows; r > row; --r)
-            setRowCells(doc, r, rowCells(doc, r - 1));
-    }
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::Copy, row);
 }
 
 AxisNameFlags deleteAxisRow(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row)) {
-        for (std::size_t r = row; r < kAxisRows; ++r)
-            setRowCells(doc, r, rowCells(doc, r + 1));
-        emptyRow(doc, kAxisRows);
-    }
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::Delete, row);
 }
 
 AxisNameFlags moveAxisRowUp(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row > 1)
-        doc.swapRowCells(TableId::Axes, row - 1, row, 1, lastColumn(doc));
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::MoveUp, row);
 }
 
 AxisNameFlags moveAxisRowDown(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row < kAxisRows)
-        doc.swapRowCells(TableId::Axes, row, row + 1, 1, lastColumn(doc));
-    return checkAxesTable(doc);
+    return axisRowOperation(doc, RowOperation::MoveDown, row);
 }
 
 bool axisCellHighlighted(const ProfileDocument &doc, const AxesColumns &cols, std::size_t row, std::size_t column,

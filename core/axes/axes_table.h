@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/profile/profile_document.h"
+#include "core/profile/table_marks.h"
+#include "core/profile/table_rows.h"
 
 #include <array>
 #include <cstddef>
@@ -13,9 +15,6 @@ namespace kxr {
 
 inline constexpr std::size_t kAxisRows = 12; // rows 1..12 of TBL_AXS, caption row 0 aside
 inline constexpr std::size_t kAxisGroupSplit = 8; // rows 1..8 and 9..12 are separate groups
-inline constexpr std::string_view kEmptyCell = "---";
-inline constexpr std::string_view kTrue = "True";
-inline constexpr std::string_view kFalse = "False";
 
 // Column widths of TBL_AXS in pixels, in creation order.
 extern const std::array<int, 49> kAxesColumnWidths;
@@ -38,10 +37,6 @@ std::optional<long long> cellNumber(std::string_view text);
 // that fit the field.
 std::uint8_t cellByte(std::string_view text);
 std::uint16_t cellWord(std::string_view text);
-inline std::string_view boolCell(bool on)
-{
-    return on ? kTrue : kFalse;
-}
 
 // "P1".."P8", "S1".."S4".
 std::string rowLabel(std::size_t row);
@@ -68,8 +63,11 @@ void applySecondaryDetentMode(ProfileDocument &doc);
 // BtnResetAxesClick: every cell but "Num" empty, controller-wide controls back to none.
 void resetAxes(ProfileDocument &doc);
 
+// The rows the row operations move: 1..12, every column but "Num", emptied to "---".
+TableRows axisRows(const ProfileDocument &doc);
 // Row operations on rows 1..12 (columns 1..48); each ends with the table check. A row outside
 // 1..12 changes nothing.
+AxisNameFlags axisRowOperation(ProfileDocument &doc, RowOperation operation, std::size_t row);
 AxisNameFlags insertAxisRow(ProfileDocument &doc, std::size_t row);
 AxisNameFlags copyAxisRow(ProfileDocument &doc, std::size_t row);
 AxisNameFlags deleteAxisRow(ProfileDocument &doc, std::size_t row);

@@ -115,7 +115,7 @@ ButtonMap calcButtons(ProfileDocument &doc)
     for (std::size_t r = 1; r <= kAxisRows; ++r) {
         std::string list;
         for (std::size_t k = 0; k < 8; ++k) {
-            if (abColumns[k] && doc.cell(TableId::Axes, r, *abColumns[k]) == buttons::kTrue) {
+            if (abColumns[k] && doc.cell(TableId::Axes, r, *abColumns[k]) == kTrue) {
                 ++n;
                 list += decimal(n) + ";";
                 std::string text = "[";

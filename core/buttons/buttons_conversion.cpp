@@ -1,15 +1,16 @@
 #include "core/buttons/buttons_conversion.h"
 
 #include "core/buttons/buttons_table.h"
+#include "core/image/hex_text.h"
 #include "core/profile/vocabulary.h"
 
 #include <pugixml.hpp>
 
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace kxr {
 
@@ -46,8 +47,21 @@ const std::array<ModeSlot, kModeSlots> &modeSlots()
     return slots;
 }
 
-constexpr std::array<std::string_view, 5> kAlpsSides { "alps_cnt_", "alps_upp_", "alps_rgt_", "alps_dwn_",
-    "alps_lft_" };
+struct AlpsSide {
+    std::string_view prefix;
+    Field field; // within the hat
+};
+constexpr std::array<AlpsSide, 5> kAlpsSides { { { "alps_cnt_", alps::kCentre }, { "alps_upp_", alps::kUp },
+    { "alps_rgt_", alps::kRight }, { "alps_dwn_", alps::kDown }, { "alps_lft_", alps::kLeft } } };
+
+// A byte or word made of declared bit fields, each value put through its field.
+std::uint16_t packBits(std::initializer_list<std::pair<BitField, unsigned>> parts)
+{
+    unsigned word = 0;
+    for (const auto &[bits, value] : parts)
+        word = bits.put(word, value);
+    return static_cast<std::uint16_t>(word);
+}
 
 // Reading the document: a selector without a selection stores its first item, a number is
 // truncated to the field.
@@ -127,18 +141,16 @@ unsigned dataLineOfBits(unsigned bits)
 
 std::optional<std::uint16_t> parseHexWord(std::string_view text)
 {
-    std::uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    // more than four digits keep the low four, as the identity fields always took them
+    const auto value = parseHexDigits(text);
+    if (!value)
         return std::nullopt;
-    return static_cast<std::uint16_t>(value & 0xFFFF);
+    return static_cast<std::uint16_t>(*value & 0xFFFF);
 }
 
 std::string hexWord(std::uint16_t value)
 {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04X", value);
-    return digits;
+    return formatHex4(value);
 }
 
 void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
@@ -154,8 +166,8 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
     for (std::size_t n = 1; n <= kMasterLed.count; ++n) {
         const int i = static_cast<int>(n);
         record.set(kMasterLed[n],
-            static_cast<std::uint16_t>(
-                in.colour(numberedName("cnt_led_rgb_", i)) + 64 * in.index(numberedName("cnt_led_typ_", i))));
+            packBits({ { led::kColour, in.colour(numberedName("cnt_led_rgb_", i)) },
+                { led::kType, in.index(numberedName("cnt_led_typ_", i)) } }));
     }
     for (std::size_t n = 1; n <= kSlaveLed.count; ++n)
         record.set(
@@ -179,15 +191,18 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
 
     // 5. device options
     record.set(kDeviceOptions,
-        static_cast<std::uint16_t>(in.index("dev_side") + (in.checked("dev_notwist") ? 8 : 0) + (outSlave ? 4 : 0)));
+        packBits({ { device_options::kSide, in.index("dev_side") },
+            { device_options::kNoTwist, in.checked("dev_notwist") ? 1u : 0u },
+            { device_options::kOutSlave, outSlave ? 1u : 0u } }));
 
     // 6. the axes' special functions are the axes conversion's
 
     // 7. session reset button, sleep and power
     record.set(kSessionResetButton, in.number("osi_rst_knp"));
     record.set(kSleepPower,
-        static_cast<std::uint16_t>(in.number("sleep_time") + (in.checked("dev_vcc_control") ? 0x8000 : 0)
-            + (in.checked("dev_usb_suspend") ? 0x4000 : 0)));
+        packBits({ { sleep_power::kSleepTime, in.number("sleep_time") },
+            { sleep_power::kVccControl, in.checked("dev_vcc_control") ? 1u : 0u },
+            { sleep_power::kUsbSuspend, in.checked("dev_usb_suspend") ? 1u : 0u } }));
 
     // 8. matrix and direct pins
     for (std::size_t n = 1; n <= 8; ++n) {
@@ -203,8 +218,8 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
         record.set(kChain.at(c, chain::kDataLine), dataLineBits(in.number(numberedName("sr_", n, 2, "_dat"))));
         record.set(kChain.at(c, chain::kType), static_cast<std::uint16_t>(in.index(numberedName("sr_", n, 2, "_typ"))));
         record.set(kChain.at(c, chain::kCount),
-            static_cast<std::uint16_t>(in.number(numberedName("sr_", n, 2, "_kol"))
-                + (in.checked(numberedName("sr_", n, 2, "_chk")) ? 128 : 0)));
+            packBits({ { chain::kByteCount, in.number(numberedName("sr_", n, 2, "_kol")) },
+                { chain::kEnabled, in.checked(numberedName("sr_", n, 2, "_chk")) ? 1u : 0u } }));
         record.set(kGripLedColour[c], static_cast<std::uint16_t>(in.colour(numberedName("stk_led_rgb_", n))));
     }
 
@@ -214,7 +229,8 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
         const ModeSlot &slot = slots[s - 1];
         record.set(kModeButton[s], in.number(slot.button));
         record.set(kModeLedTarget[s], in.tag(slot.colour));
-        record.set(kModeIndication[s], static_cast<std::uint16_t>(64 * in.index(slot.type) + in.colour(slot.colour)));
+        record.set(kModeIndication[s],
+            packBits({ { led::kColour, in.colour(slot.colour) }, { led::kType, in.index(slot.type) } }));
     }
     record.set(kMode0LedTarget, in.tag("rgb_mode_0"));
     record.set(kMode0Colour, static_cast<std::uint16_t>(in.colour("rgb_mode_0")));
@@ -223,12 +239,13 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
     for (int n = 1; n <= 8; ++n) {
         const auto h = static_cast<std::size_t>(n);
         record.set(kAlpsHat.at(h, alps::kMode), static_cast<std::uint16_t>(in.index(numberedName("alps_mod_", n))));
-        for (std::size_t side = 0; side < kAlpsSides.size(); ++side)
-            record.set(Field { kAlpsHat[h].offset + 1 + side }, in.number(numberedName(kAlpsSides[side], n)));
+        for (const AlpsSide &side : kAlpsSides)
+            record.set(kAlpsHat.at(h, side.field), in.number(numberedName(side.prefix, n)));
     }
 
     // 13. timers
-    record.set(kTimers, static_cast<std::uint16_t>((in.index("enc_timer") & 0x0F) + 16 * in.index("btn_timer")));
+    record.set(
+        kTimers, packBits({ { timers::kEncoder, in.index("enc_timer") }, { timers::kButton, in.index("btn_timer") } }));
     record.set(kLongTimer, static_cast<std::uint16_t>(in.index("long_timer")));
 
     // 14. encoders and toggles
@@ -254,10 +271,10 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
     unsigned povAxes = 0;
     for (std::size_t a = 1; a <= kAxis.count; ++a) {
         const unsigned name = axis::kLowNibble.get(record.get(kAxis.at(a, axis::kName)));
-        const bool usage = name >= 1 && name <= 8;
+        const bool usage = name >= 1 && name <= axis_usage::kNames;
         if (usage)
             record.set(kComposition, a <= 8 ? composition::kAxes1To8 : composition::kAxes9To12, 1);
-        record.set(kAxisUsage[a], static_cast<std::uint16_t>(usage ? 47 + name : 0));
+        record.set(kAxisUsage[a], static_cast<std::uint16_t>(usage ? axis_usage::kFirstCode + (name - 1) : 0));
         if (name == 9 || name == 10)
             ++povAxes;
     }
@@ -282,7 +299,8 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
     record.set(kAssignedButtons, static_cast<std::uint16_t>(assigned));
 
     // 17, 20. POV hats and the count of POV axes
-    const auto pov = static_cast<std::uint16_t>((in.index("pov_1") & 3) + 4 * (in.index("pov_2") & 3) + 16 * povAxes);
+    const std::uint16_t pov = packBits(
+        { { pov::kPov1, in.index("pov_1") }, { pov::kPov2, in.index("pov_2") }, { pov::kPovAxes, povAxes } });
     record.set(kPovHatsCopy, pov);
     if (record.get(kPovHatsCopy) != 0)
         record.set(kComposition, composition::kAxes1To8, 1);
@@ -293,8 +311,9 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
 
     // 19. the table
     for (std::size_t r = 1; r <= buttons::kRows; ++r) {
+        // the field keeps the low byte
         record.set(kButtonPhysical[r],
-            static_cast<std::uint16_t>(buttonCellNumber(doc.cell(TableId::Buttons, r, buttons::kPhysical)) & 0xFF));
+            static_cast<std::uint16_t>(buttonCellNumber(doc.cell(TableId::Buttons, r, buttons::kPhysical))));
         const std::size_t offeredModes = vocab::kButtonModes.offered().size();
         const auto modeIndex = vocab::kButtonModes.find(doc.cell(TableId::Buttons, r, buttons::kMode));
         const auto shiftIndex = vocab::kButtonShifts.find(doc.cell(TableId::Buttons, r, buttons::kShift));
@@ -304,7 +323,7 @@ void buttonsToRecord(const ProfileDocument &doc, ConfigRecord &record)
             behaviour = behaviour::kMode.put(behaviour, static_cast<unsigned>(*modeIndex));
         if (shiftIndex && *shiftIndex < vocab::kButtonShifts.offered().size())
             behaviour = behaviour::kShift.put(behaviour, static_cast<unsigned>(*shiftIndex));
-        if (doc.cell(TableId::Buttons, r, buttons::kDelay) == buttons::kTrue)
+        if (doc.cell(TableId::Buttons, r, buttons::kDelay) == kTrue)
             behaviour = behaviour::kDelay.put(behaviour, 1);
         record.set(kButtonBehaviour[r], static_cast<std::uint16_t>(behaviour));
     }
@@ -378,8 +397,8 @@ void buttonsFromRecord(const ConfigRecord &record, ProfileDocument &doc)
     for (int n = 1; n <= 8; ++n) {
         const auto h = static_cast<std::size_t>(n);
         out.index(numberedName("alps_mod_", n), record.get(kAlpsHat.at(h, alps::kMode)));
-        for (std::size_t side = 0; side < kAlpsSides.size(); ++side)
-            out.number(numberedName(kAlpsSides[side], n), record.get(Field { kAlpsHat[h].offset + 1 + side }));
+        for (const AlpsSide &side : kAlpsSides)
+            out.number(numberedName(side.prefix, n), record.get(kAlpsHat.at(h, side.field)));
     }
 
     // 8. timers, encoders, toggles
@@ -409,8 +428,7 @@ void buttonsFromRecord(const ConfigRecord &record, ProfileDocument &doc)
             std::string(vocab::kButtonModes.text(behaviour::kMode.get(behaviour))));
         doc.setCell(TableId::Buttons, r, buttons::kShift,
             std::string(vocab::kButtonShifts.text(behaviour::kShift.get(behaviour))));
-        doc.setCell(TableId::Buttons, r, buttons::kDelay,
-            std::string(behaviour::kDelay.get(behaviour) ? buttons::kTrue : buttons::kFalse));
+        doc.setCell(TableId::Buttons, r, buttons::kDelay, std::string(boolCell(behaviour::kDelay.get(behaviour) != 0)));
     }
 
     // 10. POV hats

@@ -29,17 +29,6 @@ void setRowCells(ProfileDocument &doc, std::size_t row, const std::array<std::st
         doc.setCell(TableId::Buttons, row, c, cells[c - 1]);
 }
 
-std::array<std::string, 4> rowCells(const ProfileDocument &doc, std::size_t row)
-{
-    std::array<std::string, 4> cells;
-    for (std::size_t c = kPhysical; c <= kDelay; ++c)
-        cells[c - 1] = doc.cell(TableId::Buttons, row, c);
-    return cells;
-}
-
-const std::array<std::string, 4> kUnassignedRow { std::string(kUnassigned), std::string(kUnassigned),
-    std::string(kUnassigned), std::string(kUnassigned) };
-
 bool validRow(std::size_t row)
 {
     return row >= 1 && row <= kRows;
@@ -162,7 +151,7 @@ ButtonsCheck checkButtonsTable(ProfileDocument &doc)
         const long long number = buttonCellNumber(physical);
         check.numbers[r - 1] = static_cast<int>(number);
         if (isUnassignedPhysical(physical))
-            setRowCells(doc, r, kUnassignedRow);
+            fillRow(doc, kMovingRows, r, kEmptyCell);
         if (number != 0) {
             for (long long input : encoderInputs) {
                 if (input != number)
@@ -173,7 +162,7 @@ ButtonsCheck checkButtonsTable(ProfileDocument &doc)
             }
         }
         if (isUnassignedShift(doc.cell(TableId::Buttons, r, kShift)))
-            doc.setCell(TableId::Buttons, r, kShift, std::string(kUnassigned));
+            doc.setCell(TableId::Buttons, r, kShift, std::string(kEmptyCell));
     }
     check.map = setLogicButtonNames(doc);
     // counted on the labels just written: before the renaming a POV change would count stale names
@@ -184,53 +173,41 @@ ButtonsCheck checkButtonsTable(ProfileDocument &doc)
     return check;
 }
 
+ButtonMap buttonRowOperation(ProfileDocument &doc, RowOperation operation, std::size_t row)
+{
+    applyRowOperation(doc, kMovingRows, operation, row);
+    return calcButtons(doc);
+}
+
 ButtonMap insertButtonRow(ProfileDocument &doc, std::size_t row)
 {
-    if (!validRow(row))
-        return calcButtons(doc);
-    for (std::size_t r = kRows; r > row; --r)
-        setRowCells(doc, r, rowCells(doc, r - 1));
-    setRowCells(doc, row, kUnassignedRow);
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::Insert, row);
 }
 
 ButtonMap copyButtonRow(ProfileDocument &doc, std::size_t row)
 {
-    if (!validRow(row))
-        return calcButtons(doc);
-    for (std::size_t r = kRows; r > row; --r)
-        setRowCells(doc, r, rowCells(doc, r - 1));
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::Copy, row);
 }
 
 ButtonMap deleteButtonRow(ProfileDocument &doc, std::size_t row)
 {
-    if (!validRow(row))
-        return calcButtons(doc);
-    for (std::size_t r = row; r < kRows; ++r)
-        setRowCells(doc, r, rowCells(doc, r + 1));
-    setRowCells(doc, kRows, kUnassignedRow);
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::Delete, row);
 }
 
 ButtonMap moveButtonRowUp(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row > 1)
-        doc.swapRowCells(TableId::Buttons, row - 1, row, kPhysical, kDelay);
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::MoveUp, row);
 }
 
 ButtonMap moveButtonRowDown(ProfileDocument &doc, std::size_t row)
 {
-    if (validRow(row) && row < kRows)
-        doc.swapRowCells(TableId::Buttons, row, row + 1, kPhysical, kDelay);
-    return calcButtons(doc);
+    return buttonRowOperation(doc, RowOperation::MoveDown, row);
 }
 
 ButtonsCheck resetButtonsLogic(ProfileDocument &doc)
 {
     for (std::size_t r = 1; r <= kRows; ++r)
-        setRowCells(doc, r, {});
+        fillRow(doc, kMovingRows, r, {});
     return checkButtonsTable(doc);
 }
 
@@ -297,7 +274,7 @@ ButtonsCheck saveButtonEditor(ProfileDocument &doc, const ButtonEditor &editor)
         };
         setRowCells(doc, editor.row,
             { physicalCell(editor.number), text(vocab::kButtonModes, editor.mode),
-                text(vocab::kButtonShifts, editor.shift), std::string(editor.delay ? kTrue : kFalse) });
+                text(vocab::kButtonShifts, editor.shift), std::string(boolCell(editor.delay)) });
     }
     return checkButtonsTable(doc);
 }

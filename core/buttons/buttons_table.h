@@ -2,6 +2,8 @@
 
 #include "core/image/colour_code.h"
 #include "core/profile/profile_document.h"
+#include "core/profile/table_marks.h"
+#include "core/profile/table_rows.h"
 
 #include <array>
 #include <cstddef>
@@ -19,9 +21,8 @@ inline constexpr std::size_t kRows = 128;
 enum Column : std::size_t { kLogic = 0, kPhysical = 1, kMode = 2, kShift = 3, kDelay = 4 };
 inline constexpr std::size_t kColumns = 5;
 inline constexpr std::array<int, kColumns> kColumnWidths { 70, 45, 105, 30, 40 };
-inline constexpr std::string_view kUnassigned = "---";
-inline constexpr std::string_view kTrue = "True";
-inline constexpr std::string_view kFalse = "False";
+// the rows the row operations move: columns 1..4, the labels stay; a blank row is unassigned
+inline constexpr TableRows kMovingRows { TableId::Buttons, 1, kRows, kPhysical, kDelay, kEmptyCell };
 } // namespace buttons
 
 // A cell read as a whole decimal number; 0 when it is not one, as every reader of the table does.
@@ -75,6 +76,7 @@ ButtonMap setLogicButtonNames(ProfileDocument &doc);
 
 // Row operations on the selected row (1..128); columns 1..4 move, the labels stay. Each ends
 // with the map, without a table check. A row outside 1..128 changes nothing.
+ButtonMap buttonRowOperation(ProfileDocument &doc, RowOperation operation, std::size_t row);
 ButtonMap insertButtonRow(ProfileDocument &doc, std::size_t row);
 ButtonMap copyButtonRow(ProfileDocument &doc, std::size_t row);
 ButtonMap deleteButtonRow(ProfileDocument &doc, std::size_t row);

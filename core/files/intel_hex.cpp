@@ -1,23 +1,11 @@
 #include "core/files/intel_hex.h"
 
 #include "core/files/file_io.h"
-
-#include <cstdio>
+#include "core/image/hex_text.h"
 
 namespace kxr {
 
 namespace {
-
-std::optional<std::uint8_t> hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<std::uint8_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
-        return static_cast<std::uint8_t>(c - 'a' + 10);
-    return std::nullopt;
-}
 
 // Byte i after the colon, or nothing when the pair is missing or not hex.
 std::optional<std::uint8_t> byteAt(std::string_view line, std::size_t i)
@@ -25,11 +13,7 @@ std::optional<std::uint8_t> byteAt(std::string_view line, std::size_t i)
     const std::size_t at = 1 + 2 * i;
     if (at + 2 > line.size())
         return std::nullopt;
-    const auto high = hexDigit(line[at]);
-    const auto low = hexDigit(line[at + 1]);
-    if (!high || !low)
-        return std::nullopt;
-    return static_cast<std::uint8_t>(*high << 4 | *low);
+    return parseHexByte(line.substr(at, 2));
 }
 
 std::uint8_t byteOrZero(std::string_view line, std::size_t i)
@@ -42,13 +26,6 @@ std::string_view withoutLineEnd(std::string_view line)
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
     return line;
-}
-
-std::string hex4(std::size_t value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%04zX", value & 0xFFFF);
-    return text;
 }
 
 } // namespace
@@ -83,12 +60,8 @@ bool hexLineValid(std::string_view line)
 std::string hexDataRecord(std::uint16_t address, std::span<const std::uint8_t> data)
 {
     std::string line = ":";
-    char pair[3];
     unsigned sum = static_cast<unsigned>(data.size()) + (address >> 8) + (address & 0xFF);
-    auto put = [&](unsigned byte) {
-        std::snprintf(pair, sizeof pair, "%02X", byte & 0xFF);
-        line += pair;
-    };
+    auto put = [&](unsigned byte) { line += formatHex2(static_cast<std::uint8_t>(byte)); };
     put(static_cast<unsigned>(data.size()));
     put(address >> 8);
     put(address & 0xFF);
@@ -180,7 +153,8 @@ Result<FirmwareImage> loadHexImage(std::string_view text, const ChipProfile &chi
     // whole pages: the page holding the last byte is included
     image.extent = (image.top / 64 + 1) * 64;
     if (log)
-        log("limt_adr[" + hex4(chip.limit) + "] maxm_adr[" + hex4(image.extent) + "]");
+        log("limt_adr[" + formatHex4(static_cast<std::uint16_t>(chip.limit)) + "] maxm_adr["
+            + formatHex4(static_cast<std::uint16_t>(image.extent)) + "]");
     if (image.extent > chip.limit)
         image.extent = chip.limit;
     return image;

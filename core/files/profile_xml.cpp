@@ -1,6 +1,7 @@
 #include "core/files/profile_xml.h"
 
 #include "core/files/file_io.h"
+#include "core/profile/table_marks.h"
 #include "platform/paths.h"
 
 #include <pugixml.hpp>
@@ -214,20 +215,20 @@ std::optional<int> smallNumber(std::string_view text, int last)
 std::string oldValue(Section section, std::string_view caption, std::string_view value)
 {
     if (section == Section::ButtonsTable && caption == "Shift") {
-        if (value == "---" || value == "0")
+        if (value == kEmptyCell || value == "0")
             return "OFF";
         if (const auto n = smallNumber(value, 5))
             return "S" + std::to_string(*n);
     } else if (section == Section::AxesTable) {
         if (caption == "DZ BEG" || caption == "DZ LOW" || caption == "DZ HGH" || caption == "DZ END") {
-            if (value == "---" || value == "0")
+            if (value == kEmptyCell || value == "0")
                 return "OFF";
             if (const auto n = smallNumber(value, 15))
                 return std::to_string(*n) + "%";
         } else if (caption == "Offset") {
-            if (value == "False")
-                return "---";
-            if (value == "True")
+            if (value == kFalse)
+                return std::string(kEmptyCell);
+            if (value == kTrue)
                 return "180°";
         }
     }

@@ -254,6 +254,10 @@ inline constexpr BitField kOutSlave { 2, 1 };
 inline constexpr BitField kNoTwist { 3, 1 };
 } // namespace device_options
 inline constexpr FieldArray kAxisUsage { 858, 1, 12 }; // '0'..'7' for X..Dial, else 0
+namespace axis_usage {
+inline constexpr unsigned kNames = 8; // axis names 1..8 (X..Dial) have a usage
+inline constexpr unsigned kFirstCode = '0'; // the code of axis name 1
+} // namespace axis_usage
 inline constexpr Field kAssignedButtons { 870 };
 inline constexpr Field kPovHatsCopy { 871 };
 } // namespace setup

@@ -1,5 +1,7 @@
 #include "core/profile/profile_document.h"
 
+#include "core/profile/table_marks.h"
+
 #include <algorithm>
 #include <cassert>
 #include <charconv>
@@ -21,7 +23,8 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
 
 TextTable emptyAxesTable(const TableSpec &spec)
 {
-    TextTable t { spec.columns, spec.rows, std::vector<std::string>(spec.columns * spec.rows, "---") };
+    TextTable t { spec.columns, spec.rows,
+        std::vector<std::string>(spec.columns * spec.rows, std::string(kEmptyCell)) };
     for (std::size_t c = 0; c < spec.columns; ++c)
         t.at(0, c) = kAxesCaptions[c];
     for (std::size_t r = 1; r < spec.rows; ++r)
@@ -31,7 +34,8 @@ TextTable emptyAxesTable(const TableSpec &spec)
 
 TextTable emptyButtonsTable(const TableSpec &spec)
 {
-    TextTable t { spec.columns, spec.rows, std::vector<std::string>(spec.columns * spec.rows, "---") };
+    TextTable t { spec.columns, spec.rows,
+        std::vector<std::string>(spec.columns * spec.rows, std::string(kEmptyCell)) };
     for (std::size_t c = 0; c < spec.columns; ++c)
         t.at(0, c) = kButtonsCaptions[c];
     for (std::size_t r = 1; r < spec.rows; ++r)

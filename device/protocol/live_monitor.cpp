@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/profile/profile_document.h"
+#include "core/profile/table_marks.h"
 
 namespace kxr {
 
@@ -147,7 +148,7 @@ std::vector<LiveAxisRow> liveAxisRows(const ProfileDocument &doc, const LiveStat
         return rows;
     for (std::size_t row = 1; row <= StatusReport::kAxes; ++row) {
         const std::string &axisName = doc.cell(TableId::Axes, row, *name);
-        if (axisName.empty() || axisName == "---")
+        if (axisName.empty() || axisName == kEmptyCell)
             continue;
         LiveAxisRow live;
         live.row = row;

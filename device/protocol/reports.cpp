@@ -1,5 +1,7 @@
 #include "device/protocol/reports.h"
 
+#include "core/image/hex_text.h"
+
 #include <algorithm>
 
 namespace kxr {
@@ -198,14 +200,12 @@ void IdentityReport::setWords(const std::array<std::uint16_t, kWords> &words)
 
 std::string hexDump(std::span<const std::uint8_t> bytes)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(bytes.size() * 3);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i)
             out += ' ';
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 0x0F];
+        out += formatHex2(bytes[i]);
     }
     return out;
 }

@@ -103,7 +103,10 @@ ReadOutcome ControllerSession::read(ConfigRecord &record, const TransferObserver
         return { deviceLost(), false };
     const Running running(*this, SessionState::Reading);
     m_clock.sleep(kTransactionPause);
-    return readConfiguration(*m_transport, record, guarded(observer));
+    auto outcome = readConfiguration(*m_transport, record, guarded(observer));
+    if (!outcome.status && m_lost)
+        outcome = { deviceLost(), false }; // the piece failed because the controller went
+    return outcome;
 }
 
 Status ControllerSession::write(const ConfigRecord &record, const TransferObserver &observer, int &written)
@@ -116,7 +119,8 @@ Status ControllerSession::write(const ConfigRecord &record, const TransferObserv
     // a write is never stopped half-way by a cancel: only the device going away ends it early
     TransferObserver o = guarded(observer);
     o.cancelled = nullptr;
-    return writeConfiguration(*m_transport, record, o, [&written](int piece) { written = piece; });
+    auto st = writeConfiguration(*m_transport, record, o, [&written](int piece) { written = piece; });
+    return !st && m_lost ? deviceLost() : st;
 }
 
 Status ControllerSession::apply()
@@ -133,7 +137,8 @@ Status ControllerSession::memoryTest(const TransferObserver &observer)
         return {}; // without a controller nothing happens
     const Running running(*this, SessionState::MemoryTest);
     m_clock.sleep(kTransactionPause);
-    return kxr::memoryTest(*m_transport, guarded(observer));
+    auto st = kxr::memoryTest(*m_transport, guarded(observer));
+    return !st && m_lost ? deviceLost() : st;
 }
 
 Status ControllerSession::restart(const std::function<bool()> &statusSeen)

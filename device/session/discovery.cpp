@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/image/hex_text.h"
 #include "platform/trace.h"
 
 namespace kxr {
@@ -55,20 +56,17 @@ std::string identityText(const HidDeviceInfo &device, std::string_view required)
 
 std::string hex4(std::uint16_t value)
 {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04X", value);
-    return buf;
+    return formatHex4(value);
 }
 
 std::optional<std::uint16_t> parseHex4(std::string_view text)
 {
     if (!text.empty() && text.front() == '$')
         text.remove_prefix(1);
-    unsigned value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
+    const auto value = parseHexDigits(text);
+    if (!value || *value > 0xFFFF)
         return std::nullopt;
-    return static_cast<std::uint16_t>(value);
+    return static_cast<std::uint16_t>(*value);
 }
 
 std::vector<DeviceRow> buildDeviceRows(

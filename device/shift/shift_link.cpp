@@ -1,9 +1,9 @@
 #include "device/shift/shift_link.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
+#include "core/image/hex_text.h"
 #include "platform/trace.h"
 
 namespace kxr {
@@ -48,11 +48,7 @@ template <typename... Parts> void logParts(const Parts &...parts)
 
 std::uint32_t parseHexId(std::string_view text)
 {
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return 0;
-    return v;
+    return parseHexDigits(text).value_or(0);
 }
 
 ShiftSlotId ShiftSlotId::fromTexts(std::string vid, std::string pid)

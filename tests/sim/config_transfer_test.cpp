@@ -16,7 +16,8 @@ struct Recorder {
     TransferObserver observer()
     {
         return { [this](std::string_view t, int) { opened.emplace_back(t); },
-            [this](int, std::string_view t) { steps.emplace_back(t); }, [this] { ++closes; }, [this] { return gone; } };
+            [this](int, std::string_view t) { steps.emplace_back(t); }, [this] { ++closes; }, [this] { return gone; },
+            {} };
     }
 };
 

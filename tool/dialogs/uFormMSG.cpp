@@ -122,6 +122,8 @@ ScopedMessageAnswer::ScopedMessageAnswer(int answer)
 {
     TFormMSG::setAnswerer([this](TFormMSG::Kind, const QString &text) {
         m_texts << text;
+        if (m_whileShown)
+            m_whileShown();
         return m_answer;
     });
 }

@@ -50,9 +50,12 @@ public:
 
     const QStringList &texts() const { return m_texts; }
     void setAnswer(int answer) { m_answer = answer; }
+    // runs while a message is up, before it is answered: what a user might do meanwhile
+    void setWhileShown(std::function<void()> action) { m_whileShown = std::move(action); }
     void clear() { m_texts.clear(); }
 
 private:
     QStringList m_texts;
     int m_answer;
+    std::function<void()> m_whileShown;
 };

@@ -15,6 +15,7 @@
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
+#include "tool/pages/buttons/uFormBTN.h"
 #include "tool/shell/page_window.h"
 
 using namespace std::chrono_literals;
@@ -304,4 +305,83 @@ TEST_F(DeviceFlowTest, MemoryTestNeedsCtrlAndLeavesTheMemoryErased)
     for (auto b : m_backend->controller(0).memory())
         ASSERT_EQ(b, 0xFF);
     EXPECT_TRUE(w.check_joy);
+}
+
+TEST_F(DeviceFlowTest, UnplugWhileTheWriteBackQuestionIsOpenTouchesNoGoneDevice)
+{
+    auto s = demo();
+    s.controllers[0].faults.failTransfer = kTransfersAfterAutoRead + 1 + 3 * 5 + 1;
+    s.controllers[0].faults.failCount = 2;
+    TFormMain &w = start(s);
+    enumerate(w);
+    poll(w, 3);
+    auto &controller = m_backend->controller(0);
+    // the pilot pulls the cable while the question is up; the question's own event loop runs
+    // the hot-plug handler
+    bool pulled = false;
+    m_messages.setWhileShown([&] {
+        if (pulled)
+            return;
+        pulled = true;
+        controller.unplug();
+        w.HIDDeviceChange();
+    });
+    w.document().setCell(kxr::TableId::Buttons, 1, 1, "9");
+    w.btnWrite_MKClick();
+    ASSERT_EQ(m_messages.texts().size(), 2);
+    EXPECT_TRUE(m_messages.texts()[0].contains("Write the previous profile back to the device?"));
+    EXPECT_EQ(m_messages.texts()[1], "Error. USB device lost");
+    EXPECT_FALSE(w.joystickConnected());
+    EXPECT_EQ(controller.applyCount(), 0);
+    EXPECT_TRUE(w.check_joy);
+    EXPECT_FALSE(w.transactionRunning());
+}
+
+TEST_F(DeviceFlowTest, OneFailedPollKeepsTheLastValues)
+{
+    TFormMain &w = start(demo());
+    enumerate(w);
+    poll(w, 3);
+    auto *uptime = w.findChild<QLabel *>("joy_uptime");
+    const QString shown = uptime->text();
+    const auto seconds = w.device_uptime;
+    ASSERT_GT(seconds, 0u);
+    // both tries of the next status read fail
+    auto &controller = m_backend->controller(0);
+    controller.unplug();
+    m_clock.advance(1000ms);
+    w.btnGetJoyRAWClick();
+    EXPECT_EQ(uptime->text(), shown);
+    EXPECT_EQ(w.device_uptime, seconds);
+}
+
+TEST_F(DeviceFlowTest, ChainErrorsReachTheStripAndClearAfterAReload)
+{
+    auto s = demo();
+    s.controllers[0].chainErrors = { 5, 0, 0, 0 };
+    TFormMain &w = start(s);
+    enumerate(w);
+    poll(w, 3);
+    ASSERT_TRUE(w.config_loaded);
+    auto *strip = w.findChild<QWidget *>("pnl_debug_axes")->findChild<QLabel *>("sr_01_err");
+    auto *page = w.FormBTN->findChild<QLabel *>("sr_01_err");
+    poll(w);
+    EXPECT_EQ(strip->text(), "SR1: 5");
+    EXPECT_TRUE(strip->styleSheet().contains("#c81e1e"));
+    EXPECT_EQ(page->text(), "5"); // the page shows its count, not the strip's text
+    EXPECT_FALSE(
+        w.findChild<QWidget *>("pnl_debug_axes")->findChild<QLabel *>("sr_02_err")->styleSheet().contains("#c81e1e"));
+    // the chain recovers: the alarm stays until a profile is loaded again
+    {
+        const std::lock_guard lock(m_backend->mutex());
+        m_backend->controller(0).setChainErrors({ 0, 0, 0, 0 });
+    }
+    poll(w);
+    EXPECT_TRUE(strip->styleSheet().contains("#c81e1e"));
+    w.btnRead_MKClick();
+    ASSERT_EQ(w.readTag(), 1);
+    EXPECT_FALSE(strip->styleSheet().contains("#c81e1e"));
+    poll(w);
+    EXPECT_FALSE(strip->styleSheet().contains("#c81e1e"));
+    EXPECT_EQ(page->text(), "0");
 }

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -19,6 +18,7 @@
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/axis_editor_panel.h"
 #include "tool/widgets/document_binding.h"
+#include "tool/widgets/row_menu.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
@@ -106,28 +106,14 @@ void TFormAXS::buildTable()
         for (int r = 0; r < m_table->rowCount(); ++r)
             m_table->setItem(r, c, new QTableWidgetItem);
     }
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->installEventFilter(this);
 
-    m_menu = new QMenu(m_table);
-    m_menu->setObjectName("TBL_AXS_Menu");
-    auto action = [this](const char *name, const QString &text, void (TFormAXS::*slot)()) {
-        QAction *a = m_menu->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-    };
-    action("menu_ins", tr("Insert"), &TFormAXS::menu_insClick);
-    action("menu_cpy", tr("Copy"), &TFormAXS::menu_cpyClick);
-    action("menu_del", tr("Delete"), &TFormAXS::menu_delClick);
-    m_menu->addSeparator();
-    action("menu_up", tr("Move Up"), &TFormAXS::menu_upClick);
-    action("menu_dw", tr("Move Down"), &TFormAXS::menu_dwClick);
-    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (const QModelIndex at = m_table->indexAt(pos); at.isValid())
-            m_table->setCurrentCell(at.row(), at.column());
-        if (axs_active_row > 0)
-            m_menu->popup(m_table->viewport()->mapToGlobal(pos));
-    });
+    using kxr::RowOperation;
+    m_menu = new RowMenu(m_table, "TBL_AXS_Menu",
+        { RowOperation::Insert, RowOperation::Copy, RowOperation::Delete, std::nullopt, RowOperation::MoveUp,
+            RowOperation::MoveDown },
+        { .selectUnderPointer = true, .canOpen = [this] { return axs_active_row > 0; } });
+    connect(m_menu, &RowMenu::operationChosen, this, &TFormAXS::rowOperation);
 
     // TBL_AXSSelectCell: the caption row is the header, so every cell here is a row 1..12 cell
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
@@ -405,38 +391,38 @@ void TFormAXS::selectActiveRow()
     axs_active_row = keep;
 }
 
-void TFormAXS::rowOperation(kxr::AxisNameFlags (*operation)(kxr::ProfileDocument &, std::size_t))
+void TFormAXS::rowOperation(kxr::RowOperation operation)
 {
     if (axs_active_row <= 0)
         return;
-    axs_nam_error = operation(m_doc, static_cast<std::size_t>(axs_active_row));
+    axs_nam_error = kxr::axisRowOperation(m_doc, operation, static_cast<std::size_t>(axs_active_row));
     refreshHighlight();
     selectActiveRow();
 }
 
 void TFormAXS::menu_insClick()
 {
-    rowOperation(kxr::insertAxisRow);
+    rowOperation(kxr::RowOperation::Insert);
 }
 
 void TFormAXS::menu_delClick()
 {
-    rowOperation(kxr::deleteAxisRow);
+    rowOperation(kxr::RowOperation::Delete);
 }
 
 void TFormAXS::menu_cpyClick()
 {
-    rowOperation(kxr::copyAxisRow);
+    rowOperation(kxr::RowOperation::Copy);
 }
 
 void TFormAXS::menu_upClick()
 {
-    rowOperation(kxr::moveAxisRowUp);
+    rowOperation(kxr::RowOperation::MoveUp);
 }
 
 void TFormAXS::menu_dwClick()
 {
-    rowOperation(kxr::moveAxisRowDown);
+    rowOperation(kxr::RowOperation::MoveDown);
 }
 
 // TBL_AXSKeyUp

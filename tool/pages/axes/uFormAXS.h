@@ -7,7 +7,7 @@
 
 class AxisEditorPanel;
 class DocumentBinding;
-class QMenu;
+class RowMenu;
 class QTableWidget;
 
 // The axes page: the axes table TBL_AXS with the controller-wide groups under it (PnlAXS), or
@@ -70,13 +70,13 @@ private:
     void refreshHighlight();
     void selectActiveRow();
     void showTable();
-    void rowOperation(kxr::AxisNameFlags (*operation)(kxr::ProfileDocument &, std::size_t));
+    void rowOperation(kxr::RowOperation operation);
 
     kxr::ProfileDocument &m_doc;
     kxr::ProfileDocument::ListenerId m_listener = 0;
     DocumentBinding *m_binding = nullptr;
     QWidget *m_tablePanel = nullptr; // PnlAXS
     QTableWidget *m_table = nullptr;
-    QMenu *m_menu = nullptr;
+    RowMenu *m_menu = nullptr;
     AxisEditorPanel *m_editor = nullptr;
 };

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -18,6 +17,7 @@
 
 #include "core/profile/vocabulary.h"
 #include "tool/widgets/document_binding.h"
+#include "tool/widgets/row_menu.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -244,7 +244,6 @@ QWidget *TFormBTN::buildTable()
     TBL_BTN->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TBL_BTN->verticalHeader()->hide();
     TBL_BTN->verticalHeader()->setDefaultSectionSize(18);
-    TBL_BTN->setContextMenuPolicy(Qt::CustomContextMenu);
     TBL_BTN->setStyleSheet("QTableWidget { background: #1c1c1c; gridline-color: #333; }"
                            "QTableWidget::item:selected { background: #166eb9; }");
     int width = 4;
@@ -264,14 +263,11 @@ QWidget *TFormBTN::buildTable()
         TBL_BTNDblClick();
     });
 
-    auto *menu = named(new QMenu(TBL_BTN), "TBL_BTN_Menu");
-    menu->addAction(tr("Insert"), this, &TFormBTN::menu_insClick);
-    menu->addAction(tr("Delete"), this, &TFormBTN::menu_delClick);
-    menu->addAction(tr("Copy"), this, &TFormBTN::menu_cpyClick);
-    menu->addAction(tr("Move Up"), this, &TFormBTN::menu_upClick);
-    menu->addAction(tr("Move Down"), this, &TFormBTN::menu_dwClick);
-    connect(TBL_BTN, &QWidget::customContextMenuRequested, this,
-        [this, menu](const QPoint &p) { menu->popup(TBL_BTN->viewport()->mapToGlobal(p)); });
+    auto *menu = new RowMenu(TBL_BTN, "TBL_BTN_Menu",
+        { RowOperation::Insert, RowOperation::Delete, RowOperation::Copy, RowOperation::MoveUp,
+            RowOperation::MoveDown },
+        {});
+    connect(menu, &RowMenu::operationChosen, this, &TFormBTN::rowOperation);
     layout->addWidget(TBL_BTN);
 
     auto *side = new QVBoxLayout;
@@ -549,34 +545,35 @@ void TFormBTN::BtnDeleteClick()
     btn_shft->setCurrentIndex(0);
 }
 
-void TFormBTN::menu_insClick()
+void TFormBTN::rowOperation(RowOperation operation)
 {
     if (btn_active_row > 0)
-        showMap(insertButtonRow(m_doc, btn_active_row));
+        showMap(buttonRowOperation(m_doc, operation, btn_active_row));
+}
+
+void TFormBTN::menu_insClick()
+{
+    rowOperation(RowOperation::Insert);
 }
 
 void TFormBTN::menu_delClick()
 {
-    if (btn_active_row > 0)
-        showMap(deleteButtonRow(m_doc, btn_active_row));
+    rowOperation(RowOperation::Delete);
 }
 
 void TFormBTN::menu_cpyClick()
 {
-    if (btn_active_row > 0)
-        showMap(copyButtonRow(m_doc, btn_active_row));
+    rowOperation(RowOperation::Copy);
 }
 
 void TFormBTN::menu_upClick()
 {
-    if (btn_active_row > 0)
-        showMap(moveButtonRowUp(m_doc, btn_active_row));
+    rowOperation(RowOperation::MoveUp);
 }
 
 void TFormBTN::menu_dwClick()
 {
-    if (btn_active_row > 0)
-        showMap(moveButtonRowDown(m_doc, btn_active_row));
+    rowOperation(RowOperation::MoveDown);
 }
 
 bool TFormBTN::eventFilter(QObject *watched, QEvent *event)

@@ -82,6 +82,7 @@ private:
     void onEdited(const QString &name);
     void openEditor(std::size_t row);
     void closeEditor();
+    void rowOperation(kxr::RowOperation operation);
 
     kxr::ProfileDocument &m_doc;
     DocumentBinding *m_binding;
