@@ -10,6 +10,7 @@
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/widgets/ui_text.h"
 
 namespace kxr::tool {
 
@@ -55,7 +56,7 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     const auto blockers = startupBlockers([](const std::string &name) { return NamedMutex::exists(name); },
         [&own](const std::string &name) { return own.acquire(name); });
     for (const auto &text : blockers)
-        TFormMSG::notice(nullptr, QString::fromStdString(text));
+        TFormMSG::notice(nullptr, uiText(text));
 
     int code = blockers.empty() ? 0 : 1;
     if (blockers.empty() && options.simulateRequested && !window.backend) {
@@ -63,7 +64,8 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
                                                    : sim::loadScenario(options.simulate.toStdString());
         if (!scenario) {
             TFormMSG::notice(nullptr,
-                "Can't load the simulation " + options.simulate + ": " + QString::fromStdString(scenario.error()));
+                QCoreApplication::translate("application", "Can't load the simulation %1: %2")
+                    .arg(options.simulate, uiText(scenario.error())));
             code = 2;
         } else {
             window.backend = std::make_shared<sim::VirtualBackend>(*scenario, clock);

@@ -10,7 +10,7 @@
 #include <QSpinBox>
 
 OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
-    : QGroupBox("Application options (Show/Hide CTRL+F12)", parent)
+    : QGroupBox(tr("Application options (Show/Hide CTRL+F12)"), parent)
     , m_settings(settings)
 {
     setObjectName("pnl_options");
@@ -19,73 +19,76 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     grid->setHorizontalSpacing(28);
     grid->setVerticalSpacing(7);
 
-    auto *gui = new QGroupBox("Interface", this);
+    auto *gui = new QGroupBox(tr("Interface"), this);
     auto *guiLayout = new QVBoxLayout(gui);
-    auto *usb = new QGroupBox("USB", this);
+    auto *usb = new QGroupBox(tr("USB"), this);
     auto *usbLayout = new QVBoxLayout(usb);
-    auto *profile = new QGroupBox("Profile", this);
+    auto *profile = new QGroupBox(tr("Profile"), this);
     auto *profileLayout = new QVBoxLayout(profile);
 
     using S = kxr::Settings;
-    guiLayout->addWidget(addCheck("qui_dbg", "Show GUI DEBUG information", &S::debug));
-    guiLayout->addWidget(addCheck("qui_pcb", "Show Developer information (SetPCB)", &S::showPcb));
-    guiLayout->addWidget(addCheck("qui_alps", "Calculate ALPS decoding online", &S::decodeAlps));
-    guiLayout->addWidget(addCheck("auto_bind_buttons", "Auto-bind pressed button", &S::autoBindButtons));
+    guiLayout->addWidget(addCheck("qui_dbg", QT_TR_NOOP("Show GUI DEBUG information"), &S::debug));
+    guiLayout->addWidget(addCheck("qui_pcb", QT_TR_NOOP("Show Developer information (SetPCB)"), &S::showPcb));
+    guiLayout->addWidget(addCheck("qui_alps", QT_TR_NOOP("Calculate ALPS decoding online"), &S::decodeAlps));
+    guiLayout->addWidget(addCheck("auto_bind_buttons", QT_TR_NOOP("Auto-bind pressed button"), &S::autoBindButtons));
     guiLayout->addStretch();
-    usbLayout->addWidget(addCheck("usb_dbg", "Show USB DEBUG information", &S::usbDebug));
-    usbLayout->addWidget(addCheck("usb_list_filter", "USB List Filter (show only VID3344)", &S::devListFilter));
-    usbLayout->addWidget(addCheck("usb_detect_hid", "USB HID Device detection ", &S::detectHid));
-    usbLayout->addWidget(addCheck("usb_detect_dbt", "USB DBT Device detection ", &S::detectDbt));
+    usbLayout->addWidget(addCheck("usb_dbg", QT_TR_NOOP("Show USB DEBUG information"), &S::usbDebug));
+    usbLayout->addWidget(
+        addCheck("usb_list_filter", QT_TR_NOOP("USB List Filter (show only VID3344)"), &S::devListFilter));
+    usbLayout->addWidget(addCheck("usb_detect_hid", QT_TR_NOOP("USB HID Device detection "), &S::detectHid));
+    usbLayout->addWidget(addCheck("usb_detect_dbt", QT_TR_NOOP("USB DBT Device detection "), &S::detectDbt));
     usbLayout->addStretch();
+    profileLayout->addWidget(addCheck(
+        "auto_read_config", QT_TR_NOOP("Reload profile from device on connect or restart "), &S::autoReadConfig));
+    profileLayout->addWidget(addCheck("backup_profile", QT_TR_NOOP("Backup profile changes"), &S::backupConfigChanges));
+    profileLayout->addWidget(addCheck(
+        "auto_save_calibration", QT_TR_NOOP("Save profile after calibration complete"), &S::autoSaveCalibration));
     profileLayout->addWidget(
-        addCheck("auto_read_config", "Reload profile from device on connect or restart ", &S::autoReadConfig));
-    profileLayout->addWidget(addCheck("backup_profile", "Backup profile changes", &S::backupConfigChanges));
+        addCheck("clear_profile", QT_TR_NOOP("Clear profile on firmware update"), &S::resetConfigOnFirmwareUpdate));
     profileLayout->addWidget(
-        addCheck("auto_save_calibration", "Save profile after calibration complete", &S::autoSaveCalibration));
-    profileLayout->addWidget(
-        addCheck("clear_profile", "Clear profile on firmware update", &S::resetConfigOnFirmwareUpdate));
-    profileLayout->addWidget(addCheck("clear_osreg", "Reset Windows ID and Calibration ", &S::resetWindowsCalibration));
+        addCheck("clear_osreg", QT_TR_NOOP("Reset Windows ID and Calibration "), &S::resetWindowsCalibration));
     profileLayout->addStretch();
     grid->addWidget(gui, 0, 0);
     grid->addWidget(usb, 0, 1);
     grid->addWidget(profile, 0, 2);
 
-    auto *files = new QGroupBox("Files", this);
+    auto *files = new QGroupBox(tr("Files"), this);
     auto *filesLayout = new QGridLayout(files);
-    filesLayout->addWidget(new QLabel("Firmware file", files), 0, 0);
+    filesLayout->addWidget(new QLabel(tr("Firmware file"), files), 0, 0);
     m_firmware = new QLineEdit(files);
     m_firmware->setObjectName("CntrFileFirm");
     filesLayout->addWidget(m_firmware, 0, 1, 1, 3);
-    filesLayout->addWidget(new QLabel("Grip port", files), 1, 0);
+    filesLayout->addWidget(new QLabel(tr("Grip port"), files), 1, 0);
     m_port = new QSpinBox(files);
     m_port->setObjectName("sr_port");
     m_port->setRange(0, 8);
     filesLayout->addWidget(m_port, 1, 1);
-    filesLayout->addWidget(new QLabel("Language", files), 1, 2);
+    filesLayout->addWidget(new QLabel(tr("Language"), files), 1, 2);
     m_locale = new QComboBox(files);
     m_locale->setObjectName("gui_locale");
+    // not translated: each language names itself, so the way back is readable in any of them
     m_locale->addItems({ "English / Английский / 英语", "Русский / Russian / 俄语", "汉语 / Chinese / Китайский" });
     filesLayout->addWidget(m_locale, 1, 3);
-    filesLayout->addWidget(new QLabel("Settings file", files), 2, 0);
+    filesLayout->addWidget(new QLabel(tr("Settings file"), files), 2, 0);
     m_iniPath = new QLabel(files);
     m_iniPath->setObjectName("ini_path");
     m_iniPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_iniPath->setStyleSheet("color: #9fc9ee;");
     filesLayout->addWidget(m_iniPath, 2, 1, 1, 3);
-    auto *openFolder = new QPushButton("Open INI files location folder", files);
+    auto *openFolder = new QPushButton(tr("Open INI files location folder"), files);
     openFolder->setObjectName("btn_inifld");
     filesLayout->addWidget(openFolder, 3, 1);
     filesLayout->setColumnStretch(3, 1);
     grid->addWidget(files, 1, 0, 1, 3);
 
-    auto *memory = new QGroupBox("Controller memory", this);
+    auto *memory = new QGroupBox(tr("Controller memory"), this);
     auto *memoryLayout = new QHBoxLayout(memory);
-    auto *warning = new QLabel("The test clears the whole memory of the controller. Restore the PCB version and the "
-                               "profile afterwards. Hold Ctrl while pressing the button.",
+    auto *warning = new QLabel(tr("The test clears the whole memory of the controller. Restore the PCB version and the "
+                                  "profile afterwards. Hold Ctrl while pressing the button."),
         memory);
     warning->setWordWrap(true);
     warning->setStyleSheet("color: #ff5a5a; font-weight: bold;");
-    auto *check = new QPushButton("CHECK EEPROM", memory);
+    auto *check = new QPushButton(tr("CHECK EEPROM"), memory);
     check->setObjectName("ChkEEPROM");
     memoryLayout->addWidget(warning, 1);
     memoryLayout->addWidget(check);
@@ -94,15 +97,15 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
 
     // kept for the keyboard and for scripts; the file is read at start and written at exit
     auto hidden = [this](const char *name, const char *text) {
-        auto *b = new QPushButton(text, this);
+        auto *b = new QPushButton(tr(text), this);
         b->setObjectName(name);
         b->hide();
         return b;
     };
-    auto *load = hidden("BtnSetsLoad", "Load options");
-    auto *save = hidden("BtnSetsSave", "Save options");
-    auto *hints = hidden("BtnSetsHint", "Save hints");
-    hidden("BtnLoadHint", "Load hints");
+    auto *load = hidden("BtnSetsLoad", QT_TR_NOOP("Load options"));
+    auto *save = hidden("BtnSetsSave", QT_TR_NOOP("Save options"));
+    auto *hints = hidden("BtnSetsHint", QT_TR_NOOP("Save hints"));
+    hidden("BtnLoadHint", QT_TR_NOOP("Load hints"));
     grid->setRowStretch(3, 1);
 
     connect(load, &QPushButton::clicked, this, &OptionsPanel::loadRequested);
@@ -120,7 +123,7 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
 
 QCheckBox *OptionsPanel::addCheck(const char *name, const char *text, bool kxr::Settings::*field)
 {
-    auto *box = new QCheckBox(text, this);
+    auto *box = new QCheckBox(tr(text), this);
     box->setObjectName(name);
     m_bindings.push_back({ box, field });
     const std::string n = name;

@@ -7,10 +7,10 @@
 
 PageImage::PageImage(const QString &name, const QString &caption, Glyph glyph, QWidget *parent)
     : QAbstractButton(parent)
-    , m_caption(caption)
     , m_glyph(glyph)
 {
     setObjectName(name);
+    setText(caption); // the painted caption is the button's text, so accessibility and translation see it
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
 }
@@ -94,5 +94,5 @@ void PageImage::paintEvent(QPaintEvent *)
     f.setBold(true);
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(QRectF(r.left(), r.bottom() - 26, r.width(), 20), Qt::AlignCenter, m_caption);
+    p.drawText(QRectF(r.left(), r.bottom() - 26, r.width(), 20), Qt::AlignCenter, text());
 }

@@ -19,7 +19,6 @@ protected:
     void leaveEvent(QEvent *) override;
 
 private:
-    QString m_caption;
     Glyph m_glyph;
     bool m_pressed = false;
     bool m_hover = false;

@@ -87,12 +87,13 @@ QPixmap logo(QSize size)
         p.setFont(f);
         p.setPen(kText);
         QRectF text(ring.right() + 8, 0, w - ring.right() - 8, h * 0.62);
-        p.drawText(text, Qt::AlignLeft | Qt::AlignBottom, "KXR");
+        p.drawText(text, Qt::AlignLeft | Qt::AlignBottom, QCoreApplication::translate("theme", "KXR"));
         f.setBold(false);
         f.setPixelSize(int(h * 0.16));
         p.setFont(f);
         p.setPen(kMuted);
-        p.drawText(QRectF(ring.right() + 10, h * 0.62, w, h * 0.3), Qt::AlignLeft | Qt::AlignTop, "JOY SETUP");
+        p.drawText(QRectF(ring.right() + 10, h * 0.62, w, h * 0.3), Qt::AlignLeft | Qt::AlignTop,
+            QCoreApplication::translate("theme", "JOY SETUP"));
     }
     return pm;
 }

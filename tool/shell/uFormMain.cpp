@@ -23,6 +23,7 @@
 #include "core/app/app_identity.h"
 #include "core/files/profile_xml.h"
 #include "core/profile/profile_document.h"
+#include "core/profile/vocabulary.h"
 #include "device/hid/hidapi_backend.h"
 #include "platform/instance_channel.h"
 #include "platform/paths.h"
@@ -41,6 +42,7 @@
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
 #include "tool/shell/theme.h"
+#include "tool/widgets/ui_text.h"
 
 using kxr::Trace;
 
@@ -50,9 +52,6 @@ constexpr int kWidth = 1369;
 constexpr int kHeaderBottom = 112;
 constexpr int kWorkTop = 118;
 constexpr int kWorkHeight = 594;
-
-const char *const kPcbItems[] = { "---", "KXR.CNT.V03", "KXR.CNT.V04", "FNL-KXR.RDR", "KXR.CNT.V05", "KXR.CNT.V06",
-    "KXR.CNT.LITE", "KXR.CNT.V07", "KXR.CNT.LITE5/6", "KXR.CNT.V08" };
 
 // virtual-key codes as the rest of the system knows them (17 is Ctrl)
 quint16 virtualKey(int key)
@@ -91,7 +90,7 @@ quint16 hexOrZero(const QString &text)
     return ok && v <= 0xFFFF ? static_cast<quint16>(v) : 0;
 }
 
-QPushButton *smallButton(const char *name, const char *text, QWidget *parent)
+QPushButton *smallButton(const char *name, const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -176,8 +175,7 @@ void TFormMain::FormCreate()
     }
     step("START");
     connect_sft_str = QString::fromUtf8(kxr::kRequiredFirmware.data(), kxr::kRequiredFirmware.size());
-    base_caption = QString::fromUtf8(kxr::kApplicationTitle.data(), kxr::kApplicationTitle.size()) + " ["
-        + connect_sft_str + "]";
+    base_caption = uiText(kxr::kApplicationTitle) + " [" + connect_sft_str + "]";
     bin_profile_with_options = false;
     bin_profile_with_options_pcb = false;
     qApp->installEventFilter(this); // key preview: the window sees keys before its controls
@@ -306,7 +304,8 @@ void TFormMain::buildHeader()
     m_devList = new QTreeWidget(this);
     m_devList->setObjectName("DevListGUI");
     m_devList->setGeometry(128, 8, 640, 96);
-    m_devList->setHeaderLabels({ "Device name", "VID", "PID", "Firmware version", "USB Connection" });
+    m_devList->setHeaderLabels(
+        { tr("Device name"), tr("VID"), tr("PID"), tr("Firmware version"), tr("USB Connection") });
     const int widths[] = { 200, 48, 48, 130, 100 };
     for (int i = 0; i < 5; ++i)
         m_devList->setColumnWidth(i, widths[i]);
@@ -317,7 +316,7 @@ void TFormMain::buildHeader()
     m_devList->viewport()->installEventFilter(this);
     m_devList->setStyleSheet("QTreeWidget::item:selected { background: #0c8dce; color: white; font-weight: bold; }");
 
-    auto bigButton = [this](const char *name, const char *text, bool down, int x) {
+    auto bigButton = [this](const char *name, const QString &text, bool down, int x) {
         auto *b = new QPushButton(arrowIcon(down), text, this);
         b->setObjectName(name);
         b->setGeometry(x, 8, 220, 96);
@@ -331,27 +330,27 @@ void TFormMain::buildHeader()
         b->setEnabled(false); // nothing to load or save until a controller is connected
         return b;
     };
-    m_btnRead = bigButton("btnRead_MK", "LOAD KXR DEVICE", true, 776);
-    m_btnWrite = bigButton("btnWrite_MK", "SAVE KXR DEVICE", false, 1004);
+    m_btnRead = bigButton("btnRead_MK", tr("LOAD KXR DEVICE"), true, 776);
+    m_btnWrite = bigButton("btnWrite_MK", tr("SAVE KXR DEVICE"), false, 1004);
     connect(m_btnRead, &QPushButton::clicked, this, &TFormMain::btnRead_MKClick);
     connect(m_btnWrite, &QPushButton::clicked, this, &TFormMain::btnWrite_MKClick);
 
     const int x = 1232;
     const int w = 129;
-    m_btnLite = smallButton("Btn_GUI_Lite", "LITE", this);
+    m_btnLite = smallButton("Btn_GUI_Lite", tr("LITE"), this);
     m_btnLite->setGeometry(x, 8, w / 2 - 2, 22);
-    m_btnPro = smallButton("Btn_GUI_Pro", "PRO", this);
+    m_btnPro = smallButton("Btn_GUI_Pro", tr("PRO"), this);
     m_btnPro->setGeometry(x + w / 2 + 1, 8, w / 2 - 1, 22);
-    auto *help = smallButton("BtnOnlineHelp", "HELP", this);
+    auto *help = smallButton("BtnOnlineHelp", tr("HELP"), this);
     help->setGeometry(x, 33, w / 2 - 2, 22);
-    m_btnHints = smallButton("BTN_GUI_Hints", "HINTS", this);
+    m_btnHints = smallButton("BTN_GUI_Hints", tr("HINTS"), this);
     m_btnHints->setGeometry(x + w / 2 + 1, 33, w / 2 - 1, 22);
-    m_btnHintsOff = smallButton("BTN_GUI_Hints_OFF", "HINTS OFF", this);
+    m_btnHintsOff = smallButton("BTN_GUI_Hints_OFF", tr("HINTS OFF"), this);
     m_btnHintsOff->setGeometry(m_btnHints->geometry());
     m_btnHintsOff->hide();
-    m_btnDebug = smallButton("Btn_GUI_Debug", "DEBUG", this);
+    m_btnDebug = smallButton("Btn_GUI_Debug", tr("DEBUG"), this);
     m_btnDebug->setGeometry(x, 58, w, 22);
-    auto *shot = smallButton("BTN_GUI_Shot", "SHOT", this);
+    auto *shot = smallButton("BTN_GUI_Shot", tr("SHOT"), this);
     shot->setGeometry(x, 83, w, 21);
     shot->setEnabled(false); // page screenshots come with the window utilities
 
@@ -373,15 +372,15 @@ void TFormMain::buildLeftColumn()
     };
     // img_lite and img_axs share a place: only one of them is ever shown
     const Def defs[] = {
-        { "img_lite", "AXIS TAB:", PageImage::Glyph::Lite, 0 },
-        { "img_axs", "AXIS TAB:", PageImage::Glyph::Axes, 0 },
-        { "img_btn", "BUTTONS", PageImage::Glyph::Buttons, 1 },
-        { "img_out", "LEDS", PageImage::Glyph::Leds, 2 },
-        { "img_hlp", "PROFILE", PageImage::Glyph::Profile, 3 },
-        { "img_fmw", "FIRMWARE", PageImage::Glyph::Firmware, 4 },
+        { "img_lite", QT_TR_NOOP("AXIS TAB:"), PageImage::Glyph::Lite, 0 },
+        { "img_axs", QT_TR_NOOP("AXIS TAB:"), PageImage::Glyph::Axes, 0 },
+        { "img_btn", QT_TR_NOOP("BUTTONS"), PageImage::Glyph::Buttons, 1 },
+        { "img_out", QT_TR_NOOP("LEDS"), PageImage::Glyph::Leds, 2 },
+        { "img_hlp", QT_TR_NOOP("PROFILE"), PageImage::Glyph::Profile, 3 },
+        { "img_fmw", QT_TR_NOOP("FIRMWARE"), PageImage::Glyph::Firmware, 4 },
     };
     for (const auto &d : defs) {
-        auto *img = new PageImage(d.name, d.caption, d.glyph, this);
+        auto *img = new PageImage(d.name, tr(d.caption), d.glyph, this);
         img->move(8, kWorkTop + d.slot * 98);
         const QString name = d.name;
         connect(img, &PageImage::clicked, this, [this, name] { switchPage(name); });
@@ -397,7 +396,7 @@ void TFormMain::buildWorkspace()
     m_workspace->setStyleSheet(
         "#pnl_workspace { background: #2b2b2b; border: 1px solid #3d3d3d; border-radius: 4px; }");
     auto *empty = new QLabel(
-        "No controller connected.\nPlug in a KXR controller or pick one from the device list.", m_workspace);
+        tr("No controller connected.\nPlug in a KXR controller or pick one from the device list."), m_workspace);
     empty->setObjectName("lbl_workspace_empty");
     empty->setAlignment(Qt::AlignCenter);
     empty->setStyleSheet("color: #7d7d7d; font-size: 13px;");
@@ -413,7 +412,7 @@ void TFormMain::buildWorkspace()
     connect(m_options, &OptionsPanel::memoryTestRequested, this, &TFormMain::ChkEEPROMClick);
     connect(m_options, &OptionsPanel::saveHintsRequested, this, &TFormMain::BtnSetsHintClick);
 
-    m_fmwState = new QGroupBox("Batch firmware update", this);
+    m_fmwState = new QGroupBox(tr("Batch firmware update"), this);
     m_fmwState->setObjectName("pnl_fmwstate");
     m_fmwState->setGeometry(m_workspace->geometry());
     auto *fmwLayout = new QVBoxLayout(m_fmwState);
@@ -421,7 +420,7 @@ void TFormMain::buildWorkspace()
     log->setObjectName("LogAutoFMW");
     log->setReadOnly(true);
     fmwLayout->addWidget(log);
-    fmwLayout->addWidget(smallButton("BtnAutoFrmNext", "NEXT", m_fmwState), 0, Qt::AlignRight);
+    fmwLayout->addWidget(smallButton("BtnAutoFrmNext", tr("NEXT"), m_fmwState), 0, Qt::AlignRight);
 }
 
 void TFormMain::buildStatusRow()
@@ -432,7 +431,7 @@ void TFormMain::buildStatusRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(8);
-    auto field = [&](const char *caption, QWidget *w) {
+    auto field = [&](const QString &caption, QWidget *w) {
         auto *l = new QLabel(caption, row);
         l->setStyleSheet("color: #9a9a9a;");
         layout->addWidget(l);
@@ -440,34 +439,34 @@ void TFormMain::buildStatusRow()
     };
     auto *pcb = new QComboBox(row);
     pcb->setObjectName("dev_pcb");
-    for (const char *item : kPcbItems)
-        pcb->addItem(item);
+    for (const std::string_view item : kxr::vocab::kPcbs.items())
+        pcb->addItem(uiText(item));
     pcb->setEnabled(false); // shows what the controller reports; not an editor
     m_document->addListener([this, pcb](const kxr::DocumentChange &change) {
         if (auto *c = std::get_if<kxr::ControlChange>(&change); c && c->control == kxr::selectControl("dev_pcb").index)
             pcb->setCurrentIndex(std::max(0, c->after.value.index));
     });
     pcb->setMinimumWidth(130);
-    field("PCB", pcb);
-    auto value = [&](const char *name, const char *text) {
+    field(tr("PCB"), pcb);
+    auto value = [&](const char *name, const QString &text) {
         auto *l = new QLabel(text, row);
         l->setObjectName(name);
         l->setMinimumWidth(90);
         l->setStyleSheet("color: #e1e1e1; background: #1e1e1e; border: 1px solid #3d3d3d; padding: 2px 6px;");
         return l;
     };
-    m_vcc = value("joy_vcc", "-.-- V");
+    m_vcc = value("joy_vcc", tr("-.-- V"));
     m_uptime = value("joy_uptime", "--:--:--");
     m_lifetime = value("joy_lifetime", "-");
-    field("Power", m_vcc);
-    field("Uptime", m_uptime);
-    field("Lifetime", m_lifetime);
+    field(tr("Power"), m_vcc);
+    field(tr("Uptime"), m_uptime);
+    field(tr("Lifetime"), m_lifetime);
     layout->addStretch();
     // the outside-tool buttons come with the window utilities
-    for (auto [name, text] :
-        { std::pair { "Windows_Joysticks", "Windows Joysticks" }, std::pair { "btn_KXR_JoyTester", "KXR JOY TESTER" },
-            std::pair { "Direct_Input_Viewer", "Direct Input Viewer" } }) {
-        auto *b = smallButton(name, text, row);
+    for (auto [name, text] : { std::pair { "Windows_Joysticks", QT_TR_NOOP("Windows Joysticks") },
+             std::pair { "btn_KXR_JoyTester", QT_TR_NOOP("KXR JOY TESTER") },
+             std::pair { "Direct_Input_Viewer", QT_TR_NOOP("Direct Input Viewer") } }) {
+        auto *b = smallButton(name, tr(text), row);
         b->hide();
         layout->addWidget(b);
     }
@@ -489,12 +488,12 @@ void TFormMain::buildDebugStrip()
     auto *grid = new QGridLayout(axes);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(3);
-    auto *shift = new QLabel("SHIFT 0", axes);
+    auto *shift = new QLabel(tr("SHIFT 0"), axes);
     shift->setObjectName("dbg_shift");
     m_shiftText = shift;
     grid->addWidget(shift, 0, 0, 1, 3);
     for (int i = 0; i < 12; ++i) {
-        auto *l = new QLabel(QString("A%1: ---").arg(i + 1), axes);
+        auto *l = new QLabel(tr("A%1: ---").arg(i + 1), axes);
         l->setObjectName(QString("dbg_a_%1").arg(i + 1));
         l->setStyleSheet("background: #1e1e1e; padding: 1px 4px;");
         grid->addWidget(l, 1 + i / 3, i % 3);
@@ -502,7 +501,7 @@ void TFormMain::buildDebugStrip()
     }
     auto *chains = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        auto *e = new QLabel(QString("SR%1: 0").arg(i + 1), axes);
+        auto *e = new QLabel(tr("SR%1: %2").arg(i + 1).arg(0), axes);
         e->setObjectName(QString("sr_%1_err").arg(i + 1, 2, 10, QChar('0')));
         chains->addWidget(e);
         m_chainPanels[static_cast<std::size_t>(i)] = e;
@@ -522,23 +521,23 @@ void TFormMain::buildDebugStrip()
     }
 
     const int x = 684 + 16 * 21 + 10;
-    m_dbgJoystick = new QCheckBox("Joystick", this);
+    m_dbgJoystick = new QCheckBox(tr("Joystick"), this);
     m_dbgJoystick->setObjectName("DBG_HID_Joystick");
     m_dbgJoystick->setGeometry(x, top, 120, 20);
     m_dbgJoystick->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dbgBootloader = new QCheckBox("Bootloader", this);
+    m_dbgBootloader = new QCheckBox(tr("Bootloader"), this);
     m_dbgBootloader->setObjectName("DBG_HID_Bootloader");
     m_dbgBootloader->setGeometry(x, top + 22, 120, 20);
     m_dbgBootloader->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *gui = smallButton("BtnGUI", "GUI", this);
+    auto *gui = smallButton("BtnGUI", tr("GUI"), this);
     gui->setGeometry(x, top + 48, 80, 20);
     connect(gui, &QPushButton::clicked, this, &TFormMain::BtnGUIClick);
-    auto *restart = smallButton("btnRestart", "RSTART", this);
+    auto *restart = smallButton("btnRestart", tr("RSTART"), this);
     m_btnRestart = restart;
     restart->setGeometry(x, top + 70, 80, 20);
     restart->setEnabled(false);
     connect(restart, &QPushButton::clicked, this, &TFormMain::btnRestartClick);
-    auto *raw = smallButton("btnGetJoyRAW", "J RAW", this);
+    auto *raw = smallButton("btnGetJoyRAW", tr("J RAW"), this);
     raw->setGeometry(x, top + 88, 80, 20);
     connect(raw, &QPushButton::clicked, this, &TFormMain::btnGetJoyRAWClick);
 }
@@ -864,8 +863,9 @@ void TFormMain::BtnSetsLoadClick()
     connect_pid_str = QString::fromStdString(m_settings.pid);
     if (!m_opts.connectOverride.isEmpty())
         connect_vid_str = connect_pid_str = m_opts.connectOverride;
-    base_caption = QString::fromUtf8(kxr::kApplicationTitle.data(), kxr::kApplicationTitle.size()) + " ["
-        + connect_sft_str + "]" + QString::fromStdString(m_settingsFile.captionSuffix());
+    const std::string suffix = m_settingsFile.captionSuffix();
+    base_caption
+        = uiText(kxr::kApplicationTitle) + " [" + connect_sft_str + "]" + (suffix.empty() ? QString() : uiText(suffix));
     m_tmrAutoFRM->setInterval(m_settings.timerInterval);
     m_options->refresh();
     m_options->setIniPath(QString::fromStdString(m_settingsFile.path.string()));
@@ -911,7 +911,7 @@ void TFormMain::BtnSetsHintClick()
         }
         const auto file = m_opts.settingsLocation.programFolder / (std::string(name) + ".xml");
         if (auto st = kxr::saveHintsXml(file, name, hints); !st) {
-            TFormMSG::notice(this, "Error " + QString::fromStdString(st.error()));
+            TFormMSG::notice(this, tr("Error %1").arg(uiText(st.error())));
             return;
         }
     }

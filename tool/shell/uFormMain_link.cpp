@@ -256,7 +256,7 @@ void TFormMain::connectBootloader(const kxr::DeviceRow &row)
     connect_nam_str = qs(info.productName);
     if (auto *item = m_devList->topLevelItem(static_cast<int>(&row - m_rows.data())))
         m_devList->setCurrentItem(item);
-    setWindowTitle(qs(kxr::connectedCaption(base_caption.toStdString(), row)));
+    setWindowTitle(uiText(kxr::connectedCaption(base_caption.toStdString(), row)));
     BtnGUIClick();
 }
 
@@ -310,7 +310,7 @@ void TFormMain::connectRunMode(const kxr::DeviceRow &row)
     check_joy = true;
     if (auto *item = m_devList->topLevelItem(static_cast<int>(&row - m_rows.data())))
         m_devList->setCurrentItem(item);
-    setWindowTitle(qs(kxr::connectedCaption(base_caption.toStdString(), row)));
+    setWindowTitle(uiText(kxr::connectedCaption(base_caption.toStdString(), row)));
     connect_frm_str = qs(row.firmware);
     connect_nam_str = qs(row.name);
     connect_default_set = kxr::isNoProfileName(row.name);
@@ -770,7 +770,7 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
     const auto alarms = FormBTN->showChainErrors(s.chainErrors);
     for (std::size_t c = 0; c < 4; ++c) {
         QLabel *e = m_chainPanels[c];
-        setTextIfChanged(e, QString("SR%1: %2").arg(c + 1).arg(s.chainErrors[c]));
+        setTextIfChanged(e, tr("SR%1: %2").arg(c + 1).arg(s.chainErrors[c]));
         paint(e, alarms[c] ? QColor(200, 30, 30) : QColor(85, 85, 85));
     }
 }

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QToolBox>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "core/profile/profile_document.h"
+#include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
@@ -59,14 +61,17 @@ private:
     bool m_markAll;
 };
 
-// every text the user can read on the widget and its children
-QStringList shownTexts(const QWidget *root)
+// every text the user can read on the widget and its children, but for the widgets named in
+// dataWidgets, which show data rather than captions
+QStringList shownTexts(const QWidget *root, const QStringList &dataWidgets = {})
 {
     QStringList texts;
     QList<const QWidget *> widgets { root };
     for (const QWidget *w : root->findChildren<QWidget *>())
         widgets << w;
     for (const QWidget *w : widgets) {
+        if (dataWidgets.contains(w->objectName()))
+            continue;
         texts << w->toolTip() << w->windowTitle();
         if (auto *l = qobject_cast<const QLabel *>(w))
             texts << l->text();
@@ -90,8 +95,25 @@ QStringList shownTexts(const QWidget *root)
             for (int i = 0; i < t->columnCount(); ++i)
                 if (const QTableWidgetItem *h = t->horizontalHeaderItem(i))
                     texts << h->text();
+        if (auto *t = qobject_cast<const QTreeWidget *>(w))
+            for (int i = 0; i < t->columnCount(); ++i)
+                texts << t->headerItem()->text(i);
     }
     return texts;
+}
+
+// under a marking translator: every text with a letter in it came through the translator
+void expectAllMarked(const char *what, const QWidget *root, const QStringList &dataWidgets = {})
+{
+    const QRegularExpression words("[A-Za-z]");
+    int checked = 0;
+    for (const QString &text : shownTexts(root, dataWidgets)) {
+        if (!text.contains(words))
+            continue; // numbers, "---", percentages
+        ++checked;
+        EXPECT_TRUE(text.startsWith(kMark)) << what << ": \"" << text.toStdString() << "\"";
+    }
+    EXPECT_GT(checked, 0) << what;
 }
 
 } // namespace
@@ -131,16 +153,23 @@ TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
         { "profile", [] { return std::make_unique<TFormHELP>(nullptr); } },
         { "message", [] { return std::make_unique<TFormMSG>(TFormMSG::Kind::Question, QString()); } },
     };
-    const QRegularExpression words("[A-Za-z]");
     for (const auto &[what, make] : windows) {
         const std::unique_ptr<QWidget> window = make();
-        int checked = 0;
-        for (const QString &text : shownTexts(window.get())) {
-            if (!text.contains(words))
-                continue; // numbers, "---", percentages
-            ++checked;
-            EXPECT_TRUE(text.startsWith(kMark)) << what << ": \"" << text.toStdString() << "\"";
-        }
-        EXPECT_GT(checked, 0) << what;
+        expectAllMarked(what, window.get());
     }
+}
+
+// the frame around the pages: device list, device buttons, page images, status row, debug strip,
+// the batch-update panel and the options panel, hidden ones included
+TEST(Translation, EveryTextOfTheMainWindowGoesThroughTheTranslator)
+{
+    const TestTranslator marking({}, true);
+    kxr::test::MainWindowFixture fixture; // device work inline, no devices
+    TFormMain &window = fixture.open();
+    // the settings file's path, and the language list that names each language in itself
+    const QStringList data { "ini_path", "gui_locale" };
+    expectAllMarked("main window", &window, data);
+    const auto *options = window.findChild<QWidget *>("pnl_options");
+    ASSERT_NE(options, nullptr);
+    expectAllMarked("options panel", options, data);
 }
