@@ -38,6 +38,7 @@
 #include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
+#include "tool/session/device_link.h"
 #include "tool/session/device_worker.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
@@ -231,11 +232,25 @@ void TFormMain::FormCreate()
         { "Forms08", 40, [this] { return FormCLBR = new TFormCLBR(m_workspace); } },
         { "Forms09", 45, [this] { return FormCURV = new TFormCURV(m_workspace); } },
     };
+    DeviceLink::Hooks hooks;
+    hooks.connected = [this] { return m_devJoy; };
+    hooks.busy = [this] { return m_transactionRunning; };
+    hooks.begin = [this] { beginTransaction(); };
+    hooks.end = [this] {
+        endTransaction();
+        restoreAfterTransfer(nullptr);
+    };
+    hooks.pollInterval = [this](int milliseconds) {
+        m_tmrAutoFRM->setInterval(milliseconds > 0 ? milliseconds : m_settings.timerInterval);
+    };
+    m_link = new DeviceLink(*m_worker, *m_session, std::move(hooks), this);
+
     for (size_t i = 0; i < std::size(pageSteps); ++i) {
         step(pageSteps[i].step);
         if (!m_pages[i]) {
             PageWindow *p = pageSteps[i].make();
             p->setGeometry(8, 8, m_workspace->width() - 16, m_workspace->height() - 16);
+            p->setDeviceLink(m_link);
             m_pages[i] = p;
         }
         if (m_splash) {

@@ -41,6 +41,7 @@ class TFormSplash;
 
 class TFormSTS;
 class DeviceWorker;
+class DeviceLink;
 
 namespace kxr {
 class InstanceChannel;
@@ -138,6 +139,7 @@ public:
     // a device transaction (load, save, memory test, restart) holds the controller
     bool transactionRunning() const { return m_transactionRunning; }
     DeviceWorker &deviceWorker() { return *m_worker; }
+    DeviceLink &deviceLink() { return *m_link; }
     TFormSTS *progressWindow() const { return m_progress; }
     // true while the command line, a batch or a firmware update runs on its own
     void setAutomaticRun(bool on) { m_automaticRun = on; }
@@ -304,6 +306,7 @@ private:
     QPointer<QSocketNotifier> m_closeNotifier;
     // last, so it goes first: its thread must end before the session and the pages it reaches
     std::unique_ptr<DeviceWorker> m_worker;
+    DeviceLink *m_link = nullptr; // a child; the pages' way to the controller
 
 public:
     TFormHELP *FormHELP = nullptr;

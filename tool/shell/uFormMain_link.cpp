@@ -31,6 +31,7 @@
 #include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
+#include "tool/session/device_link.h"
 #include "tool/session/device_worker.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_window.h"
@@ -773,6 +774,7 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
         setTextIfChanged(e, tr("SR%1: %2").arg(c + 1).arg(s.chainErrors[c]));
         paint(e, alarms[c] ? QColor(200, 30, 30) : QColor(85, 85, 85));
     }
+    m_link->publishStatus(s);
 }
 
 void TFormMain::profileShown()

@@ -16,6 +16,7 @@
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
+#include "tool/session/device_link.h"
 #include "tool/shell/page_window.h"
 
 using namespace std::chrono_literals;
@@ -384,4 +385,35 @@ TEST_F(DeviceFlowTest, ChainErrorsReachTheStripAndClearAfterAReload)
     poll(w);
     EXPECT_FALSE(strip->styleSheet().contains("#c81e1e"));
     EXPECT_EQ(page->text(), "0");
+}
+
+TEST_F(DeviceFlowTest, PagesTalkToTheControllerThroughTransactionsThatHoldThePoll)
+{
+    TFormMain &w = start(demo());
+    DeviceLink &link = w.deviceLink();
+    enumerate(w);
+    poll(w, 3);
+    ASSERT_TRUE(link.connected());
+    int statuses = 0;
+    QObject::connect(&link, &DeviceLink::statusArrived, [&](const kxr::LiveStatus &) { ++statuses; });
+    bool pollHeld = false;
+    kxr::Status answer;
+    const bool started = link.transaction<kxr::Status>(
+        [&](kxr::ControllerSession &session) {
+            pollHeld = !w.check_joy && link.busy();
+            std::array<std::uint8_t, 1> pcb {};
+            return session.transport()->readMemory(static_cast<std::uint16_t>(kxr::sim::kPcbAt), pcb);
+        },
+        [&](kxr::Status st) { answer = st; });
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(pollHeld);
+    EXPECT_TRUE(answer.ok()) << answer.error();
+    EXPECT_FALSE(link.busy());
+    EXPECT_TRUE(w.check_joy);
+    poll(w);
+    EXPECT_EQ(statuses, 1);
+    // without a controller nothing runs
+    m_backend->controller(0).unplug();
+    w.HIDDeviceChange();
+    EXPECT_FALSE(link.transaction<int>([](kxr::ControllerSession &) { return 1; }));
 }
