@@ -857,7 +857,7 @@ void TFormMain::mousePressEvent(QMouseEvent *event)
 void TFormMain::requestEnumeration()
 {
     Trace::tool("USB_Filter_List");
-    m_debounce.request();
+    scheduleEnumeration();
 }
 
 void TFormMain::TmrAutoFRMTimer()

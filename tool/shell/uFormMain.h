@@ -211,6 +211,8 @@ private:
     void FormKeyDown(int key);
     void FormKeyUp();
     void requestEnumeration();
+    // a device-list rebuild after the debounce; starts the 10 ms ticks
+    void scheduleEnumeration();
     // device handling (uFormMain_link.cpp)
     void watchHotPlug();
     void useStandardConversions();

@@ -123,10 +123,10 @@ void TFormMain::HIDDeviceChange()
         return;
     if (m_settings.detectHid) {
         Trace::tool("USB : HID_Device_Change()");
-        m_debounce.request();
+        scheduleEnumeration();
     } else if (usb && m_settings.detectDbt) {
         Trace::tool("USB : DBT_DEVNODES_CHANGED");
-        m_debounce.request();
+        scheduleEnumeration();
     }
 }
 
@@ -161,7 +161,15 @@ void TFormMain::TmrEnumUSBTimer()
             + "] DevBoot[" + (m_bootDevice ? "True" : "False") + "]");
         emit enumerationDue();
     }
-    if (m_tmrEnumUSB->property("tag").toInt() == 0)
+    // the 10 ms ticks run only while a request waits: an idle window does not wake for nothing
+    if (m_tmrEnumUSB->property("tag").toInt() == 0 && (m_debounce.state() != 0 || m_debounce.delay() != 0))
+        m_tmrEnumUSB->start();
+}
+
+void TFormMain::scheduleEnumeration()
+{
+    m_debounce.request();
+    if (m_tmrEnumUSB->property("tag").toInt() == 0 && !m_tmrEnumUSB->isActive())
         m_tmrEnumUSB->start();
 }
 
@@ -679,9 +687,9 @@ void TFormMain::btnGetJoyRAWClick()
         return;
     if (!m_devJoy) {
         setDeviceButtonsEnabled(false);
-        m_uptime->setText("--:--:--");
-        m_lifetime->clear();
-        m_vcc->clear();
+        setTextIfChanged(m_uptime, "--:--:--");
+        setTextIfChanged(m_lifetime, {});
+        setTextIfChanged(m_vcc, {});
         return;
     }
     // one poll at a time, and none while a transaction holds the controller
