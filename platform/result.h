@@ -8,7 +8,7 @@ namespace kxr {
 
 // Outcome of a fallible call: empty error text means success. Mirrors the system's own
 // convention where every transfer returns an error text that is empty on success.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status failure(std::string text) { return Status(std::move(text), true); }
@@ -28,7 +28,7 @@ private:
 };
 
 // A value or the text of what went wrong.
-template <typename T> class Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
         : m_value(std::move(value))

@@ -111,19 +111,23 @@ int main(int argc, char **argv)
     auto gaps = std::make_unique<GapMeter>();
 
     std::printf("| phase | longest gap between 10 ms ticks |\n|---|---|\n");
-    auto phase = [&](const char *name, const std::function<void()> &start, const std::function<bool()> &done,
-                     int limitMs) {
-        gaps->reset();
-        start();
-        const bool finished = runUntil(done, limitMs);
-        std::printf("| %s%s | %.1f ms |\n", name, finished ? "" : " (time limit)", gaps->worstMs());
-    };
-    phase("connect, automatic load, poll 5 s", [] {}, [] { return false; }, 5000);
-    phase("LOAD KXR DEVICE", [&] { w.btnRead_MKClick(); }, [&] { return !w.transactionRunning(); }, 20000);
-    phase("SAVE KXR DEVICE and reconnect", [&] { w.btnWrite_MKClick(); },
+    auto phase
+        = [&](const char *name, const std::function<void()> &start, const std::function<bool()> &done, int limitMs) {
+              gaps->reset();
+              start();
+              const bool finished = runUntil(done, limitMs);
+              std::printf("| %s%s | %.1f ms |\n", name, finished ? "" : " (time limit)", gaps->worstMs());
+          };
+    phase(
+        "connect, automatic load, poll 5 s", [] {}, [] { return false; }, 5000);
+    phase(
+        "LOAD KXR DEVICE", [&] { w.btnRead_MKClick(); }, [&] { return !w.transactionRunning(); }, 20000);
+    phase(
+        "SAVE KXR DEVICE and reconnect", [&] { w.btnWrite_MKClick(); },
         [&] { return !w.transactionRunning() && w.joystickConnected(); }, 20000);
     runUntil([] { return false; }, 1500); // let the poll see the controller again
-    phase("CHECK EEPROM (3 s, then Cancel)",
+    phase(
+        "CHECK EEPROM (3 s, then Cancel)",
         [&] {
             w.keyboard_key = 17;
             w.ChkEEPROMClick();

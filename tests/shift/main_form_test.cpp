@@ -160,16 +160,28 @@ TEST_F(ShiftWindow, ADestinationThatComesAndGoesIsBoundAgainByTheHotPlugNotice)
     TMainForm &form = open(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_backend.controller(1).shiftFlags() == 0x21; }, 3000));
 
-    m_backend.controller(1).unplug();
+    {
+        const std::lock_guard lock(m_backend.mutex());
+        m_backend.controller(1).unplug();
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>("a_dst_state")->text() == "offline"; }, 2000));
     const std::array<std::uint8_t, 3> clear { 4, 0, 0 };
-    m_backend.controller(2).setFeature(0, clear);
+    {
+        const std::lock_guard lock(m_backend.mutex());
+        ASSERT_TRUE(m_backend.controller(2).setFeature(0, clear).ok());
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_backend.controller(2).shiftFlags() == 0x21; }, 2000))
         << "B goes on while A is away";
 
-    m_backend.controller(1).plug();
+    {
+        const std::lock_guard lock(m_backend.mutex());
+        m_backend.controller(1).plug();
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>("a_dst_state")->text() == "online"; }, 2000));
-    m_backend.controller(1).setFeature(0, clear);
+    {
+        const std::lock_guard lock(m_backend.mutex());
+        ASSERT_TRUE(m_backend.controller(1).setFeature(0, clear).ok());
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_backend.controller(1).shiftFlags() == 0x21; }, 2000));
     EXPECT_TRUE(form.running());
 }
