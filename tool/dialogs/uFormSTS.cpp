@@ -8,8 +8,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+// Over a window it is a borderless panel raised above everything in it, centred: as a window
+// of its own over its own main window, X servers without a window manager leave it unpainted.
+// Without a window to sit on it is a borderless stay-on-top window.
 TFormSTS::TFormSTS(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, parent ? Qt::Widget : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("FormSTS");
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -76,6 +79,12 @@ int TFormSTS::progress() const
 
 void TFormSTS::showOver(QWidget *over)
 {
+    if (!isWindow()) {
+        move(parentWidget()->rect().center() - rect().center());
+        show();
+        raise();
+        return;
+    }
     QRect area = over ? over->window()->frameGeometry() : QRect();
     if (!area.isValid())
         if (QScreen *s = QApplication::primaryScreen())
