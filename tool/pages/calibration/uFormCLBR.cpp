@@ -28,6 +28,9 @@ namespace {
 const QString kButtonIdle = "QPushButton { background: rgb(22,110,185); }";
 const QString kButtonBusy = "QPushButton { background: rgb(255,0,0); }";
 
+// one height for both groups, so a row's statistics sit level with its bar
+constexpr int kRowHeight = 24;
+
 QString num(std::size_t r)
 {
     return QString("%1").arg(r, 2, 10, QChar('0'));
@@ -110,12 +113,12 @@ TFormCLBR::TFormCLBR(QWidget *parent, kxr::ProfileDocument &document, const kxr:
     auto *axes = new QGroupBox(tr("Axes calibration"), this);
     axes->setObjectName("grp_clbr_axes");
     buildRows(axes);
-    top->addWidget(axes, 3);
+    top->addWidget(axes, 5);
 
     m_statistics = new QGroupBox(tr("Statistics"), this);
     m_statistics->setObjectName("grp_clbr_stat");
     buildStatistics(m_statistics);
-    top->addWidget(m_statistics, 2);
+    top->addWidget(m_statistics, 0);
 
     m_instructions = new QGroupBox(tr("Axes calibration instructions"), this);
     m_instructions->setObjectName("grp_clbr_help");
@@ -168,8 +171,11 @@ void TFormCLBR::buildRows(QWidget *area)
     grid->setVerticalSpacing(2);
     const QString captions[] = { tr("ENABLE"), tr("Name"), tr("Sensor"), tr("Calibration"), tr("Board"),
         tr("Raw Value"), tr("Visualization") };
-    for (int c = 0; c < 7; ++c)
-        grid->addWidget(new QLabel(captions[c], area), 0, c);
+    for (int c = 0; c < 7; ++c) {
+        auto *l = new QLabel(captions[c], area);
+        l->setFixedHeight(kRowHeight);
+        grid->addWidget(l, 0, c);
+    }
 
     QStringList calibrations;
     for (auto t : kxr::vocab::kCalibrationTypes.items())
@@ -199,16 +205,24 @@ void TFormCLBR::buildRows(QWidget *area)
         row.bar->setObjectName("osi_acal_tr_" + num(r));
         for (QLineEdit *e : { row.name, row.sensor, row.raw })
             e->setReadOnly(true);
-        row.name->setMaximumWidth(70);
-        row.raw->setMaximumWidth(70);
-        for (QComboBox *box : { row.calibration, row.board })
+        row.name->setFixedWidth(70);
+        row.sensor->setMinimumWidth(120);
+        row.raw->setFixedWidth(70);
+        row.bar->setMinimumWidth(180);
+        for (QComboBox *box : { row.calibration, row.board }) {
             box->setEnabled(false);
+            box->setFixedWidth(120);
+        }
+        for (QWidget *cell : std::initializer_list<QWidget *> {
+                 row.enable, row.name, row.sensor, row.calibration, row.board, row.raw, row.bar })
+            cell->setFixedHeight(kRowHeight);
         connect(row.enable, &QCheckBox::toggled, this, [this, r](bool on) { m_measurement.setEnabled(r, on); });
         const QWidget *cells[] = { row.enable, row.name, row.sensor, row.calibration, row.board, row.raw, row.bar };
         for (int c = 0; c < 7; ++c)
             grid->addWidget(const_cast<QWidget *>(cells[c]), g, c);
     }
     grid->setColumnStretch(6, 1);
+    grid->setRowStretch(static_cast<int>(kxr::kCalibrationRows) + 1, 1);
 }
 
 void TFormCLBR::buildStatistics(QWidget *area)
@@ -218,18 +232,23 @@ void TFormCLBR::buildStatistics(QWidget *area)
     const char *captions[] = { "MIN", "MIN/C", "C/MAX", "MAX", "RNG", "MAG", "OFST" };
     const char *names[] = { "osi_acal_l_", "osi_acal_lc_", "osi_acal_hc_", "osi_acal_h_", "osi_acal_rng_",
         "osi_acal_mag_", "osi_acal_ofs_" };
-    for (int c = 0; c < 7; ++c)
-        grid->addWidget(new QLabel(tr(captions[c]), area), 0, c);
+    for (int c = 0; c < 7; ++c) {
+        auto *l = new QLabel(tr(captions[c]), area);
+        l->setFixedHeight(kRowHeight);
+        grid->addWidget(l, 0, c);
+    }
     for (std::size_t r = 1; r <= kxr::kCalibrationRows; ++r)
         for (int c = 0; c < 7; ++c) {
             auto *l = new QLabel(area);
             l->setObjectName(names[c] + num(r));
-            l->setMinimumHeight(22);
+            l->setFixedHeight(kRowHeight);
+            l->setMinimumWidth(c == 5 ? 120 : 42);
             if (c == 5)
                 l->setStyleSheet("font-family: monospace;");
             m_rows[r - 1].stats[static_cast<std::size_t>(c)] = l;
             grid->addWidget(l, static_cast<int>(r), c);
         }
+    grid->setRowStretch(static_cast<int>(kxr::kCalibrationRows) + 1, 1);
 }
 
 QWidget *TFormCLBR::buildGripPanel()
