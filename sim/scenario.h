@@ -21,6 +21,23 @@ struct AxisMotion {
     std::uint8_t linkErrors = 0;
 };
 
+// A raw value at `atMs` of uptime.
+struct TravelPoint {
+    std::uint32_t atMs = 0;
+    std::int32_t raw = 0;
+};
+
+// Raw travel scripted point by point, for calibration runs. When it has points it replaces the
+// axis's triangle wave: the raw value runs straight from point to point and rests on the last.
+// With a full turn set the value wraps through the sensor's zero (61000 reads 1000 on a 60000
+// turn). A spike shows its value in exactly one status report, the first at or after its time.
+struct AxisTravel {
+    std::vector<TravelPoint> points;
+    std::uint32_t turn = 0;
+    bool repeat = false; // start over after the last point
+    std::vector<TravelPoint> spikes;
+};
+
 // At `atMs` of uptime, a button goes down or up.
 struct ButtonStep {
     std::uint32_t atMs = 0;
@@ -72,6 +89,7 @@ struct ControllerScenario {
     std::string noProfileName = "KXR-DEVICE(NO PROFILE)";
 
     std::array<AxisMotion, 12> axes {};
+    std::array<AxisTravel, 12> travels {};
     std::vector<ButtonStep> buttons;
     std::vector<ShiftStep> shifts;
     std::array<std::uint16_t, 4> chainWords {};

@@ -63,6 +63,33 @@ void readAxis(const json &a, ControllerScenario &c)
     take(a, "linkErrors", m.linkErrors);
 }
 
+std::vector<TravelPoint> travelPoints(const json &list)
+{
+    std::vector<TravelPoint> out;
+    for (const auto &p : list) {
+        if (!p.is_array() || p.size() != 2)
+            throw ScenarioError { "travel: a point is [atMs, raw]" };
+        out.push_back({ p.at(0).get<std::uint32_t>(), p.at(1).get<std::int32_t>() });
+    }
+    std::ranges::stable_sort(out, {}, &TravelPoint::atMs);
+    return out;
+}
+
+void readTravel(const json &a, ControllerScenario &c)
+{
+    allowOnly(a, "travel", { "axis", "points", "turn", "repeat", "spikes" });
+    const int axis = a.at("axis").get<int>();
+    if (axis < 1 || axis > 12)
+        throw ScenarioError { "travel: axis must be 1..12" };
+    AxisTravel &t = c.travels[static_cast<std::size_t>(axis - 1)];
+    if (a.contains("points"))
+        t.points = travelPoints(a.at("points"));
+    if (a.contains("spikes"))
+        t.spikes = travelPoints(a.at("spikes"));
+    take(a, "turn", t.turn);
+    take(a, "repeat", t.repeat);
+}
+
 void readGrip(const json &g, ControllerScenario &c)
 {
     allowOnly(g, "grip", { "port", "status", "bootloaderType", "bootloaderVersion", "flashSize", "inBootloader" });
@@ -114,7 +141,7 @@ ControllerScenario readController(const json &j)
 {
     allowOnly(j, "controller",
         { "firmwareDate", "serial", "vendor", "port", "secondInterface", "vendorId", "productId", "name", "pcb", "axes",
-            "buttons", "shifts", "chainWords", "chainErrors", "voltage", "voltageAlarm", "lifetime", "grips",
+            "travel", "buttons", "shifts", "chainWords", "chainErrors", "voltage", "voltageAlarm", "lifetime", "grips",
             "bootloader", "restartDelayMs", "faults", "profile", "activity" });
     ControllerScenario c;
     if (j.contains("profile")) {
@@ -161,6 +188,9 @@ ControllerScenario readController(const json &j)
     if (j.contains("axes"))
         for (const auto &a : j.at("axes"))
             readAxis(a, c);
+    if (j.contains("travel"))
+        for (const auto &a : j.at("travel"))
+            readTravel(a, c);
     if (j.contains("buttons")) {
         for (const auto &b : j.at("buttons")) {
             allowOnly(b, "button", { "atMs", "button", "pressed", "lines" });

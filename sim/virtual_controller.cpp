@@ -171,7 +171,18 @@ Status VirtualController::getFeature(int interface, std::span<std::uint8_t> repo
         if (report.size() < report::kStatusLength)
             return osError(EINVAL);
         runScripts();
-        const StatusReport status = statusReport();
+        StatusReport status = statusReport();
+        // each spike is seen by one status read only
+        const std::uint32_t now = uptimeMs();
+        for (std::size_t i = 0; i < StatusReport::kAxes; ++i) {
+            const auto &spikes = m_scenario.travels[i].spikes;
+            std::size_t &next = m_spikesShown[i];
+            if (next < spikes.size() && spikes[next].atMs <= now) {
+                status.setAxisRaw(i, static_cast<std::uint16_t>(std::clamp<std::int32_t>(spikes[next].raw, 0, 0xFFFF)));
+                while (next < spikes.size() && spikes[next].atMs <= now)
+                    ++next;
+            }
+        }
         std::ranges::copy(status.bytes(), report.begin());
         return {};
     }
@@ -401,6 +412,40 @@ void VirtualController::runScripts()
         m_shiftFlags = shifts[m_shiftStep].flags;
 }
 
+std::uint16_t VirtualController::axisRaw(std::size_t axis, std::uint32_t t) const
+{
+    const AxisMotion &m = m_scenario.axes[axis];
+    const AxisTravel &travel = m_scenario.travels[axis];
+    std::int64_t raw = m.centre;
+    if (!travel.points.empty()) {
+        const auto &pts = travel.points;
+        std::uint32_t at = t;
+        if (travel.repeat && pts.back().atMs > 0)
+            at = t % pts.back().atMs;
+        raw = pts.back().raw;
+        if (at <= pts.front().atMs) {
+            raw = pts.front().raw;
+        } else {
+            for (std::size_t k = 1; k < pts.size(); ++k)
+                if (at <= pts[k].atMs) {
+                    const std::int64_t span = pts[k].atMs - pts[k - 1].atMs;
+                    const std::int64_t into = at - pts[k - 1].atMs;
+                    raw = span ? pts[k - 1].raw + (pts[k].raw - pts[k - 1].raw) * into / span : pts[k].raw;
+                    break;
+                }
+        }
+        if (travel.turn)
+            raw = ((raw % travel.turn) + travel.turn) % travel.turn;
+    } else if (m.amplitude != 0 && m.periodMs != 0) {
+        // triangle wave: -period..+period over one period
+        const std::int64_t p = m.periodMs;
+        const std::int64_t x = (t + m.phaseMs) % m.periodMs;
+        const std::int64_t tri = x < p / 2 ? 4 * x - p : 3 * p - 4 * x;
+        raw += m.amplitude * tri / p;
+    }
+    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(raw, 0, 0xFFFF));
+}
+
 StatusReport VirtualController::statusReport() const
 {
     StatusReport r;
@@ -412,15 +457,7 @@ StatusReport VirtualController::statusReport() const
 
     for (std::size_t i = 0; i < StatusReport::kAxes; ++i) {
         const AxisMotion &m = m_scenario.axes[i];
-        std::int64_t raw = m.centre;
-        if (m.amplitude != 0 && m.periodMs != 0) {
-            // triangle wave: -period..+period over one period
-            const std::int64_t p = m.periodMs;
-            const std::int64_t x = (t + m.phaseMs) % m.periodMs;
-            const std::int64_t tri = x < p / 2 ? 4 * x - p : 3 * p - 4 * x;
-            raw += m.amplitude * tri / p;
-        }
-        raw = std::clamp<std::int64_t>(raw, 0, 0xFFFF);
+        const std::int64_t raw = axisRaw(i, t);
         const std::int64_t span = m.span ? m.span : 1;
         const std::int64_t out = std::clamp<std::int64_t>(30000 + (raw - m.centre) * 30000 / span, 0, 60000);
         r.setAxisRaw(i, static_cast<std::uint16_t>(raw));

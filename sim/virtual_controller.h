@@ -75,6 +75,8 @@ public:
     const std::vector<Request> &requests() const { return m_requests; }
 
     StatusReport statusReport() const;
+    // the raw value an axis (0..11) shows at `t` ms of uptime, spikes aside
+    std::uint16_t axisRaw(std::size_t axis, std::uint32_t t) const;
     std::uint32_t uptimeMs() const;
 
 private:
@@ -110,6 +112,7 @@ private:
     std::uint8_t m_shiftExtra = 0;
     std::size_t m_shiftStep = 0;
     std::array<std::uint8_t, 128> m_buttons {};
+    std::array<std::size_t, 12> m_spikesShown {};
     std::size_t m_buttonStep = 0;
 
     std::array<std::array<std::uint16_t, 64>, 5> m_identity;

@@ -212,12 +212,25 @@ void TFormMain::FormCreate()
     };
     const PageStep pageSteps[] = {
         { "Forms02", 10, [this] { return FormHELP = new TFormHELP(m_workspace); } },
-        { "Forms03", 15, [this] { return FormLITE = new TFormLITE(m_workspace); } },
+        { "Forms03", 15,
+            [this] {
+                FormLITE = new TFormLITE(m_workspace, *m_document);
+                connect(FormLITE, &TFormLITE::calibrateAxes, this, [this] {
+                    FormCLBR->open();
+                    FormLITE->hide();
+                });
+                return FormLITE;
+            } },
         { "Forms04", 20,
             [this] {
                 FormAXS = new TFormAXS(m_workspace, *m_document);
                 connect(FormAXS, &TFormAXS::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
                 connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                connect(FormAXS, &TFormAXS::calibrateAxes, this, [this] {
+                    BtnGUIOFFClick();
+                    FormCLBR->open();
+                    FormAXS->hide();
+                });
                 return FormAXS;
             } },
         { "Forms05", 25,
@@ -229,7 +242,20 @@ void TFormMain::FormCreate()
             } },
         { "Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); } },
         { "Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); } },
-        { "Forms08", 40, [this] { return FormCLBR = new TFormCLBR(m_workspace); } },
+        { "Forms08", 40,
+            [this] {
+                FormCLBR = new TFormCLBR(m_workspace, *m_document, m_settings);
+                connect(FormCLBR, &TFormCLBR::closed, this, [this] {
+                    // back to the page calibration was opened from
+                    PageWindow *back = page(m_settings.liteGui ? "FormLITE" : "FormAXS");
+                    back->move(8, 8);
+                    back->show();
+                    back->raise();
+                });
+                connect(FormCLBR, &TFormCLBR::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                connect(FormCLBR, &TFormCLBR::saveToDevice, this, &TFormMain::btnWrite_MKClick);
+                return FormCLBR;
+            } },
         { "Forms09", 45, [this] { return FormCURV = new TFormCURV(m_workspace); } },
     };
     DeviceLink::Hooks hooks;

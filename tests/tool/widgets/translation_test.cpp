@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/app/settings.h"
 #include "core/profile/profile_document.h"
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
@@ -141,15 +142,16 @@ TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
 {
     const TestTranslator marking({}, true);
     kxr::ProfileDocument doc;
+    const kxr::Settings settings;
     using Make = std::function<std::unique_ptr<QWidget>()>;
     const std::pair<const char *, Make> windows[] = {
         { "axes", [&] { return std::make_unique<TFormAXS>(nullptr, doc); } },
         { "buttons", [&] { return std::make_unique<TFormBTN>(nullptr, doc); } },
-        { "calibration", [] { return std::make_unique<TFormCLBR>(nullptr); } },
+        { "calibration", [&] { return std::make_unique<TFormCLBR>(nullptr, doc, settings); } },
         { "curves", [] { return std::make_unique<TFormCURV>(nullptr); } },
         { "firmware", [] { return std::make_unique<TFormFMW>(nullptr); } },
         { "leds", [] { return std::make_unique<TFormOUT>(nullptr); } },
-        { "lite", [] { return std::make_unique<TFormLITE>(nullptr); } },
+        { "lite", [&] { return std::make_unique<TFormLITE>(nullptr, doc); } },
         { "profile", [] { return std::make_unique<TFormHELP>(nullptr); } },
         { "message", [] { return std::make_unique<TFormMSG>(TFormMSG::Kind::Question, QString()); } },
     };

@@ -220,6 +220,7 @@ QWidget *TFormAXS::buildControllerGroups()
     // the curves and calibration pages come with their own work; until then these wait for them
     QPushButton *curves = button("BtnCurvesAxis", tr("AXES SENSIVITY CURVES"));
     QPushButton *calibrate = button("BtnRecalibrateAxis", tr("CALIBRATE AXES"));
+    connect(calibrate, &QPushButton::clicked, this, &TFormAXS::calibrateAxes);
     for (QPushButton *pending : { curves, calibrate }) {
         pending->setEnabled(false);
         pending->setStyleSheet("QPushButton { background: #1d5d94; border-color: #3a8ad0; font-weight: bold; }"
@@ -229,6 +230,7 @@ QWidget *TFormAXS::buildControllerGroups()
     buttons->addWidget(reset);
     column->addLayout(buttons);
     column->addWidget(curves);
+    calibrate->setEnabled(true);
     column->addWidget(calibrate);
     row->addLayout(column, 4);
 

@@ -41,6 +41,8 @@ signals:
     // BtnGUIOFFClick / BtnGUIONClick of the main window
     void lockMainWindow();
     void unlockMainWindow();
+    // "CALIBRATE AXES": the main window opens the calibration page
+    void calibrateAxes();
 
 public slots:
     void BtnChkTblAxsClick();
