@@ -230,7 +230,23 @@ void TFormMain::FormCreate()
         { "Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); } },
         { "Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); } },
         { "Forms08", 40, [this] { return FormCLBR = new TFormCLBR(m_workspace); } },
-        { "Forms09", 45, [this] { return FormCURV = new TFormCURV(m_workspace); } },
+        { "Forms09", 45,
+            [this] {
+                FormCURV = new TFormCURV(m_workspace, *m_document);
+                connect(FormAXS, &TFormAXS::showCurvesPage, this, [this](int set) {
+                    FormCURV->BtnCurveSetClick(set);
+                    FormCURV->move(8, 8);
+                    FormCURV->show();
+                    FormCURV->raise();
+                });
+                connect(FormCURV, &TFormCURV::showAxesPage, this, [this] {
+                    FormAXS->move(8, 8);
+                    FormAXS->show();
+                    FormAXS->raise();
+                });
+                connect(FormCURV, &TFormCURV::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                return FormCURV;
+            } },
     };
     DeviceLink::Hooks hooks;
     hooks.connected = [this] { return m_devJoy; };

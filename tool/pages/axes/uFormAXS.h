@@ -41,6 +41,8 @@ signals:
     // BtnGUIOFFClick / BtnGUIONClick of the main window
     void lockMainWindow();
     void unlockMainWindow();
+    // BtnCurvesAxisClick: the curves page on that set takes this page's place
+    void showCurvesPage(int set);
 
 public slots:
     void BtnChkTblAxsClick();
@@ -49,6 +51,7 @@ public slots:
     void BtnSaveClick();
     void BtnSaveNextClick();
     void BtnCancelClick();
+    void BtnCurvesAxisClick();
     void BtnDeleteClick();
     void menu_insClick();
     void menu_delClick();
