@@ -209,10 +209,10 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     AXIS_GFX = new PictureArea(this);
     AXIS_GFX->setObjectName("AXIS_GFX");
     AXIS_GFX->setToolTip(tr("AXIS VISUALISATION"));
-    AXIS_GFX->setFixedHeight(239);
-    AXIS_GFX->setMinimumWidth(600);
+    // the texts beside the markers change sides at fixed x positions made for this width
+    AXIS_GFX->setFixedSize(1023, 239);
     AXIS_GFX->setDrawing([this](QSize size) { return axisPicture(size); });
-    outer->addWidget(AXIS_GFX);
+    outer->addWidget(AXIS_GFX, 0, Qt::AlignLeft);
 
     DebugTextAXS = new QLabel(this);
     DebugTextAXS->setObjectName("DebugTextAXS");

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/profile/vocabulary.h"
 #include "tool/session/device_link.h"
@@ -63,11 +64,17 @@ TFormCURV::TFormCURV(QWidget *parent, kxr::ProfileDocument &document)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    auto *groups = new QVBoxLayout;
-    groups->addWidget(buildCurveGroup());
-    groups->addWidget(buildLinearityGroup());
+    auto *groupArea = new QWidget(this);
+    auto *groups = new QVBoxLayout(groupArea);
+    groups->setContentsMargins(0, 0, 0, 0);
+    QWidget *curveGroup = buildCurveGroup();
+    QWidget *linearityGroup = buildLinearityGroup();
+    groups->addWidget(curveGroup);
+    groups->addWidget(linearityGroup);
     groups->addStretch();
-    row->addLayout(groups);
+    // one width for both groups, so the buttons beside them stay put when they swap
+    groupArea->setFixedWidth(std::max(curveGroup->sizeHint().width(), linearityGroup->sizeHint().width()));
+    row->addWidget(groupArea);
     row->addWidget(buildButtons());
     row->addStretch();
     body()->addLayout(row, 1);

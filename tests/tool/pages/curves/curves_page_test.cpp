@@ -9,13 +9,19 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "core/axes/curves.h"
+#include "core/axes/linearity.h"
 #include "core/axes/round_even.h"
 #include "core/profile/profile_document.h"
+#include "sim/scenario_json.h"
+#include "sim/virtual_backend.h"
 #include "tests/core/axes/axes_fixture.h"
 #include "tests/tool/shell/main_window_fixture.h"
+#include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/axis_editor_panel.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/curves/uFormCURV.h"
@@ -210,4 +216,35 @@ TEST_F(CurvesFromAxesTest, TheAxisEditorPreviewFollowsTheEditedRow)
     for (int dx = -1; dx <= 1; ++dx)
         red = std::max(red, after.pixelColor(x + dx, 200).red());
     EXPECT_GT(red, 150);
+}
+
+TEST_F(CurvesFromAxesTest, TheLinearityBarsFollowTheControllersPoll)
+{
+    using namespace std::chrono_literals;
+    m_backendOverride = std::make_shared<kxr::sim::VirtualBackend>(kxr::sim::defaultScenario(), m_clock);
+    m_connect = "ANY";
+    const ScopedMessageAnswer answers;
+    TFormMain &w = open();
+    w.TmrEnumUSB()->stop();
+    w.TmrAutoFRM()->stop();
+    for (int i = 0; i < 60; ++i)
+        w.TmrEnumUSBTimer();
+    auto poll = [&] {
+        m_clock.advance(1000ms);
+        w.btnGetJoyRAWClick();
+    };
+    for (int i = 0; i < 3; ++i)
+        poll();
+    ASSERT_TRUE(w.joystickConnected());
+    w.img_axsClick();
+    w.FormAXS->findChild<QPushButton *>("BtnCurvesAxis")->click();
+    w.FormCURV->findChild<QPushButton *>("BtnCurveSet4")->click();
+    w.FormCURV->findChild<QCheckBox *>("thr_enable")->setChecked(true);
+    poll();
+    const auto &doc = w.document();
+    const long beg = *kxr::cellNumber(test::axisCell(doc, 1, "Cal.BEG"));
+    const long end = *kxr::cellNumber(test::axisCell(doc, 1, "Cal.END"));
+    const int expected = kxr::linearityPosition(w.liveStatus().raw[0], beg, end);
+    ASSERT_GE(expected, 0);
+    EXPECT_EQ(w.FormCURV->findChild<QSlider *>("thr_src_track")->value(), expected);
 }
