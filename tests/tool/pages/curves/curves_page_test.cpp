@@ -25,6 +25,7 @@
 #include "tool/pages/axes/axis_editor_panel.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/curves/uFormCURV.h"
+#include "tool/shell/page_image.h"
 #include "tool/widgets/picture_area.h"
 
 using namespace kxr;
@@ -193,9 +194,22 @@ TEST_F(CurvesFromAxesTest, TheAxesPageOpensSetOneAndBackReturnsToIt)
     ASSERT_TRUE(w.FormCURV->isVisible());
     EXPECT_EQ(w.FormCURV->active_crv(), 1);
     EXPECT_EQ(w.FormCURV->bmp_points(), 11);
+    // the page images are locked while the curves page is open
+    auto *images = w.findChild<PageImage *>("img_btn");
+    ASSERT_NE(images, nullptr);
+    EXPECT_FALSE(images->isEnabled());
     w.FormCURV->findChild<QPushButton *>("BtnCancel")->click();
     EXPECT_FALSE(w.FormCURV->isVisible());
     EXPECT_TRUE(w.FormAXS->isVisible());
+    EXPECT_TRUE(images->isEnabled());
+
+    // Esc leaves it the same way
+    button->click();
+    ASSERT_TRUE(w.FormCURV->isVisible());
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(w.FormCURV->isVisible());
+    EXPECT_TRUE(w.FormAXS->isVisible());
+    EXPECT_TRUE(images->isEnabled());
 }
 
 TEST_F(CurvesFromAxesTest, TheAxisEditorPreviewFollowsTheEditedRow)
