@@ -85,8 +85,13 @@ TFormCURV::TFormCURV(QWidget *parent, kxr::ProfileDocument &document)
         const auto *control = std::get_if<kxr::ControlChange>(&change);
         if (m_ownChange || !control || bmp_points() == 0)
             return;
-        if (m_doc.spec(control->control).name.starts_with("crv_"))
-            BtnCurveSetClick(active_crv());
+        // the linearity group keeps running; only a shown set follows the document
+        if (GroupCurveSet->isHidden() || !m_doc.spec(control->control).name.starts_with("crv_"))
+            return;
+        m_curves.show(m_doc, active_crv());
+        CurveLoad();
+        CurveCalc();
+        curve_visual->update();
     });
 }
 

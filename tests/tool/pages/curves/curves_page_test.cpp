@@ -175,6 +175,21 @@ TEST_F(CurvesPageTest, LinearityFollowsThePollAndApplyChoosesTheSetForTheCorrect
     EXPECT_FALSE(page.isVisible());
 }
 
+TEST_F(CurvesPageTest, ALoadDuringTheLinearityProcedureLeavesItRunning)
+{
+    page.BtnCurveSetClick(1);
+    page.BtnCurveSet4Click();
+    ProfileDocument loaded;
+    storeCurveSet(loaded, 1, CurveSet { CurveSetType::Symmetrical, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } });
+    doc.restore(loaded.snapshot());
+    EXPECT_TRUE(page.linearity().running());
+    EXPECT_TRUE(control<QGroupBox>("grp_clbr_liner")->isVisible());
+    // the set shows as loaded when it comes back
+    page.BtnCurveSetClick(1);
+    EXPECT_EQ(editor(11)->value(), 1);
+    EXPECT_EQ(shownEditors(), 21);
+}
+
 namespace {
 
 class CurvesFromAxesTest : public testing::Test, public kxr::test::MainWindowFixture { };
