@@ -256,7 +256,23 @@ void TFormMain::FormCreate()
                 connect(FormCLBR, &TFormCLBR::saveToDevice, this, &TFormMain::btnWrite_MKClick);
                 return FormCLBR;
             } },
-        { "Forms09", 45, [this] { return FormCURV = new TFormCURV(m_workspace); } },
+        { "Forms09", 45,
+            [this] {
+                FormCURV = new TFormCURV(m_workspace, *m_document);
+                connect(FormAXS, &TFormAXS::showCurvesPage, this, [this](int set) {
+                    FormCURV->BtnCurveSetClick(set);
+                    FormCURV->move(8, 8);
+                    FormCURV->show();
+                    FormCURV->raise();
+                });
+                connect(FormCURV, &TFormCURV::showAxesPage, this, [this] {
+                    FormAXS->move(8, 8);
+                    FormAXS->show();
+                    FormAXS->raise();
+                });
+                connect(FormCURV, &TFormCURV::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                return FormCURV;
+            } },
     };
     DeviceLink::Hooks hooks;
     hooks.connected = [this] { return m_devJoy; };

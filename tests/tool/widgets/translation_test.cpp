@@ -148,7 +148,7 @@ TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
         { "axes", [&] { return std::make_unique<TFormAXS>(nullptr, doc); } },
         { "buttons", [&] { return std::make_unique<TFormBTN>(nullptr, doc); } },
         { "calibration", [&] { return std::make_unique<TFormCLBR>(nullptr, doc, settings); } },
-        { "curves", [] { return std::make_unique<TFormCURV>(nullptr); } },
+        { "curves", [&] { return std::make_unique<TFormCURV>(nullptr, doc); } },
         { "firmware", [] { return std::make_unique<TFormFMW>(nullptr); } },
         { "leds", [] { return std::make_unique<TFormOUT>(nullptr); } },
         { "lite", [&] { return std::make_unique<TFormLITE>(nullptr, doc); } },

@@ -13,8 +13,11 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "core/axes/axis_preview.h"
 #include "core/profile/vocabulary.h"
 #include "device/protocol/live_monitor.h"
+#include "tool/widgets/axis_preview.h"
+#include "tool/widgets/picture_area.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
@@ -203,12 +206,13 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     fg->setRowStretch(r, 1);
     groups->addWidget(sf, 20);
 
-    // the preview drawing has its own work; the area is kept for it
-    AXIS_GFX = new QFrame(this);
+    AXIS_GFX = new PictureArea(this);
     AXIS_GFX->setObjectName("AXIS_GFX");
-    AXIS_GFX->setMinimumHeight(120);
-    AXIS_GFX->setStyleSheet("#AXIS_GFX { background: #1c1c1c; border: 1px solid #3d3d3d; border-radius: 3px; }");
-    outer->addWidget(AXIS_GFX, 1);
+    AXIS_GFX->setToolTip(tr("AXIS VISUALISATION"));
+    // the texts beside the markers change sides at fixed x positions made for this width
+    AXIS_GFX->setFixedSize(1023, 239);
+    AXIS_GFX->setDrawing([this](QSize size) { return axisPicture(size); });
+    outer->addWidget(AXIS_GFX, 0, Qt::AlignLeft);
 
     DebugTextAXS = new QLabel(this);
     DebugTextAXS->setObjectName("DebugTextAXS");
@@ -278,8 +282,16 @@ QCheckBox *AxisEditorPanel::check(const char *name, const QString &text, QWidget
 
 void AxisEditorPanel::edited()
 {
-    if (!m_pushing)
-        pull();
+    if (m_pushing)
+        return;
+    pull();
+    AXIS_GFX->update();
+}
+
+QImage AxisEditorPanel::axisPicture(QSize size) const
+{
+    return drawAxisPreview(kxr::axisPreviewScene(
+        m_model.values(), axs_val_joy->value(), axs_val_raw->value(), size.width(), size.height()));
 }
 
 void AxisEditorPanel::pull()
@@ -368,6 +380,7 @@ void AxisEditorPanel::push()
     grp_clbr->setEnabled(m_model.calibrationEnabled());
     showLayout(kxr::AxisEditor::calibrationLayout(v.calibration));
     m_pushing = false;
+    AXIS_GFX->update();
 }
 
 void AxisEditorPanel::showLayout(const kxr::CalibrationLayout &layout)
@@ -466,6 +479,8 @@ void AxisEditorPanel::showLive(std::uint16_t raw, std::uint16_t output, std::uin
     // the indicators are read-only spin boxes: a value they already show costs nothing
     const QSignalBlocker rawBlock(axs_val_raw);
     const QSignalBlocker joyBlock(axs_val_joy);
+    if (axs_val_raw->value() != raw || axs_val_joy->value() != output)
+        AXIS_GFX->update();
     axs_val_raw->setValue(raw);
     axs_val_joy->setValue(output);
     const QString percent = QString::fromStdString(kxr::percentText(output));

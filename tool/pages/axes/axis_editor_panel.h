@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QDoubleSpinBox;
+class PictureArea;
 
 // PnlAXSe: the axis editor on one row of TBL_AXS. The controls show an AxisEditor; every rule
 // runs there and the controls are refreshed from it.
@@ -27,6 +28,9 @@ public:
     void pull();
     void push();
     void hideBalloon();
+    // AXIS_GFXPaint's picture for the row being edited, at the area's size
+    QImage axisPicture(QSize size) const;
+    PictureArea *axisArea() const { return AXIS_GFX; }
     // the poll's values of the open axis; a display, not an edit
     void showLive(std::uint16_t raw, std::uint16_t output, std::uint8_t linkErrors);
 
@@ -67,5 +71,5 @@ private:
     std::array<QCheckBox *, 8> axis_ab {};
     QLabel *axs_val_joy_prc, *axs_sns_error, *lbl_clbr_hgh, *lbl_clbr_low, *DebugTextAXS;
     QGroupBox *grp_clbr, *grp_va;
-    QFrame *AXIS_GFX;
+    PictureArea *AXIS_GFX;
 };

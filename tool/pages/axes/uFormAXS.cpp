@@ -217,15 +217,14 @@ QWidget *TFormAXS::buildControllerGroups()
     };
     QPushButton *reset = button("BtnResetAxes", tr("Reset axes setup"));
     connect(reset, &QPushButton::clicked, this, &TFormAXS::BtnResetAxesClick);
-    // the curves and calibration pages come with their own work; until then these wait for them
     QPushButton *curves = button("BtnCurvesAxis", tr("AXES SENSIVITY CURVES"));
+    connect(curves, &QPushButton::clicked, this, &TFormAXS::BtnCurvesAxisClick);
+    // the calibration page comes with its own work; until then its button waits for it
     QPushButton *calibrate = button("BtnRecalibrateAxis", tr("CALIBRATE AXES"));
     connect(calibrate, &QPushButton::clicked, this, &TFormAXS::calibrateAxes);
-    for (QPushButton *pending : { curves, calibrate }) {
-        pending->setEnabled(false);
-        pending->setStyleSheet("QPushButton { background: #1d5d94; border-color: #3a8ad0; font-weight: bold; }"
-                               "QPushButton:disabled { color: #b0c4d8; background: #26486a; }");
-    }
+    for (QPushButton *big : { curves, calibrate })
+        big->setStyleSheet("QPushButton { background: #1d5d94; border-color: #3a8ad0; font-weight: bold; }"
+                           "QPushButton:disabled { color: #b0c4d8; background: #26486a; }");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(reset);
     column->addLayout(buttons);
@@ -368,6 +367,13 @@ void TFormAXS::BtnSaveNextClick()
     axs_active_row = static_cast<int>(kxr::AxisEditor::nextRow(row));
     selectActiveRow();
     TBL_AXSDblClick();
+}
+
+void TFormAXS::BtnCurvesAxisClick()
+{
+    emit lockMainWindow();
+    emit showCurvesPage(1);
+    hide();
 }
 
 void TFormAXS::BtnCancelClick()

@@ -43,6 +43,8 @@ signals:
     void unlockMainWindow();
     // "CALIBRATE AXES": the main window opens the calibration page
     void calibrateAxes();
+    // BtnCurvesAxisClick: the curves page on that set takes this page's place
+    void showCurvesPage(int set);
 
 public slots:
     void BtnChkTblAxsClick();
@@ -51,6 +53,7 @@ public slots:
     void BtnSaveClick();
     void BtnSaveNextClick();
     void BtnCancelClick();
+    void BtnCurvesAxisClick();
     void BtnDeleteClick();
     void menu_insClick();
     void menu_delClick();
