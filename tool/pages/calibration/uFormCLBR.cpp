@@ -481,7 +481,9 @@ void TFormCLBR::measureHall(QPushButton *button, bool sendPos2, std::function<vo
                     = kxr::grip::sampleRaw(*s.transport(), kxr::grip::kHallMeasureTime, kxr::Clock::Duration(every));
                 if (sendPos2) {
                     const auto reports = kxr::grip::reportsFor(kxr::grip::Button::HallPos2);
-                    kxr::grip::sendReports(*s.transport(), port, reports);
+                    // the samples stand on their own; a lost report is only traced
+                    if (auto st = kxr::grip::sendReports(*s.transport(), port, reports); !st)
+                        kxr::Trace::tool("H.POS : " + st.error());
                 }
                 return samples;
             },
