@@ -227,7 +227,7 @@ void TFormMain::FormCreate()
                 connect(FormBTN, &TFormBTN::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
                 return FormBTN;
             } },
-        { "Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); } },
+        { "Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace, *m_document); } },
         { "Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); } },
         { "Forms08", 40, [this] { return FormCLBR = new TFormCLBR(m_workspace); } },
         { "Forms09", 45, [this] { return FormCURV = new TFormCURV(m_workspace); } },

@@ -149,7 +149,7 @@ TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
         { "calibration", [] { return std::make_unique<TFormCLBR>(nullptr); } },
         { "curves", [] { return std::make_unique<TFormCURV>(nullptr); } },
         { "firmware", [] { return std::make_unique<TFormFMW>(nullptr); } },
-        { "leds", [] { return std::make_unique<TFormOUT>(nullptr); } },
+        { "leds", [&] { return std::make_unique<TFormOUT>(nullptr, doc); } },
         { "colour picker", [] { return std::make_unique<TFormRGB>(nullptr, kxr::vocab::ledTargets({})); } },
         { "lite", [] { return std::make_unique<TFormLITE>(nullptr); } },
         { "profile", [] { return std::make_unique<TFormHELP>(nullptr); } },
