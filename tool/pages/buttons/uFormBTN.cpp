@@ -16,6 +16,7 @@
 #include <QToolBox>
 
 #include "core/profile/vocabulary.h"
+#include "tool/pages/buttons/grip_wizard_panel.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/row_menu.h"
 #include "tool/widgets/ui_text.h"
@@ -70,7 +71,12 @@ TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);
     auto *left = new QVBoxLayout;
-    left->addWidget(buildHardware());
+    Pnl_Btn_HW = buildHardware();
+    left->addWidget(Pnl_Btn_HW);
+    PnlGripWiz = new GripWizardPanel(this);
+    PnlGripWiz->hide();
+    connect(PnlGripWiz, &GripWizardPanel::closed, this, &TFormBTN::PnlGripWiz_CloseClick);
+    left->addWidget(PnlGripWiz);
     left->addWidget(buildDecoding(), 1);
     columns->addLayout(left, 0);
     columns->addWidget(buildTable(), 1);
@@ -137,6 +143,7 @@ QWidget *TFormBTN::buildHardware()
         grid->addWidget(m_chainErrors[static_cast<std::size_t>(n - 1)], row, 7);
     }
     auto *wizard = named(new QPushButton(tr("Add-on boards wizard"), group), "PnlGripWiz_Open");
+    connect(wizard, &QPushButton::clicked, this, &TFormBTN::PnlGripWiz_OpenClick);
     grid->addWidget(wizard, row, 0, 1, 4);
     return group;
 }
@@ -642,4 +649,21 @@ void TFormBTN::profileLoaded(const ButtonsCheck &check)
     for (QLabel *e : m_chainErrors)
         e->setStyleSheet({});
     BtnResetStatBtnsClick();
+}
+
+void TFormBTN::PnlGripWiz_OpenClick()
+{
+    emit lockMainWindow();
+    PnlGripWiz->setDeviceLink(deviceLink());
+    PnlGripWiz->presetPorts(m_doc.selected(selectControl("dev_pcb")));
+    Pnl_Btn_HW->hide();
+    PnlGripWiz->show();
+}
+
+void TFormBTN::PnlGripWiz_CloseClick()
+{
+    // the wizard only shows: nothing of what it found goes into the chains
+    Pnl_Btn_HW->show();
+    PnlGripWiz->hide();
+    emit unlockMainWindow();
 }
