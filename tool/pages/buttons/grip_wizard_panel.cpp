@@ -41,6 +41,8 @@ GripWizardPanel::GripWizardPanel(QWidget *parent)
     : QGroupBox(tr("Add-on boards wizzard"), parent)
 {
     setObjectName("PnlGripWiz");
+    // the wizard takes the room it needs from the decoding panels below it
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto *grid = new QGridLayout(this);
     grid->setSpacing(3);
     const char *heads[] = { QT_TR_NOOP("Port"), QT_TR_NOOP("ID"), QT_TR_NOOP("Name"), QT_TR_NOOP("BTN"),
@@ -75,14 +77,14 @@ GripWizardPanel::GripWizardPanel(QWidget *parent)
         QT_TR_NOOP("Byte 4 (axs):"), QT_TR_NOOP("Byte 5 (axs):"), QT_TR_NOOP("Byte 6 (axs):"),
         QT_TR_NOOP("Byte 7 (axs):"), QT_TR_NOOP("Byte 8 (ID):"), QT_TR_NOOP("Byte 9 (LED):") };
     for (std::size_t i = 0; i < m_bytes.size(); ++i) {
-        const int row = static_cast<int>(i) % 5;
-        const int col = static_cast<int>(i) / 5 * 2;
+        const int row = static_cast<int>(i) / 3;
+        const int col = static_cast<int>(i) % 3 * 2;
         dg->addWidget(caption(tr(byteLabels[i]), debug), row, col);
         m_bytes[i] = spin(debug, QString("sr_byte_%1").arg(i), 255);
         dg->addWidget(m_bytes[i], row, col + 1);
     }
     set_led = named(new QCheckBox(tr("Set LED"), debug), "set_led");
-    dg->addWidget(set_led, 5, 0);
+    dg->addWidget(set_led, 3, 0);
     const char *levelLabels[] = { QT_TR_NOOP("RED"), QT_TR_NOOP("GREEN"), QT_TR_NOOP("BLUE") };
     const char *levelNames[] = { "sr_led_red", "sr_led_green", "sr_led_blue" };
     auto *levels = new QHBoxLayout;
@@ -91,7 +93,7 @@ GripWizardPanel::GripWizardPanel(QWidget *parent)
         m_ledLevels[i] = spin(debug, levelNames[i], 3);
         levels->addWidget(m_ledLevels[i]);
     }
-    dg->addLayout(levels, 5, 1, 1, 3);
+    dg->addLayout(levels, 3, 1, 1, 5);
     grid->addWidget(debug, grip::kSlots + 1, 0, 1, 7);
 
     auto *buttons = new QHBoxLayout;
@@ -103,6 +105,7 @@ GripWizardPanel::GripWizardPanel(QWidget *parent)
         buttons->addWidget(b);
     }
     grid->addLayout(buttons, grip::kSlots + 2, 0, 1, 7);
+    grid->setRowStretch(grip::kSlots + 3, 1);
 }
 
 void GripWizardPanel::setDeviceLink(DeviceLink *link)

@@ -77,7 +77,8 @@ TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
     PnlGripWiz->hide();
     connect(PnlGripWiz, &GripWizardPanel::closed, this, &TFormBTN::PnlGripWiz_CloseClick);
     left->addWidget(PnlGripWiz);
-    left->addWidget(buildDecoding(), 1);
+    m_decoding = buildDecoding();
+    left->addWidget(m_decoding, 1);
     columns->addLayout(left, 0);
     columns->addWidget(buildTable(), 1);
     columns->addWidget(buildEditor(), 1);
@@ -656,7 +657,9 @@ void TFormBTN::PnlGripWiz_OpenClick()
     emit lockMainWindow();
     PnlGripWiz->setDeviceLink(deviceLink());
     PnlGripWiz->presetPorts(m_doc.selected(selectControl("dev_pcb")));
+    // the wizard needs the column's height; the decoding panels come back with the hardware group
     Pnl_Btn_HW->hide();
+    m_decoding->hide();
     PnlGripWiz->show();
 }
 
@@ -664,6 +667,7 @@ void TFormBTN::PnlGripWiz_CloseClick()
 {
     // the wizard only shows: nothing of what it found goes into the chains
     Pnl_Btn_HW->show();
+    m_decoding->show();
     PnlGripWiz->hide();
     emit unlockMainWindow();
 }

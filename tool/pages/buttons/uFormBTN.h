@@ -115,5 +115,6 @@ private:
     std::array<QLabel *, 4> m_chainErrors {};
     std::array<bool, 4> m_chainAlarm {};
     QWidget *Pnl_Btn_HW = nullptr;
+    QWidget *m_decoding = nullptr;
     GripWizardPanel *PnlGripWiz = nullptr;
 };
