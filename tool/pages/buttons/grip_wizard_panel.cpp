@@ -127,6 +127,11 @@ void GripWizardPanel::presetPorts(int pcbIndex)
             m_slots[i].port->setValue((*ports)[i]);
 }
 
+void GripWizardPanel::showChainType(int slot, int boardType)
+{
+    m_slots[static_cast<std::size_t>(slot - 1)].name->setCurrentIndex(boardType);
+}
+
 int GripWizardPanel::port(int slot) const
 {
     return m_slots[static_cast<std::size_t>(slot - 1)].port->value();

@@ -25,6 +25,9 @@ public:
     // the slot's port number before a check; the PCB presets these when the wizard opens
     void presetPorts(int pcbIndex);
 
+    // a chain's board type was chosen in the hardware group: the slot's name follows it
+    void showChainType(int slot, int boardType);
+
     int port(int slot) const;
     kxr::grip::BoardSlot shownSlot(int slot) const;
     std::array<int, kxr::grip::kAnswerBytes> shownBytes() const;

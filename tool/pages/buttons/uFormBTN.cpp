@@ -448,6 +448,9 @@ void TFormBTN::onEdited(const QString &control)
     }
     if (auto *pov2 = findChild<QComboBox *>("pov_2"))
         pov2->setEnabled(pov2Enabled(m_doc));
+    for (int n = 1; n <= 4; ++n)
+        if (control == name("sr_", n, 2, "_typ"))
+            PnlGripWiz->showChainType(n, m_doc.selected(selectControl(control.toStdString())));
     m_running = false;
 }
 

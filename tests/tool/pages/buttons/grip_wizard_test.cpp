@@ -75,6 +75,14 @@ TEST_F(GripWizardTest, OpensWithThePortsOfThePcbFindsTheBoardAndChangesNoSetting
     EXPECT_TRUE(w.document().snapshot() == before);
 }
 
+TEST_F(GripWizardTest, ChoosingAChainTypeSetsTheSlotsName)
+{
+    open();
+    control<QComboBox>("sr_03_typ")->setCurrentIndex(13);
+    EXPECT_EQ(control<QComboBox>("sr_3_id_name")->currentText(), "KXR-ORIN");
+    EXPECT_EQ(control<QComboBox>("sr_1_id_name")->currentIndex(), 0);
+}
+
 TEST_F(GripWizardTest, WithoutAControllerACheckDoesNothing)
 {
     open();
