@@ -148,6 +148,17 @@ TEST(GripWizard, CheckFindsTheBoardOnItsPortAndAnEmptyPortStaysCleared)
     EXPECT_EQ(empty.slot, grip::BoardSlot {});
 }
 
+TEST(GripWizard, FailedExchangeShowsTheBufferButNamesNoBoard)
+{
+    Rig rig(withOrinOnPort(6));
+    rig.controller.unplug();
+    const auto check = grip::checkPort(*rig.transport, 6, std::nullopt, [] { return true; });
+    EXPECT_FALSE(check.status.ok());
+    // the request's zeros would read as a board of ID 0; a failed check must not look like an answer
+    EXPECT_FALSE(check.found);
+    EXPECT_EQ(check.slot, grip::BoardSlot {});
+}
+
 TEST(GripWizard, LedColourRidesInBytes14And15AndTheBoardShowsIt)
 {
     Rig rig(withOrinOnPort(5));
