@@ -94,4 +94,12 @@ std::array<std::uint8_t, 6> GripBoard::answer() const
         static_cast<std::uint8_t>(m_address >> 8) };
 }
 
+std::array<std::uint8_t, 9> GripBoard::queryAnswer() const
+{
+    auto bytes = m_scenario.status;
+    if (m_valueSet)
+        bytes[8] = m_value;
+    return bytes;
+}
+
 } // namespace kxr::sim

@@ -25,7 +25,14 @@ public:
     bool inBootloader() const { return m_inBootloader; }
     std::uint8_t value() const { return m_value; }
 
-    void setValue(std::uint8_t v) { m_value = v; }
+    void setValue(std::uint8_t v)
+    {
+        m_value = v;
+        m_valueSet = true;
+    }
+    // what a port query (command 21) reads: the status bytes, with the LED byte showing the
+    // colour last sent to the board
+    std::array<std::uint8_t, 9> queryAnswer() const;
     void jumpToBootloader() { m_inBootloader = true; }
 
     // command 22: a command byte or the parameter block of the last command
@@ -41,6 +48,7 @@ private:
     GripScenario m_scenario;
     bool m_inBootloader;
     std::uint8_t m_value = 0;
+    bool m_valueSet = false;
     std::uint8_t m_pending = 0; // command waiting for its parameter block
     std::uint16_t m_address = 0;
     std::uint16_t m_crc = 0xFFFF;

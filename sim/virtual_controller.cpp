@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
+
+#include "platform/trace.h"
 
 namespace kxr::sim {
 
@@ -287,6 +290,8 @@ Status VirtualController::handleCommand(const CommandReport &r)
     case Command::LedRestore:
         for (auto &group : m_ledPreview)
             group.clear();
+        ++m_ledRestores;
+        Trace::write("KXR_SIM : LED default colours");
         break;
     case Command::LedPreviewStatus:
     case Command::LedPreviewMaster:
@@ -296,6 +301,7 @@ Status VirtualController::handleCommand(const CommandReport &r)
         const std::size_t group = r.command() - static_cast<std::uint8_t>(Command::LedPreviewStatus);
         m_ledPreview[group].assign(
             r.payload().begin(), r.payload().begin() + static_cast<std::ptrdiff_t>(kLeds[group]));
+        traceLeds(static_cast<int>(group));
         break;
     }
     default:
@@ -320,9 +326,11 @@ void VirtualController::answerCommand(std::span<std::uint8_t> report) const
         break;
     case Command::GripExchange: {
         const auto *g = grip(answer.port());
+        // nothing on the port: the LED byte reads 255
         std::array<std::uint8_t, CommandReport::kGripStatusCount> status {};
+        status.back() = 255;
         if (g)
-            status = g->status();
+            status = g->queryAnswer();
         std::ranges::copy(status, payload.begin());
         break;
     }
@@ -474,6 +482,27 @@ StatusReport VirtualController::statusReport() const
     r.setVoltage(m_scenario.voltageTenths, m_scenario.voltageAlarm);
     r.setLifetime(m_scenario.lifetime);
     return r;
+}
+
+std::optional<Rgb> VirtualController::ledColour(int group, std::size_t led) const
+{
+    if (group < 0 || group >= kLedGroups || led >= m_ledPreview[static_cast<std::size_t>(group)].size())
+        return std::nullopt;
+    return colourOfCode(m_ledPreview[static_cast<std::size_t>(group)][led]);
+}
+
+void VirtualController::traceLeds(int group) const
+{
+    // what a --simulate run with --trace shows of the live LED preview
+    static constexpr const char *kGroups[] = { "grips", "on-board", "slave", "extra" };
+    std::string line = std::string("KXR_SIM : LED ") + kGroups[group];
+    for (std::size_t i = 0; i < m_ledPreview[static_cast<std::size_t>(group)].size(); ++i) {
+        const Rgb c = *ledColour(group, i);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, " %02X%02X%02X", c.red, c.green, c.blue);
+        line += buf;
+    }
+    Trace::write(line);
 }
 
 } // namespace kxr::sim

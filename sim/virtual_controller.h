@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/image/colour_code.h"
 #include "device/hid/hid_backend.h"
 #include "device/protocol/reports.h"
 #include "platform/clock.h"
@@ -61,6 +63,10 @@ public:
     const std::array<std::uint16_t, 64> &identityBlock(std::size_t block) const { return m_identity.at(block); }
     // LED preview bytes of commands 101..104; empty while the stored colours show
     const std::array<std::vector<std::uint8_t>, kLedGroups> &ledPreview() const { return m_ledPreview; }
+    // the colour LED `led` (0-based) of a preview group (0: grips, 1: on board, 2: slave,
+    // 3: extra) last showed; nothing while the stored colours show
+    std::optional<Rgb> ledColour(int group, std::size_t led) const;
+    int ledRestoreCount() const { return m_ledRestores; }
     GripBoard *grip(std::uint8_t port);
     const GripBoard *grip(std::uint8_t port) const;
     std::vector<GripBoard> &grips() { return m_grips; }
@@ -86,6 +92,7 @@ private:
     void answerCommand(std::span<std::uint8_t> report) const;
     void reenumerate(Mode mode);
     void runScripts();
+    void traceLeds(int group) const;
 
     ControllerScenario m_scenario;
     Clock &m_clock;
@@ -118,6 +125,7 @@ private:
     std::array<std::array<std::uint16_t, 64>, 5> m_identity;
     std::uint8_t m_identityBlock = 0;
     std::array<std::vector<std::uint8_t>, kLedGroups> m_ledPreview;
+    int m_ledRestores = 0;
     std::vector<std::vector<std::uint8_t>> m_pages;
     std::vector<GripBoard> m_grips;
 };

@@ -240,7 +240,7 @@ void TFormMain::FormCreate()
                 connect(FormBTN, &TFormBTN::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
                 return FormBTN;
             } },
-        { "Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace); } },
+        { "Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace, *m_document); } },
         { "Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); } },
         { "Forms08", 40,
             [this] {

@@ -79,6 +79,7 @@ void TFormMain::useStandardConversions()
 {
     m_conversions.recordToDocument = [this](const kxr::ConfigRecord &record, kxr::ProfileDocument &doc) {
         const auto check = kxr::CNF_TO_GUI(record, doc);
+        FormOUT->BtnLedNamesClick();
         FormBTN->profileLoaded(check);
         profileShown();
     };

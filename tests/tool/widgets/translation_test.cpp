@@ -21,6 +21,7 @@
 #include "core/profile/profile_document.h"
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/dialogs/uFormRGB.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
 #include "tool/pages/calibration/uFormCLBR.h"
@@ -150,7 +151,8 @@ TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
         { "calibration", [&] { return std::make_unique<TFormCLBR>(nullptr, doc, settings); } },
         { "curves", [&] { return std::make_unique<TFormCURV>(nullptr, doc); } },
         { "firmware", [] { return std::make_unique<TFormFMW>(nullptr); } },
-        { "leds", [] { return std::make_unique<TFormOUT>(nullptr); } },
+        { "leds", [&] { return std::make_unique<TFormOUT>(nullptr, doc); } },
+        { "colour picker", [] { return std::make_unique<TFormRGB>(nullptr, kxr::vocab::ledTargets({})); } },
         { "lite", [&] { return std::make_unique<TFormLITE>(nullptr, doc); } },
         { "profile", [] { return std::make_unique<TFormHELP>(nullptr); } },
         { "message", [] { return std::make_unique<TFormMSG>(TFormMSG::Kind::Question, QString()); } },

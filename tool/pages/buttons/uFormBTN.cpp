@@ -16,6 +16,7 @@
 #include <QToolBox>
 
 #include "core/profile/vocabulary.h"
+#include "tool/pages/buttons/grip_wizard_panel.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/row_menu.h"
 #include "tool/widgets/ui_text.h"
@@ -70,8 +71,14 @@ TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);
     auto *left = new QVBoxLayout;
-    left->addWidget(buildHardware());
-    left->addWidget(buildDecoding(), 1);
+    Pnl_Btn_HW = buildHardware();
+    left->addWidget(Pnl_Btn_HW);
+    PnlGripWiz = new GripWizardPanel(this);
+    PnlGripWiz->hide();
+    connect(PnlGripWiz, &GripWizardPanel::closed, this, &TFormBTN::PnlGripWiz_CloseClick);
+    left->addWidget(PnlGripWiz);
+    m_decoding = buildDecoding();
+    left->addWidget(m_decoding, 1);
     columns->addLayout(left, 0);
     columns->addWidget(buildTable(), 1);
     columns->addWidget(buildEditor(), 1);
@@ -137,6 +144,7 @@ QWidget *TFormBTN::buildHardware()
         grid->addWidget(m_chainErrors[static_cast<std::size_t>(n - 1)], row, 7);
     }
     auto *wizard = named(new QPushButton(tr("Add-on boards wizard"), group), "PnlGripWiz_Open");
+    connect(wizard, &QPushButton::clicked, this, &TFormBTN::PnlGripWiz_OpenClick);
     grid->addWidget(wizard, row, 0, 1, 4);
     return group;
 }
@@ -440,6 +448,9 @@ void TFormBTN::onEdited(const QString &control)
     }
     if (auto *pov2 = findChild<QComboBox *>("pov_2"))
         pov2->setEnabled(pov2Enabled(m_doc));
+    for (int n = 1; n <= 4; ++n)
+        if (control == name("sr_", n, 2, "_typ"))
+            PnlGripWiz->showChainType(n, m_doc.selected(selectControl(control.toStdString())));
     m_running = false;
 }
 
@@ -642,4 +653,24 @@ void TFormBTN::profileLoaded(const ButtonsCheck &check)
     for (QLabel *e : m_chainErrors)
         e->setStyleSheet({});
     BtnResetStatBtnsClick();
+}
+
+void TFormBTN::PnlGripWiz_OpenClick()
+{
+    emit lockMainWindow();
+    PnlGripWiz->setDeviceLink(deviceLink());
+    PnlGripWiz->presetPorts(m_doc.selected(selectControl("dev_pcb")));
+    // the wizard needs the column's height; the decoding panels come back with the hardware group
+    Pnl_Btn_HW->hide();
+    m_decoding->hide();
+    PnlGripWiz->show();
+}
+
+void TFormBTN::PnlGripWiz_CloseClick()
+{
+    // the wizard only shows: nothing of what it found goes into the chains
+    Pnl_Btn_HW->show();
+    m_decoding->show();
+    PnlGripWiz->hide();
+    emit unlockMainWindow();
 }

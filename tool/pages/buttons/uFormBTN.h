@@ -8,6 +8,7 @@
 #include "tool/shell/page_window.h"
 
 class DocumentBinding;
+class GripWizardPanel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -60,6 +61,9 @@ public slots:
     void menu_cpyClick();
     void menu_upClick();
     void menu_dwClick();
+    void PnlGripWiz_OpenClick();
+    void PnlGripWiz_CloseClick();
+    void PnlGripWiz_SaveClick() { PnlGripWiz_CloseClick(); }
 
 signals:
     // BtnGUIOFFClick / BtnGUIONClick of the main window: the editor locks the window
@@ -110,4 +114,7 @@ private:
     std::array<QLabel *, 6> m_shiftLamps {};
     std::array<QLabel *, 4> m_chainErrors {};
     std::array<bool, 4> m_chainAlarm {};
+    QWidget *Pnl_Btn_HW = nullptr;
+    QWidget *m_decoding = nullptr;
+    GripWizardPanel *PnlGripWiz = nullptr;
 };
