@@ -1,4 +1,5 @@
 #include "tool/pages/leds/uFormOUT.h"
+#include "platform/trace.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -313,8 +314,10 @@ void TFormOUT::BtnSetLEDClick()
     const TestBytes bytes = testBytes(m_test);
     deviceLink()->transaction<LedReportBuffer>(
         [buffer = m_ledBuffer, bytes](ControllerSession &s) mutable {
+            // a failed send is not shown, only traced
             if (Transport *t = s.transport())
-                sendLedTest(*t, buffer, bytes); // a failed send is not shown
+                if (auto st = sendLedTest(*t, buffer, bytes); !st)
+                    kxr::Trace::tool("BtnSetLEDClick : " + st.error());
             return buffer;
         },
         [this](LedReportBuffer buffer) { m_ledBuffer = buffer; });
@@ -327,7 +330,8 @@ void TFormOUT::BtnSetLED_DefaultClick()
     deviceLink()->transaction<LedReportBuffer>(
         [buffer = m_ledBuffer](ControllerSession &s) mutable {
             if (Transport *t = s.transport())
-                sendLedDefaults(*t, buffer);
+                if (auto st = sendLedDefaults(*t, buffer); !st)
+                    kxr::Trace::tool("BtnSetLED_DefaultClick : " + st.error());
             return buffer;
         },
         [this](LedReportBuffer buffer) { m_ledBuffer = buffer; });
