@@ -18,6 +18,7 @@ TFormSTS::TFormSTS(QWidget *parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(527, 91);
     setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground); // a plain widget paints its style-sheet background only so
     setStyleSheet("#FormSTS { background: #2b2b2b; border: 1px solid #166eb9; }");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 12);
