@@ -152,6 +152,12 @@ std::optional<ColourPick> TFormRGB::pick(
     return picker.result();
 }
 
+bool TFormRGB::pickModeColour(QWidget *mainWindow, kxr::ProfileDocument &doc, const QString &control)
+{
+    const kxr::ColorControl c = kxr::colorControl(control.toStdString());
+    return kxr::leds::applyPick(doc, c, pick(mainWindow, kxr::leds::ledNames(doc).targets, doc.tag(c), true), true);
+}
+
 void TFormRGB::showEvent(QShowEvent *event)
 {
     // FormActivate

@@ -29,6 +29,9 @@ public:
     // the whole caller protocol in one call: create, show modally, read, free
     static std::optional<kxr::leds::ColourPick> pick(
         QWidget *mainWindow, const std::vector<std::string> &targets, int target, bool targetEnabled);
+    // a mode indication's colour button on any page: colour and LED target picked together;
+    // true when something was applied
+    static bool pickModeColour(QWidget *mainWindow, kxr::ProfileDocument &doc, const QString &control);
 
 public slots:
     void clr_customClick();

@@ -584,11 +584,12 @@ void TFormMain::btnWrite_MKClick()
         [this](Written w) {
             endTransaction();
             if (!w.write) {
+                // the poll comes back first: a write-back then is a transaction of its own
+                restoreAfterTransfer(m_btnWrite);
                 if (w.piece > 0 || (w.piece == 0 && w.write.error() != kxr::kDeviceLostText))
                     offerWriteBack(uiText(w.write.error()));
                 else
                     TFormMSG::notice(this, uiText(w.write.error()));
-                restoreAfterTransfer(m_btnWrite);
                 return;
             }
             if (!w.apply) {

@@ -16,6 +16,7 @@
 
 #include "core/axes/axis_editor.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/dialogs/uFormRGB.h"
 #include "tool/pages/axes/axis_editor_panel.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/row_menu.h"
@@ -46,6 +47,9 @@ TFormAXS::TFormAXS(QWidget *parent, kxr::ProfileDocument &document)
     , m_doc(document)
 {
     m_binding = new DocumentBinding(m_doc, this);
+    // the mode indications' LED buttons pick colour and LED target together
+    connect(m_binding, &DocumentBinding::colourClicked, this,
+        [this](const QString &name) { TFormRGB::pickModeColour(window(), m_doc, name); });
 
     m_tablePanel = new QWidget(this);
     m_tablePanel->setObjectName("PnlAXS");

@@ -16,6 +16,7 @@
 #include <QToolBox>
 
 #include "core/profile/vocabulary.h"
+#include "tool/dialogs/uFormRGB.h"
 #include "tool/pages/buttons/grip_wizard_panel.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/row_menu.h"
@@ -86,9 +87,9 @@ TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
     body()->addWidget(buildIndicators());
 
     connect(m_binding, &DocumentBinding::edited, this, &TFormBTN::onEdited);
-    connect(m_binding, &DocumentBinding::colourClicked, this, [this](const QString &) {
-        // the colour picker of the LED page sets colour and LED target; until then the tag stays
-        refreshShiftCaptions();
+    connect(m_binding, &DocumentBinding::colourClicked, this, [this](const QString &name) {
+        if (TFormRGB::pickModeColour(window(), m_doc, name))
+            refreshShiftCaptions();
     });
     m_listener = m_doc.addListener([this](const DocumentChange &change) {
         if (const auto *cell = std::get_if<CellChange>(&change); cell && cell->table == TableId::Buttons)
