@@ -255,6 +255,9 @@ private:
     std::string m_lastGoodOwner;
     kxr::LiveStatus m_live;
     std::array<bool, 129> m_knpSeen {};
+    // what each strip knob shows: 1 idle, 2 seen, 3 pressed (0 before the first poll);
+    // restyled only when it changes
+    std::array<std::uint8_t, 128> m_knobShown {};
     ProfileConversions m_conversions;
     TFormSTS *m_progress = nullptr;
     int m_readTag = 0;

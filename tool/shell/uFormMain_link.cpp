@@ -763,13 +763,17 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
     }
 
     for (std::size_t i = 1; i <= 128; ++i) {
-        QLabel *k = m_stripKnobs[i - 1];
-        if (s.pressed[i]) {
+        if (s.pressed[i])
             m_knpSeen[i] = true;
+        const std::uint8_t state = s.pressed[i] ? 3 : m_knpSeen[i] ? 2 : 1;
+        if (state == m_knobShown[i - 1])
+            continue;
+        m_knobShown[i - 1] = state;
+        QLabel *k = m_stripKnobs[i - 1];
+        if (state == 3)
             paint(k, QColor(200, 30, 30), Qt::white, kKnobStyle);
-        } else {
-            paint(k, m_knpSeen[i] ? kSeen : kIdle, QColor(170, 170, 170), kKnobStyle);
-        }
+        else
+            paint(k, state == 2 ? kSeen : kIdle, QColor(170, 170, 170), kKnobStyle);
     }
     FormBTN->showPressedButtons(std::span<const bool>(s.pressed).subspan(1));
     FormBTN->showShiftState(s.shift);

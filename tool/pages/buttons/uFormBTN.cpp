@@ -480,6 +480,7 @@ void TFormBTN::BtnResetStatBtnsClick()
     m_indicators.reset();
     for (QLabel *k : m_knobs)
         k->setStyleSheet(styleOf(kIndicatorIdle) + "border: 1px solid #3a3a3a;");
+    m_shownIndicators.fill(IndicatorState::Idle);
 }
 
 void TFormBTN::BtnResetLogicClick()
@@ -605,9 +606,13 @@ void TFormBTN::showPressedButtons(std::span<const bool> pressed)
 {
     m_indicators.update(pressed);
     // a style sheet repolishes its widget: set one only when an indicator changes colour
-    for (std::size_t i = 0; i < m_knobs.size(); ++i)
-        setStyleIfChanged(
-            m_knobs[i], styleOf(indicatorColour(m_indicators.state(i + 1))) + "border: 1px solid #3a3a3a;");
+    for (std::size_t i = 0; i < m_knobs.size(); ++i) {
+        const IndicatorState state = m_indicators.state(i + 1);
+        if (state == m_shownIndicators[i])
+            continue;
+        m_shownIndicators[i] = state;
+        m_knobs[i]->setStyleSheet(styleOf(indicatorColour(state)) + "border: 1px solid #3a3a3a;");
+    }
     const auto active = activeRows(m_check.numbers, pressed);
     const auto before = btn_act;
     btn_act = active;

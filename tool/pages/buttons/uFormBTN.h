@@ -93,6 +93,7 @@ private:
     kxr::ProfileDocument::ListenerId m_listener = 0;
     kxr::ButtonsCheck m_check;
     kxr::ButtonIndicators m_indicators;
+    std::array<kxr::IndicatorState, 128> m_shownIndicators {}; // what the knobs show now
     std::array<bool, kxr::buttons::kRows> btn_act {};
     std::size_t btn_active_row = 0;
     int btn_active_col = 0;
