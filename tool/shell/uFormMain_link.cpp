@@ -131,6 +131,7 @@ void TFormMain::wireProfilePage()
         dropConnections();
         check_joy = true;
     };
+    host.optionsWithPcb = [this] { return bin_profile_with_options_pcb; };
     FormHELP->setHost(std::move(host));
 }
 

@@ -159,6 +159,10 @@ QWidget *TFormHELP::buildWizard()
     create->setToolTip(tr("The preset profiles are not available yet."));
     auto *set = named(new QPushButton(tr("SET"), group), "BtnProfileSet");
     set->hide();
+    connect(set, &QPushButton::clicked, this, [this] {
+        BtnProfileMakeClick();
+        BtnProfileSetClick();
+    });
     grid->addWidget(create, 6, 0, 1, 3);
     grid->addWidget(set, 6, 3);
     return group;
@@ -397,6 +401,25 @@ void TFormHELP::BtnProfileMakeClick()
         const auto block = options->optionsBlock();
         std::copy(block.begin(), block.end(), m_host.record().optionsBlock().begin());
     }
+}
+
+void TFormHELP::BtnProfileSetClick()
+{
+    if (!m_host.record || !deviceLink())
+        return;
+    // the staged block, as BtnProfileMakeClick left it
+    const auto block = m_host.record().optionsBlock();
+    const ProfileOptions options = ProfileOptions::fromDeviceBytes(
+        block.subspan<ProfileOptions::kFirstOptionsBlockByte, device::kProfileOptionsSize>());
+    const bool withPcb = m_host.optionsWithPcb && m_host.optionsWithPcb();
+    const bool started = deviceLink()->transaction<Status>(
+        [options, withPcb](ControllerSession &session) { return session.writeOptions(options, withPcb); },
+        [this](Status written) {
+            if (!written)
+                notice(tr("Error ") + uiText(written.error()));
+        });
+    if (!started)
+        Trace::tool("BtnProfileSetClick: no controller to write to");
 }
 
 void TFormHELP::PflReset()

@@ -33,6 +33,7 @@ struct ProfilePageHost {
     std::function<void()> writeToDevice; // btnWrite_MKClick
     std::function<void()> buttonNamesChanged; // split and friends rename the logical buttons
     std::function<void()> pcbWritten; // the controller restarts: forget it
+    std::function<bool()> optionsWithPcb; // bin_profile_with_options_pcb
 };
 
 // The PROFILE page: profile files, the wizard's selection, and the identity the controller
@@ -71,6 +72,7 @@ public slots:
     void btnRead_PCClick();
     void BtnResetProfileClick();
     void BtnProfileMakeClick();
+    void BtnProfileSetClick();
     void BtnSetPCBClick();
     void PflReset();
     void presetChanged(kxr::SelectControl selector);

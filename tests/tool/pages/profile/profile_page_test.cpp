@@ -87,6 +87,22 @@ TEST_F(ProfileOptionsWrite, GoBeforeTheImageOnlyWhenAnImportAskedForThem)
     }
 }
 
+TEST_F(ProfileOptionsWrite, SetWritesTheStagedBytesThroughTheLink)
+{
+    TFormMain &w = connectTo();
+    chooseProfile(w);
+    w.bin_profile_with_options_pcb = false;
+    w.FormHELP->BtnProfileMakeClick();
+    w.FormHELP->BtnProfileSetClick();
+    ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+    const auto after = optionBytes();
+    EXPECT_EQ(after[0], 3);
+    EXPECT_EQ(after[1], 2 | (1 << 4));
+    EXPECT_EQ(after[2], 19);
+    EXPECT_EQ(after[4], 13);
+    EXPECT_TRUE(w.joystickConnected()) << "option bytes alone need no restart";
+}
+
 // ---- profile files from the window
 
 class ProfileFiles : public testing::Test, public test::MainWindowFixture {
