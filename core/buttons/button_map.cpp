@@ -185,6 +185,17 @@ bool GUI_CHECKOUT(const ProfileDocument &doc, std::string &message)
             + doc.cell(TableId::Buttons, firstFree, buttons::kLogic) + ").";
         return false;
     }
+    // the image keeps a chain's data line as one bit of lines 1..7: port 8 would be stored as
+    // no port at all and the chain's buttons would silently vanish from the controller
+    for (int n = 1; n <= 4; ++n) {
+        const bool chained = doc.selected(selectControl(numberedName("sr_", n, 2, "_typ"))) > 0;
+        if (chained && doc.digit(digitControl(numberedName("sr_", n, 2, "_dat"))) == kUnstorableChainPort) {
+            message = "ERROR, Chain " + std::to_string(n)
+                + " is on data port 8, which the controller cannot use. "
+                  "Choose a port from 1 to 7.";
+            return false;
+        }
+    }
     return true;
 }
 

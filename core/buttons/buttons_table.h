@@ -56,8 +56,12 @@ struct ButtonMap {
 // "Axis to Button" column of the axes table, and runs GUI_CHECKOUT.
 ButtonMap calcButtons(ProfileDocument &doc);
 
-// The profile check: the rows up to the last assigned one must all be assigned. On failure the
-// message names the first hole by its label.
+// A chain data port files may hold but the image cannot: its one-hot byte has lines 1..7 only.
+inline constexpr int kUnstorableChainPort = 8;
+
+// The profile check: the rows up to the last assigned one must all be assigned, and no chain may
+// sit on a port the image cannot hold. On failure the message names the first hole by its label,
+// or the chain by its number.
 bool GUI_CHECKOUT(const ProfileDocument &doc, std::string &message);
 
 // What a table check leaves behind for the page.

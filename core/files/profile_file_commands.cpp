@@ -1,6 +1,7 @@
 #include "core/files/profile_file_commands.h"
 
 #include "core/files/file_io.h"
+#include "core/files/preset_selection.h"
 #include "core/files/profile_files.h"
 #include "core/profile/vocabulary.h"
 #include "platform/paths.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr std::string_view kNoPcb = "---";
 constexpr int kHidDebugLines = 1000;
-
-std::uint8_t keyIndex(const ProfileDocument &doc, std::string_view selector, const Vocabulary &keys)
-{
-    return static_cast<std::uint8_t>(keys.indexOf(doc.selectedText(selectControl(selector))));
-}
 
 // The options block the page builds, or the record's own when it cannot be built.
 void stageOptions(ProfileDocument &doc, ConfigRecord &record, bool deviceConnected,
@@ -66,9 +62,9 @@ Result<ProfileOptions> makeProfileOptions(ProfileDocument &doc, bool deviceConne
 
     ProfileOptions o;
     o.pcb = static_cast<std::uint8_t>(vocab::kPcbs.indexOf(doc.selectedText(pcbNew)));
-    o.base = keyIndex(doc, "pfl_base", vocab::kBaseKeys);
-    o.grip = keyIndex(doc, "pfl_grip", vocab::kGripKeys);
-    o.panel = keyIndex(doc, "pfl_panel", vocab::kPanelKeys);
+    o.base = presetCode(doc, PresetSelector::Base);
+    o.grip = presetCode(doc, PresetSelector::Grip);
+    o.panel = presetCode(doc, PresetSelector::Panel);
     unsigned flags = 0;
     flags
         = ProfileOptions::kSide.put(flags, static_cast<unsigned>(std::max(0, doc.selected(selectControl("dev_side")))));

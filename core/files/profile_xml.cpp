@@ -1,6 +1,7 @@
 #include "core/files/profile_xml.h"
 
 #include "core/files/file_io.h"
+#include "core/files/preset_selection.h"
 #include "core/profile/table_marks.h"
 #include "platform/paths.h"
 
@@ -22,6 +23,7 @@ constexpr std::string_view kRoot = "KELDAR";
 constexpr std::string_view kButtonsPanelGroup = "GroupBox_ButtonsModification";
 constexpr std::string_view kWizardGroup = "GroupBox_ProfileWizard";
 constexpr std::string_view kAxisButtonGroup = "GroupBox_AxisToButton";
+const std::array<std::string_view, 3> kPresetSelectors { "pfl_base", "pfl_grip", "pfl_panel" };
 // the grids never had more than 101 columns; a file's further captions are not read
 constexpr std::size_t kMaxCaptions = 101;
 
@@ -90,7 +92,10 @@ void writeGroup(pugi::xml_node section, const ProfileDocument &doc, const GroupS
         pugi::xml_node control = element.append_child(spec.name.c_str());
         control.append_attribute("Name").set_value(spec.name.c_str());
         control.append_attribute("Type").set_value(std::string(kindName(spec.kind)).c_str());
-        control.append_attribute("Data").set_value(doc.data(c).c_str());
+        const bool preset
+            = std::find(kPresetSelectors.begin(), kPresetSelectors.end(), spec.name) != kPresetSelectors.end();
+        const std::string data = preset ? presetText(doc, presetSelectorOf(spec.name)) : doc.data(c);
+        control.append_attribute("Data").set_value(data.c_str());
         if (spec.kind == ControlKind::Color)
             control.append_attribute("Tag").set_value(doc.tagData(c).c_str());
     }
@@ -130,8 +135,6 @@ pugi::xml_node findSection(pugi::xml_node root, Section section)
 {
     return root.child(std::string(sectionName(section)).c_str());
 }
-
-const std::array<std::string_view, 3> kPresetSelectors { "pfl_base", "pfl_grip", "pfl_panel" };
 
 // Every control is one of the five kinds, so the value always finds its place; the report only
 // fills if a page ever lets a file name something else.
@@ -391,7 +394,7 @@ Result<XmlImportReport> importProfileXml(ProfileDocument &doc, std::string_view 
         if (!run.pending[i])
             continue;
         const SelectControl selector = selectControl(kPresetSelectors[i]);
-        doc.selectText(selector, *run.pending[i]);
+        choosePresetText(doc, presetSelectorOf(kPresetSelectors[i]), *run.pending[i]);
         if (hooks.presetChanged)
             hooks.presetChanged(doc, selector);
     }

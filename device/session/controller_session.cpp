@@ -1,5 +1,6 @@
 #include "device/session/controller_session.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/trace.h"
@@ -129,6 +130,54 @@ Status ControllerSession::apply()
         return deviceLost();
     const Running running(*this, SessionState::Applying);
     return applyConfiguration(*m_transport);
+}
+
+Status ControllerSession::writeOptions(const ProfileOptions &options, bool withPcb)
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    struct Byte {
+        std::size_t address;
+        std::uint8_t value;
+    };
+    const Byte bytes[] { { device::kProfileOptionsBegin + ProfileOptions::kPcbByte, options.pcb },
+        { device::kProfileOptionsBegin + ProfileOptions::kBaseByte, options.base },
+        { device::kProfileOptionsBegin + ProfileOptions::kGripByte, options.grip },
+        { device::kProfileOptionsBegin + ProfileOptions::kFlagsByte, options.flags },
+        { device::kProfileOptionsBegin + ProfileOptions::kPanelByte, options.panel } };
+    Status first;
+    for (const Byte &b : bytes) {
+        if (!withPcb && b.address == device::kProfileOptionsBegin + ProfileOptions::kPcbByte)
+            continue;
+        Trace::write("KXR_JOY_SETUP : KXR_OPTIONS_SET(). ADR " + std::to_string(b.address));
+        const std::uint8_t one[] { b.value };
+        if (Status st = m_transport->writeMemory(static_cast<std::uint16_t>(b.address), one); !st && first)
+            first = std::move(st);
+    }
+    return !first && m_lost ? deviceLost() : first;
+}
+
+Status ControllerSession::writePcb(std::uint8_t pcb)
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    Status first;
+    {
+        const Running running(*this, SessionState::Writing);
+        m_clock.sleep(Clock::Duration(250));
+        const std::uint8_t one[] { pcb };
+        // each step is tried even after a failure: the restart must come whatever happened
+        for (Status st : { m_transport->send(request::joystickStop()),
+                 m_transport->writeMemory(
+                     static_cast<std::uint16_t>(device::kProfileOptionsBegin + ProfileOptions::kPcbByte), one),
+                 m_transport->send(request::restart()) }) {
+            if (!st && first)
+                first = std::move(st);
+        }
+    }
+    drop();
+    return first;
 }
 
 Status ControllerSession::memoryTest(const TransferObserver &observer)

@@ -77,6 +77,12 @@ public:
     // the first), so the caller knows whether the controller was touched
     Status write(const ConfigRecord &record, const TransferObserver &observer, int &written);
     Status apply();
+    // the profile page's SET: one single-byte write per option byte, in the order 1022 (only
+    // `withPcb`), 1020, 1018, 1017, 1016. A failed byte does not stop the others; the first
+    // failure is returned.
+    Status writeOptions(const ProfileOptions &options, bool withPcb);
+    // Set PCB: joystick stop, the PCB byte at 1022, restart; the device is dropped afterwards
+    Status writePcb(std::uint8_t pcb);
     // pause, joystick stop, the four patterns; the memory holds 0xFF afterwards
     Status memoryTest(const TransferObserver &observer);
     // pause, wait (250 ms steps, at most 10) until a status has been seen, then command 10;

@@ -4,6 +4,7 @@
 #include "core/files/profile_files.h"
 #include "core/files/profile_xml.h"
 #include "core/image/colour_code.h"
+#include "core/profile/vocabulary.h"
 
 #include "tests/fixtures/temp_dir.h"
 
@@ -313,3 +314,29 @@ TEST_F(KxrProfile, HelpForEveryCommand)
 }
 
 } // namespace
+
+TEST_F(KxrProfile, ConvertKeepsTheOptionBytes)
+{
+    ProfileOptions o;
+    o.panel = 3;
+    o.flags = 2 | (1 << 4) | (1 << 5);
+    o.grip = 19;
+    o.base = 13;
+    o.pcb = 8;
+    ConfigRecord file;
+    const auto block = o.optionsBlock();
+    std::copy(block.begin(), block.end(), file.optionsBlock().begin());
+    ASSERT_TRUE(saveBinRecord(file, path("in.bin")));
+    const std::string in = read("in.bin");
+
+    ASSERT_EQ(run({ "convert", path("in.bin"), path("out.bin") }).status, 0);
+    EXPECT_EQ(read("out.bin").substr(968), in.substr(968));
+
+    // through the exchange file: the profile's own bytes; the PCB stays with the controller
+    ASSERT_EQ(run({ "convert", path("in.bin"), path("mid.xml") }).status, 0);
+    EXPECT_NE(read("mid.xml").find(std::string(vocab::kBaseKeys.text(13))), std::string::npos);
+    ASSERT_EQ(run({ "convert", path("mid.xml"), path("back.bin") }).status, 0);
+    const std::string back = read("back.bin");
+    for (std::size_t offset : { 977u, 978u, 979u, 981u })
+        EXPECT_EQ(back[offset], in[offset]) << offset;
+}

@@ -211,7 +211,7 @@ void TFormMain::FormCreate()
         std::function<PageWindow *()> make;
     };
     const PageStep pageSteps[] = {
-        { "Forms02", 10, [this] { return FormHELP = new TFormHELP(m_workspace); } },
+        { "Forms02", 10, [this] { return FormHELP = new TFormHELP(m_workspace, *m_document); } },
         { "Forms03", 15,
             [this] {
                 FormLITE = new TFormLITE(m_workspace, *m_document);
@@ -320,6 +320,7 @@ void TFormMain::FormCreate()
 
     step("Object2", 60);
     useStandardConversions();
+    wireProfilePage();
     step("ResetForms", 65);
     step("DebugString", 70);
     step("FormOff", 75);

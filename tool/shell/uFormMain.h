@@ -96,6 +96,7 @@ public:
     int hwd_report_profile_panel = 0;
     bool bin_profile_with_options = false;
     bool bin_profile_with_options_pcb = false;
+    QString connect_prf; // a profile file for an unattended import or export; no dialogs while set
     quint16 keyboard_key = 0;
     quint16 connect_vid = 0;
     quint16 connect_pid = 0;
@@ -216,6 +217,7 @@ private:
     // device handling (uFormMain_link.cpp)
     void watchHotPlug();
     void useStandardConversions();
+    void wireProfilePage();
     void connectRunMode(const kxr::DeviceRow &row);
     void connectBootloader(const kxr::DeviceRow &row);
     void dropConnections();

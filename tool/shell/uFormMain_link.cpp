@@ -17,6 +17,7 @@
 #include "core/axes/axes_conversion.h"
 #include "core/buttons/buttons_table.h"
 #include "core/files/intel_hex.h"
+#include "core/files/profile_file_commands.h"
 #include "core/files/profile_files.h"
 #include "core/profile/profile_conversion.h"
 #include "device/protocol/config_transfer.h"
@@ -81,6 +82,7 @@ void TFormMain::useStandardConversions()
         const auto check = kxr::CNF_TO_GUI(record, doc);
         FormOUT->BtnLedNamesClick();
         FormBTN->profileLoaded(check);
+        FormHELP->CHECK_GUI_HELP();
         profileShown();
     };
     m_conversions.documentToRecord
@@ -89,6 +91,48 @@ void TFormMain::useStandardConversions()
         std::string message;
         return kxr::GUI_CHECKOUT(doc, message) ? std::string() : message;
     };
+}
+
+void TFormMain::wireProfilePage()
+{
+    ProfilePageHost host;
+    host.record = [this]() -> kxr::ConfigRecord & { return m_record; };
+    host.joystickConnected = [this] { return m_devJoy; };
+    host.deviceUptime = [this] { return device_uptime; };
+    host.factoryMode = [this] { return factory_mode; };
+    host.debugDump = [this] { return viewState().debug; };
+    host.presetPath = [this] { return connect_prf; };
+    host.configFile = [this] { return QString::fromStdString(m_settings.configFile); };
+    host.setConfigFile = [this](const QString &file) { m_settings.configFile = file.toStdString(); };
+    host.markFromFile = [this] { config_loaded = true; };
+    host.resetProfile = [](kxr::ProfileDocument &doc) {
+        // the PCB lists describe the controller, not the profile: a reset keeps them
+        const kxr::SelectControl pcb = kxr::selectControl("dev_pcb");
+        const kxr::SelectControl pcbNew = kxr::selectControl("dev_pcb_new");
+        const int main = doc.selected(pcb);
+        const int chosen = doc.selected(pcbNew);
+        kxr::resetProfile(doc);
+        doc.select(pcb, main);
+        doc.select(pcbNew, chosen);
+    };
+    host.profileImported = [this](const kxr::ButtonsCheck &check) {
+        FormOUT->BtnLedNamesClick();
+        FormBTN->profileLoaded(check);
+        profileShown();
+        connect_default_set = false;
+        BtnGUIClick();
+        bin_profile_with_options = true;
+        bin_profile_with_options_pcb = false;
+    };
+    host.writeToDevice = [this] { btnWrite_MKClick(); };
+    host.buttonNamesChanged = [this] { FormBTN->BtnSetLogicBtnNamesClick(); };
+    host.pcbWritten = [this] {
+        // the controller restarts; discovery finds it again
+        dropConnections();
+        check_joy = true;
+    };
+    host.optionsWithPcb = [this] { return bin_profile_with_options_pcb; };
+    FormHELP->setHost(std::move(host));
 }
 
 void TFormMain::watchHotPlug()
@@ -335,9 +379,14 @@ void TFormMain::applyProfileOptions(const std::array<std::uint8_t, kxr::device::
     hwd_report_profile_grip = options.grip;
     hwd_report_profile_panel = options.panel;
     kxr::BinImportSteps steps;
-    // the side buttons' own action comes with the profile page; until then the side is shown as read
-    steps.sideChosen = [](kxr::ProfileDocument &doc, int side) { doc.select(kxr::selectControl("dev_side"), side); };
+    steps.resetPresets = [this](kxr::ProfileDocument &) { FormHELP->PflReset(); };
+    steps.presetChanged = [this](kxr::ProfileDocument &, kxr::SelectControl c) { FormHELP->presetChanged(c); };
+    steps.sideChosen = [this](kxr::ProfileDocument &, int side) { FormHELP->chooseSide(kxr::identity::Side(side)); };
+    steps.checkHelp = [this](kxr::ProfileDocument &) { FormHELP->CHECK_GUI_HELP(); };
+    // the side buttons add the side to the product id: take the present one off first
+    FormHELP->chooseSide(kxr::identity::Side::None);
     kxr::applyProfileOptions(*m_document, options, steps, false);
+    FormHELP->PflReset(); // the codes were stored after the lists were reset
 }
 
 void TFormMain::unplugJoystick()
@@ -561,6 +610,19 @@ void TFormMain::btnWrite_MKClick()
             return;
         }
     }
+    // an imported profile brings its option bytes along (the page's SET before the image)
+    std::optional<kxr::ProfileOptions> options;
+    if (bin_profile_with_options) {
+        if (const auto made = kxr::makeProfileOptions(*m_document, m_devJoy); made) {
+            const auto block = made->optionsBlock();
+            std::copy(block.begin(), block.end(), m_record.optionsBlock().begin());
+        } else {
+            TFormMSG::notice(this, uiText(made.error())); // the staged block stays
+        }
+        options = kxr::ProfileOptions::fromDeviceBytes(
+            m_record.optionsBlock()
+                .subspan<kxr::ProfileOptions::kFirstOptionsBlockByte, kxr::device::kProfileOptionsSize>());
+    }
     m_btnWrite->setEnabled(false);
     beginTransaction();
     // the document stays here: the worker gets the record made from it
@@ -568,13 +630,17 @@ void TFormMain::btnWrite_MKClick()
         m_conversions.documentToRecord(*m_document, m_record);
 
     struct Written {
+        kxr::Status options;
         kxr::Status write;
         int piece = -1;
         kxr::Status apply;
     };
     m_worker->run<Written>(
-        [session = m_session.get(), record = m_record, observer = progressObserver(true, false)] {
+        [session = m_session.get(), record = m_record, options, withPcb = bin_profile_with_options_pcb,
+            observer = progressObserver(true, false)] {
             Written w;
+            if (options)
+                w.options = session->writeOptions(*options, withPcb);
             w.write = session->write(record, observer, w.piece);
             // backups of the profile come with the exchange files
             if (w.write)
@@ -597,6 +663,8 @@ void TFormMain::btnWrite_MKClick()
                 restoreAfterTransfer(m_btnWrite);
                 return;
             }
+            if (!w.options)
+                TFormMSG::notice(this, uiText(w.options.error()));
             // what the controller holds now, sealed as it seals it
             m_lastGood = m_record;
             m_lastGood->seal();

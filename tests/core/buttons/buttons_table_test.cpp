@@ -383,3 +383,42 @@ TEST(ButtonIndicatorsModel, PressedReleasedReset)
 }
 
 } // namespace
+
+TEST(Checkout, ChainsOnAPortTheImageCannotHold)
+{
+    struct Case {
+        const char *name;
+        int chain;
+        int type;
+        int port;
+        bool passes;
+    };
+    const std::vector<Case> cases {
+        { "chain 1 on port 8", 1, 2, 8, false },
+        { "chain 4 on port 8", 4, 1, 8, false },
+        { "chain 3 on port 7", 3, 2, 7, true },
+        { "no chain, port 8 left behind", 2, 0, 8, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileDocument doc;
+        const std::string n = std::to_string(c.chain);
+        doc.select(selectControl("sr_0" + n + "_typ"), c.type);
+        doc.setDigit(digitControl("sr_0" + n + "_dat"), c.port);
+        std::string message;
+        EXPECT_EQ(GUI_CHECKOUT(doc, message), c.passes);
+        if (!c.passes) {
+            EXPECT_NE(message.find("Chain " + n + " "), std::string::npos) << message;
+            EXPECT_NE(message.find("port 8"), std::string::npos) << message;
+        }
+    }
+
+    // holes are named first: they are the older and the commoner fault
+    ProfileDocument doc;
+    bindRow(doc, 2, 2);
+    doc.select(selectControl("sr_01_typ"), 2);
+    doc.setDigit(digitControl("sr_01_dat"), 8);
+    std::string message;
+    EXPECT_FALSE(GUI_CHECKOUT(doc, message));
+    EXPECT_EQ(message, "ERROR, Assigment holes inside logical buttons table (Button 1).");
+}

@@ -5,6 +5,7 @@
 #include "core/axes/axes_table.h"
 #include "core/files/file_io.h"
 #include "core/files/intel_hex.h"
+#include "core/files/preset_selection.h"
 #include "core/files/profile_files.h"
 #include "core/profile/vocabulary.h"
 
@@ -385,4 +386,106 @@ TEST(ResetProfile, LeavesWhatALoadOfItsOwnImageLeaves)
     EXPECT_TRUE(doc == once);
     kxr::resetProfile(doc);
     EXPECT_TRUE(doc == once);
+}
+
+// ---- the option bytes through a conversion, before the wizard has filled its lists
+
+namespace {
+
+std::vector<ProfileOptions> optionChoices()
+{
+    std::vector<ProfileOptions> out;
+    const auto with = [](auto set) {
+        ProfileOptions o;
+        o.pcb = 9;
+        o.base = 1;
+        o.grip = 2;
+        set(o);
+        return o;
+    };
+    for (std::uint8_t pcb = 0; pcb < vocab::kPcbs.size(); ++pcb)
+        out.push_back(with([&](ProfileOptions &o) { o.pcb = pcb; }));
+    for (std::uint8_t base = 0; base < vocab::kBaseKeys.size(); ++base)
+        out.push_back(with([&](ProfileOptions &o) { o.base = base; }));
+    for (std::uint8_t grip = 0; grip < vocab::kGripKeys.size(); ++grip)
+        out.push_back(with([&](ProfileOptions &o) { o.grip = grip; }));
+    for (std::uint8_t panel = 0; panel < vocab::kPanelKeys.size(); ++panel)
+        out.push_back(with([&](ProfileOptions &o) { o.panel = panel; }));
+    for (unsigned side = 0; side <= 2; ++side) {
+        for (unsigned mode = 0; mode <= 1; ++mode) {
+            for (unsigned bits = 0; bits < 4; ++bits) {
+                unsigned flags = ProfileOptions::kSide.put(0, side);
+                flags = ProfileOptions::kDeviceMode.put(flags, mode);
+                flags = ProfileOptions::kNoTwist.put(flags, bits & 1);
+                flags = ProfileOptions::kSplit.put(flags, bits >> 1);
+                out.push_back(with([&](ProfileOptions &o) { o.flags = static_cast<std::uint8_t>(flags); }));
+            }
+        }
+    }
+    return out;
+}
+
+std::string describe(const ProfileOptions &o)
+{
+    return "pcb " + std::to_string(o.pcb) + " base " + std::to_string(o.base) + " grip " + std::to_string(o.grip)
+        + " panel " + std::to_string(o.panel) + " flags " + std::to_string(o.flags);
+}
+
+} // namespace
+
+TEST(OptionBytes, SurviveBinToBinAndBinToXmlToBinWithTheListsUnfilled)
+{
+    test::TempDir dir;
+    for (const ProfileOptions &o : optionChoices()) {
+        SCOPED_TRACE(describe(o));
+        ConfigRecord file;
+        const auto block = o.optionsBlock();
+        std::copy(block.begin(), block.end(), file.optionsBlock().begin());
+        ASSERT_TRUE(saveBinRecord(file, dir / "in.bin"));
+        const std::string in = readWholeFile(dir / "in.bin").value();
+
+        ProfileDocument doc;
+        ConfigRecord record;
+        ASSERT_TRUE(importProfile(doc, record, dir / "in.bin"));
+        ASSERT_TRUE(exportProfile(doc, record, dir / "out.bin"));
+        EXPECT_EQ(readWholeFile(dir / "out.bin").value().substr(968), in.substr(968));
+
+        // the exchange file keeps the profile's own bytes; the PCB belongs to the controller
+        ASSERT_TRUE(exportProfile(doc, record, dir / "mid.xml"));
+        ProfileDocument again;
+        ConfigRecord againRecord;
+        ASSERT_TRUE(importProfile(again, againRecord, dir / "mid.xml"));
+        ASSERT_TRUE(exportProfile(again, againRecord, dir / "back.bin"));
+        const std::string back = readWholeFile(dir / "back.bin").value();
+        for (std::size_t offset : { 977u, 978u, 979u, 981u })
+            EXPECT_EQ(back[offset], in[offset]) << offset;
+    }
+}
+
+TEST(OptionBytes, TheListsDecideOnceTheyOfferTheStoredKey)
+{
+    ProfileDocument doc;
+    doc.setDigit(digitControl("hwd_report_profile_base"), 3);
+    EXPECT_EQ(presetCode(doc, PresetSelector::Base), 3) << "the prompt alone cannot show it";
+    EXPECT_EQ(presetText(doc, PresetSelector::Base), vocab::kBaseKeys.text(3));
+
+    // a filled list showing its prompt is the user's "no base"
+    everyKeyOffered().resetPresets(doc);
+    doc.select(selectControl("pfl_base"), 0);
+    EXPECT_EQ(presetCode(doc, PresetSelector::Base), 0);
+    doc.selectText(selectControl("pfl_base"), vocab::kBaseKeys.text(5));
+    EXPECT_EQ(presetCode(doc, PresetSelector::Base), 5);
+
+    // a stored code outside the table, as an erased byte gives, means nothing chosen
+    ProfileDocument erased;
+    erased.setDigit(digitControl("hwd_report_profile_grip"), 255);
+    EXPECT_EQ(presetCode(erased, PresetSelector::Grip), 0);
+
+    // a file's key is remembered even where the list cannot show it
+    ProfileDocument fromFile;
+    choosePresetText(fromFile, PresetSelector::Panel, vocab::kPanelKeys.text(2));
+    EXPECT_EQ(fromFile.digit(digitControl("hwd_report_profile_panel")), 2);
+    EXPECT_EQ(presetCode(fromFile, PresetSelector::Panel), 2);
+    choosePresetText(fromFile, PresetSelector::Panel, "-NO PANEL-");
+    EXPECT_EQ(presetCode(fromFile, PresetSelector::Panel), 0);
 }

@@ -117,9 +117,9 @@ TEST_F(MainWindowTest, LiteProAndDebugFollowTheViewRules)
 TEST_F(MainWindowTest, RuleTableGovernsControlsByNameAndSkipsMissingOnes)
 {
     TFormMain &w = open();
-    // a control that a page's own work adds later is governed without touching the rules
-    auto *pcb = new QWidget(w.FormHELP);
-    pcb->setObjectName("PnlSetPCB");
+    // the profile page's own PCB panel, governed by name like any other
+    auto *pcb = w.FormHELP->findChild<QWidget *>("PnlSetPCB");
+    ASSERT_NE(pcb, nullptr);
     auto *reset = w.FormAXS->findChild<QWidget *>("BtnResetAxes");
     ASSERT_NE(reset, nullptr);
     w.BtnGUIClick();

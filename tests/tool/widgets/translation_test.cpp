@@ -154,7 +154,7 @@ TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
         { "leds", [&] { return std::make_unique<TFormOUT>(nullptr, doc); } },
         { "colour picker", [] { return std::make_unique<TFormRGB>(nullptr, kxr::vocab::ledTargets({})); } },
         { "lite", [&] { return std::make_unique<TFormLITE>(nullptr, doc); } },
-        { "profile", [] { return std::make_unique<TFormHELP>(nullptr); } },
+        { "profile", [&] { return std::make_unique<TFormHELP>(nullptr, doc); } },
         { "message", [] { return std::make_unique<TFormMSG>(TFormMSG::Kind::Question, QString()); } },
     };
     for (const auto &[what, make] : windows) {

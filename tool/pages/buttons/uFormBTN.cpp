@@ -446,6 +446,16 @@ void TFormBTN::onEdited(const QString &control)
     } else if (control.startsWith("hw_") || control.endsWith("_typ") || control.startsWith("tgl_a_")
         || control.startsWith("tgl_b_")) {
         showMap(calcButtons(m_doc));
+    } else if (control.startsWith("sr_") && control.endsWith("_dat")) {
+        // the map's check names a chain on a port the controller cannot take
+        showMap(calcButtons(m_doc));
+    }
+    for (int n = 1; n <= 4; ++n) {
+        if (auto *port = findChild<QSpinBox *>(name("sr_", n, 2, "_dat"))) {
+            const bool unusable = m_doc.digit(digitControl(numberedName("sr_", n, 2, "_dat"))) == kUnstorableChainPort;
+            port->setStyleSheet(unusable ? "QSpinBox { background: #c82828; color: white; }" : QString());
+            port->setToolTip(unusable ? tr("Port 8 cannot be stored in the device: choose 1 to 7.") : QString());
+        }
     }
     if (auto *pov2 = findChild<QComboBox *>("pov_2"))
         pov2->setEnabled(pov2Enabled(m_doc));

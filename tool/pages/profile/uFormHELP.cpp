@@ -1,7 +1,538 @@
 #include "tool/pages/profile/uFormHELP.h"
 
-TFormHELP::TFormHELP(QWidget *parent)
-    : PageWindow("FormHELP", tr("PROFILE"), parent)
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
+#include "core/files/preset_selection.h"
+#include "core/files/profile_file_commands.h"
+#include "core/profile/profile_conversion.h"
+#include "core/profile/vocabulary.h"
+#include "device/session/controller_session.h"
+#include "platform/trace.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/session/device_link.h"
+#include "tool/widgets/document_binding.h"
+#include "tool/widgets/ui_text.h"
+
+using namespace kxr;
+using kxr::identity::Side;
+
+namespace {
+
+// the side and mode buttons' colour (12152342) and the chosen one's
+constexpr const char *kButtonStyle = "QPushButton { background: #166eb9; color: white; }";
+constexpr const char *kChosenStyle = "QPushButton { background: #c82828; color: white; }";
+
+template <class W> W *named(W *w, const QString &objectName)
 {
-    body()->addStretch();
+    w->setObjectName(objectName);
+    return w;
+}
+
+// Refuses a text with a character the field never took; a paste goes through the same door.
+class KeyFilter : public QValidator {
+public:
+    KeyFilter(bool (*accepted)(char32_t), QObject *parent)
+        : QValidator(parent)
+        , m_accepted(accepted)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        for (const char32_t c : input.toUcs4())
+            if (!m_accepted(c))
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool (*m_accepted)(char32_t);
+};
+
+Side sideOf(const ProfileDocument &doc)
+{
+    const int side = doc.selected(selectControl("dev_side"));
+    return side == 1 ? Side::Left : side == 2 ? Side::Right : Side::None;
+}
+
+} // namespace
+
+TFormHELP::TFormHELP(QWidget *parent, ProfileDocument &doc)
+    : PageWindow("FormHELP", tr("PROFILE"), parent)
+    , m_doc(doc)
+    , m_binding(new DocumentBinding(doc, this))
+{
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(8);
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildFiles());
+    left->addWidget(buildWizard());
+    left->addStretch();
+    columns->addLayout(left, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildUsb());
+    right->addWidget(buildSessionGroups());
+    right->addWidget(buildPcb());
+    right->addStretch();
+    columns->addLayout(right, 1);
+    body()->addLayout(columns, 1);
+    CHECK_GUI_HELP();
+}
+
+TFormHELP::~TFormHELP() = default;
+
+QWidget *TFormHELP::buildFiles()
+{
+    auto *box = new QWidget(this);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *read = named(new QPushButton(tr("IMPORT PROFILE FROM FILE"), box), "btnRead_PC");
+    auto *write = named(new QPushButton(tr("EXPORT PROFILE TO FILE"), box), "btnWrite_PC");
+    auto *reset = named(new QPushButton(tr("RESET PROFILE"), box), "BtnResetProfile");
+    for (QPushButton *b : { read, write, reset }) {
+        b->setMinimumHeight(34);
+        row->addWidget(b);
+    }
+    connect(read, &QPushButton::clicked, this, &TFormHELP::btnRead_PCClick);
+    connect(write, &QPushButton::clicked, this, &TFormHELP::btnWrite_PCClick);
+    connect(reset, &QPushButton::clicked, this, &TFormHELP::BtnResetProfileClick);
+    return box;
+}
+
+QWidget *TFormHELP::buildWizard()
+{
+    auto *group = named(new QGroupBox(tr("Profile wizard"), this), "GroupBox_ProfileWizard");
+    auto *grid = new QGridLayout(group);
+    const std::array<QString, 3> captions { tr("Base"), tr("Grip or modification"), tr("Slave panel") };
+    for (std::size_t i = 0; i < m_presets.size(); ++i) {
+        const QString name = QString::fromStdString(std::string(presetSelectorName(kPresetSelectorsInOrder[i])));
+        grid->addWidget(new QLabel(captions[i], group), static_cast<int>(i), 0);
+        m_presets[i] = m_binding->select(name, group);
+        m_presets[i]->setMinimumWidth(320);
+        const SelectControl selector = selectControl(name.toStdString());
+        m_binding->onEdited(name, [this, selector] { presetChanged(selector); });
+        grid->addWidget(m_presets[i], static_cast<int>(i), 1, 1, 3);
+    }
+
+    // one picture per list; the key tables' pictures come with the wizard
+    auto *pictures = new QHBoxLayout;
+    for (const char *name : { "img_base", "img_grip", "img_panel" }) {
+        auto *img = named(new QLabel(group), name);
+        img->setFixedSize(128, 128);
+        img->setAlignment(Qt::AlignCenter);
+        img->setStyleSheet("QLabel { border: 1px solid #555; color: #888; }");
+        pictures->addWidget(img);
+    }
+    pictures->addStretch();
+    grid->addLayout(pictures, 3, 0, 1, 4);
+
+    grid->addWidget(named(new QLabel(tr("Device side"), group), "Lbl_devside"), 4, 0);
+    auto *side = m_binding->select("dev_side", group);
+    side->setEnabled(false); // set by the two buttons only
+    grid->addWidget(side, 4, 1);
+    m_sideLeft = named(new QPushButton(tr("LEFT"), group), "btn_side_left");
+    m_sideRight = named(new QPushButton(tr("RIGHT"), group), "btn_side_right");
+    connect(m_sideLeft, &QPushButton::clicked, this, &TFormHELP::btn_side_leftClick);
+    connect(m_sideRight, &QPushButton::clicked, this, &TFormHELP::btn_side_rightClick);
+    grid->addWidget(m_sideLeft, 4, 2);
+    grid->addWidget(m_sideRight, 4, 3);
+
+    auto *split = m_binding->bind(named(new QCheckBox(tr("Split by 32 buttons"), group), "dev_split"));
+    auto *notwist = m_binding->bind(named(new QCheckBox(tr("No twist grip (locked twist)"), group), "dev_notwist"));
+    m_binding->onEdited("dev_split", [this] { dev_splitClick(); });
+    grid->addWidget(split, 5, 0, 1, 2);
+    grid->addWidget(notwist, 5, 2, 1, 2);
+
+    auto *create = named(new QPushButton(tr("CREATE PROFILE"), group), "BtnProfileWizard");
+    create->setEnabled(false); // the presets are not in this build yet
+    create->setToolTip(tr("The preset profiles are not available yet."));
+    auto *set = named(new QPushButton(tr("SET"), group), "BtnProfileSet");
+    set->hide();
+    connect(set, &QPushButton::clicked, this, [this] {
+        BtnProfileMakeClick();
+        BtnProfileSetClick();
+    });
+    grid->addWidget(create, 6, 0, 1, 3);
+    grid->addWidget(set, 6, 3);
+    return group;
+}
+
+QWidget *TFormHELP::buildUsb()
+{
+    auto *group = named(new QGroupBox(tr("USB device"), this), "GroupBox_ProfileUSB");
+    auto *grid = new QGridLayout(group);
+    int row = 0;
+    const auto field = [&](const QString &label, const char *name, std::size_t length, bool (*accepted)(char32_t)) {
+        grid->addWidget(new QLabel(label, group), row, 0);
+        auto *edit = m_binding->bind(named(new QLineEdit(group), name));
+        edit->setMaxLength(static_cast<int>(length));
+        edit->setValidator(new KeyFilter(accepted, edit));
+        grid->addWidget(edit, row++, 1, 1, 2);
+        return edit;
+    };
+    field(tr("USB Name"), "dev_name", identity::kNameLength, identity::nameKeyAccepted);
+    field(tr("USB Vendor ID"), "dev_vid", identity::kIdLength, identity::hexKeyAccepted);
+    field(tr("USB Product ID"), "dev_pid", identity::kIdLength, identity::hexKeyAccepted);
+    m_binding->onEdited("dev_name", [this] { dev_nameChange(); });
+    m_binding->onEdited("dev_vid", [this] { dev_nameChange(); });
+    m_binding->onEdited("dev_pid", [this] { dev_nameChange(); });
+
+    grid->addWidget(new QLabel(tr("Boot delay"), group), row, 0);
+    grid->addWidget(m_binding->select("dev_delay", group), row++, 1, 1, 2);
+
+    grid->addWidget(named(new QLabel(tr("Device mode"), group), "Lbl_devmode"), row, 0);
+    auto *mode = m_binding->select("dev_mode", group);
+    mode->setEnabled(false); // set by the two buttons only
+    grid->addWidget(mode, row, 1);
+    auto *modeButtons = new QHBoxLayout;
+    m_modeUsb = named(new QPushButton(tr("USB"), group), "btn_mode_usb");
+    m_modeOut = named(new QPushButton(tr("OUT"), group), "btn_mode_out");
+    connect(m_modeUsb, &QPushButton::clicked, this, &TFormHELP::btn_mode_usbClick);
+    connect(m_modeOut, &QPushButton::clicked, this, &TFormHELP::btn_mode_outClick);
+    modeButtons->addWidget(m_modeUsb);
+    modeButtons->addWidget(m_modeOut);
+    grid->addLayout(modeButtons, row++, 2);
+
+    auto *vcc = m_binding->bind(named(new QCheckBox(tr("Low voltage control"), group), "dev_vcc_control"));
+    auto *suspend
+        = m_binding->bind(named(new QCheckBox(tr("USB Suspend (sleep when no USB)"), group), "dev_usb_suspend"));
+    m_binding->onEdited("dev_vcc_control", [this] { dev_splitClick(); });
+    m_binding->onEdited("dev_usb_suspend", [this] { dev_splitClick(); });
+    grid->addWidget(vcc, row++, 0, 1, 3);
+    grid->addWidget(suspend, row++, 0, 1, 3);
+
+    // this host keeps no game-controller registry: there is nothing to repair
+    auto *oem = named(new QPushButton(tr("Reset Windows Name/Calibration"), group), "btnOEMName");
+    oem->setEnabled(false);
+    oem->setToolTip(tr("This system keeps no game controller name or calibration for the device, so there is "
+                       "nothing to reset. Unplug and plug in the device after its identity changed."));
+    grid->addWidget(oem, row++, 0, 1, 3);
+    return group;
+}
+
+QWidget *TFormHELP::buildSessionGroups()
+{
+    auto *box = new QWidget(this);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto group = [&](const QString &title, const char *name, const QString &label, const char *control) {
+        auto *g = named(new QGroupBox(title, box), name);
+        auto *layout = new QHBoxLayout(g);
+        layout->addWidget(new QLabel(label, g));
+        layout->addWidget(m_binding->digit(control, g));
+        row->addWidget(g);
+    };
+    group(tr("Stop USB reports"), "GroupBox_SleepUSB", tr("Sleep timer"), "sleep_time");
+    group(tr("Zero USB reports (Session reset)"), "GroupBox_ResetSession", tr("Action button"), "osi_rst_knp");
+    return box;
+}
+
+QWidget *TFormHELP::buildPcb()
+{
+    auto *panel = named(new QGroupBox(tr("Device PCB"), this), "PnlSetPCB");
+    auto *row = new QHBoxLayout(panel);
+    row->addWidget(m_binding->select("dev_pcb_new", panel));
+    auto *set = named(new QPushButton(tr("Set PCB"), panel), "BtnSetPCB");
+    connect(set, &QPushButton::clicked, this, &TFormHELP::BtnSetPCBClick);
+    row->addWidget(set);
+    auto *eeprom = named(new QPushButton(tr("MAKE EEPROM"), panel), "BtnMakeEEPROM");
+    eeprom->setEnabled(false); // the batch maker is not in this build yet
+    row->addWidget(eeprom);
+    row->addWidget(named(new QLabel(tr("AUX Test"), panel), "lbl_dev_pcb_aux"));
+    row->addWidget(m_binding->digit("dev_pcb_aux", panel));
+    return panel;
+}
+
+// ---- files
+
+void TFormHELP::notice(const QString &text)
+{
+    TFormMSG::notice(this, text);
+}
+
+QString TFormHELP::startFolder() const
+{
+    const QString file = m_host.configFile ? m_host.configFile() : QString();
+    const QFileInfo info(file);
+    return !file.isEmpty() && info.exists() ? info.absolutePath() : QDir::currentPath();
+}
+
+QString TFormHELP::chooseFile(FileRequest request)
+{
+    if (m_chooser)
+        return m_chooser(request);
+    QFileDialog dialog(this, request.title, request.folder, request.filters.join(";;"));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.suffix);
+    if (request.filter < request.filters.size())
+        dialog.selectNameFilter(request.filters[request.filter]);
+    if (!request.proposed.isEmpty())
+        dialog.selectFile(request.proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void TFormHELP::btnWrite_PCClick()
+{
+    const QString preset = m_host.presetPath ? m_host.presetPath() : QString();
+    const QString remembered = m_host.configFile ? m_host.configFile() : QString();
+    Trace::write("KXR_JOY_SETUP : btnWrite_PCClick() connect_prf[" + preset.toStdString() + "] cfg_file["
+        + remembered.toStdString() + "]");
+    QString path = preset;
+    if (path.isEmpty()) {
+        FileRequest request;
+        request.save = true;
+        request.title = tr("EXPORT PROFILE TO FILE");
+        request.folder = startFolder();
+        request.filters = { tr("Universal XML exchange(*.xml)"), tr("KXR binary config(*.bin)") };
+        if (m_host.factoryMode && m_host.factoryMode() != 0)
+            request.filters << tr("KXR EEPROM Structure(*.hexe)");
+        const QString ext = QFileInfo(remembered).suffix().toUpper();
+        request.suffix = ext == "BIN" ? "bin" : ext == "HEXE" ? "hexe" : "xml";
+        request.filter = ext == "BIN" ? 1 : (ext == "HEXE" && request.filters.size() > 2) ? 2 : 0;
+        request.proposed = remembered;
+        path = chooseFile(request);
+        if (path.isEmpty())
+            return;
+        if (m_host.setConfigFile)
+            m_host.setConfigFile(path);
+    }
+
+    ProfileExportContext context;
+    context.deviceConnected = m_host.joystickConnected && m_host.joystickConnected();
+    context.hidDebugDump = m_host.debugDump && m_host.debugDump();
+    context.notice = [this](std::string_view text) { notice(uiText(text)); };
+    ConfigRecord scratch;
+    ConfigRecord &record = m_host.record ? m_host.record() : scratch;
+    if (Status written = exportProfile(m_doc, record, path.toStdString(), context); !written)
+        notice(tr("Error ") + uiText(written.error()));
+}
+
+void TFormHELP::btnRead_PCClick()
+{
+    if (m_host.markFromFile)
+        m_host.markFromFile();
+    const QString preset = m_host.presetPath ? m_host.presetPath() : QString();
+    QString path = preset;
+    if (path.isEmpty()) {
+        const QString remembered = m_host.configFile ? m_host.configFile() : QString();
+        const bool bin = QFileInfo(remembered).suffix().toUpper() == "BIN";
+        FileRequest request;
+        request.title = tr("IMPORT PROFILE FROM FILE");
+        request.folder = startFolder();
+        request.filters = { tr("Universal XML exchange(*.xml)"), tr("KXR binary config(*.bin)") };
+        request.suffix = bin ? "bin" : "xml";
+        request.filter = bin ? 1 : 0;
+        request.proposed = remembered;
+        path = chooseFile(request);
+        if (path.isEmpty()) {
+            m_importTag = 0;
+            return;
+        }
+    }
+    if (m_host.setConfigFile)
+        m_host.setConfigFile(path);
+
+    ProfileImportHooks hooks;
+    hooks.deviceConnected = m_host.joystickConnected && m_host.joystickConnected();
+    hooks.notice = [this](std::string_view text) { notice(uiText(text)); };
+    if (m_host.resetProfile)
+        hooks.resetProfile = m_host.resetProfile;
+    // the record's product id carries the side already: the side is shown, not added again
+    hooks.checkHelp = [this](ProfileDocument &) { CHECK_GUI_HELP(); };
+    ConfigRecord scratch;
+    ConfigRecord &record = m_host.record ? m_host.record() : scratch;
+    // the core reads the whole file before it resets anything, and puts a bad one back
+    const Result<ProfileImportReport> imported = importProfile(m_doc, record, path.toStdString(), hooks);
+    if (!imported) {
+        notice(tr("Error ") + uiText(imported.error()));
+        m_importTag = 0;
+        return;
+    }
+    for (const std::string &problem : imported->xml.errors)
+        Trace::tool("btnRead_PCClick " + problem);
+
+    PflReset();
+    dev_nameChange();
+    CHECK_GUI_HELP();
+    if (m_host.profileImported)
+        m_host.profileImported(imported->buttons);
+
+    const bool ask = m_importTag == 0 && m_host.joystickConnected && m_host.joystickConnected();
+    m_importTag = 0;
+    if (ask && TFormMSG::question(this, tr("Apply the profile to the device?")) && m_host.writeToDevice)
+        m_host.writeToDevice();
+}
+
+// ---- the wizard's selection
+
+void TFormHELP::BtnResetProfileClick()
+{
+    if (m_host.resetProfile)
+        m_host.resetProfile(m_doc);
+    else
+        resetProfile(m_doc);
+    PflReset();
+    CHECK_GUI_HELP();
+}
+
+void TFormHELP::BtnProfileMakeClick()
+{
+    const bool connected = m_host.joystickConnected && m_host.joystickConnected();
+    const Result<ProfileOptions> options = makeProfileOptions(m_doc, connected);
+    if (!options) {
+        notice(uiText(options.error()));
+        return;
+    }
+    if (m_host.record) {
+        const auto block = options->optionsBlock();
+        std::copy(block.begin(), block.end(), m_host.record().optionsBlock().begin());
+    }
+}
+
+void TFormHELP::BtnProfileSetClick()
+{
+    if (!m_host.record || !deviceLink())
+        return;
+    // the staged block, as BtnProfileMakeClick left it
+    const auto block = m_host.record().optionsBlock();
+    const ProfileOptions options = ProfileOptions::fromDeviceBytes(
+        block.subspan<ProfileOptions::kFirstOptionsBlockByte, device::kProfileOptionsSize>());
+    const bool withPcb = m_host.optionsWithPcb && m_host.optionsWithPcb();
+    const bool started = deviceLink()->transaction<Status>(
+        [options, withPcb](ControllerSession &session) { return session.writeOptions(options, withPcb); },
+        [this](Status written) {
+            if (!written)
+                notice(tr("Error ") + uiText(written.error()));
+        });
+    if (!started)
+        Trace::tool("BtnProfileSetClick: no controller to write to");
+}
+
+void TFormHELP::PflReset()
+{
+    showStoredPresets(m_doc);
+    for (std::size_t i = 0; i < m_presets.size(); ++i) {
+        // the lists offer nothing to choose until the wizard's tables fill them
+        m_presets[i]->setEnabled(m_presets[i]->count() > 2);
+        presetChanged(selectControl(presetSelectorName(kPresetSelectorsInOrder[i])));
+    }
+}
+
+void TFormHELP::presetChanged(SelectControl selector)
+{
+    // a key chosen in a list is the code from now on
+    for (std::size_t i = 0; i < m_presets.size(); ++i) {
+        const PresetSelector which = kPresetSelectorsInOrder[i];
+        if (selectControl(presetSelectorName(which)).index != selector.index)
+            continue;
+        auto *img = findChild<QLabel *>(i == 0 ? "img_base" : i == 1 ? "img_grip" : "img_panel");
+        const std::uint8_t code = presetCode(m_doc, which);
+        if (img)
+            img->setText(code > 0 ? QString::fromStdString(presetText(m_doc, which)) : m_presets[i]->currentText());
+        if (img)
+            img->setWordWrap(true);
+    }
+}
+
+void TFormHELP::BtnSetPCBClick()
+{
+    const int pcb = m_doc.selected(selectControl("dev_pcb_new"));
+    m_doc.select(selectControl("dev_pcb"), pcb);
+    PflReset();
+    const bool connected = m_host.joystickConnected && m_host.joystickConnected();
+    if (!connected || !m_host.deviceUptime || m_host.deviceUptime() == 0)
+        return;
+    if (pcb <= 0) {
+        notice(tr("ERROR. Device PCB[f06]."));
+        return;
+    }
+    if (!deviceLink())
+        return;
+    const auto code = static_cast<std::uint8_t>(pcb);
+    const bool started
+        = deviceLink()->transaction<Status>([code](ControllerSession &session) { return session.writePcb(code); },
+            [this](Status written) {
+                if (!written)
+                    notice(tr("Error ") + uiText(written.error()));
+                if (m_host.pcbWritten)
+                    m_host.pcbWritten();
+            });
+    if (!started)
+        Trace::tool("BtnSetPCBClick: the controller is busy");
+}
+
+// ---- identity
+
+void TFormHELP::chooseSide(Side side)
+{
+    const Side from = sideOf(m_doc);
+    const TextControl pid = textControl("dev_pid");
+    m_doc.setText(pid, identity::pidForSide(m_doc.text(pid), from, side));
+    m_doc.select(selectControl("dev_side"), static_cast<int>(side));
+    CHECK_GUI_HELP();
+}
+
+void TFormHELP::btn_side_leftClick()
+{
+    chooseSide(identity::toggledSide(sideOf(m_doc), Side::Left));
+}
+
+void TFormHELP::btn_side_rightClick()
+{
+    chooseSide(identity::toggledSide(sideOf(m_doc), Side::Right));
+}
+
+void TFormHELP::btn_mode_usbClick()
+{
+    m_doc.select(selectControl("dev_mode"), 0);
+    CHECK_GUI_HELP();
+}
+
+void TFormHELP::btn_mode_outClick()
+{
+    m_doc.select(selectControl("dev_mode"), 1);
+    CHECK_GUI_HELP();
+}
+
+void TFormHELP::CHECK_GUI_HELP()
+{
+    const Side side = sideOf(m_doc);
+    const int mode = m_doc.selected(selectControl("dev_mode"));
+    m_sideLeft->setStyleSheet(side == Side::Left ? kChosenStyle : kButtonStyle);
+    m_sideRight->setStyleSheet(side == Side::Right ? kChosenStyle : kButtonStyle);
+    m_modeUsb->setStyleSheet(mode == 0 ? kChosenStyle : kButtonStyle);
+    m_modeOut->setStyleSheet(mode == 1 ? kChosenStyle : kButtonStyle);
+}
+
+void TFormHELP::dev_nameChange()
+{
+    const auto cut = [this](const char *name, std::string (*rule)(std::string_view)) {
+        const TextControl c = textControl(name);
+        const std::string text = m_doc.text(c);
+        if (const std::string shorter = rule(text); shorter != text)
+            m_doc.setText(c, shorter);
+    };
+    cut("dev_vid", identity::cutId);
+    cut("dev_pid", identity::cutId);
+    cut("dev_name", identity::cutName);
+}
+
+void TFormHELP::dev_splitClick()
+{
+    if (m_host.buttonNamesChanged)
+        m_host.buttonNamesChanged();
 }

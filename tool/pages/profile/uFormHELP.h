@@ -1,9 +1,107 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
+#include "core/app/device_identity.h"
+#include "core/buttons/buttons_table.h"
+#include "core/image/config_image.h"
+#include "core/profile/profile_document.h"
 #include "tool/shell/page_window.h"
 
+class DocumentBinding;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// What the profile page needs of the main window, given as functions so the page does not
+// know the window. Empty members are skipped.
+struct ProfilePageHost {
+    std::function<kxr::ConfigRecord &()> record; // the one configuration record
+    std::function<bool()> joystickConnected; // DevJoy
+    std::function<std::uint32_t()> deviceUptime;
+    std::function<int()> factoryMode;
+    std::function<bool()> debugDump; // qui_dbg: a .bin export writes the HID dump
+    std::function<QString()> presetPath; // connect_prf: no dialogs while it is set
+    std::function<QString()> configFile; // cfg_file
+    std::function<void(const QString &)> setConfigFile;
+    std::function<void()> markFromFile; // no automatic reload of a reconnecting controller
+    std::function<void(kxr::ProfileDocument &)> resetProfile; // BtnResetProfileClick
+    // after an import: the tables' follow-ups, connect_default_set, BtnGUIClick and the two
+    // option flags
+    std::function<void(const kxr::ButtonsCheck &)> profileImported;
+    std::function<void()> writeToDevice; // btnWrite_MKClick
+    std::function<void()> buttonNamesChanged; // split and friends rename the logical buttons
+    std::function<void()> pcbWritten; // the controller restarts: forget it
+    std::function<bool()> optionsWithPcb; // bin_profile_with_options_pcb
+};
+
+// The PROFILE page: profile files, the wizard's selection, and the identity the controller
+// shows the host. The rules live in core/files (file commands, preset codes) and core/app
+// (identity fields).
 class TFormHELP : public PageWindow {
     Q_OBJECT
 public:
-    explicit TFormHELP(QWidget *parent);
+    TFormHELP(QWidget *parent, kxr::ProfileDocument &doc);
+    ~TFormHELP() override;
+
+    void setHost(ProfilePageHost host) { m_host = std::move(host); }
+
+    // how a file is chosen: a dialog unless a test puts something else here; an empty answer
+    // is a cancel
+    struct FileRequest {
+        bool save = false;
+        QString title;
+        QString folder;
+        QStringList filters;
+        int filter = 0; // the filter shown first
+        QString suffix; // default extension
+        QString proposed;
+    };
+    using FileChooser = std::function<QString(const FileRequest &)>;
+    void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+
+    // the import button's tag: 1 skips the closing question once (command line, batch)
+    void setImportTag(int tag) { m_importTag = tag; }
+
+    // the side as the page's buttons would set it, product id included
+    void chooseSide(kxr::identity::Side side);
+
+public slots:
+    void btnWrite_PCClick();
+    void btnRead_PCClick();
+    void BtnResetProfileClick();
+    void BtnProfileMakeClick();
+    void BtnProfileSetClick();
+    void BtnSetPCBClick();
+    void PflReset();
+    void presetChanged(kxr::SelectControl selector);
+    void btn_side_leftClick();
+    void btn_side_rightClick();
+    void btn_mode_usbClick();
+    void btn_mode_outClick();
+    void CHECK_GUI_HELP();
+    void dev_nameChange();
+    void dev_splitClick();
+
+private:
+    QWidget *buildFiles();
+    QWidget *buildWizard();
+    QWidget *buildUsb();
+    QWidget *buildSessionGroups();
+    QWidget *buildPcb();
+    QString chooseFile(FileRequest request);
+    QString startFolder() const;
+    void notice(const QString &text);
+
+    kxr::ProfileDocument &m_doc;
+    DocumentBinding *m_binding;
+    ProfilePageHost m_host;
+    FileChooser m_chooser;
+    int m_importTag = 0;
+    QPushButton *m_sideLeft = nullptr;
+    QPushButton *m_sideRight = nullptr;
+    QPushButton *m_modeUsb = nullptr;
+    QPushButton *m_modeOut = nullptr;
+    std::array<QComboBox *, 3> m_presets {};
 };

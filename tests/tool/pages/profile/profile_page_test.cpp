@@ -1,0 +1,328 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/files/file_io.h"
+#include "core/files/preset_selection.h"
+#include "core/profile/profile_document.h"
+#include "core/profile/vocabulary.h"
+#include "tests/tool/shell/connected_window_fixture.h"
+#include "tool/pages/profile/uFormHELP.h"
+#include "tool/shell/uFormMain.h"
+
+using namespace kxr;
+
+namespace {
+
+class ProfileOptionsWrite : public test::ConnectedWindowTest {
+protected:
+    // what an import leaves: a side, no-twist, a base and grip the unfilled lists cannot show
+    void chooseProfile(TFormMain &w)
+    {
+        ProfileDocument &doc = w.document();
+        doc.select(selectControl("dev_pcb_new"), 9);
+        doc.select(selectControl("dev_side"), 2);
+        doc.setChecked(checkControl("dev_notwist"), true);
+        choosePresetText(doc, PresetSelector::Base, vocab::kBaseKeys.text(13));
+        choosePresetText(doc, PresetSelector::Grip, vocab::kGripKeys.text(19));
+        choosePresetText(doc, PresetSelector::Panel, vocab::kPanelKeys.text(3));
+    }
+    std::array<std::uint8_t, 7> optionBytes() const
+    {
+        std::array<std::uint8_t, 7> out {};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = m_backend->controller(0).memory()[1016 + i];
+        return out;
+    }
+};
+
+TEST_F(ProfileOptionsWrite, GoBeforeTheImageOnlyWhenAnImportAskedForThem)
+{
+    struct Case {
+        const char *name;
+        bool withOptions;
+        bool withPcb;
+        int optionWrites; // single-byte writes before the joystick stop of the image write
+    };
+    const Case cases[] {
+        { "no flag", false, false, 0 },
+        { "options", true, false, 4 },
+        { "options and PCB", true, true, 5 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window.reset();
+        TFormMain &w = connectTo();
+        const auto before = optionBytes();
+        chooseProfile(w);
+        w.bin_profile_with_options = c.withOptions;
+        w.bin_profile_with_options_pcb = c.withPcb;
+        controller().setRecording(true);
+        w.btnWrite_MKClick();
+        ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+        EXPECT_EQ(w.writeTag(), 1);
+
+        const std::vector<std::uint8_t> commands = commandsWritten();
+        ASSERT_GT(commands.size(), static_cast<std::size_t>(c.optionWrites));
+        for (int i = 0; i < c.optionWrites; ++i)
+            EXPECT_EQ(commands[static_cast<std::size_t>(i)], 2) << i;
+        EXPECT_EQ(commands[static_cast<std::size_t>(c.optionWrites)], 13) << "then the image, as ever";
+
+        const auto after = optionBytes();
+        if (!c.withOptions) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_EQ(after[0], 3); // panel
+        EXPECT_EQ(after[1], 2 | (1 << 4)); // RIGHT, USB, no twist
+        EXPECT_EQ(after[2], 19); // grip
+        EXPECT_EQ(after[3], before[3]) << "1019 is not written";
+        EXPECT_EQ(after[4], 13); // base
+        EXPECT_EQ(after[5], before[5]) << "1021 is not written";
+        EXPECT_EQ(after[6], c.withPcb ? 9 : before[6]);
+    }
+}
+
+TEST_F(ProfileOptionsWrite, SetWritesTheStagedBytesThroughTheLink)
+{
+    TFormMain &w = connectTo();
+    chooseProfile(w);
+    w.bin_profile_with_options_pcb = false;
+    w.FormHELP->BtnProfileMakeClick();
+    w.FormHELP->BtnProfileSetClick();
+    ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+    const auto after = optionBytes();
+    EXPECT_EQ(after[0], 3);
+    EXPECT_EQ(after[1], 2 | (1 << 4));
+    EXPECT_EQ(after[2], 19);
+    EXPECT_EQ(after[4], 13);
+    EXPECT_TRUE(w.joystickConnected()) << "option bytes alone need no restart";
+}
+
+// ---- profile files from the window
+
+class ProfileFiles : public testing::Test, public test::MainWindowFixture {
+protected:
+    TFormHELP &page(TFormMain &w) { return *w.FormHELP; }
+    // the dialog answers with `file` (empty: cancel) and remembers what it was asked
+    void answerWith(TFormMain &w, const std::filesystem::path &file)
+    {
+        page(w).setFileChooser([this, file](const TFormHELP::FileRequest &r) {
+            m_requests.push_back(r);
+            return file.empty() ? QString() : QString::fromStdString(file.string());
+        });
+    }
+    void fillSomeProfile(ProfileDocument &doc)
+    {
+        doc.setText(textControl("dev_name"), "KXR TEST STICK");
+        doc.setText(textControl("dev_pid"), "0065");
+        doc.select(selectControl("dev_side"), 1);
+        doc.setText(textControl("dev_pid"), "8065");
+        doc.setChecked(checkControl("dev_split"), true);
+        doc.setCell(TableId::Buttons, 1, 1, "005");
+        doc.setCell(TableId::Buttons, 1, 2, "Normal");
+        doc.setCell(TableId::Buttons, 1, 3, "S2");
+        doc.setCell(TableId::Buttons, 1, 4, "False");
+        choosePresetText(doc, PresetSelector::Base, vocab::kBaseKeys.text(13));
+        choosePresetText(doc, PresetSelector::Grip, vocab::kGripKeys.text(19));
+    }
+
+    std::vector<TFormHELP::FileRequest> m_requests;
+    ScopedMessageAnswer m_messages;
+};
+
+TEST_F(ProfileFiles, ExportThenImportReproducesTheDocument)
+{
+    for (const char *name : { "p.xml", "p.bin" }) {
+        SCOPED_TRACE(name);
+        m_window.reset();
+        TFormMain &w = open();
+        fillSomeProfile(w.document());
+        const auto file = m_dir / name;
+        answerWith(w, file);
+        page(w).btnWrite_PCClick();
+        ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+        EXPECT_EQ(w.settings().configFile, file.string());
+
+        // what the document says after one round is a fixed point: a second round changes nothing
+        w.document().reset();
+        page(w).btnRead_PCClick();
+        ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+        const ProfileDocument::State first = w.document().snapshot();
+        EXPECT_EQ(w.document().text(textControl("dev_name")), "KXR TEST STICK");
+        EXPECT_EQ(w.document().text(textControl("dev_pid")), "8065") << "the side is not added twice";
+        EXPECT_EQ(w.document().selected(selectControl("dev_side")), 1);
+        EXPECT_TRUE(w.document().checked(checkControl("dev_split")));
+        EXPECT_EQ(w.document().cell(TableId::Buttons, 1, 1), "005");
+        EXPECT_EQ(presetCode(w.document(), PresetSelector::Base), 13);
+        EXPECT_EQ(presetCode(w.document(), PresetSelector::Grip), 19);
+        EXPECT_EQ(w.document().selectedText(selectControl("pfl_base")), vocab::kBaseKeys.text(13))
+            << "the list shows what the file says";
+        EXPECT_TRUE(w.bin_profile_with_options);
+        EXPECT_FALSE(w.bin_profile_with_options_pcb);
+
+        page(w).btnWrite_PCClick();
+        const std::string written = readWholeFile(file).value();
+        page(w).btnRead_PCClick();
+        page(w).btnWrite_PCClick();
+        EXPECT_EQ(readWholeFile(file).value(), written);
+        EXPECT_TRUE(w.document().snapshot() == first);
+    }
+}
+
+TEST_F(ProfileFiles, RefusedOrCancelledImportsLeaveTheDocumentAsItWas)
+{
+    TFormMain &w = open();
+    fillSomeProfile(w.document());
+    std::ofstream(m_dir / "short.bin", std::ios::binary) << std::string(100, '\x01');
+    std::ofstream(m_dir / "broken.xml") << "<KELDAR><GroupBox_ProfileUSB>";
+    w.settings().configFile = (m_dir / "kept.xml").string();
+    const ProfileDocument::State before = w.document().snapshot();
+
+    for (const char *name : { "short.bin", "broken.xml", "missing.xml", "notes.txt" }) {
+        SCOPED_TRACE(name);
+        m_messages.clear();
+        answerWith(w, m_dir / name);
+        page(w).btnRead_PCClick();
+        EXPECT_EQ(m_messages.texts().size(), 1);
+        if (!m_messages.texts().isEmpty()) {
+            EXPECT_TRUE(m_messages.texts().front().startsWith("Error ")) << m_messages.texts().front().toStdString();
+        }
+        EXPECT_TRUE(w.document().snapshot() == before);
+        EXPECT_FALSE(w.bin_profile_with_options);
+    }
+
+    // a cancelled dialog changes nothing, the remembered file included
+    w.settings().configFile = (m_dir / "kept.xml").string();
+    m_messages.clear();
+    answerWith(w, {});
+    page(w).btnRead_PCClick();
+    page(w).btnWrite_PCClick();
+    EXPECT_TRUE(m_messages.texts().isEmpty());
+    EXPECT_TRUE(w.document().snapshot() == before);
+    EXPECT_EQ(w.settings().configFile, (m_dir / "kept.xml").string());
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "kept.xml"));
+}
+
+TEST_F(ProfileFiles, DialogsOfferTheKindsOfTheRememberedFile)
+{
+    TFormMain &w = open();
+    answerWith(w, {});
+    w.settings().configFile = (m_dir / "old.BIN").string();
+    page(w).btnWrite_PCClick();
+    page(w).btnRead_PCClick();
+    w.factory_mode = 1;
+    w.settings().configFile = (m_dir / "old.hexe").string();
+    page(w).btnWrite_PCClick();
+    ASSERT_EQ(m_requests.size(), 3u);
+    EXPECT_TRUE(m_requests[0].save);
+    EXPECT_EQ(m_requests[0].filters, QStringList({ "Universal XML exchange(*.xml)", "KXR binary config(*.bin)" }));
+    EXPECT_EQ(m_requests[0].suffix, "bin");
+    EXPECT_EQ(m_requests[0].filter, 1);
+    EXPECT_EQ(m_requests[0].title, "EXPORT PROFILE TO FILE");
+    EXPECT_FALSE(m_requests[1].save);
+    EXPECT_EQ(m_requests[1].title, "IMPORT PROFILE FROM FILE");
+    EXPECT_EQ(m_requests[1].suffix, "bin");
+    EXPECT_EQ(m_requests[2].filters.size(), 3);
+    EXPECT_EQ(m_requests[2].filters.value(2), "KXR EEPROM Structure(*.hexe)");
+    EXPECT_EQ(m_requests[2].suffix, "hexe");
+    EXPECT_EQ(m_requests[2].filter, 2);
+}
+
+class ProfileApply : public test::ConnectedWindowTest { };
+
+TEST_F(ProfileApply, TheQuestionWritesThroughTheWorkerOnYesOnly)
+{
+    for (int answer : { 1, -1 }) {
+        SCOPED_TRACE(answer);
+        m_window.reset();
+        TFormMain &w = connectTo();
+        const auto file = m_dir / "apply.xml";
+        w.FormHELP->setFileChooser(
+            [&](const TFormHELP::FileRequest &) { return QString::fromStdString(file.string()); });
+        w.document().select(selectControl("dev_pcb_new"), 9);
+        w.FormHELP->btnWrite_PCClick();
+        w.document().setText(textControl("dev_name"), "SOMETHING ELSE");
+
+        m_messages.clear();
+        m_messages.setAnswer(answer);
+        const int applied = controller().applyCount();
+        w.FormHELP->btnRead_PCClick();
+        ASSERT_FALSE(m_messages.texts().isEmpty());
+        EXPECT_EQ(m_messages.texts().back(), "Apply the profile to the device?");
+        EXPECT_EQ(controller().applyCount(), applied + (answer == 1 ? 1 : 0));
+        EXPECT_EQ(w.writeTag(), answer == 1 ? 1 : 0);
+
+        // an unattended import (tag 1) asks nothing
+        m_messages.clear();
+        w.FormHELP->setImportTag(1);
+        if (w.joystickConnected()) {
+            w.FormHELP->btnRead_PCClick();
+            EXPECT_TRUE(m_messages.texts().isEmpty());
+        }
+    }
+}
+
+// ---- identity fields
+
+TEST_F(ProfileFiles, SideAndModeButtonsMoveTheIdAndMarkTheChoice)
+{
+    TFormMain &w = open();
+    ProfileDocument &doc = w.document();
+    doc.setText(textControl("dev_pid"), "0065");
+    auto *left = page(w).findChild<QPushButton *>("btn_side_left");
+    auto *right = page(w).findChild<QPushButton *>("btn_side_right");
+    ASSERT_TRUE(left && right);
+    left->click();
+    EXPECT_EQ(doc.text(textControl("dev_pid")), "8065");
+    EXPECT_TRUE(left->styleSheet().contains("#c82828"));
+    right->click();
+    EXPECT_EQ(doc.text(textControl("dev_pid")), "4065");
+    EXPECT_EQ(doc.selectedText(selectControl("dev_side")), "RIGHT");
+    EXPECT_FALSE(left->styleSheet().contains("#c82828"));
+    EXPECT_TRUE(right->styleSheet().contains("#c82828"));
+    right->click();
+    EXPECT_EQ(doc.text(textControl("dev_pid")), "0065");
+    EXPECT_EQ(doc.selected(selectControl("dev_side")), 0);
+
+    page(w).btn_mode_outClick();
+    EXPECT_EQ(doc.selectedText(selectControl("dev_mode")), "OUT Slave");
+    EXPECT_TRUE(page(w).findChild<QPushButton *>("btn_mode_out")->styleSheet().contains("#c82828"));
+    page(w).btn_mode_usbClick();
+    EXPECT_EQ(doc.selectedText(selectControl("dev_mode")), "USB Joystick");
+}
+
+TEST_F(ProfileFiles, TypedKeysAreFilteredAndCut)
+{
+    TFormMain &w = open();
+    w.FormHELP->show();
+    w.FormHELP->raise();
+    struct Case {
+        const char *field;
+        const char *start;
+        const char *typed;
+        const char *result;
+    };
+    const Case cases[] {
+        { "dev_vid", "", "33445", "3344" },
+        { "dev_pid", "", "0g1", "01" },
+        { "dev_name", "", "A.b-(c)", "Ab-(c)" },
+        { "dev_name", "", "1234567890123456789012345678", "1234567890123456789012345" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        auto *edit = w.FormHELP->findChild<QLineEdit *>(c.field);
+        ASSERT_TRUE(edit);
+        w.document().setText(textControl(c.field), c.start);
+        edit->setFocus();
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->text().toStdString(), c.result);
+        EXPECT_EQ(w.document().text(textControl(c.field)), c.result);
+    }
+}
+
+} // namespace
