@@ -311,8 +311,13 @@ void TFormMain::connectRunMode(const kxr::DeviceRow &row)
         },
         [this, connection](Options options) {
             // a failed read leaves the profile page as it was
-            if (connection == m_connection && options)
+            if (connection == m_connection && options) {
+                // what the controller holds: no edit, unless the user's edits are still waiting
+                const bool clean = !unsavedChanges();
                 applyProfileOptions(*options);
+                if (clean)
+                    profileLoaded();
+            }
         });
 
     BtnGUIClick();
@@ -374,7 +379,7 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
             p->cancel();
     QTreeWidgetItem *item = m_devList->itemAt(at);
     if (button == Qt::LeftButton) {
-        if (!item)
+        if (!item || !mayLeaveEdits())
             return;
         dropConnections();
         setWindowTitle(base_caption);
@@ -536,6 +541,7 @@ void TFormMain::btnRead_MKClick()
             m_record = read.record;
             if (m_conversions.recordToDocument)
                 m_conversions.recordToDocument(m_record, *m_document);
+            profileLoaded();
             m_lastGood = m_record;
             m_lastGoodOwner = deviceKey(m_joyInfo);
             restoreAfterTransfer(m_btnRead);
@@ -561,6 +567,8 @@ void TFormMain::btnWrite_MKClick()
             return;
         }
     }
+    if (!confirmDeviceWrite())
+        return;
     m_btnWrite->setEnabled(false);
     beginTransaction();
     // the document stays here: the worker gets the record made from it
@@ -599,6 +607,7 @@ void TFormMain::btnWrite_MKClick()
             // what the controller holds now, sealed as it seals it
             m_lastGood = m_record;
             m_lastGood->seal();
+            profileSaved();
             dropConnections();
             connect_vid_str = qs(m_document->text(kxr::textControl("dev_vid")));
             connect_pid_str = qs(m_document->text(kxr::textControl("dev_pid")));
@@ -607,6 +616,11 @@ void TFormMain::btnWrite_MKClick()
             restoreAfterTransfer(m_btnWrite);
             m_writeTag = 1;
         });
+}
+
+bool TFormMain::lastGoodIsConnected() const
+{
+    return m_lastGood && m_devJoy && m_lastGoodOwner == deviceKey(m_joyInfo);
 }
 
 void TFormMain::offerWriteBack(const QString &error)
