@@ -7,6 +7,7 @@
 #include "core/files/profile_xml.h"
 #include "core/image/config_image.h"
 #include "core/image/hex_text.h"
+#include "core/profile/profile_diff.h"
 #include "core/profile/table_marks.h"
 #include "core/profile/vocabulary.h"
 
@@ -35,6 +36,7 @@ Commands:
   convert IN OUT        read a profile file and write it as another
   show FILE [--json]    print a profile as a summary, or the whole of it as JSON
   check FILE            check the CRCs of an image, or the line checksums of a .hexb
+  diff A B [--json]     list what differs between two profiles, one line per difference
   help [COMMAND]        this text, or the text of one command
 
 kxr_profile COMMAND --help shows the text of one command.
@@ -75,6 +77,18 @@ Exit status: 0 when everything checks out, 1 when a CRC or a line is bad, 2 when
 read or is none of these kinds.
 )";
 
+constexpr std::string_view kDiffHelp = R"(Usage: kxr_profile diff A B [--json]
+
+Compares two profile files (.xml, .bin or .hexe, in any mix) as the controller would store them:
+an .xml and the .bin converted from it are equal. Prints one line per difference, in the
+editors' words:
+  PAGE: ROW OR CONTROL: OLD -> NEW
+With --json prints an array of objects with "page", "place", "before", "after" and "identity"
+(true for the USB name, VID and PID, whose change makes the controller re-enumerate).
+
+Exit status: 0 when the profiles are equal, 1 when they differ, 2 when a file cannot be read.
+)";
+
 int refuse(const fs::path &file, std::string_view reason)
 {
     std::cerr << "kxr_profile: " << file.string() << ": " << reason << "\n";
@@ -108,6 +122,60 @@ std::string readProfile(const fs::path &in, ProfileDocument &doc, ConfigRecord &
     for (const std::string &e : report->xml.errors)
         std::cerr << "kxr_profile: " << in.string() << ": " << e << "\n";
     return {};
+}
+
+// Any profile file into a document; a .hexe through its record, as a read from a controller.
+std::string readAnyProfile(const fs::path &in, ProfileDocument &doc)
+{
+    if (profileFileKind(in) != ProfileFileKind::Hexe) {
+        ConfigRecord record;
+        return readProfile(in, doc, record);
+    }
+    Result<std::string> text = readWholeFile(in);
+    if (!text)
+        return text.error();
+    Result<ConfigImage> image = hexeImage(*text);
+    if (!image)
+        return image.error();
+    (void)CNF_TO_GUI(image->toRecord(), doc);
+    return {};
+}
+
+int diff(const std::vector<std::string> &args)
+{
+    if (wantsHelp(args)) {
+        std::cout << kDiffHelp;
+        return kOk;
+    }
+    std::vector<std::string> files;
+    bool json = false;
+    for (const std::string &a : args) {
+        if (a == "--json")
+            json = true;
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2)
+        return usageError(kDiffHelp, "diff takes two files");
+    ProfileDocument a;
+    ProfileDocument b;
+    if (std::string error = readAnyProfile(files[0], a); !error.empty())
+        return refuse(files[0], error);
+    if (std::string error = readAnyProfile(files[1], b); !error.empty())
+        return refuse(files[1], error);
+    const std::vector<ProfileDifference> diffs = storedDifferences(a, b);
+    if (json) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const ProfileDifference &d : diffs)
+            out.push_back({ { "page", d.page }, { "place", d.place }, { "before", d.before }, { "after", d.after },
+                { "identity", d.identity } });
+        std::cout << out.dump(2) << "\n";
+    } else {
+        // plain arrows, so the lines survive any terminal and grep
+        for (const ProfileDifference &d : diffs)
+            std::cout << d.page << ": " << d.place << ": " << d.before << " -> " << d.after << "\n";
+    }
+    return diffs.empty() ? kOk : kCheckFailed;
 }
 
 int convert(const std::vector<std::string> &args)
@@ -388,6 +456,8 @@ int run(int argc, char **argv)
             std::cout << kShowHelp;
         else if (args[0] == "check")
             std::cout << kCheckHelp;
+        else if (args[0] == "diff")
+            std::cout << kDiffHelp;
         else
             return usageError(kUsage, "no command \"" + args[0] + "\"");
         return kOk;
@@ -396,6 +466,8 @@ int run(int argc, char **argv)
         return convert(args);
     if (command == "show")
         return show(args);
+    if (command == "diff")
+        return diff(args);
     if (command == "check")
         return check(args);
     return usageError(kUsage, "no command \"" + command + "\"");

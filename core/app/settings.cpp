@@ -56,6 +56,7 @@ const KeyDef kKeys[] = {
     { "MAIN", "PageGUI", TextKey { &Settings::pageGui } },
     { "MAIN", "ResetWindowsCalibration", BoolKey { &Settings::resetWindowsCalibration } },
     { "MAIN", "ResetConfigOnFirmwareUpdate", BoolKey { &Settings::resetConfigOnFirmwareUpdate } },
+    { "MAIN", "ConfirmDeviceWrites", BoolKey { &Settings::confirmDeviceWrites } },
     { "USB", "VID", TextKey { &Settings::vid } },
     { "USB", "PID", TextKey { &Settings::pid } },
     { "USB", "AutoReadConfig", BoolKey { &Settings::autoReadConfig } },

@@ -45,6 +45,8 @@ struct Settings {
     bool decodeAlps = false; // qui_alps
     bool resetWindowsCalibration = false; // clear_osreg
     bool resetConfigOnFirmwareUpdate = false; // clear_profile
+    // SAVE KXR DEVICE lists what changes on the controller and asks first
+    bool confirmDeviceWrites = false;
     bool backupConfigChanges = true; // backup_profile; read, never written
     int userLocale = 0;
     int timerInterval = 100;

@@ -6,6 +6,9 @@
 #include "core/image/colour_code.h"
 #include "core/profile/vocabulary.h"
 
+#include "core/profile/profile_diff.h"
+
+#include "tests/fixtures/random_profile.h"
 #include "tests/fixtures/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -300,10 +304,51 @@ TEST_F(KxrProfile, CheckListsEveryLineOfAHexb)
     EXPECT_EQ(run({ "check", path("ok.hexb") }).status, 0);
 }
 
+TEST_F(KxrProfile, DiffComparesProfilesAsTheControllerStoresThem)
+{
+    std::mt19937 rng(21);
+    const ProfileDocument doc = storedProfile(test::randomDocument(rng));
+    ASSERT_TRUE(saveProfileXml(doc, path("a.xml")));
+    ASSERT_EQ(run({ "convert", path("a.xml"), path("a.bin") }).status, 0);
+    ASSERT_EQ(run({ "convert", path("a.xml"), path("a.hexe") }).status, 0);
+    for (const char *other : { "a.xml", "a.bin", "a.hexe" }) {
+        const Outcome r = run({ "diff", path("a.xml"), path(other) });
+        EXPECT_EQ(r.status, 0) << other << ": " << r.err;
+        EXPECT_EQ(r.out, "") << other;
+    }
+
+    // one dead zone changed: one line naming the axis and the column
+    ProfileDocument changed = doc;
+    const std::size_t dz = *doc.columnIndexByCaption(TableId::Axes, "DZ LOW");
+    const std::string before = doc.cell(TableId::Axes, 2, dz);
+    const std::string after(vocab::kDeadZones.text(before == vocab::kDeadZones.text(1) ? 2 : 1));
+    changed.setCell(TableId::Axes, 2, dz, after);
+    ASSERT_TRUE(saveProfileXml(changed, path("b.xml")));
+    ASSERT_EQ(run({ "convert", path("b.xml"), path("b.bin") }).status, 0);
+    Outcome r = run({ "diff", path("a.bin"), path("b.bin") });
+    EXPECT_EQ(r.status, 1) << r.err;
+    ASSERT_EQ(lineCount(r.out), 1) << r.out;
+    const std::string axis = doc.cell(TableId::Axes, 2, 0) + " (" + doc.cell(TableId::Axes, 2, 1) + ")";
+    EXPECT_EQ(r.out, "Axes: " + axis + ", DZ LOW: " + before + " -> " + after + "\n");
+
+    r = run({ "diff", path("a.hexe"), path("b.xml"), "--json" });
+    EXPECT_EQ(r.status, 1) << r.err;
+    const nlohmann::json json = nlohmann::json::parse(r.out);
+    ASSERT_EQ(json.size(), 1u);
+    EXPECT_EQ(json[0]["page"], "Axes");
+    EXPECT_EQ(json[0]["before"], before);
+    EXPECT_EQ(json[0]["after"], after);
+    EXPECT_EQ(json[0]["identity"], false);
+
+    EXPECT_EQ(run({ "diff", path("a.xml"), path("missing.xml") }).status, 2);
+    EXPECT_EQ(run({ "diff", path("a.xml") }).status, 2);
+}
+
 TEST_F(KxrProfile, HelpForEveryCommand)
 {
-    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>> {
-             { "--help" }, { "convert", "--help" }, { "show", "--help" }, { "check", "--help" }, { "help", "show" } }) {
+    for (const std::vector<std::string> &args :
+        std::vector<std::vector<std::string>> { { "--help" }, { "convert", "--help" }, { "show", "--help" },
+            { "check", "--help" }, { "help", "show" }, { "diff", "--help" }, { "help", "diff" } }) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 0) << args[0];
         EXPECT_EQ(r.out.rfind("Usage: kxr_profile", 0), 0u) << r.out;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -25,12 +26,17 @@ void TFormMSG::setAnswerer(Answerer a)
     answerer() = std::move(a);
 }
 
-int TFormMSG::run(Kind kind, QWidget *parent, const QString &text)
+int TFormMSG::run(
+    Kind kind, QWidget *parent, const QString &text, const QString &other, const QString &goOn, const QString &details)
 {
     kxr::Trace::tool(("TFormMSG : " + text).toStdString());
     if (answerer())
-        return answerer()(kind, text);
+        return answerer()(kind, details.isEmpty() ? text : text + "\n\n" + details);
     TFormMSG dlg(kind, text, parent);
+    if (kind == Kind::Choice)
+        dlg.setChoices(other, goOn);
+    if (!details.isEmpty())
+        dlg.setDetails(details);
     dlg.exec();
     return dlg.answer();
 }
@@ -46,8 +52,20 @@ bool TFormMSG::question(QWidget *parent, const QString &text)
     return run(Kind::Question, parent, text) != -1;
 }
 
+bool TFormMSG::question(QWidget *parent, const QString &text, const QString &details)
+{
+    return run(Kind::Question, parent, text, {}, {}, details) != -1;
+}
+
+int TFormMSG::choice(QWidget *parent, const QString &text, const QString &other, const QString &goOn)
+{
+    const int answer = run(Kind::Choice, parent, text, other, goOn);
+    return answer == 1 || answer == 2 ? answer : -1;
+}
+
 TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent)
     : QDialog(parent)
+    , m_kind(kind)
 {
     setObjectName("FormMSG");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -66,14 +84,22 @@ TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent)
     txt->setMinimumWidth(360);
     txt->setStyleSheet("color: white; font-weight: bold;");
     layout->addWidget(txt, 1);
+    m_details = new QPlainTextEdit(this);
+    m_details->setObjectName("details");
+    m_details->setReadOnly(true);
+    m_details->setMinimumSize(480, 160);
+    m_details->setVisible(false);
+    layout->addWidget(m_details, 2);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     m_ok = new QPushButton(tr("OK"), this);
     m_ok->setObjectName("OK");
+    m_other = new QPushButton(this);
+    m_other->setObjectName("OTHER");
     m_cancel = new QPushButton(tr("CANCEL"), this);
     m_cancel->setObjectName("CANCEL");
-    for (auto *b : { m_ok, m_cancel }) {
+    for (auto *b : { m_other, m_ok, m_cancel }) {
         b->setMinimumWidth(90);
         b->setStyleSheet("QPushButton { background: #2a2a2a; color: white; border: 1px solid #eee; padding: 4px 10px; }"
                          "QPushButton:hover { background: #444; }");
@@ -82,10 +108,25 @@ TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     // a notice has OK where CANCEL would be
-    m_cancel->setVisible(kind == Kind::Question);
+    m_cancel->setVisible(kind != Kind::Notice);
+    m_other->setVisible(kind == Kind::Choice);
     connect(m_ok, &QPushButton::clicked, this, [this] { finishWith(1); });
+    connect(m_other, &QPushButton::clicked, this, [this] { finishWith(2); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { finishWith(-1); });
-    m_ok->setDefault(true);
+    // a choice's default is the way that keeps the user's work
+    (kind == Kind::Choice ? m_other : m_ok)->setDefault(true);
+}
+
+void TFormMSG::setChoices(const QString &other, const QString &goOn)
+{
+    m_other->setText(other);
+    m_ok->setText(goOn);
+}
+
+void TFormMSG::setDetails(const QString &details)
+{
+    m_details->setPlainText(details);
+    m_details->setVisible(!details.isEmpty());
 }
 
 void TFormMSG::finishWith(int answer)
@@ -97,7 +138,7 @@ void TFormMSG::finishWith(int answer)
 void TFormMSG::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        finishWith(1);
+        finishWith(m_kind == Kind::Choice ? 2 : 1);
     else if (event->key() == Qt::Key_Escape)
         finishWith(-1);
     else

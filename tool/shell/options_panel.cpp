@@ -47,6 +47,8 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
         addCheck("clear_profile", QT_TR_NOOP("Clear profile on firmware update"), &S::resetConfigOnFirmwareUpdate));
     profileLayout->addWidget(
         addCheck("clear_osreg", QT_TR_NOOP("Reset Windows ID and Calibration "), &S::resetWindowsCalibration));
+    profileLayout->addWidget(
+        addCheck("confirm_device_writes", QT_TR_NOOP("Confirm device writes"), &S::confirmDeviceWrites));
     profileLayout->addStretch();
     grid->addWidget(gui, 0, 0);
     grid->addWidget(usb, 0, 1);

@@ -337,6 +337,7 @@ void TFormMain::FormCreate()
     step("Timer", 90);
     step("Profile");
     BtnResetProfileClick();
+    startHistory();
     step("Profile", 95);
     step("CommandLine");
     setWindowTitle(base_caption);
@@ -390,7 +391,10 @@ void TFormMain::buildHeader()
     };
     m_btnRead = bigButton("btnRead_MK", tr("LOAD KXR DEVICE"), true, 776);
     m_btnWrite = bigButton("btnWrite_MK", tr("SAVE KXR DEVICE"), false, 1004);
-    connect(m_btnRead, &QPushButton::clicked, this, &TFormMain::btnRead_MKClick);
+    connect(m_btnRead, &QPushButton::clicked, this, [this] {
+        if (mayLeaveEdits())
+            btnRead_MKClick();
+    });
     connect(m_btnWrite, &QPushButton::clicked, this, &TFormMain::btnWrite_MKClick);
 
     const int x = 1232;
@@ -865,6 +869,7 @@ void TFormMain::FormKeyUp()
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
+    groupMouseEdits(watched, event);
     if (m_devList && watched == m_devList->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         DevListGUIMouseDown(me->button(), me->pos());
@@ -995,6 +1000,15 @@ void TFormMain::closeEvent(QCloseEvent *event)
     if (m_transactionRunning) {
         m_closeWanted = true;
         m_session->requestCancel();
+        event->ignore();
+        return;
+    }
+    if (!m_finished && !mayLeaveEdits()) {
+        // after "Save to the device" the window closes once the profile is on the controller
+        if (m_transactionRunning)
+            m_closeWanted = true;
+        else if (!unsavedChanges())
+            QTimer::singleShot(0, this, &QWidget::close);
         event->ignore();
         return;
     }

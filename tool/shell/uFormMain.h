@@ -10,6 +10,7 @@
 #include "core/app/view_rules.h"
 #include "core/image/config_image.h"
 #include "core/profile/profile_document.h"
+#include "core/profile/undo_history.h"
 #include "device/hid/hid_backend.h"
 #include "device/protocol/config_transfer.h"
 #include "device/protocol/live_monitor.h"
@@ -116,6 +117,17 @@ public:
     // the one profile every page edits; exists before the pages
     kxr::ProfileDocument &document() { return *m_document; }
 
+    // undo and redo over the document; one step per user action (uFormMain_edits.cpp)
+    kxr::UndoHistory &history() { return *m_history; }
+    // the editors differ from what was last read from or written to the controller or a file
+    bool unsavedChanges() const { return m_history && m_history->modified(); }
+    // Asks before edits would be lost: true to go on. "Save to the device" starts the write and
+    // stops the action; the user takes it up again once the profile is on the controller.
+    bool mayLeaveEdits();
+    // a profile was loaded from a file (fresh history) or saved to one
+    void profileLoaded();
+    void profileSaved();
+
     // pages by object name ("FormAXS", ...)
     PageWindow *page(const QString &name) const;
     const std::array<PageWindow *, 8> &pages() const { return m_pages; }
@@ -185,6 +197,8 @@ public slots:
     void BtnResetProfileClick();
     // hot-plug: what the backend's notifier reported
     void HIDDeviceChange();
+    void undoEdit();
+    void redoEdit();
 
 signals:
     // the debounce ran out: the device list is to be rebuilt
@@ -195,10 +209,20 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void FormCreate();
+    // uFormMain_edits.cpp
+    void startHistory();
+    void refreshTitle();
+    void groupMouseEdits(QObject *watched, QEvent *event);
+    // before SAVE KXR DEVICE: the USB identity warning, and with "Confirm device writes" what
+    // changes on the controller; false when the user declined
+    bool confirmDeviceWrite();
+    // the last good image is the connected controller's
+    bool lastGoodIsConnected() const;
     void step(const char *name, int progress = -1);
     void buildHeader();
     void buildLeftColumn();
@@ -277,6 +301,11 @@ private:
     kxr::Settings m_settings;
     kxr::SettingsFileInfo m_settingsFile;
     std::unique_ptr<kxr::ProfileDocument> m_document;
+    // after the document, so it lets go of the document first
+    std::unique_ptr<kxr::UndoHistory> m_history;
+    bool m_mouseStep = false; // a mouse button is down: its edits (a drag) are one step
+    QString m_titleBase; // the title without the unsaved marker
+    bool m_titleUpdating = false;
     TFormSplash *m_splash = nullptr;
     bool m_finished = false;
     bool m_devJoy = false;

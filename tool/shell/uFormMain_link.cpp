@@ -355,8 +355,13 @@ void TFormMain::connectRunMode(const kxr::DeviceRow &row)
         },
         [this, connection](Options options) {
             // a failed read leaves the profile page as it was
-            if (connection == m_connection && options)
+            if (connection == m_connection && options) {
+                // what the controller holds: no edit, unless the user's edits are still waiting
+                const bool clean = !unsavedChanges();
                 applyProfileOptions(*options);
+                if (clean)
+                    profileLoaded();
+            }
         });
 
     BtnGUIClick();
@@ -423,7 +428,7 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
             p->cancel();
     QTreeWidgetItem *item = m_devList->itemAt(at);
     if (button == Qt::LeftButton) {
-        if (!item)
+        if (!item || !mayLeaveEdits())
             return;
         dropConnections();
         setWindowTitle(base_caption);
@@ -585,6 +590,7 @@ void TFormMain::btnRead_MKClick()
             m_record = read.record;
             if (m_conversions.recordToDocument)
                 m_conversions.recordToDocument(m_record, *m_document);
+            profileLoaded();
             m_lastGood = m_record;
             m_lastGoodOwner = deviceKey(m_joyInfo);
             restoreAfterTransfer(m_btnRead);
@@ -610,6 +616,8 @@ void TFormMain::btnWrite_MKClick()
             return;
         }
     }
+    if (!confirmDeviceWrite())
+        return;
     // an imported profile brings its option bytes along (the page's SET before the image)
     std::optional<kxr::ProfileOptions> options;
     if (bin_profile_with_options) {
@@ -668,6 +676,7 @@ void TFormMain::btnWrite_MKClick()
             // what the controller holds now, sealed as it seals it
             m_lastGood = m_record;
             m_lastGood->seal();
+            profileSaved();
             dropConnections();
             connect_vid_str = qs(m_document->text(kxr::textControl("dev_vid")));
             connect_pid_str = qs(m_document->text(kxr::textControl("dev_pid")));
@@ -676,6 +685,11 @@ void TFormMain::btnWrite_MKClick()
             restoreAfterTransfer(m_btnWrite);
             m_writeTag = 1;
         });
+}
+
+bool TFormMain::lastGoodIsConnected() const
+{
+    return m_lastGood && m_devJoy && m_lastGoodOwner == deviceKey(m_joyInfo);
 }
 
 void TFormMain::offerWriteBack(const QString &error)

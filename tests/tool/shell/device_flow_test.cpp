@@ -131,7 +131,9 @@ TEST_F(DeviceFlowTest, EditedProfileIsSavedVerifiedAndTheControllerComesBackUnde
     auto &controller = m_backend->controller(0);
     const auto expected = expectedImage(doc, controller.memory());
     w.btnWrite_MKClick();
-    ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+    // the new PID is an identity change: warned about, then written
+    ASSERT_EQ(m_messages.texts().size(), 1) << m_messages.texts().join("|").toStdString();
+    EXPECT_TRUE(m_messages.texts()[0].contains("USB identity")) << m_messages.texts()[0].toStdString();
     EXPECT_EQ(w.writeTag(), 1);
     EXPECT_EQ(controller.applyCount(), 1);
     EXPECT_TRUE(controller.memory() == expected);

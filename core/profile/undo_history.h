@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/profile/profile_document.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kxr {
+
+// Undo and redo over one document. A step is what changed between two quiet moments: either
+// between begin() and end() (an EditStep around one user action), or, for changes that arrive
+// outside any step, until the owner calls commit() (the window does so once per event-loop turn).
+// Steps hold only the cells and controls that differ, so a long history stays small.
+class UndoHistory {
+public:
+    explicit UndoHistory(ProfileDocument &doc, std::size_t limit = 1000);
+    ~UndoHistory();
+    UndoHistory(const UndoHistory &) = delete;
+    UndoHistory &operator=(const UndoHistory &) = delete;
+
+    // Called once when a change arrives outside a step, so the owner can schedule commit().
+    void setPendingHandler(std::function<void()> handler) { m_onPending = std::move(handler); }
+    // Called after every commit, undo, redo or reset, so the owner can refresh its buttons and title.
+    void setChangedHandler(std::function<void()> handler) { m_onChanged = std::move(handler); }
+
+    // Steps nest; the outermost end() closes the step. An empty step leaves no trace.
+    void begin();
+    void end();
+    // Closes the changes made outside any step into one step.
+    void commit();
+
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    std::size_t undoCount() const { return m_cursor; }
+    std::size_t redoCount() const { return m_steps.size() - m_cursor; }
+
+    // A fresh history whose start is the document as it is now (a load from a device or a file);
+    // also the saved point.
+    void reset();
+    // The document as it is now is what the controller or a file holds (after a read or a write).
+    void markSaved();
+    // The document differs from the saved point.
+    bool modified() const;
+
+private:
+    struct Step {
+        std::vector<ControlChange> controls;
+        std::vector<CellChange> cells;
+    };
+    void onChange();
+    void changed();
+    static Step difference(const ProfileDocument::State &from, const ProfileDocument::State &to);
+    void apply(const Step &step, bool forward);
+
+    ProfileDocument &m_doc;
+    ProfileDocument::ListenerId m_listener;
+    std::size_t m_limit;
+    std::vector<Step> m_steps;
+    std::size_t m_cursor = 0; // steps before it are done, from it on undone
+    ProfileDocument::State m_committed; // the document as of the last step boundary
+    ProfileDocument::State m_saved;
+    int m_depth = 0;
+    bool m_pending = false;
+    bool m_applying = false;
+    std::function<void()> m_onPending;
+    std::function<void()> m_onChanged;
+};
+
+// One user action as one step.
+class EditStep {
+public:
+    explicit EditStep(UndoHistory &history)
+        : m_history(history)
+    {
+        m_history.begin();
+    }
+    ~EditStep() { m_history.end(); }
+    EditStep(const EditStep &) = delete;
+    EditStep &operator=(const EditStep &) = delete;
+
+private:
+    UndoHistory &m_history;
+};
+
+} // namespace kxr

@@ -1,0 +1,154 @@
+// The main window's edit history: undo/redo, the unsaved marker and the question before edits
+// are lost.
+
+#include "tool/shell/uFormMain.h"
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTimer>
+
+#include "core/profile/profile_conversion.h"
+#include "core/profile/profile_diff.h"
+#include "device/session/discovery.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/widgets/ui_text.h"
+
+void TFormMain::startHistory()
+{
+    m_history = std::make_unique<kxr::UndoHistory>(*m_document);
+    // changes outside a mouse press (a cell typed, a SAVE, an import) close at the end of the
+    // event-loop turn that made them, so one user action is one step
+    m_history->setPendingHandler([this] {
+        QTimer::singleShot(0, this, [this] {
+            if (m_history)
+                m_history->commit();
+        });
+    });
+    m_history->setChangedHandler([this] { refreshTitle(); });
+
+    auto *undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    undo->setObjectName("shortcutUndo");
+    connect(undo, &QShortcut::activated, this, &TFormMain::undoEdit);
+    auto *redo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
+    redo->setObjectName("shortcutRedo");
+    connect(redo, &QShortcut::activated, this, &TFormMain::redoEdit);
+}
+
+void TFormMain::undoEdit()
+{
+    if (m_history && !m_transactionRunning)
+        m_history->undo();
+}
+
+void TFormMain::redoEdit()
+{
+    if (m_history && !m_transactionRunning)
+        m_history->redo();
+}
+
+void TFormMain::profileLoaded()
+{
+    if (m_history)
+        m_history->reset();
+}
+
+void TFormMain::profileSaved()
+{
+    if (m_history)
+        m_history->markSaved();
+}
+
+bool TFormMain::mayLeaveEdits()
+{
+    // without a controller there is nothing to save to; the pages' own set-up also edits then
+    if (m_automaticRun || !m_history || !m_devJoy)
+        return true;
+    m_history->commit();
+    if (!m_history->modified())
+        return true;
+    const int answer = TFormMSG::choice(
+        this, tr("The profile has changes that are not on the device."), tr("Save to the device"), tr("Discard"));
+    if (answer == 2)
+        btnWrite_MKClick();
+    return answer == 1;
+}
+
+void TFormMain::refreshTitle()
+{
+    const QString marked = (unsavedChanges() ? QStringLiteral("* ") : QString()) + m_titleBase;
+    if (windowTitle() == marked)
+        return;
+    m_titleUpdating = true;
+    setWindowTitle(marked);
+    m_titleUpdating = false;
+}
+
+void TFormMain::changeEvent(QEvent *event)
+{
+    // the title is set in many places; the marker goes back on whatever they set
+    if (event->type() == QEvent::WindowTitleChange && !m_titleUpdating) {
+        m_titleBase = windowTitle();
+        refreshTitle();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TFormMain::groupMouseEdits(QObject *watched, QEvent *event)
+{
+    if (!m_history)
+        return;
+    if (event->type() == QEvent::MouseButtonPress && !m_mouseStep) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this) {
+            m_mouseStep = true;
+            m_history->begin();
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && m_mouseStep) {
+        m_mouseStep = false;
+        m_history->end();
+    }
+}
+
+bool TFormMain::confirmDeviceWrite()
+{
+    if (m_automaticRun)
+        return true;
+    const kxr::ProfileDocument stored = kxr::storedProfile(*m_document);
+    auto text = [&](const char *name) { return QString::fromStdString(stored.text(kxr::textControl(name))); };
+
+    // against what the controller enumerates as now: after the write it comes back as the profile says
+    QStringList identity;
+    const QString name = QString::fromStdString(m_joyInfo.productName);
+    if (text("dev_name") != name)
+        identity << tr("name %1 \u2192 %2").arg(name, text("dev_name"));
+    const auto vid = kxr::parseHex4(text("dev_vid").toStdString());
+    const auto pid = kxr::parseHex4(text("dev_pid").toStdString());
+    if (vid.value_or(0) != m_joyInfo.vendorId)
+        identity << tr("VID %1 \u2192 %2").arg(QString::fromStdString(kxr::hex4(m_joyInfo.vendorId)), text("dev_vid"));
+    if (pid.value_or(0) != m_joyInfo.productId)
+        identity << tr("PID %1 \u2192 %2").arg(QString::fromStdString(kxr::hex4(m_joyInfo.productId)), text("dev_pid"));
+    if (identity.isEmpty() && !m_settings.confirmDeviceWrites)
+        return true;
+
+    QString message = tr("Write the profile to the device?");
+    if (!identity.isEmpty())
+        message = tr("This write changes the controller's USB identity (%1). The controller will come back "
+                     "under another id, and games lose their bindings for it. Write anyway?")
+                      .arg(identity.join(", "));
+    QStringList details;
+    if (m_settings.confirmDeviceWrites) {
+        if (lastGoodIsConnected()) {
+            kxr::ProfileDocument onDevice;
+            (void)kxr::CNF_TO_GUI(*m_lastGood, onDevice);
+            for (const kxr::ProfileDifference &d : kxr::documentDifferences(onDevice, stored))
+                details << uiText(d.page) + ": " + QString::fromStdString(d.place) + ": "
+                        + QString::fromStdString(d.before) + " \u2192 " + QString::fromStdString(d.after);
+            if (details.isEmpty())
+                details << tr("Nothing changes on the device.");
+        } else {
+            details << tr("The profile on the device was not read: all of it is written.");
+        }
+    }
+    return TFormMSG::question(this, message, details.join("\n"));
+}
