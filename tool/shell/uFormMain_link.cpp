@@ -115,6 +115,8 @@ void TFormMain::wireProfilePage()
         doc.select(pcb, main);
         doc.select(pcbNew, chosen);
     };
+    host.mayLeaveEdits = [this] { return mayLeaveEdits(); };
+    host.profileSaved = [this] { profileSaved(); };
     host.profileImported = [this](const kxr::ButtonsCheck &check) {
         FormOUT->BtnLedNamesClick();
         FormBTN->profileLoaded(check);
@@ -123,6 +125,7 @@ void TFormMain::wireProfilePage()
         BtnGUIClick();
         bin_profile_with_options = true;
         bin_profile_with_options_pcb = false;
+        profileLoaded(); // a fresh history; the file is the saved point
     };
     host.writeToDevice = [this] { btnWrite_MKClick(); };
     host.buttonNamesChanged = [this] { FormBTN->BtnSetLogicBtnNamesClick(); };

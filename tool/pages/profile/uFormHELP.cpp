@@ -319,10 +319,14 @@ void TFormHELP::btnWrite_PCClick()
     ConfigRecord &record = m_host.record ? m_host.record() : scratch;
     if (Status written = exportProfile(m_doc, record, path.toStdString(), context); !written)
         notice(tr("Error ") + uiText(written.error()));
+    else if (m_host.profileSaved)
+        m_host.profileSaved();
 }
 
 void TFormHELP::btnRead_PCClick()
 {
+    if (m_host.mayLeaveEdits && !m_host.mayLeaveEdits())
+        return;
     if (m_host.markFromFile)
         m_host.markFromFile();
     const QString preset = m_host.presetPath ? m_host.presetPath() : QString();

@@ -34,6 +34,9 @@ struct ProfilePageHost {
     std::function<void()> buttonNamesChanged; // split and friends rename the logical buttons
     std::function<void()> pcbWritten; // the controller restarts: forget it
     std::function<bool()> optionsWithPcb; // bin_profile_with_options_pcb
+    // unsaved edits: asked before a file replaces them; a written file is a saved point
+    std::function<bool()> mayLeaveEdits;
+    std::function<void()> profileSaved;
 };
 
 // The PROFILE page: profile files, the wizard's selection, and the identity the controller

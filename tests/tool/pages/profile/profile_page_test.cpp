@@ -247,6 +247,10 @@ TEST_F(ProfileApply, TheQuestionWritesThroughTheWorkerOnYesOnly)
         w.document().select(selectControl("dev_pcb_new"), 9);
         w.FormHELP->btnWrite_PCClick();
         w.document().setText(textControl("dev_name"), "SOMETHING ELSE");
+        // taken as saved, so only the apply question is asked (the unsaved-edits question has
+        // its own tests)
+        w.history().commit();
+        w.profileSaved();
 
         m_messages.clear();
         m_messages.setAnswer(answer);
@@ -326,3 +330,20 @@ TEST_F(ProfileFiles, TypedKeysAreFilteredAndCut)
 }
 
 } // namespace
+
+TEST_F(ProfileApply, UnsavedEditsAreAskedAboutBeforeAFileReplacesThem)
+{
+    TFormMain &w = connectTo();
+    const auto file = m_dir / "kept.xml";
+    w.FormHELP->setFileChooser([&](const TFormHELP::FileRequest &) { return QString::fromStdString(file.string()); });
+    w.FormHELP->btnWrite_PCClick();
+    w.document().setText(textControl("dev_name"), "EDITED");
+    w.history().commit();
+    ASSERT_TRUE(w.unsavedChanges());
+    m_messages.clear();
+    m_messages.setAnswer(-1); // Cancel: the file is not read
+    w.FormHELP->btnRead_PCClick();
+    ASSERT_EQ(m_messages.texts().size(), 1);
+    EXPECT_EQ(w.document().text(textControl("dev_name")), "EDITED");
+    EXPECT_TRUE(w.unsavedChanges());
+}
