@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "tool/widgets/page_controls.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -23,12 +24,6 @@ QString swatch(Rgb c)
         .arg(c.green)
         .arg(c.blue)
         .arg(wantsDarkText(c) ? "black" : "white");
-}
-
-template <class W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
 }
 
 } // namespace

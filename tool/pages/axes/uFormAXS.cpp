@@ -19,19 +19,13 @@
 #include "tool/dialogs/uFormRGB.h"
 #include "tool/pages/axes/axis_editor_panel.h"
 #include "tool/widgets/document_binding.h"
+#include "tool/widgets/page_controls.h"
 #include "tool/widgets/row_menu.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
 
 const QColor kHighlight(200, 40, 40);
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setStyleSheet("color: #b8b8b8;");
-    return l;
-}
 
 QLabel *subheading(const QString &text, QWidget *parent)
 {

@@ -9,30 +9,18 @@
 
 #include "core/profile/vocabulary.h"
 #include "tool/session/device_link.h"
+#include "tool/widgets/page_controls.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
 
 namespace {
 
-template <class W> W *named(W *w, const QString &objectName)
-{
-    w->setObjectName(objectName);
-    return w;
-}
-
 QSpinBox *spin(QWidget *parent, const QString &name, int maximum)
 {
     auto *box = named(new QSpinBox(parent), name);
     box->setRange(0, maximum);
     return box;
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setStyleSheet("color: #b8b8b8;");
-    return l;
 }
 
 } // namespace

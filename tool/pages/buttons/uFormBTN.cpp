@@ -19,30 +19,13 @@
 #include "tool/dialogs/uFormRGB.h"
 #include "tool/pages/buttons/grip_wizard_panel.h"
 #include "tool/widgets/document_binding.h"
+#include "tool/widgets/page_controls.h"
 #include "tool/widgets/row_menu.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
 
 namespace {
-
-QString name(std::string_view prefix, int n, int width = 1, std::string_view suffix = {})
-{
-    return QString::fromStdString(numberedName(prefix, n, width, suffix));
-}
-
-template <class W> W *named(W *w, const QString &objectName)
-{
-    w->setObjectName(objectName);
-    return w;
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setStyleSheet("color: #b8b8b8;");
-    return l;
-}
 
 const Rgb kChainAlarm { 200, 30, 30 };
 

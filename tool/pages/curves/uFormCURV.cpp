@@ -16,6 +16,7 @@
 #include "core/profile/vocabulary.h"
 #include "tool/session/device_link.h"
 #include "tool/widgets/curve_plot.h"
+#include "tool/widgets/page_controls.h"
 #include "tool/widgets/picture_area.h"
 #include "tool/widgets/ui_text.h"
 
@@ -42,13 +43,6 @@ private:
     bool &m_flag;
     bool m_was;
 };
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setStyleSheet("color: #b8b8b8;");
-    return l;
-}
 
 QString twoDigits(int n)
 {

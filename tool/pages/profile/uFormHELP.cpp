@@ -23,6 +23,7 @@
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/session/device_link.h"
 #include "tool/widgets/document_binding.h"
+#include "tool/widgets/page_controls.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -33,12 +34,6 @@ namespace {
 // the side and mode buttons' colour (12152342) and the chosen one's
 constexpr const char *kButtonStyle = "QPushButton { background: #166eb9; color: white; }";
 constexpr const char *kChosenStyle = "QPushButton { background: #c82828; color: white; }";
-
-template <class W> W *named(W *w, const QString &objectName)
-{
-    w->setObjectName(objectName);
-    return w;
-}
 
 // Refuses a text with a character the field never took; a paste goes through the same door.
 class KeyFilter : public QValidator {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <string_view>
+
+#include "core/profile/profile_schema.h"
+
+// Small helpers every page builds its controls with.
+
+// a control named after the system's numbered names ("sr_01_err", "joy_knp_7")
+inline QString name(std::string_view prefix, int n, int width = 1, std::string_view suffix = {})
+{
+    return QString::fromStdString(kxr::numberedName(prefix, n, width, suffix));
+}
+
+template <class W> W *named(W *w, const QString &objectName)
+{
+    w->setObjectName(objectName);
+    return w;
+}
+
+// a grey caption beside a control
+inline QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet("color: #b8b8b8;");
+    return l;
+}
