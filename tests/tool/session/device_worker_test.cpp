@@ -40,13 +40,21 @@ protected:
     // polls until the automatic read has brought the profile in
     bool loaded(TFormMain &w)
     {
-        return QTest::qWaitFor(
+        const bool read = QTest::qWaitFor(
             [&] {
                 m_clock.advance(1000ms);
                 w.btnGetJoyRAWClick();
                 return w.readTag() == 1 && !w.transactionRunning();
             },
             10000);
+        return read && settled(w);
+    }
+    // no timer posts work and no job is left on the worker, so the test may touch the clock's hook
+    bool settled(TFormMain &w)
+    {
+        w.TmrAutoFRM()->stop();
+        w.TmrEnumUSB()->stop();
+        return QTest::qWaitFor([&] { return w.deviceWorker().idle(); }, 10000);
     }
     kxr::sim::VirtualController &controller() { return m_backend->controller(0); }
 
@@ -94,6 +102,7 @@ TEST_F(ThreadedDeviceTest, SaveRunsOffTheWindowThreadWithNoStatusReadBetweenItsP
             return !w.transactionRunning();
         },
         10000));
+    ASSERT_TRUE(settled(w));
     m_clock.setOnSleep({});
     EXPECT_EQ(w.writeTag(), 1);
     EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
@@ -138,6 +147,7 @@ TEST_F(ThreadedDeviceTest, UnplugDuringALoadEndsItAsDeviceLost)
     w.HIDDeviceChange();
     pulled = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.transactionRunning(); }, 10000));
+    ASSERT_TRUE(settled(w));
     m_clock.setOnSleep({});
     EXPECT_EQ(m_messages.texts(), QStringList { "Error. USB device lost" });
     EXPECT_FALSE(w.joystickConnected());
