@@ -141,20 +141,31 @@ std::string readAnyProfile(const fs::path &in, ProfileDocument &doc)
     return {};
 }
 
+// the file arguments of a command, and whether --json was among them
+struct FileArguments {
+    std::vector<std::string> files;
+    bool json = false;
+};
+
+FileArguments filesAndJsonFlag(const std::vector<std::string> &args)
+{
+    FileArguments out;
+    for (const std::string &a : args) {
+        if (a == "--json")
+            out.json = true;
+        else
+            out.files.push_back(a);
+    }
+    return out;
+}
+
 int diff(const std::vector<std::string> &args)
 {
     if (wantsHelp(args)) {
         std::cout << kDiffHelp;
         return kOk;
     }
-    std::vector<std::string> files;
-    bool json = false;
-    for (const std::string &a : args) {
-        if (a == "--json")
-            json = true;
-        else
-            files.push_back(a);
-    }
+    const auto [files, json] = filesAndJsonFlag(args);
     if (files.size() != 2)
         return usageError(kDiffHelp, "diff takes two files");
     ProfileDocument a;
@@ -352,14 +363,7 @@ int show(const std::vector<std::string> &args)
         std::cout << kShowHelp;
         return kOk;
     }
-    std::vector<std::string> files;
-    bool json = false;
-    for (const std::string &a : args) {
-        if (a == "--json")
-            json = true;
-        else
-            files.push_back(a);
-    }
+    const auto [files, json] = filesAndJsonFlag(args);
     if (files.size() != 1)
         return usageError(kShowHelp, "show takes one FILE");
     ProfileDocument doc;
