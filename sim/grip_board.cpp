@@ -24,6 +24,8 @@ std::uint8_t GripBoard::encode(std::uint8_t n)
 
 void GripBoard::passThrough(std::span<const std::uint8_t> payload)
 {
+    if (m_gone)
+        return;
     if (!m_inBootloader) {
         m_received.emplace_back(payload.begin(), payload.end());
         return;
@@ -41,6 +43,8 @@ void GripBoard::passThrough(std::span<const std::uint8_t> payload)
         case WritePage:
             if (m_address + m_page.size() <= m_flash.size())
                 std::ranges::copy(m_page, m_flash.begin() + m_address);
+            ++m_pagesWritten;
+            m_gone = m_scenario.unplugAfterPages > 0 && m_pagesWritten >= m_scenario.unplugAfterPages;
             break;
         case Leave:
             m_inBootloader = false;
@@ -64,6 +68,7 @@ void GripBoard::passThrough(std::span<const std::uint8_t> payload)
             const std::size_t start = std::min<std::size_t>(word(0), m_flash.size());
             const std::size_t length = std::min<std::size_t>(word(2), m_flash.size() - start);
             m_crc = crc16(std::span(m_flash).subspan(start, length));
+            m_crcOfPage = false;
         }
         break;
     case SetAddress:
@@ -77,6 +82,7 @@ void GripBoard::passThrough(std::span<const std::uint8_t> payload)
             std::copy_n(payload.begin(), 32, m_page.begin() + static_cast<std::ptrdiff_t>(half));
             // the page CRC starts over with the first half and runs on with the second
             m_crc = crc16(std::span(m_page).first(half + 32));
+            m_crcOfPage = true;
         }
         break;
     default:
@@ -87,10 +93,13 @@ void GripBoard::passThrough(std::span<const std::uint8_t> payload)
 
 std::array<std::uint8_t, 6> GripBoard::answer() const
 {
-    if (!m_inBootloader)
+    if (!m_inBootloader || m_gone)
         return {};
-    return { m_scenario.bootloaderType, m_scenario.bootloaderVersion, static_cast<std::uint8_t>(m_crc & 0xFF),
-        static_cast<std::uint8_t>(m_crc >> 8), static_cast<std::uint8_t>(m_address & 0xFF),
+    std::uint16_t crc = m_crc;
+    if (m_crcOfPage && m_scenario.pageCrcOffAt == m_address)
+        crc ^= 1;
+    return { m_scenario.bootloaderType, m_scenario.bootloaderVersion, static_cast<std::uint8_t>(crc & 0xFF),
+        static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(m_address & 0xFF),
         static_cast<std::uint8_t>(m_address >> 8) };
 }
 

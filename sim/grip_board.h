@@ -41,6 +41,9 @@ public:
     std::array<std::uint8_t, 6> answer() const;
 
     const std::vector<std::uint8_t> &flash() const { return m_flash; }
+    int pagesWritten() const { return m_pagesWritten; }
+    // unplugged: takes nothing, answers nothing
+    bool gone() const { return m_gone; }
     // what arrived while the board ran its firmware (sensor commands and the like)
     const std::vector<std::vector<std::uint8_t>> &received() const { return m_received; }
 
@@ -52,6 +55,9 @@ private:
     std::uint8_t m_pending = 0; // command waiting for its parameter block
     std::uint16_t m_address = 0;
     std::uint16_t m_crc = 0xFFFF;
+    bool m_crcOfPage = false; // m_crc is the page buffer's, not a flash range's
+    int m_pagesWritten = 0;
+    bool m_gone = false;
     std::array<std::uint8_t, 64> m_page {};
     std::vector<std::uint8_t> m_flash;
     std::vector<std::vector<std::uint8_t>> m_received;

@@ -60,6 +60,9 @@ struct GripScenario {
     std::uint8_t bootloaderVersion = 2;
     std::size_t flashSize = 8192;
     bool inBootloader = false;
+    // faults of the bootloader
+    int pageCrcOffAt = -1; // the page at this address reports a loaded CRC one off
+    int unplugAfterPages = 0; // the board goes silent after writing this many pages; 0: never
 };
 
 // Ways the controller can misbehave, all off by default.

@@ -92,7 +92,9 @@ void readTravel(const json &a, ControllerScenario &c)
 
 void readGrip(const json &g, ControllerScenario &c)
 {
-    allowOnly(g, "grip", { "port", "status", "bootloaderType", "bootloaderVersion", "flashSize", "inBootloader" });
+    allowOnly(g, "grip",
+        { "port", "status", "bootloaderType", "bootloaderVersion", "flashSize", "inBootloader", "pageCrcOffAt",
+            "unplugAfterPages" });
     GripScenario grip;
     take(g, "port", grip.port);
     take(g, "status", grip.status);
@@ -100,6 +102,8 @@ void readGrip(const json &g, ControllerScenario &c)
     take(g, "bootloaderVersion", grip.bootloaderVersion);
     take(g, "flashSize", grip.flashSize);
     take(g, "inBootloader", grip.inBootloader);
+    take(g, "pageCrcOffAt", grip.pageCrcOffAt);
+    take(g, "unplugAfterPages", grip.unplugAfterPages);
     c.grips.push_back(grip);
 }
 

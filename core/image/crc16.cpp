@@ -24,7 +24,12 @@ constexpr auto kTable = makeTable();
 
 std::uint16_t crc16(std::span<const std::uint8_t> bytes)
 {
-    std::uint16_t r = 0xFFFF;
+    return crc16(bytes, 0xFFFF);
+}
+
+std::uint16_t crc16(std::span<const std::uint8_t> bytes, std::uint16_t start)
+{
+    std::uint16_t r = start;
     for (std::uint8_t b : bytes)
         r = static_cast<std::uint16_t>((r << 8) ^ kTable[((r >> 8) ^ b) & 0xFF]);
     return r;

@@ -3,6 +3,7 @@
 #include "core/image/hex_text.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kxr {
 
@@ -119,6 +120,27 @@ CommandReport portAnswer(std::uint8_t port)
     return r;
 }
 
+CommandReport portPollStop(std::uint8_t port)
+{
+    CommandReport r = joystickStop(1);
+    r.setPort(port);
+    return r;
+}
+
+CommandReport portPollResume(std::uint8_t port)
+{
+    CommandReport r = joystickStart();
+    r.setPort(port);
+    return r;
+}
+
+std::uint8_t gripBootCommand(std::uint8_t n)
+{
+    const unsigned low = n & 0x0Fu;
+    const auto ones = static_cast<unsigned>(std::popcount(low));
+    return static_cast<std::uint8_t>(low | ((1 + 4 - ones) % 4) << 4 | (ones % 4) << 6);
+}
+
 CommandReport ledRestore()
 {
     return bare(Command::LedRestore);
@@ -132,6 +154,16 @@ CommandReport ledPreview(Command which, std::span<const std::uint8_t> codes)
 }
 
 } // namespace request
+
+GripBootAnswer GripBootAnswer::from(const CommandReport &answer)
+{
+    const auto b = answer.bytes();
+    const auto word = [&](std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); };
+    return { .type = b[kTypeOffset],
+        .subVersion = b[kSubVersionOffset],
+        .crc = word(kCrcOffset),
+        .address = word(kAddressOffset) };
+}
 
 StatusReport::StatusReport(std::span<const std::uint8_t, report::kStatusLength> bytes)
 {

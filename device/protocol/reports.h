@@ -96,10 +96,32 @@ inline constexpr std::uint8_t kGripBootloaderKey = 0xD5;
 CommandReport gripJumpToBootloader(std::uint8_t port);
 CommandReport portPassThrough(std::uint8_t port, std::span<const std::uint8_t> payload);
 CommandReport portAnswer(std::uint8_t port);
+// commands 13 and 14 aimed at one port: the controller stops or resumes polling it
+CommandReport portPollStop(std::uint8_t port);
+CommandReport portPollResume(std::uint8_t port);
+// the byte a grip bootloader command n (1..8) travels as: n in the low four bits, then
+// (1 + its zero bits) mod 4 and its one bits mod 4 as two 2-bit checks
+std::uint8_t gripBootCommand(std::uint8_t n);
 CommandReport ledRestore();
 // command 101..104 with one colour byte (+128) per LED
 CommandReport ledPreview(Command which, std::span<const std::uint8_t> codes);
 } // namespace request
+
+// A grip bootloader's status as the port answer (command 23) carries it in bytes 5..10.
+struct GripBootAnswer {
+    static constexpr std::size_t kTypeOffset = CommandReport::kPayloadOffset;
+    static constexpr std::size_t kSubVersionOffset = kTypeOffset + 1;
+    static constexpr std::size_t kCrcOffset = kTypeOffset + 2; // low byte first
+    static constexpr std::size_t kAddressOffset = kTypeOffset + 4; // low byte first
+
+    std::uint8_t type = 0;
+    std::uint8_t subVersion = 0;
+    std::uint16_t crc = 0;
+    std::uint16_t address = 0;
+
+    static GripBootAnswer from(const CommandReport &answer);
+    friend bool operator==(const GripBootAnswer &, const GripBootAnswer &) = default;
+};
 
 // Status report, id 3, read only.
 class StatusReport {

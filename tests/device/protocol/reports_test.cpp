@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ TEST(Reports, RequestBuildersFillTheDeclaredBytesOnly)
         { "pass-through", request::portPassThrough(5, std::span(data).first(1)),
             { { 0, 2 }, { 1, 22 }, { 2, 5 }, { 4, 1 }, { 5, 0xAA } } },
         { "answer", request::portAnswer(5), { { 0, 2 }, { 1, 23 }, { 2, 5 }, { 4, 6 } } },
+        { "port poll stop", request::portPollStop(5), { { 0, 2 }, { 1, 13 }, { 2, 5 }, { 4, 1 } } },
+        { "port poll resume", request::portPollResume(5), { { 0, 2 }, { 1, 14 }, { 2, 5 }, { 4, 1 } } },
         { "led restore", request::ledRestore(), { { 0, 2 }, { 1, 100 } } },
         { "led preview", request::ledPreview(Command::LedPreviewStatus, leds),
             { { 0, 2 }, { 1, 101 }, { 5, 0x83 }, { 6, 0x8C }, { 7, 0xB0 }, { 8, 0x80 } } },
@@ -46,6 +49,15 @@ TEST(Reports, RequestBuildersFillTheDeclaredBytesOnly)
     }
     const std::array<std::uint8_t, 40> tooMuch {};
     EXPECT_EQ(request::writeMemory(0, tooMuch).length(), 32) << "never more than the payload holds";
+}
+
+TEST(Reports, GripBootloaderAnswerTakesBytes5To10LowBytesFirst)
+{
+    CommandReport answer = request::portAnswer(5);
+    const std::array<std::uint8_t, 6> bytes { 66, 2, 0x34, 0x12, 0xC0, 0x0B };
+    std::ranges::copy(bytes, answer.payload().begin());
+    EXPECT_EQ(GripBootAnswer::from(answer),
+        (GripBootAnswer { .type = 66, .subVersion = 2, .crc = 0x1234, .address = 0x0BC0 }));
 }
 
 TEST(Reports, StatusViewMasksTheFlagBits)
