@@ -88,5 +88,21 @@ TEST(ScenarioJson, ShiftExampleLoadsWithASourceScriptAndDistinctDestinations)
     }
 }
 
+TEST(ScenarioJson, GripBootloaderFaultsAreRead)
+{
+    const auto s = parseScenario(R"({"controllers": [{"grips": [
+        {"port": 3, "inBootloader": true, "bootloaderType": 65, "bootloaderVersion": 1,
+         "pageCrcOffAt": 2944, "unplugAfterPages": 4}]}]})");
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_EQ(s->controllers[0].grips.size(), 1u);
+    const GripScenario &g = s->controllers[0].grips[0];
+    EXPECT_EQ(g.port, 3);
+    EXPECT_TRUE(g.inBootloader);
+    EXPECT_EQ(g.bootloaderType, 65);
+    EXPECT_EQ(g.bootloaderVersion, 1);
+    EXPECT_EQ(g.pageCrcOffAt, 2944);
+    EXPECT_EQ(g.unplugAfterPages, 4);
+}
+
 } // namespace
 } // namespace kxr::sim

@@ -26,6 +26,7 @@
 #include "tool/pages/buttons/uFormBTN.h"
 #include "tool/pages/calibration/uFormCLBR.h"
 #include "tool/pages/curves/uFormCURV.h"
+#include "tool/pages/firmware/grip_update_panel.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/lite/uFormLITE.h"
@@ -151,6 +152,7 @@ TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
         { "calibration", [&] { return std::make_unique<TFormCLBR>(nullptr, doc, settings); } },
         { "curves", [&] { return std::make_unique<TFormCURV>(nullptr, doc); } },
         { "firmware", [] { return std::make_unique<TFormFMW>(nullptr); } },
+        { "grip update", [] { return std::make_unique<GripUpdatePanel>(nullptr, nullptr, nullptr); } },
         { "leds", [&] { return std::make_unique<TFormOUT>(nullptr, doc); } },
         { "colour picker", [] { return std::make_unique<TFormRGB>(nullptr, kxr::vocab::ledTargets({})); } },
         { "lite", [&] { return std::make_unique<TFormLITE>(nullptr, doc); } },
