@@ -61,6 +61,11 @@ void setLamp(QLabel *l, int colour, bool lit, const QString &text = {})
         l->setText(text);
 }
 
+// the fixed texts of device/ that the window shows, listed so that lupdate extracts them
+[[maybe_unused]] constexpr const char *kBelowTexts[] = {
+    QT_TRANSLATE_NOOP("kxr", "-NO CONNECTION (Select device from the list)-"),
+};
+
 // texts made in device/ are translated under one context wherever they are shown
 QString belowText(std::string_view text)
 {

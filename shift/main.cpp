@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
 #include "device/hid/hidapi_backend.h"
+#include "device/shift/shift_settings.h"
 #include "platform/clock.h"
 #include "platform/named_mutex.h"
 #include "platform/trace.h"
@@ -39,6 +42,27 @@ Arguments parse(const QStringList &args)
     return a;
 }
 
+// The language the settings file names ("RUS", "CHS"; anything else: the English sources), the
+// program's texts and Qt's where the system has them.
+void installLanguage(QApplication &app, const std::string &code)
+{
+    const QString upper = QString::fromStdString(code).toUpper();
+    const QString suffix = upper == "RUS" ? "ru" : upper == "CHS" ? "zh_CN" : QString();
+    if (suffix.isEmpty())
+        return;
+    const std::pair<QString, QString> files[] = {
+        { "qtbase_" + suffix, QLibraryInfo::path(QLibraryInfo::TranslationsPath) },
+        { "kxr_shift_" + suffix, ":/i18n" },
+    };
+    for (const auto &[file, folder] : files) {
+        auto *translator = new QTranslator(&app);
+        if (!translator->load(file, folder) || !QCoreApplication::installTranslator(translator)) {
+            kxr::Trace::shift("no translation " + file.toStdString());
+            delete translator;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,6 +90,7 @@ int main(int argc, char **argv)
         kxr::Trace::shift("MUTEX[KXR_SHIFT] held by another copy");
 
     kxr::ShiftWindowOptions window;
+    installLanguage(app, kxr::ShiftSettings::load(window.settingsLocation).language);
     std::unique_ptr<kxr::HidBackend> backend;
     if (options.simulate) {
         auto scenario = options.scenarioFile.isEmpty()

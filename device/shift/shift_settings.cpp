@@ -57,6 +57,7 @@ void readInto(ShiftSettings &s, const IniFile &ini)
     s.debug = readBool(ini, kMain, "Debug", s.debug);
     s.autoStart = readBool(ini, kMain, "AutoStart", s.autoStart);
     s.autoHide = readBool(ini, kMain, "AutoHide", s.autoHide);
+    s.language = ini.value(kMain, "Language").value_or(s.language);
     for (std::size_t i = 0; i < s.deviceIds.size(); ++i) {
         if (auto v = ini.value(kUsb, kSlotKeys[i].vid))
             s.deviceIds[i].vid = *v;

@@ -41,6 +41,8 @@ struct ShiftSettings {
     bool debug = false; // kept and written back, nothing else
     bool autoStart = false;
     bool autoHide = false;
+    // interface language: "EN", "RUS" or "CHS"; set in the file, read at start, kept on save
+    std::string language = "EN";
     // USB: source, destinations A..D
     std::array<ShiftSlotTexts, 5> deviceIds {};
     bool devListFilter = false;

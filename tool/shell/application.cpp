@@ -1,6 +1,9 @@
 #include "tool/shell/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTranslator>
 
 #include "core/app/app_identity.h"
 #include "core/app/startup_checks.h"
@@ -32,6 +35,40 @@ ApplicationOptions parseArguments(const QStringList &arguments)
     return o;
 }
 
+void ApplicationOptions::restartProgram()
+{
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments))
+        Trace::tool("Application : Restart failed.");
+}
+
+QString languageCode(int item)
+{
+    return item == 1 ? "RUS" : item == 2 ? "CHS" : "EN";
+}
+
+std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const QString &program)
+{
+    const QString suffix = code == "RUS" ? "ru" : code == "CHS" ? "zh_CN" : QString();
+    std::vector<std::unique_ptr<QObject>> installed;
+    if (suffix.isEmpty())
+        return installed;
+    // Qt's own texts (standard buttons, file dialogs) come from the system and may be missing
+    const std::pair<QString, QString> files[] = {
+        { "qtbase_" + suffix, QLibraryInfo::path(QLibraryInfo::TranslationsPath) },
+        { program + "_" + suffix, ":/i18n" },
+    };
+    for (const auto &[file, folder] : files) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(file, folder) && QCoreApplication::installTranslator(translator.get()))
+            installed.push_back(std::move(translator));
+        else
+            Trace::tool("Application : No translation " + file.toStdString() + ".");
+    }
+    return installed;
+}
+
 int run(const ApplicationOptions &options, MainWindowOptions window)
 {
     Clock &clock = *window.clock;
@@ -52,6 +89,9 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     }
 
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size()));
+    // the language comes before any window: the settings are read once more when the window is made
+    const auto language
+        = installLanguage(languageCode(Settings::load(window.settingsLocation).userLocale), "kxr_joy_setup");
     NamedMutex own;
     const auto blockers = startupBlockers([](const std::string &name) { return NamedMutex::exists(name); },
         [&own](const std::string &name) { return own.acquire(name); });
@@ -73,6 +113,7 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
             window.connectOverride = "ANY";
         }
     }
+    bool restart = false;
     if (code == 0) {
         window.commandLine = options.commandLine;
         TFormMain main(std::move(window));
@@ -81,8 +122,13 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         main.listenForCloseRequests(&channel);
         main.show();
         code = QApplication::exec();
+        restart = main.restartWanted();
     }
     own.release();
+    if (restart && options.restart) {
+        Trace::tool("Application : Restart.");
+        options.restart();
+    }
     Trace::tool("Application : End.");
     return code;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "tool/shell/uFormMain.h"
 
@@ -12,9 +15,22 @@ struct ApplicationOptions {
     bool simulateRequested = false;
     int autoKillCount = 0; // arguments that read AUTOKILL in any letter case
     QStringList commandLine; // what the command-line run gets: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]
+    // after a language change, once this copy has let go of its mutex: the program again, with the
+    // same arguments
+    std::function<void()> restart = restartProgram;
+
+    static void restartProgram();
 };
 
 ApplicationOptions parseArguments(const QStringList &arguments);
+
+// "EN", "RUS" or "CHS" for the items 0, 1 and 2 of the language list gui_locale; "EN" otherwise
+QString languageCode(int item);
+
+// Installs the translations of the language `code` for the program `program` ("kxr_joy_setup",
+// "kxr_shift"), the program's own and Qt's where the system has them; removed when the returned
+// objects go. Nothing for "EN", whose texts are the sources.
+std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const QString &program);
 
 // The entry sequence after the application object exists: close copies asked to go
 // (AUTOKILL), the sibling and single-instance checks, then the main window and the message

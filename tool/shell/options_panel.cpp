@@ -117,9 +117,13 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     connect(m_firmware, &QLineEdit::textEdited, this,
         [this](const QString &t) { m_settings.firmwareFile = t.toStdString(); });
     connect(m_port, &QSpinBox::valueChanged, this, [this](int v) { m_settings.gripFirmwarePort = v; });
+    // the tag tells a change by the user (0) from the store made while the program closes (1)
+    m_locale->setProperty("tag", 0);
     connect(m_locale, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0)
-            m_settings.userLocale = i;
+        if (i < 0 || i == m_settings.userLocale)
+            return;
+        m_settings.userLocale = i;
+        emit localeChanged();
     });
 }
 

@@ -23,6 +23,7 @@ public:
     void setIniPath(const QString &path);
 
     QCheckBox *check(const char *name) const;
+    QComboBox *localeList() const { return m_locale; }
 
 signals:
     // an option that BtnGUIClick depends on changed
@@ -34,6 +35,8 @@ signals:
     void openFolderRequested();
     void memoryTestRequested();
     void saveHintsRequested();
+    // the user picked another language on gui_locale
+    void localeChanged();
 
 private:
     QCheckBox *addCheck(const char *name, const char *text, bool kxr::Settings::*field);

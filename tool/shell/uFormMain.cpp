@@ -40,6 +40,7 @@
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/session/device_link.h"
 #include "tool/session/device_worker.h"
+#include "tool/shell/application.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
 #include "tool/shell/theme.h"
@@ -473,6 +474,7 @@ void TFormMain::buildWorkspace()
     connect(m_options, &OptionsPanel::openFolderRequested, this, &TFormMain::btn_inifldClick);
     connect(m_options, &OptionsPanel::memoryTestRequested, this, &TFormMain::ChkEEPROMClick);
     connect(m_options, &OptionsPanel::saveHintsRequested, this, &TFormMain::BtnSetsHintClick);
+    connect(m_options, &OptionsPanel::localeChanged, this, &TFormMain::gui_localeChange);
 
     m_fmwState = new QGroupBox(tr("Batch firmware update"), this);
     m_fmwState->setObjectName("pnl_fmwstate");
@@ -1016,6 +1018,22 @@ void TFormMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TFormMain::gui_localeChange()
+{
+    // the choice lives in the settings file (UserLocale), which the next start reads before
+    // any window is built; FinishApplication has saved it by the time the program restarts
+    Trace::tool("gui_localeChange : " + kxr::tool::languageCode(m_settings.userLocale).toStdString());
+    if (m_options->localeList()->property("tag").toInt() != 0)
+        return;
+    // after the list has closed its popup: closing may first ask about unsaved edits
+    QTimer::singleShot(0, this, [this] {
+        m_restartWanted = true;
+        // the window may stay open (edits kept, or a transaction finishing first)
+        if (!close() && !m_closeWanted)
+            m_restartWanted = false;
+    });
+}
+
 void TFormMain::FinishApplication()
 {
     if (m_finished)
@@ -1026,6 +1044,8 @@ void TFormMain::FinishApplication()
     Trace::tool("FinishApplication.INI");
     BtnSetsSaveClick();
     Trace::tool("FinishApplication.LOCALISATION");
+    m_options->localeList()->setProperty("tag", 1);
+    gui_localeChange();
     Trace::tool("FinishApplication.Timer");
     check_joy = false;
     m_tmrEnumUSB->stop();

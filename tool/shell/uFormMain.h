@@ -159,6 +159,8 @@ public:
 
     // Listens for close requests of later copies started with AUTOKILL.
     void listenForCloseRequests(kxr::InstanceChannel *channel);
+    // the window closed to come back in another language: the program starts itself again
+    bool restartWanted() const { return m_restartWanted; }
 
     kxr::ViewState viewState() const;
 
@@ -197,6 +199,8 @@ public slots:
     void BtnResetProfileClick();
     // hot-plug: what the backend's notifier reported
     void HIDDeviceChange();
+    // stores the interface language; a choice by the user also restarts the program
+    void gui_localeChange();
     void undoEdit();
     void redoEdit();
 
@@ -297,6 +301,7 @@ private:
     // a status has been shown since connecting (joy_uptime no longer "--:--:--")
     std::atomic<bool> m_statusSeen { false };
     bool m_closeWanted = false;
+    bool m_restartWanted = false; // the window closes for a language change
     QPointer<QSocketNotifier> m_hotplug;
     kxr::Settings m_settings;
     kxr::SettingsFileInfo m_settingsFile;

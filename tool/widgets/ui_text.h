@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,6 @@ inline QString uiText(std::string_view text)
     const std::string source(text);
     return QCoreApplication::translate("kxr", source.c_str());
 }
+
+// The fixed texts of the layers below the windows that are translated, for the tests.
+std::span<const char *const> coreTexts();

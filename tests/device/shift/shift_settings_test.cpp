@@ -127,6 +127,17 @@ TEST_F(ShiftSettingsTest, SaveWritesEveryKeyAndLeavesAutoStartAndAutoHideAsTheFi
     EXPECT_EQ(back, s) << "everything else reads back as written";
 }
 
+TEST_F(ShiftSettingsTest, TheLanguageComesFromTheFileAndSurvivesASave)
+{
+    EXPECT_EQ(ShiftSettings().language, "EN");
+    EXPECT_EQ(ShiftSettings::fromText("[main]\nlanguage=CHS\n").language, "CHS");
+    write(userFile(), "[Main]\nLanguage=RUS\n");
+    const ShiftSettings s = ShiftSettings::load(m_where);
+    EXPECT_EQ(s.language, "RUS");
+    ASSERT_TRUE(s.save(userFile()));
+    EXPECT_EQ(ShiftSettings::load(m_where).language, "RUS");
+}
+
 TEST_F(ShiftSettingsTest, AbsentAutoKeysAreWrittenAsOff)
 {
     ShiftSettings s;

@@ -1,4 +1,6 @@
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -15,14 +17,16 @@ namespace {
 
 class ApplicationTest : public testing::Test {
 protected:
-    int runWith(const QStringList &args)
+    int runWith(const QStringList &args, std::function<void()> restart = {})
     {
         MainWindowOptions w;
         w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
         w.clock = &m_clock;
         w.splash = false;
         w.backend = std::make_shared<kxr::test::MainWindowFixture::NoDevices>();
-        return kxr::tool::run(parseArguments(args), w);
+        auto options = parseArguments(args);
+        options.restart = std::move(restart);
+        return kxr::tool::run(options, w);
     }
 
     kxr::test::TempDir m_dir;
@@ -83,6 +87,42 @@ TEST_F(ApplicationTest, RunsTheWindowAndReleasesTheMutexAtTheEnd)
     EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : Begin[20240124]."));
     EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : End."));
     EXPECT_EQ(m_clock.now().count() >= 200, true);
+}
+
+TEST_F(ApplicationTest, ALanguageChosenByTheUserIsSavedAndTheProgramComesBackInIt)
+{
+    int restarts = 0;
+    bool lockedAtRestart = true;
+    const auto restart = [&] {
+        ++restarts;
+        lockedAtRestart = NamedMutex::exists("KXR-JOY-20240124");
+    };
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FormMain")
+                w->findChild<QComboBox *>("gui_locale")->setCurrentIndex(1);
+    });
+    EXPECT_EQ(runWith({}, restart), 0);
+    EXPECT_EQ(restarts, 1);
+    // the new copy would be refused while this one still held the mutex
+    EXPECT_FALSE(lockedAtRestart);
+    EXPECT_EQ(kxr::Settings::load({ m_dir / "program", m_dir / "appdata/KELDAR" }).userLocale, 1);
+
+    // the next start shows its windows in Russian; a plain close does not restart
+    QString shot;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FormMain") {
+                if (auto *b = w->findChild<QAbstractButton *>("BTN_GUI_Shot"))
+                    shot = b->text();
+                w->close();
+            }
+    });
+    EXPECT_EQ(runWith({}, restart), 0);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(shot, QString::fromUtf8("СНИМОК"));
+    // the translation goes with the run
+    EXPECT_EQ(QCoreApplication::translate("TFormMain", "SHOT"), "SHOT");
 }
 
 TEST_F(ApplicationTest, SimulateServesTheVirtualControllerAndRefusesABadScenario)

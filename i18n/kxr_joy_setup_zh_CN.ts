@@ -1,0 +1,2140 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AxisEditorPanel</name>
+    <message>
+        <source>Joystick logical (output)</source>
+        <translation>操纵杆逻辑轴（输出）</translation>
+    </message>
+    <message>
+        <source>Axis Name</source>
+        <translation>轴名称</translation>
+    </message>
+    <message>
+        <source>Output value</source>
+        <translation>输出值</translation>
+    </message>
+    <message>
+        <source>Output %</source>
+        <translation>输出 %</translation>
+    </message>
+    <message>
+        <source>Axis source (input)</source>
+        <translation>轴信号源（输入）</translation>
+    </message>
+    <message>
+        <source>Inversion</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Main port</source>
+        <translation>主端口</translation>
+    </message>
+    <message>
+        <source>Sub.Port</source>
+        <translation>子端口</translation>
+    </message>
+    <message>
+        <source>Smoothing</source>
+        <translation>平滑</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>偏移</translation>
+    </message>
+    <message>
+        <source>Sensor input</source>
+        <translation>传感器输入</translation>
+    </message>
+    <message>
+        <source>Link errors</source>
+        <translation>连接错误</translation>
+    </message>
+    <message>
+        <source>Axis math: Calibration/Deadzone/Curve</source>
+        <translation>轴运算：校准/死区/曲线</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Deadzone %</source>
+        <translation>死区 %</translation>
+    </message>
+    <message>
+        <source>Detent #2</source>
+        <translation>卡位 #2</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <source>Axis end</source>
+        <translation>轴终点</translation>
+    </message>
+    <message>
+        <source>Axis begin</source>
+        <translation>轴起点</translation>
+    </message>
+    <message>
+        <source>Dynamical Deadband</source>
+        <translation>动态死区</translation>
+    </message>
+    <message>
+        <source>Sensitivity curve</source>
+        <translation>灵敏度曲线</translation>
+    </message>
+    <message>
+        <source>Axis to button</source>
+        <translation>轴转按键</translation>
+    </message>
+    <message>
+        <source>Button to axis</source>
+        <translation>按键转轴</translation>
+    </message>
+    <message>
+        <source>Button UP</source>
+        <translation>按键 上</translation>
+    </message>
+    <message>
+        <source>Button DOWN</source>
+        <translation>按键 下</translation>
+    </message>
+    <message>
+        <source>Button RESET</source>
+        <translation>按键 复位</translation>
+    </message>
+    <message>
+        <source>Step value</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>Reset value</source>
+        <translation>复位值</translation>
+    </message>
+    <message>
+        <source>Special functions</source>
+        <translation>特殊功能</translation>
+    </message>
+    <message>
+        <source>Function &quot;ZOOM&quot;</source>
+        <translation>功能“ZOOM”</translation>
+    </message>
+    <message>
+        <source>Function &quot;TRIM&quot;</source>
+        <translation>功能“TRIM”</translation>
+    </message>
+    <message>
+        <source>Center mode</source>
+        <translation>中心模式</translation>
+    </message>
+    <message>
+        <source>Shift mode</source>
+        <translation>Shift 模式</translation>
+    </message>
+    <message>
+        <source>Mixer mode</source>
+        <translation>混合模式</translation>
+    </message>
+    <message>
+        <source>Begin value</source>
+        <translation>起始值</translation>
+    </message>
+    <message>
+        <source>Proportion(%)</source>
+        <translation>比例(%)</translation>
+    </message>
+    <message>
+        <source>Result axis</source>
+        <translation>结果轴</translation>
+    </message>
+    <message>
+        <source>AXIS VISUALISATION</source>
+        <translation>轴可视化</translation>
+    </message>
+    <message>
+        <source>Clear axis setup</source>
+        <translation>清除轴设置</translation>
+    </message>
+    <message>
+        <source>SAVE AND NEXT</source>
+        <translation>保存并下一个</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>LOGICAL SETUP ERROR</source>
+        <translation>逻辑设置错误</translation>
+    </message>
+</context>
+<context>
+    <name>AxisPreview</name>
+    <message>
+        <source>Axis logical (output)</source>
+        <translation>逻辑轴（输出）</translation>
+    </message>
+    <message>
+        <source>Axis source (input)</source>
+        <translation>轴信号源（输入）</translation>
+    </message>
+</context>
+<context>
+    <name>GripWizardPanel</name>
+    <message>
+        <source>Add-on boards wizzard</source>
+        <translation>扩展板向导</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>BTN</source>
+        <translation>BTN</translation>
+    </message>
+    <message>
+        <source>AXS</source>
+        <translation>AXS</translation>
+    </message>
+    <message>
+        <source>LEN</source>
+        <translation>LEN</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>检查</translation>
+    </message>
+    <message>
+        <source>Debug [24+4+ID+LED]</source>
+        <translation>调试 [24+4+ID+LED]</translation>
+    </message>
+    <message>
+        <source>Byte 1 (btn):</source>
+        <translation>字节 1 (btn):</translation>
+    </message>
+    <message>
+        <source>Byte 2 (btn):</source>
+        <translation>字节 2 (btn):</translation>
+    </message>
+    <message>
+        <source>Byte 3 (btn):</source>
+        <translation>字节 3 (btn):</translation>
+    </message>
+    <message>
+        <source>Byte 4 (axs):</source>
+        <translation>字节 4 (axs):</translation>
+    </message>
+    <message>
+        <source>Byte 5 (axs):</source>
+        <translation>字节 5 (axs):</translation>
+    </message>
+    <message>
+        <source>Byte 6 (axs):</source>
+        <translation>字节 6 (axs):</translation>
+    </message>
+    <message>
+        <source>Byte 7 (axs):</source>
+        <translation>字节 7 (axs):</translation>
+    </message>
+    <message>
+        <source>Byte 8 (ID):</source>
+        <translation>字节 8 (ID):</translation>
+    </message>
+    <message>
+        <source>Byte 9 (LED):</source>
+        <translation>字节 9 (LED):</translation>
+    </message>
+    <message>
+        <source>Set LED</source>
+        <translation>设置 LED</translation>
+    </message>
+    <message>
+        <source>RED</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>GREEN</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>BLUE</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsPanel</name>
+    <message>
+        <source>Application options (Show/Hide CTRL+F12)</source>
+        <translation>程序选项（显示/隐藏 CTRL+F12）</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>界面</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>Show GUI DEBUG information</source>
+        <translation>显示界面调试信息</translation>
+    </message>
+    <message>
+        <source>Show Developer information (SetPCB)</source>
+        <translation>显示开发者信息 (SetPCB)</translation>
+    </message>
+    <message>
+        <source>Calculate ALPS decoding online</source>
+        <translation>实时计算 ALPS 解码</translation>
+    </message>
+    <message>
+        <source>Auto-bind pressed button</source>
+        <translation>自动绑定按下的按键</translation>
+    </message>
+    <message>
+        <source>Show USB DEBUG information</source>
+        <translation>显示 USB 调试信息</translation>
+    </message>
+    <message>
+        <source>USB List Filter (show only VID3344)</source>
+        <translation>USB 列表过滤（仅显示 VID3344）</translation>
+    </message>
+    <message>
+        <source>USB HID Device detection </source>
+        <translation>USB HID 设备检测 </translation>
+    </message>
+    <message>
+        <source>USB DBT Device detection </source>
+        <translation>USB DBT 设备检测 </translation>
+    </message>
+    <message>
+        <source>Reload profile from device on connect or restart </source>
+        <translation>连接或重启时从设备重新读取配置文件 </translation>
+    </message>
+    <message>
+        <source>Backup profile changes</source>
+        <translation>备份配置文件更改</translation>
+    </message>
+    <message>
+        <source>Save profile after calibration complete</source>
+        <translation>校准完成后保存配置文件</translation>
+    </message>
+    <message>
+        <source>Clear profile on firmware update</source>
+        <translation>更新固件时清除配置文件</translation>
+    </message>
+    <message>
+        <source>Reset Windows ID and Calibration </source>
+        <translation>重置 Windows ID 和校准 </translation>
+    </message>
+    <message>
+        <source>Confirm device writes</source>
+        <translation>写入设备前确认</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Firmware file</source>
+        <translation>固件文件</translation>
+    </message>
+    <message>
+        <source>Grip port</source>
+        <translation>手柄端口</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Settings file</source>
+        <translation>设置文件</translation>
+    </message>
+    <message>
+        <source>Open INI files location folder</source>
+        <translation>打开 INI 文件所在文件夹</translation>
+    </message>
+    <message>
+        <source>Controller memory</source>
+        <translation>控制器存储器</translation>
+    </message>
+    <message>
+        <source>The test clears the whole memory of the controller. Restore the PCB version and the profile afterwards. Hold Ctrl while pressing the button.</source>
+        <translation>此测试会清除控制器的全部存储器。测试后请恢复 PCB 版本和配置文件。按下按钮时请按住 Ctrl。</translation>
+    </message>
+    <message>
+        <source>CHECK EEPROM</source>
+        <translation>检查 EEPROM</translation>
+    </message>
+    <message>
+        <source>Load options</source>
+        <translation>读取选项</translation>
+    </message>
+    <message>
+        <source>Save options</source>
+        <translation>保存选项</translation>
+    </message>
+    <message>
+        <source>Save hints</source>
+        <translation>保存提示</translation>
+    </message>
+    <message>
+        <source>Load hints</source>
+        <translation>读取提示</translation>
+    </message>
+</context>
+<context>
+    <name>RowMenu</name>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>下移</translation>
+    </message>
+</context>
+<context>
+    <name>TFormAXS</name>
+    <message>
+        <source>AXES</source>
+        <translation>轴</translation>
+    </message>
+    <message>
+        <source>Axis to button (customizable ranges)</source>
+        <translation>轴转按键（可调范围）</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>轴</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Range from</source>
+        <translation>范围起</translation>
+    </message>
+    <message>
+        <source>Range to</source>
+        <translation>范围止</translation>
+    </message>
+    <message>
+        <source>Throttle double axes functions</source>
+        <translation>油门双轴功能</translation>
+    </message>
+    <message>
+        <source>Primary axis</source>
+        <translation>主轴</translation>
+    </message>
+    <message>
+        <source>Secondary axis</source>
+        <translation>副轴</translation>
+    </message>
+    <message>
+        <source>Axes lock</source>
+        <translation>轴锁定</translation>
+    </message>
+    <message>
+        <source>Action button / mode</source>
+        <translation>动作按键 / 模式</translation>
+    </message>
+    <message>
+        <source>Sticky dead zone(%)</source>
+        <translation>粘滞死区(%)</translation>
+    </message>
+    <message>
+        <source>Virtual detents: primary axis</source>
+        <translation>虚拟卡位：主轴</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Low / High</source>
+        <translation>低 / 高</translation>
+    </message>
+    <message>
+        <source>Virtual detents: secondary axis</source>
+        <translation>虚拟卡位：副轴</translation>
+    </message>
+    <message>
+        <source>Axes ZOOM</source>
+        <translation>轴 ZOOM</translation>
+    </message>
+    <message>
+        <source>Action button</source>
+        <translation>动作按键</translation>
+    </message>
+    <message>
+        <source>Coefficient of division</source>
+        <translation>除数系数</translation>
+    </message>
+    <message>
+        <source>Axes TRIM</source>
+        <translation>轴 TRIM</translation>
+    </message>
+    <message>
+        <source>Reset axes setup</source>
+        <translation>重置轴设置</translation>
+    </message>
+    <message>
+        <source>AXES SENSIVITY CURVES</source>
+        <translation>轴灵敏度曲线</translation>
+    </message>
+    <message>
+        <source>CALIBRATE AXES</source>
+        <translation>校准轴</translation>
+    </message>
+</context>
+<context>
+    <name>TFormBTN</name>
+    <message>
+        <source>BUTTONS</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>Hardware input setup</source>
+        <translation>硬件输入设置</translation>
+    </message>
+    <message>
+        <source>Buttons matrix, pins rows:</source>
+        <translation>按键矩阵，行引脚：</translation>
+    </message>
+    <message>
+        <source>Buttons matrix, pins columns:</source>
+        <translation>按键矩阵，列引脚：</translation>
+    </message>
+    <message>
+        <source>Buttons direct pins input:</source>
+        <translation>按键直连引脚输入：</translation>
+    </message>
+    <message>
+        <source>Sticks (Shift registers):</source>
+        <translation>摇杆（移位寄存器）：</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Check errors</source>
+        <translation>检查错误</translation>
+    </message>
+    <message>
+        <source>Add-on boards wizard</source>
+        <translation>扩展板向导</translation>
+    </message>
+    <message>
+        <source>Buttons modification</source>
+        <translation>按键修改</translation>
+    </message>
+    <message>
+        <source>SHIFT Setup</source>
+        <translation>SHIFT 设置</translation>
+    </message>
+    <message>
+        <source>Buttons as SHIFT mode:</source>
+        <translation>作为 SHIFT 模式的按键：</translation>
+    </message>
+    <message>
+        <source>S%1</source>
+        <translation>S%1</translation>
+    </message>
+    <message>
+        <source>POV Setup</source>
+        <translation>POV 设置</translation>
+    </message>
+    <message>
+        <source>POV 1:</source>
+        <translation>POV 1:</translation>
+    </message>
+    <message>
+        <source>POV 2:</source>
+        <translation>POV 2:</translation>
+    </message>
+    <message>
+        <source>Delay timers</source>
+        <translation>延时计时器</translation>
+    </message>
+    <message>
+        <source>Encoders delay timer:</source>
+        <translation>编码器延时：</translation>
+    </message>
+    <message>
+        <source>Buttons/Turbo delay timer:</source>
+        <translation>按键/连发延时：</translation>
+    </message>
+    <message>
+        <source>Click delay timer:</source>
+        <translation>点击延时：</translation>
+    </message>
+    <message>
+        <source>TOGGLES Decoding</source>
+        <translation>拨动开关解码</translation>
+    </message>
+    <message>
+        <source>Detect toggle middle position (virtual button)</source>
+        <translation>检测拨动开关中间位置（虚拟按键）</translation>
+    </message>
+    <message>
+        <source>ENCODERS Decoding</source>
+        <translation>编码器解码</translation>
+    </message>
+    <message>
+        <source>ALPS Decoding</source>
+        <translation>ALPS 解码</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Reset buttons logical setup</source>
+        <translation>重置按键逻辑设置</translation>
+    </message>
+    <message>
+        <source>Reset buttons physical setup</source>
+        <translation>重置按键物理设置</translation>
+    </message>
+    <message>
+        <source>Reset buttons stat</source>
+        <translation>重置按键统计</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>Logic</source>
+        <translation>逻辑</translation>
+    </message>
+    <message>
+        <source>Physical</source>
+        <translation>物理</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>Auto-bind pressed button</source>
+        <translation>自动绑定按下的按键</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>SAVE AND NEXT</source>
+        <translation>保存并下一个</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Physical buttons state (service numbering):</source>
+        <translation>物理按键状态（维护编号）：</translation>
+    </message>
+    <message>
+        <source>Port 8 cannot be stored in the device: choose 1 to 7.</source>
+        <translation>端口 8 无法存入设备：请选择 1 到 7。</translation>
+    </message>
+</context>
+<context>
+    <name>TFormCLBR</name>
+    <message>
+        <source>AXES CALIBRATION</source>
+        <translation>轴校准</translation>
+    </message>
+    <message>
+        <source>Axes calibration</source>
+        <translation>轴校准</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>统计</translation>
+    </message>
+    <message>
+        <source>Axes calibration instructions</source>
+        <translation>轴校准说明</translation>
+    </message>
+    <message>
+        <source>1. Slowly move all axes to their minimum and maximum positions.</source>
+        <translation>1. 缓慢地将所有轴移动到最小和最大位置。</translation>
+    </message>
+    <message>
+        <source>2. Return all axes to their center/neutral position.</source>
+        <translation>2. 将所有轴回到中心/中立位置。</translation>
+    </message>
+    <message>
+        <source>3. Click “Save Calibration” to add the new calibration data to the profile.</source>
+        <translation>3. 点击“Save Calibration”，将新的校准数据加入配置文件。</translation>
+    </message>
+    <message>
+        <source>4. Save the profile to the KXR device by clicking “Save KXR Device” on the top bar.</source>
+        <translation>4. 点击顶部栏的“Save KXR Device”，将配置文件保存到 KXR 设备。</translation>
+    </message>
+    <message>
+        <source>If there are any problems, click “Reset Calibration” and run through the calibration steps again.</source>
+        <translation>如有问题，请点击“Reset Calibration”并重新执行校准步骤。</translation>
+    </message>
+    <message>
+        <source>Restart calibration</source>
+        <translation>重新开始校准</translation>
+    </message>
+    <message>
+        <source>Save calibration  to profile</source>
+        <translation>将校准  保存到配置文件</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>ENABLE</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>传感器</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>电路板</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>原始值</translation>
+    </message>
+    <message>
+        <source>Visualization</source>
+        <translation>可视化</translation>
+    </message>
+    <message>
+        <source>Grip sensors</source>
+        <translation>手柄传感器</translation>
+    </message>
+    <message>
+        <source>Grip/Board port</source>
+        <translation>手柄/电路板端口</translation>
+    </message>
+    <message>
+        <source>Hall%1</source>
+        <translation>霍尔%1</translation>
+    </message>
+    <message>
+        <source>Set hall %1</source>
+        <translation>设置霍尔 %1</translation>
+    </message>
+    <message>
+        <source>RGB %1</source>
+        <translation>RGB %1</translation>
+    </message>
+    <message>
+        <source>Set RGB%1</source>
+        <translation>设置 RGB%1</translation>
+    </message>
+    <message>
+        <source>Orin grip trigger calibration #1</source>
+        <translation>Orin 手柄扳机校准 #1</translation>
+    </message>
+    <message>
+        <source>H.BEGIN</source>
+        <translation>H.BEGIN</translation>
+    </message>
+    <message>
+        <source>H.POS 1</source>
+        <translation>H.POS 1</translation>
+    </message>
+    <message>
+        <source>H.POS 2</source>
+        <translation>H.POS 2</translation>
+    </message>
+    <message>
+        <source>H.POS 3</source>
+        <translation>H.POS 3</translation>
+    </message>
+    <message>
+        <source>H.END</source>
+        <translation>H.END</translation>
+    </message>
+    <message>
+        <source>Orin grip trigger calibration #2</source>
+        <translation>Orin 手柄扳机校准 #2</translation>
+    </message>
+    <message>
+        <source>T.POS 1</source>
+        <translation>T.POS 1</translation>
+    </message>
+    <message>
+        <source>T.POS 2</source>
+        <translation>T.POS 2</translation>
+    </message>
+    <message>
+        <source>T.POS 3</source>
+        <translation>T.POS 3</translation>
+    </message>
+    <message>
+        <source>Throttle trigger calibration</source>
+        <translation>油门扳机校准</translation>
+    </message>
+    <message>
+        <source>T.POS LEFT</source>
+        <translation>T.POS LEFT</translation>
+    </message>
+    <message>
+        <source>T.POS RIGHT</source>
+        <translation>T.POS RIGHT</translation>
+    </message>
+    <message>
+        <source>ERROR. No ORIN/Axis#2 axis configured.</source>
+        <translation>错误。未配置 ORIN/Axis#2 轴。</translation>
+    </message>
+</context>
+<context>
+    <name>TFormCURV</name>
+    <message>
+        <source>AXES SENSIVITY CURVES</source>
+        <translation>轴灵敏度曲线</translation>
+    </message>
+    <message>
+        <source>Curve Set</source>
+        <translation>曲线组</translation>
+    </message>
+    <message>
+        <source>Drag a point to change the curve</source>
+        <translation>拖动点以修改曲线</translation>
+    </message>
+    <message>
+        <source>Increase</source>
+        <translation>增加</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Decrease</source>
+        <translation>减少</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>起点</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>终点</translation>
+    </message>
+    <message>
+        <source>Throttle double axes linearity</source>
+        <translation>油门双轴线性</translation>
+    </message>
+    <message>
+        <source>Enable Linearity calculation</source>
+        <translation>启用线性计算</translation>
+    </message>
+    <message>
+        <source>Source axis</source>
+        <translation>源轴</translation>
+    </message>
+    <message>
+        <source>Corrected axis</source>
+        <translation>校正轴</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>Reset Linearity set</source>
+        <translation>重置线性组</translation>
+    </message>
+    <message>
+        <source>Apply Linearity set</source>
+        <translation>应用线性组</translation>
+    </message>
+    <message>
+        <source>Curve Set #%1</source>
+        <translation>曲线组 #%1</translation>
+    </message>
+    <message>
+        <source>Throttle Linearity calculation</source>
+        <translation>油门线性计算</translation>
+    </message>
+    <message>
+        <source>Clear curves setup</source>
+        <translation>清除曲线设置</translation>
+    </message>
+    <message>
+        <source>BACK TO AXES SETUP</source>
+        <translation>返回轴设置</translation>
+    </message>
+</context>
+<context>
+    <name>TFormFMW</name>
+    <message>
+        <source>FIRMWARE</source>
+        <translation>固件</translation>
+    </message>
+</context>
+<context>
+    <name>TFormHELP</name>
+    <message>
+        <source>PROFILE</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>IMPORT PROFILE FROM FILE</source>
+        <translation>从文件导入配置</translation>
+    </message>
+    <message>
+        <source>EXPORT PROFILE TO FILE</source>
+        <translation>导出配置到文件</translation>
+    </message>
+    <message>
+        <source>RESET PROFILE</source>
+        <translation>重置配置文件</translation>
+    </message>
+    <message>
+        <source>Profile wizard</source>
+        <translation>配置向导</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>底座</translation>
+    </message>
+    <message>
+        <source>Grip or modification</source>
+        <translation>手柄或改型</translation>
+    </message>
+    <message>
+        <source>Slave panel</source>
+        <translation>从属面板</translation>
+    </message>
+    <message>
+        <source>Device side</source>
+        <translation>设备侧</translation>
+    </message>
+    <message>
+        <source>LEFT</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>RIGHT</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Split by 32 buttons</source>
+        <translation>按 32 键拆分</translation>
+    </message>
+    <message>
+        <source>No twist grip (locked twist)</source>
+        <translation>无扭转手柄（扭转锁定）</translation>
+    </message>
+    <message>
+        <source>CREATE PROFILE</source>
+        <translation>创建配置文件</translation>
+    </message>
+    <message>
+        <source>The preset profiles are not available yet.</source>
+        <translation>预设配置文件暂不可用。</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>USB device</source>
+        <translation>USB 设备</translation>
+    </message>
+    <message>
+        <source>USB Name</source>
+        <translation>USB 名称</translation>
+    </message>
+    <message>
+        <source>USB Vendor ID</source>
+        <translation>USB Vendor ID</translation>
+    </message>
+    <message>
+        <source>USB Product ID</source>
+        <translation>USB Product ID</translation>
+    </message>
+    <message>
+        <source>Boot delay</source>
+        <translation>启动延时</translation>
+    </message>
+    <message>
+        <source>Device mode</source>
+        <translation>设备模式</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>Low voltage control</source>
+        <translation>低电压控制</translation>
+    </message>
+    <message>
+        <source>USB Suspend (sleep when no USB)</source>
+        <translation>USB 挂起（无 USB 时休眠）</translation>
+    </message>
+    <message>
+        <source>Reset Windows Name/Calibration</source>
+        <translation>重置 Windows 名称/校准</translation>
+    </message>
+    <message>
+        <source>This system keeps no game controller name or calibration for the device, so there is nothing to reset. Unplug and plug in the device after its identity changed.</source>
+        <translation>本系统不为该设备保存游戏控制器名称或校准，因此无需重置。设备标识更改后，请拔下并重新插入设备。</translation>
+    </message>
+    <message>
+        <source>Stop USB reports</source>
+        <translation>停止 USB 报告</translation>
+    </message>
+    <message>
+        <source>Sleep timer</source>
+        <translation>休眠计时器</translation>
+    </message>
+    <message>
+        <source>Zero USB reports (Session reset)</source>
+        <translation>清零 USB 报告（会话重置）</translation>
+    </message>
+    <message>
+        <source>Action button</source>
+        <translation>动作按键</translation>
+    </message>
+    <message>
+        <source>Device PCB</source>
+        <translation>设备 PCB</translation>
+    </message>
+    <message>
+        <source>Set PCB</source>
+        <translation>设置 PCB</translation>
+    </message>
+    <message>
+        <source>MAKE EEPROM</source>
+        <translation>生成 EEPROM</translation>
+    </message>
+    <message>
+        <source>AUX Test</source>
+        <translation>AUX 测试</translation>
+    </message>
+    <message>
+        <source>Universal XML exchange(*.xml)</source>
+        <translation>通用 XML 交换格式(*.xml)</translation>
+    </message>
+    <message>
+        <source>KXR binary config(*.bin)</source>
+        <translation>KXR 二进制配置(*.bin)</translation>
+    </message>
+    <message>
+        <source>KXR EEPROM Structure(*.hexe)</source>
+        <translation>KXR EEPROM 结构(*.hexe)</translation>
+    </message>
+    <message>
+        <source>Error </source>
+        <translation>错误 </translation>
+    </message>
+    <message>
+        <source>Apply the profile to the device?</source>
+        <translation>将配置文件应用到设备？</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f06].</source>
+        <translation>错误。设备 PCB[f06]。</translation>
+    </message>
+</context>
+<context>
+    <name>TFormLITE</name>
+    <message>
+        <source>AXES (SIMPLIFIED VIEW)</source>
+        <translation>轴（简化视图）</translation>
+    </message>
+    <message>
+        <source>Axis name</source>
+        <translation>轴名称</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>传感器</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>数值</translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation>信号</translation>
+    </message>
+    <message>
+        <source>Deadzone Limits (%):</source>
+        <translation>死区界限 (%)：</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>起点</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>终点</translation>
+    </message>
+    <message>
+        <source>Dynamical Deadband (%)</source>
+        <translation>动态死区 (%)</translation>
+    </message>
+    <message>
+        <source>Axis %1</source>
+        <translation>轴 %1</translation>
+    </message>
+    <message>
+        <source>NOTHING TO SETUP, PLEASE CREATE PROFILE OR LOAD DEVICE</source>
+        <translation>没有可设置的内容，请创建配置文件或读取设备</translation>
+    </message>
+    <message>
+        <source>CALIBRATE AXES</source>
+        <translation>校准轴</translation>
+    </message>
+    <message>
+        <source>GUI</source>
+        <translation>GUI</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMSG</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Device name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>VID</source>
+        <translation>VID</translation>
+    </message>
+    <message>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>USB Connection</source>
+        <translation>USB 连接</translation>
+    </message>
+    <message>
+        <source>LOAD KXR DEVICE</source>
+        <translation>读取 KXR 设备</translation>
+    </message>
+    <message>
+        <source>SAVE KXR DEVICE</source>
+        <translation>写入 KXR 设备</translation>
+    </message>
+    <message>
+        <source>LITE</source>
+        <translation>LITE</translation>
+    </message>
+    <message>
+        <source>PRO</source>
+        <translation>PRO</translation>
+    </message>
+    <message>
+        <source>HELP</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>HINTS</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>HINTS OFF</source>
+        <translation>关闭提示</translation>
+    </message>
+    <message>
+        <source>DEBUG</source>
+        <translation>调试</translation>
+    </message>
+    <message>
+        <source>SHOT</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>AXIS TAB:</source>
+        <translation>轴页：</translation>
+    </message>
+    <message>
+        <source>BUTTONS</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>LEDS</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>PROFILE</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>FIRMWARE</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>No controller connected.
+Plug in a KXR controller or pick one from the device list.</source>
+        <translation>未连接控制器。
+请插入 KXR 控制器或从设备列表中选择。</translation>
+    </message>
+    <message>
+        <source>Batch firmware update</source>
+        <translation>批量更新固件</translation>
+    </message>
+    <message>
+        <source>NEXT</source>
+        <translation>下一个</translation>
+    </message>
+    <message>
+        <source>PCB</source>
+        <translation>PCB</translation>
+    </message>
+    <message>
+        <source>-.-- V</source>
+        <translation>-.-- V</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>电源</translation>
+    </message>
+    <message>
+        <source>Uptime</source>
+        <translation>运行时间</translation>
+    </message>
+    <message>
+        <source>Lifetime</source>
+        <translation>累计时间</translation>
+    </message>
+    <message>
+        <source>Windows Joysticks</source>
+        <translation>Windows Joysticks</translation>
+    </message>
+    <message>
+        <source>KXR JOY TESTER</source>
+        <translation>KXR JOY TESTER</translation>
+    </message>
+    <message>
+        <source>Direct Input Viewer</source>
+        <translation>Direct Input Viewer</translation>
+    </message>
+    <message>
+        <source>SHIFT 0</source>
+        <translation>SHIFT 0</translation>
+    </message>
+    <message>
+        <source>A%1: ---</source>
+        <translation>A%1: ---</translation>
+    </message>
+    <message>
+        <source>SR%1: %2</source>
+        <translation>SR%1: %2</translation>
+    </message>
+    <message>
+        <source>Joystick</source>
+        <translation>操纵杆</translation>
+    </message>
+    <message>
+        <source>Bootloader</source>
+        <translation>引导程序</translation>
+    </message>
+    <message>
+        <source>GUI</source>
+        <translation>GUI</translation>
+    </message>
+    <message>
+        <source>RSTART</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>J RAW</source>
+        <translation>J RAW</translation>
+    </message>
+    <message>
+        <source>Error %1</source>
+        <translation>错误 %1</translation>
+    </message>
+    <message>
+        <source>The profile has changes that are not on the device.</source>
+        <translation>配置文件中有尚未写入设备的更改。</translation>
+    </message>
+    <message>
+        <source>Save to the device</source>
+        <translation>保存到设备</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>name %1 → %2</source>
+        <translation>名称 %1 → %2</translation>
+    </message>
+    <message>
+        <source>VID %1 → %2</source>
+        <translation>VID %1 → %2</translation>
+    </message>
+    <message>
+        <source>PID %1 → %2</source>
+        <translation>PID %1 → %2</translation>
+    </message>
+    <message>
+        <source>Write the profile to the device?</source>
+        <translation>将配置文件写入设备？</translation>
+    </message>
+    <message>
+        <source>This write changes the controller&apos;s USB identity (%1). The controller will come back under another id, and games lose their bindings for it. Write anyway?</source>
+        <translation>此次写入会更改控制器的 USB 标识 (%1)。控制器将以另一个标识出现，游戏会丢失其按键绑定。仍要写入吗？</translation>
+    </message>
+    <message>
+        <source>Nothing changes on the device.</source>
+        <translation>设备上没有任何更改。</translation>
+    </message>
+    <message>
+        <source>The profile on the device was not read: all of it is written.</source>
+        <translation>未读取设备上的配置文件：将全部写入。</translation>
+    </message>
+    <message>
+        <source>No permission to open %1. Install the udev rule (packaging/udev/README.md) and plug the controller in again.</source>
+        <translation>没有打开 %1 的权限。请安装 udev 规则 (packaging/udev/README.md) 并重新插入控制器。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+The device now holds a partly written profile. The previous profile was kept.</source>
+        <translation><byte value="xd"/>
+设备中现在是部分写入的配置文件。之前的配置文件已保留。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Write the previous profile back to the device?</source>
+        <translation><byte value="xd"/>
+将之前的配置文件写回设备？</translation>
+    </message>
+    <message>
+        <source>Sorry, you do not have permission.</source>
+        <translation>抱歉，您没有权限。</translation>
+    </message>
+    <message>
+        <source>Check ok, no errors.</source>
+        <translation>检查通过，没有错误。</translation>
+    </message>
+</context>
+<context>
+    <name>TFormOUT</name>
+    <message>
+        <source>LEDS</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>On-board RGB LED</source>
+        <translation>板载 RGB LED</translation>
+    </message>
+    <message>
+        <source>SET ALL (on board)</source>
+        <translation>全部设置（板载）</translation>
+    </message>
+    <message>
+        <source>Add-boards(Stick/Panel) RGB LED:</source>
+        <translation>扩展板（摇杆/面板）RGB LED：</translation>
+    </message>
+    <message>
+        <source>SET ALL (slave)</source>
+        <translation>全部设置（从属）</translation>
+    </message>
+    <message>
+        <source>Extra grip port and colors</source>
+        <translation>附加手柄端口和颜色</translation>
+    </message>
+    <message>
+        <source>SET ALL (extra)</source>
+        <translation>全部设置（附加）</translation>
+    </message>
+    <message>
+        <source>Simple LED&apos;s indication:</source>
+        <translation>简单 LED 指示：</translation>
+    </message>
+    <message>
+        <source>LED Control:</source>
+        <translation>LED 控制：</translation>
+    </message>
+    <message>
+        <source>Grips</source>
+        <translation>手柄</translation>
+    </message>
+    <message>
+        <source>On-board</source>
+        <translation>板载</translation>
+    </message>
+    <message>
+        <source>Slave</source>
+        <translation>从属</translation>
+    </message>
+    <message>
+        <source>Extra</source>
+        <translation>附加</translation>
+    </message>
+    <message>
+        <source>Set LED</source>
+        <translation>设置 LED</translation>
+    </message>
+    <message>
+        <source>Set LED to default colors</source>
+        <translation>将 LED 设为默认颜色</translation>
+    </message>
+</context>
+<context>
+    <name>TFormRGB</name>
+    <message>
+        <source>custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>RED</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>GREEN</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>BLUE</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>30%</source>
+        <translation>30%</translation>
+    </message>
+    <message>
+        <source>60%</source>
+        <translation>60%</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>正常</translation>
+    </message>
+</context>
+<context>
+    <name>TFormSTS</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TFormSplash</name>
+    <message>
+        <source>KXR JOY SETUP</source>
+        <translation>KXR JOY SETUP</translation>
+    </message>
+    <message>
+        <source>Configuration tool for KXR controllers</source>
+        <translation>KXR 控制器配置工具</translation>
+    </message>
+</context>
+<context>
+    <name>application</name>
+    <message>
+        <source>Can&apos;t load the simulation %1: %2</source>
+        <translation>无法加载模拟 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>kxr</name>
+    <message>
+        <source>Please close program &apos;KXR Link Tool&apos;.</source>
+        <translation>请关闭程序 &apos;KXR Link Tool&apos;。</translation>
+    </message>
+    <message>
+        <source>Please close program &apos;KXR Shift Tool&apos;.</source>
+        <translation>请关闭程序 &apos;KXR Shift Tool&apos;。</translation>
+    </message>
+    <message>
+        <source>The program already running.</source>
+        <translation>程序已在运行。</translation>
+    </message>
+    <message>
+        <source> (local ini file)</source>
+        <translation> （本地 ini 文件）</translation>
+    </message>
+    <message>
+        <source> (read-only local ini file)</source>
+        <translation> （只读本地 ini 文件）</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>数值</translation>
+    </message>
+    <message>
+        <source>Value(%)</source>
+        <translation>值(%)</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>信号源</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Inversion</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>偏移</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation>平滑</translation>
+    </message>
+    <message>
+        <source>Relative</source>
+        <translation>相对</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>原始值</translation>
+    </message>
+    <message>
+        <source>Link error</source>
+        <translation>连接错误</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Curve type</source>
+        <translation>曲线类型</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Trim</source>
+        <translation>Trim</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Axis to Button</source>
+        <translation>轴转按键</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>硬件</translation>
+    </message>
+    <message>
+        <source>Logic (%)</source>
+        <translation>逻辑 (%)</translation>
+    </message>
+    <message>
+        <source>Logic</source>
+        <translation>逻辑</translation>
+    </message>
+    <message>
+        <source>Physical</source>
+        <translation>物理</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>Absolute</source>
+        <translation>绝对</translation>
+    </message>
+    <message>
+        <source>Addition</source>
+        <translation>相加</translation>
+    </message>
+    <message>
+        <source>Subtraction</source>
+        <translation>相减</translation>
+    </message>
+    <message>
+        <source>Analog</source>
+        <translation>模拟</translation>
+    </message>
+    <message>
+        <source>Virtual</source>
+        <translation>虚拟</translation>
+    </message>
+    <message>
+        <source>Base position</source>
+        <translation>基准位置</translation>
+    </message>
+    <message>
+        <source>Both detents</source>
+        <translation>两个卡位</translation>
+    </message>
+    <message>
+        <source>One detent</source>
+        <translation>一个卡位</translation>
+    </message>
+    <message>
+        <source>With center</source>
+        <translation>有中心</translation>
+    </message>
+    <message>
+        <source>No center</source>
+        <translation>无中心</translation>
+    </message>
+    <message>
+        <source>Curve set #1</source>
+        <translation>曲线组 #1</translation>
+    </message>
+    <message>
+        <source>Curve set #2</source>
+        <translation>曲线组 #2</translation>
+    </message>
+    <message>
+        <source>Curve set #3</source>
+        <translation>曲线组 #3</translation>
+    </message>
+    <message>
+        <source>Linearity set</source>
+        <translation>线性组</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>拨轮</translation>
+    </message>
+    <message>
+        <source>Slider</source>
+        <translation>滑块</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>开关</translation>
+    </message>
+    <message>
+        <source>Symmetrical</source>
+        <translation>对称</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <source>Encoder(Buffer)</source>
+        <translation>编码器(缓冲)</translation>
+    </message>
+    <message>
+        <source>No Delay</source>
+        <translation>无延时</translation>
+    </message>
+    <message>
+        <source>Short click</source>
+        <translation>短按</translation>
+    </message>
+    <message>
+        <source>Long click</source>
+        <translation>长按</translation>
+    </message>
+    <message>
+        <source>Press and hold</source>
+        <translation>按住</translation>
+    </message>
+    <message>
+        <source>Soft.Toggle</source>
+        <translation>软切换</translation>
+    </message>
+    <message>
+        <source>Toggle ON</source>
+        <translation>切换 开</translation>
+    </message>
+    <message>
+        <source>Toggle OFF</source>
+        <translation>切换 关</translation>
+    </message>
+    <message>
+        <source>HOLD ON</source>
+        <translation>保持 开</translation>
+    </message>
+    <message>
+        <source>HOLD OFF</source>
+        <translation>保持 关</translation>
+    </message>
+    <message>
+        <source>Relative (slow)</source>
+        <translation>相对（慢）</translation>
+    </message>
+    <message>
+        <source>Relative (normal)</source>
+        <translation>相对（正常）</translation>
+    </message>
+    <message>
+        <source>Relative (fast)</source>
+        <translation>相对（快）</translation>
+    </message>
+    <message>
+        <source>USB Joystick</source>
+        <translation>USB 操纵杆</translation>
+    </message>
+    <message>
+        <source>OUT Slave</source>
+        <translation>OUT Slave</translation>
+    </message>
+    <message>
+        <source>LEFT</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>RIGHT</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>not used</source>
+        <translation>未使用</translation>
+    </message>
+    <message>
+        <source>nothing chosen</source>
+        <translation>未选择</translation>
+    </message>
+    <message>
+        <source>-NO PANEL-</source>
+        <translation>-无面板-</translation>
+    </message>
+    <message>
+        <source>-SELECT BASE-</source>
+        <translation>-选择底座-</translation>
+    </message>
+    <message>
+        <source>-SELECT GRIP OR MODIFICATION-</source>
+        <translation>-选择手柄或改型-</translation>
+    </message>
+    <message>
+        <source>96 ms (default)</source>
+        <translation>96 ms（默认）</translation>
+    </message>
+    <message>
+        <source>100 ms (default)</source>
+        <translation>100 ms（默认）</translation>
+    </message>
+    <message>
+        <source>2 sec</source>
+        <translation>2 秒</translation>
+    </message>
+    <message>
+        <source>4 sec</source>
+        <translation>4 秒</translation>
+    </message>
+    <message>
+        <source>8 sec</source>
+        <translation>8 秒</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <source>Detent #1</source>
+        <translation>卡位 #1</translation>
+    </message>
+    <message>
+        <source>Detent #2</source>
+        <translation>卡位 #2</translation>
+    </message>
+    <message>
+        <source>Restart calibration</source>
+        <translation>重新开始校准</translation>
+    </message>
+    <message>
+        <source>Save calibration  to profile</source>
+        <translation>将校准  保存到配置文件</translation>
+    </message>
+    <message>
+        <source>Apply Linearity set</source>
+        <translation>应用线性组</translation>
+    </message>
+    <message>
+        <source>CALIBRATE AXES</source>
+        <translation>校准轴</translation>
+    </message>
+    <message>
+        <source>nothing to set up</source>
+        <translation>没有可设置的内容</translation>
+    </message>
+    <message>
+        <source>Physical buttons map:</source>
+        <translation>物理按键映射：</translation>
+    </message>
+    <message>
+        <source>Choose a port from 1 to 7.</source>
+        <translation>请选择 1 到 7 的端口。</translation>
+    </message>
+    <message>
+        <source>Set LED</source>
+        <translation>设置 LED</translation>
+    </message>
+    <message>
+        <source>Slave device Port and Colors</source>
+        <translation>从属设备端口和颜色</translation>
+    </message>
+    <message>
+        <source>LED Disabled/Click to select</source>
+        <translation>LED 已禁用/点击选择</translation>
+    </message>
+    <message>
+        <source>[ALL] All RGB LEDs</source>
+        <translation>[ALL] 全部 RGB LED</translation>
+    </message>
+    <message>
+        <source>[ONB] All On-board</source>
+        <translation>[ONB] 全部板载</translation>
+    </message>
+    <message>
+        <source>[SLV] All Slave</source>
+        <translation>[SLV] 全部从属</translation>
+    </message>
+    <message>
+        <source>[EXT] All ExGrp</source>
+        <translation>[EXT] 全部附加手柄</translation>
+    </message>
+    <message>
+        <source>[GRP] All Grips</source>
+        <translation>[GRP] 全部手柄</translation>
+    </message>
+    <message>
+        <source>Brightness 30%</source>
+        <translation>亮度 30%</translation>
+    </message>
+    <message>
+        <source>Brightness 60%</source>
+        <translation>亮度 60%</translation>
+    </message>
+    <message>
+        <source>Brightness 100%</source>
+        <translation>亮度 100%</translation>
+    </message>
+    <message>
+        <source>black</source>
+        <translation>黑</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>cyan</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <source>magenta</source>
+        <translation>品红</translation>
+    </message>
+    <message>
+        <source>white</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Axes</source>
+        <translation>轴</translation>
+    </message>
+    <message>
+        <source>Buttons</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>LEDs</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
+        <translation>无法读取文件</translation>
+    </message>
+    <message>
+        <source>not a profile file: use .xml or .bin</source>
+        <translation>不是配置文件：请使用 .xml 或 .bin</translation>
+    </message>
+    <message>
+        <source>not a profile file: use .xml, .bin or .hexe</source>
+        <translation>不是配置文件：请使用 .xml、.bin 或 .hexe</translation>
+    </message>
+    <message>
+        <source>.hexe files are written only; read the .xml or .bin the image came from</source>
+        <translation>.hexe 文件只能写出；请读取生成该映像的 .xml 或 .bin</translation>
+    </message>
+    <message>
+        <source>reading a .bin profile needs the record conversions, which this build lacks</source>
+        <translation>读取 .bin 配置文件需要记录转换，而此版本不包含该功能</translation>
+    </message>
+    <message>
+        <source>the hints are not valid UTF-8</source>
+        <translation>提示不是有效的 UTF-8</translation>
+    </message>
+    <message>
+        <source>ERROR, Bootloader file have mismatch chip type.</source>
+        <translation>错误，引导程序文件的芯片类型不匹配。</translation>
+    </message>
+    <message>
+        <source>Load KXR device setup</source>
+        <translation>读取 KXR 设备设置</translation>
+    </message>
+    <message>
+        <source>Load KXR device calibration</source>
+        <translation>读取 KXR 设备校准</translation>
+    </message>
+    <message>
+        <source>Save KXR device setup</source>
+        <translation>保存 KXR 设备设置</translation>
+    </message>
+    <message>
+        <source>Save KXR device calibration</source>
+        <translation>保存 KXR 设备校准</translation>
+    </message>
+    <message>
+        <source>Check EEPROM</source>
+        <translation>检查 EEPROM</translation>
+    </message>
+    <message>
+        <source>Device without profile, nothing to load.</source>
+        <translation>设备中没有配置文件，无可读取内容。</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Error. USB device lost</source>
+        <translation>错误。USB 设备已丢失</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f01].</source>
+        <translation>错误。设备 PCB[f01]。</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f02].</source>
+        <translation>错误。设备 PCB[f02]。</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f04].</source>
+        <translation>错误。设备 PCB[f04]。</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>KXR_JOY_SETUP needs a desktop session: no display found.</source>
+        <translation>KXR_JOY_SETUP 需要桌面会话：未找到显示器。</translation>
+    </message>
+</context>
+<context>
+    <name>theme</name>
+    <message>
+        <source>KXR</source>
+        <translation>KXR</translation>
+    </message>
+    <message>
+        <source>JOY SETUP</source>
+        <translation>JOY SETUP</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,105 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru">
+<context>
+    <name>kxr</name>
+    <message>
+        <source>-NO CONNECTION (Select device from the list)-</source>
+        <translation>-НЕТ ПОДКЛЮЧЕНИЯ (выберите устройство из списка)-</translation>
+    </message>
+</context>
+<context>
+    <name>kxr::TMainForm</name>
+    <message>
+        <source>Source:</source>
+        <translation>Источник:</translation>
+    </message>
+    <message>
+        <source>Destination1:</source>
+        <translation>Приёмник1:</translation>
+    </message>
+    <message>
+        <source>Destination2:</source>
+        <translation>Приёмник2:</translation>
+    </message>
+    <message>
+        <source>Destination3:</source>
+        <translation>Приёмник3:</translation>
+    </message>
+    <message>
+        <source>Destination4:</source>
+        <translation>Приёмник4:</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>нет связи</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>СТАРТ</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>СТОП</translation>
+    </message>
+    <message>
+        <source>HIDE</source>
+        <translation>СКРЫТЬ</translation>
+    </message>
+    <message>
+        <source>EXIT</source>
+        <translation>ВЫХОД</translation>
+    </message>
+    <message>
+        <source>LINK</source>
+        <translation>СВЯЗЬ</translation>
+    </message>
+    <message>
+        <source>Enable USB Devices list filter (Show only KXR devices)</source>
+        <translation>Фильтр списка USB-устройств (только устройства KXR)</translation>
+    </message>
+    <message>
+        <source>Shift:</source>
+        <translation>Shift:</translation>
+    </message>
+    <message>
+        <source>Virtual detents:</source>
+        <translation>Вирт. фиксаторы:</translation>
+    </message>
+    <message>
+        <source>Zoom:</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>Trimmer:</source>
+        <translation>Триммер:</translation>
+    </message>
+    <message>
+        <source>Show/Hide tool</source>
+        <translation>Показать/скрыть</translation>
+    </message>
+    <message>
+        <source>Switch tool</source>
+        <translation>Вкл./выкл. зеркалирование</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>на связи</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --trace)</source>
+        <translation>KXR_SHIFT: неизвестный аргумент %1 (используйте --simulate[=FILE], --trace)</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT needs a desktop session: no display found.</source>
+        <translation>KXR_SHIFT требует графического сеанса: дисплей не найден.</translation>
+    </message>
+</context>
+</TS>

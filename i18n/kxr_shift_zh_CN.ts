@@ -1,0 +1,105 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>kxr</name>
+    <message>
+        <source>-NO CONNECTION (Select device from the list)-</source>
+        <translation>-未连接（请从列表中选择设备）-</translation>
+    </message>
+</context>
+<context>
+    <name>kxr::TMainForm</name>
+    <message>
+        <source>Source:</source>
+        <translation>源：</translation>
+    </message>
+    <message>
+        <source>Destination1:</source>
+        <translation>目标1：</translation>
+    </message>
+    <message>
+        <source>Destination2:</source>
+        <translation>目标2：</translation>
+    </message>
+    <message>
+        <source>Destination3:</source>
+        <translation>目标3：</translation>
+    </message>
+    <message>
+        <source>Destination4:</source>
+        <translation>目标4：</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>HIDE</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>EXIT</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>LINK</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Enable USB Devices list filter (Show only KXR devices)</source>
+        <translation>启用 USB 设备列表过滤（仅显示 KXR 设备）</translation>
+    </message>
+    <message>
+        <source>Shift:</source>
+        <translation>Shift：</translation>
+    </message>
+    <message>
+        <source>Virtual detents:</source>
+        <translation>虚拟卡位：</translation>
+    </message>
+    <message>
+        <source>Zoom:</source>
+        <translation>Zoom：</translation>
+    </message>
+    <message>
+        <source>Trimmer:</source>
+        <translation>配平：</translation>
+    </message>
+    <message>
+        <source>Show/Hide tool</source>
+        <translation>显示/隐藏工具</translation>
+    </message>
+    <message>
+        <source>Switch tool</source>
+        <translation>切换工具</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>在线</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --trace)</source>
+        <translation>KXR_SHIFT：未知参数 %1（请使用 --simulate[=FILE]、--trace）</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT needs a desktop session: no display found.</source>
+        <translation>KXR_SHIFT 需要桌面会话：未找到显示器。</translation>
+    </message>
+</context>
+</TS>
