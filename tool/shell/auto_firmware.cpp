@@ -180,6 +180,7 @@ void AutoFirmware::finish()
 {
     m_state = kxr::work::kIdle;
     m_hooks.setTimerInterval(m_hooks.timerInterval());
+    m_hooks.showEditorTabs(true);
     m_hooks.showWorkspace(true);
 }
 
@@ -200,14 +201,7 @@ void AutoFirmware::TmrAutoFRMTimer()
     carryOut(step);
     for (const auto &line : step.firmwareLog)
         m_hooks.firmwareLog(uiText(line));
-    if (kxr::work::isUserUpdate(state) && m_hooks.firmwareLogText) {
-        const QString text = m_hooks.firmwareLogText();
-        QPlainTextEdit *mirror = m_panel->firmwareLog();
-        if (mirror->toPlainText() != text) {
-            mirror->setPlainText(text);
-            mirror->verticalScrollBar()->setValue(mirror->verticalScrollBar()->maximum());
-        }
-    }
+    mirrorFirmwareLog();
     if (step.restoreOption)
         restoreOption();
     if (step.batchFinished) {
@@ -220,6 +214,18 @@ void AutoFirmware::TmrAutoFRMTimer()
     }
     if (step.finished)
         finish();
+}
+
+void AutoFirmware::mirrorFirmwareLog()
+{
+    if (!kxr::work::isUserUpdate(m_state) || !m_hooks.firmwareLogText)
+        return;
+    const QString text = m_hooks.firmwareLogText();
+    QPlainTextEdit *mirror = m_panel->firmwareLog();
+    if (mirror->toPlainText() != text) {
+        mirror->setPlainText(text);
+        mirror->verticalScrollBar()->setValue(mirror->verticalScrollBar()->maximum());
+    }
 }
 
 void AutoFirmware::carryOut(const kxr::AutoUpdateStep &step)

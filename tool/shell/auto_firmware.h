@@ -96,6 +96,8 @@ public slots:
     void UpdateLogAutoFMW(const QString &line);
     // one tick of TmrAutoFRM (the main window's autoTick)
     void TmrAutoFRMTimer();
+    // the user update hides the pages: the firmware log is shown on the panel as it grows
+    void mirrorFirmwareLog();
 
 signals:
     // the batch buttons of the PROFILE page: running shows "Stop batch update "

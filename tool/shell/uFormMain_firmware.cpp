@@ -121,6 +121,7 @@ void TFormMain::wireFirmwarePage()
     m_autoFirmware = new AutoFirmware(work_state, m_fmwState, std::move(hooks), this);
     connect(this, &TFormMain::autoTick, m_autoFirmware, &AutoFirmware::TmrAutoFRMTimer);
     connect(FormFMW, &TFormFMW::autoFirmwareRequested, m_autoFirmware, &AutoFirmware::btnAutoFirmwareClick);
+    connect(FormFMW, &TFormFMW::logChanged, m_autoFirmware, &AutoFirmware::mirrorFirmwareLog);
 
     // a controller met in its bootloader that nobody sent there: a flash was interrupted
     connect(this, &TFormMain::enumerationDue, this, [this] {

@@ -108,6 +108,7 @@ QGroupBox *TFormFMW::buildControllerUpdate()
     m_log = named(new FirmwareLog(box), "LogFirmware");
     m_log->setReadOnly(true);
     m_log->setMaximumBlockCount(5000);
+    connect(m_log, &QPlainTextEdit::textChanged, this, &TFormFMW::logChanged);
     v->addWidget(m_log, 1);
     m_btnSaveLog = button("btnSaveLog", tr("Save log to file"));
     v->addWidget(m_btnSaveLog, 0, Qt::AlignRight);

@@ -101,6 +101,8 @@ signals:
     void autoFirmwareRequested();
     // a flash run ended (ActiveUpdate went false)
     void flashFinished(bool ok);
+    // the log's text changed (a line, a replaced line, a clear)
+    void logChanged();
 
 private:
     QGroupBox *buildControllerUpdate();

@@ -13,6 +13,7 @@
 #include "tests/tool/shell/connected_window_fixture.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/shell/auto_firmware.h"
+#include "tool/shell/page_image.h"
 
 namespace kxr::test {
 namespace {
@@ -152,6 +153,7 @@ TEST_F(FirmwarePageTest, UserUpdateRunsElevenToSeventeenAndRestoresTheProfile)
     EXPECT_TRUE(log(w).contains("Auto firmware update - done."));
     EXPECT_TRUE(log(w).endsWith("Update finished. Profile restored. Please recalibrate the device."));
     EXPECT_TRUE(w.workspace()->isVisible());
+    EXPECT_TRUE(w.pageImage("img_fmw")->isEnabled()) << "the page images come back after the run";
     EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
 }
 
