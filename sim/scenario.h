@@ -75,6 +75,10 @@ struct Faults {
     int corruptAddress = -1; // reads answer this memory byte with its bits flipped
     int unplugAfter = 0; // gone after this many transfers; 0: never
     Crc wrongCrc = Crc::None; // sealing stores a wrong value for this CRC
+    // bootloader: gone once this many pages arrived (1-based; 0: never)
+    int unplugAfterPage = 0;
+    int refusePage = 0; // this page (1-based, counted per flash) is refused; 0: none
+    bool staysInBootloader = false; // leave is accepted but the bootloader stays on the bus
 };
 
 // One controller as it looks from USB. Tests start from the default and change one field.
@@ -111,7 +115,8 @@ struct ControllerScenario {
     std::uint16_t bootloaderProductId = 0x2FF4;
     std::string bootloaderName = "KXR-BOOTLOADER";
     std::string bootloaderSerial = "KXR-BOOT-V2";
-    // the firmware date after pages were flashed and the bootloader left
+    // the firmware date after pages were flashed and the bootloader left, unless the pages
+    // carry a "KXR-JOY-<date>" text of their own
     std::string flashedFirmwareDate = "20240124";
 
     std::uint32_t restartDelayMs = 0; // how long a restart keeps it off the bus

@@ -109,13 +109,17 @@ void readGrip(const json &g, ControllerScenario &c)
 
 void readFaults(const json &f, Faults &faults)
 {
-    allowOnly(
-        f, "faults", { "failTransfer", "failCount", "rejectLength", "corruptAddress", "unplugAfter", "wrongCrc" });
+    allowOnly(f, "faults",
+        { "failTransfer", "failCount", "rejectLength", "corruptAddress", "unplugAfter", "wrongCrc", "unplugAfterPage",
+            "refusePage", "staysInBootloader" });
     take(f, "failTransfer", faults.failTransfer);
     take(f, "failCount", faults.failCount);
     take(f, "rejectLength", faults.rejectLength);
     take(f, "corruptAddress", faults.corruptAddress);
     take(f, "unplugAfter", faults.unplugAfter);
+    take(f, "unplugAfterPage", faults.unplugAfterPage);
+    take(f, "refusePage", faults.refusePage);
+    take(f, "staysInBootloader", faults.staysInBootloader);
     if (f.contains("wrongCrc")) {
         const std::string which = f.at("wrongCrc").get<std::string>();
         if (which == "none")

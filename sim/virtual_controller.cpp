@@ -16,10 +16,6 @@ Status osError(int code)
     return Status::failure(std::system_category().message(code));
 }
 
-constexpr std::size_t kPageReportLength = 259;
-constexpr std::size_t kFactoryResetLength = 131;
-constexpr std::uint8_t kLeaveMarker = 0xFF;
-constexpr std::uint8_t kFactoryResetMarker = 0xEE;
 constexpr std::uint8_t kErased = 0xFF;
 constexpr int kMainInterface = 0;
 
@@ -220,17 +216,27 @@ Status VirtualController::setOutputReport(int interface, std::span<const std::ui
     if (m_mode != Mode::Bootloader)
         return osError(EPIPE);
 
-    if (report.size() == kPageReportLength && report[1] == kLeaveMarker && report[2] == kLeaveMarker) {
+    if (bootloader::isLeave(report)) {
         if (!m_pages.empty())
-            m_firmwareDate = m_scenario.flashedFirmwareDate;
-        reenumerate(Mode::Run);
+            m_firmwareDate = flashedFirmwareDate();
+        m_pages.clear();
+        if (m_scenario.faults.staysInBootloader)
+            reenumerate(Mode::Bootloader); // it restarts, and comes back as the bootloader
+        else
+            reenumerate(Mode::Run);
         return {};
     }
-    if (report.size() == kPageReportLength) {
-        m_pages.emplace_back(report.begin() + 1, report.end());
+    if (report.size() == bootloader::kPageLength) {
+        const int page = static_cast<int>(m_pages.size()) + 1;
+        if (page == m_scenario.faults.refusePage)
+            return osError(EPROTO);
+        m_pages.emplace_back(report.begin() + bootloader::kRecordOffset, report.end());
+        m_flashed = m_pages;
+        if (page == m_scenario.faults.unplugAfterPage)
+            unplug();
         return {};
     }
-    if (report.size() == kFactoryResetLength && report[1] == kFactoryResetMarker && report[2] == kFactoryResetMarker) {
+    if (bootloader::isFactoryReset(report)) {
         m_memory.fill(kErased);
         ++m_factoryResets;
         return {};
@@ -346,6 +352,21 @@ void VirtualController::answerCommand(std::span<std::uint8_t> report) const
         break;
     }
     std::ranges::copy(answer.bytes(), report.begin());
+}
+
+std::string VirtualController::flashedFirmwareDate() const
+{
+    // a firmware that names itself wins over the scenario's date
+    static constexpr std::string_view kMark = "KXR-JOY-";
+    for (const auto &page : m_pages) {
+        const std::string text(page.begin(), page.end());
+        for (auto at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + 1)) {
+            const std::string date = text.substr(at + kMark.size(), 8);
+            if (date.size() == 8 && std::ranges::all_of(date, [](char c) { return c >= '0' && c <= '9'; }))
+                return date;
+        }
+    }
+    return m_scenario.flashedFirmwareDate;
 }
 
 void VirtualController::reenumerate(Mode mode)

@@ -56,7 +56,10 @@ public:
     bool joystickRunning() const { return m_joystickRunning; }
     int applyCount() const { return m_applies; }
     int restartCount() const { return m_restarts; }
+    // the pages of the flash now running (cleared when the bootloader is left)
     const std::vector<std::vector<std::uint8_t>> &pages() const { return m_pages; }
+    // the pages of the last flash, kept after the bootloader was left
+    const std::vector<std::vector<std::uint8_t>> &flashedPages() const { return m_flashed; }
     int factoryResets() const { return m_factoryResets; }
     const std::string &firmwareDate() const { return m_firmwareDate; }
     std::uint8_t shiftFlags() const { return m_shiftFlags; }
@@ -91,6 +94,7 @@ private:
     Status handleCommand(const CommandReport &r);
     void answerCommand(std::span<std::uint8_t> report) const;
     void reenumerate(Mode mode);
+    std::string flashedFirmwareDate() const;
     void runScripts();
     void traceLeds(int group) const;
 
@@ -127,6 +131,7 @@ private:
     std::array<std::vector<std::uint8_t>, kLedGroups> m_ledPreview;
     int m_ledRestores = 0;
     std::vector<std::vector<std::uint8_t>> m_pages;
+    std::vector<std::vector<std::uint8_t>> m_flashed;
     std::vector<GripBoard> m_grips;
 };
 

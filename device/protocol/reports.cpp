@@ -242,4 +242,42 @@ std::string hexDump(std::span<const std::uint8_t> bytes)
     return out;
 }
 
+namespace bootloader {
+
+PageReport page(std::span<const std::uint8_t> record)
+{
+    PageReport r {};
+    const auto n = std::min(record.size(), kMaxRecord);
+    std::copy_n(record.begin(), n, r.begin() + kRecordOffset);
+    return r;
+}
+
+PageReport leave()
+{
+    PageReport r {};
+    r[kMarkerOffset] = r[kMarkerOffset + 1] = kLeaveMarker;
+    return r;
+}
+
+FactoryResetReport factoryReset()
+{
+    FactoryResetReport r {};
+    r[kMarkerOffset] = r[kMarkerOffset + 1] = kFactoryResetMarker;
+    return r;
+}
+
+bool isLeave(std::span<const std::uint8_t> report)
+{
+    return report.size() == kPageLength && report[kMarkerOffset] == kLeaveMarker
+        && report[kMarkerOffset + 1] == kLeaveMarker;
+}
+
+bool isFactoryReset(std::span<const std::uint8_t> report)
+{
+    return report.size() == kFactoryResetLength && report[kMarkerOffset] == kFactoryResetMarker
+        && report[kMarkerOffset + 1] == kFactoryResetMarker;
+}
+
+} // namespace bootloader
+
 } // namespace kxr

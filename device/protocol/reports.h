@@ -243,6 +243,28 @@ private:
     std::array<std::uint8_t, report::kIdentityLength> m_bytes {};
 };
 
+// Output reports of the controller's bootloader: a page, leave (start the firmware), and the
+// factory reset of the configuration. Byte 0 is the report id 0; unused bytes stay 0.
+namespace bootloader {
+inline constexpr std::size_t kPageLength = 259;
+inline constexpr std::size_t kRecordOffset = 1;
+inline constexpr std::size_t kMaxRecord = kPageLength - kRecordOffset; // 258
+inline constexpr std::size_t kMarkerOffset = 1; // leave and reset: bytes 1 and 2
+inline constexpr std::uint8_t kLeaveMarker = 0xFF;
+inline constexpr std::size_t kFactoryResetLength = 131;
+inline constexpr std::uint8_t kFactoryResetMarker = 0xEE;
+
+using PageReport = std::array<std::uint8_t, kPageLength>;
+using FactoryResetReport = std::array<std::uint8_t, kFactoryResetLength>;
+
+// at most kMaxRecord bytes are taken
+PageReport page(std::span<const std::uint8_t> record);
+PageReport leave();
+FactoryResetReport factoryReset();
+bool isLeave(std::span<const std::uint8_t> report);
+bool isFactoryReset(std::span<const std::uint8_t> report);
+} // namespace bootloader
+
 // "02 01 F8 03 ..." for the trace channel
 std::string hexDump(std::span<const std::uint8_t> bytes);
 

@@ -41,6 +41,7 @@
 #include "tool/session/device_link.h"
 #include "tool/session/device_worker.h"
 #include "tool/shell/application.h"
+#include "tool/shell/auto_firmware.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
 #include "tool/shell/theme.h"
@@ -322,6 +323,7 @@ void TFormMain::FormCreate()
     step("Object2", 60);
     useStandardConversions();
     wireProfilePage();
+    wireFirmwarePage();
     step("ResetForms", 65);
     step("DebugString", 70);
     step("FormOff", 75);
@@ -476,15 +478,8 @@ void TFormMain::buildWorkspace()
     connect(m_options, &OptionsPanel::saveHintsRequested, this, &TFormMain::BtnSetsHintClick);
     connect(m_options, &OptionsPanel::localeChanged, this, &TFormMain::gui_localeChange);
 
-    m_fmwState = new QGroupBox(tr("Batch firmware update"), this);
-    m_fmwState->setObjectName("pnl_fmwstate");
+    m_fmwState = new FirmwareRunPanel(this);
     m_fmwState->setGeometry(m_workspace->geometry());
-    auto *fmwLayout = new QVBoxLayout(m_fmwState);
-    auto *log = new QPlainTextEdit(m_fmwState);
-    log->setObjectName("LogAutoFMW");
-    log->setReadOnly(true);
-    fmwLayout->addWidget(log);
-    fmwLayout->addWidget(smallButton("BtnAutoFrmNext", tr("NEXT"), m_fmwState), 0, Qt::AlignRight);
 }
 
 void TFormMain::buildStatusRow()

@@ -41,6 +41,8 @@ class TFormOUT;
 class TFormSplash;
 
 class TFormSTS;
+class AutoFirmware;
+class FirmwareRunPanel;
 class DeviceWorker;
 class DeviceLink;
 
@@ -106,6 +108,16 @@ public:
     quint32 device_uptime = 0;
     // knpautoset_num: the highest-numbered button pressed in the last poll, for auto-bind
     int knpautoset_num = 0;
+    // the automatic runs' one work state: 0 idle, -1 busy, 1-9 batch, 11-17 firmware update,
+    // 21-33 command line
+    int work_state = 0;
+    // the profile page's RestoreCurrentProfile, run by the firmware update's step 6
+    std::function<void()> restoreCurrentProfile;
+    // the automatic firmware runs (uFormMain_firmware.cpp); BtnAutoFrmONClick starts the batch
+    AutoFirmware *autoFirmware() const { return m_autoFirmware; }
+    FirmwareRunPanel *firmwareRunPanel() const { return m_fmwState; }
+    // DevBoot, for the firmware page's jobs on the worker
+    std::shared_ptr<kxr::HidDevice> bootDevice() const { return m_bootDevice; }
 
     quint16 TmrEnumUSB_Delay() const { return m_debounce.delay(); }
     quint16 TmrEnumUSB_State() const { return m_debounce.state(); }
@@ -246,6 +258,9 @@ private:
     void watchHotPlug();
     void useStandardConversions();
     void wireProfilePage();
+    // uFormMain_firmware.cpp
+    void wireFirmwarePage();
+    void backupAfterSave();
     void connectRunMode(const kxr::DeviceRow &row);
     void connectBootloader(const kxr::DeviceRow &row);
     void dropConnections();
@@ -273,7 +288,7 @@ private:
     std::vector<kxr::HidDeviceInfo> DevListHID;
     kxr::TListUSB DevListUSB;
     std::vector<kxr::DeviceRow> m_rows;
-    std::unique_ptr<kxr::HidDevice> m_bootDevice; // DevBoot
+    std::shared_ptr<kxr::HidDevice> m_bootDevice; // DevBoot; a running flash holds its own share
     kxr::HidDeviceInfo m_joyInfo; // DevJoy's interface while m_devJoy
     kxr::HidDeviceInfo m_bootInfo;
     // DevJoy: the connected controller's device and transport, used only by worker jobs
@@ -335,7 +350,9 @@ private:
     QPushButton *m_btnHintsOff = nullptr;
     QWidget *m_workspace = nullptr;
     OptionsPanel *m_options = nullptr;
-    QWidget *m_fmwState = nullptr;
+    FirmwareRunPanel *m_fmwState = nullptr;
+    AutoFirmware *m_autoFirmware = nullptr;
+    bool m_bootReported = false; // the interrupted-flash notice was given for this bootloader
     QPlainTextEdit *m_debugText = nullptr;
     QCheckBox *m_dbgJoystick = nullptr;
     QCheckBox *m_dbgBootloader = nullptr;

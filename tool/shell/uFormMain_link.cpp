@@ -365,6 +365,9 @@ void TFormMain::connectRunMode(const kxr::DeviceRow &row)
                 if (clean)
                     profileLoaded();
             }
+            // every connect: the firmware identity block, stamped when empty or damaged
+            if (connection == m_connection)
+                FormFMW->BtnResetFIDClick();
         });
 
     BtnGUIClick();
@@ -669,6 +672,7 @@ void TFormMain::btnWrite_MKClick()
                     TFormMSG::notice(this, uiText(w.write.error()));
                 return;
             }
+            backupAfterSave();
             if (!w.apply) {
                 TFormMSG::notice(this, uiText(w.apply.error()));
                 restoreAfterTransfer(m_btnWrite);

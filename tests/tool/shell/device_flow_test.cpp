@@ -104,8 +104,9 @@ kxr::sim::Image expectedImage(kxr::ProfileDocument doc, const kxr::sim::Image &b
     return image;
 }
 
-// connect (2 transfers for the option bytes), three polls, then the read: 82 transfers
-constexpr int kTransfersAfterAutoRead = 2 + 3 + 82;
+// connect (2 transfers for the option bytes, 5 for the firmware identity check: stop, the
+// block's request and read, the stamp, start), three polls, then the read: 82 transfers
+constexpr int kTransfersAfterAutoRead = 2 + 5 + 3 + 82;
 
 } // namespace
 
@@ -158,7 +159,7 @@ TEST_F(DeviceFlowTest, ReadFailuresAreShownAndLeaveNoHalfProfile)
     const Case cases[] = {
         { "wrong CRC A", [](auto &c) { c.faults.wrongCrc = kxr::sim::Faults::Crc::A; }, "Error CRC16 CFG" },
         { "wrong CRC B", [](auto &c) { c.faults.wrongCrc = kxr::sim::Faults::Crc::B; }, "Error CRC16 HID" },
-        { "unplugged during the read", [](auto &c) { c.faults.unplugAfter = 30; },
+        { "unplugged during the read", [](auto &c) { c.faults.unplugAfter = 35; },
             "Error GetFeature() No such device" },
         { "37-byte reports refused, 38 taken", [](auto &c) { c.faults.rejectLength = 37; }, "" },
     };

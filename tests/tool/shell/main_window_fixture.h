@@ -50,6 +50,8 @@ public:
     QString m_connect;
     bool m_inlineDeviceWork = true;
     TempDir m_dir;
+    // backups and other user files go to the test's folder, never the user's
+    ScopedEnv m_appData { "LOCALAPPDATA", (m_dir.path() / "localappdata").string() };
     std::unique_ptr<TFormMain> m_window;
 };
 

@@ -1,7 +1,488 @@
 #include "tool/pages/firmware/uFormFMW.h"
 
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "device/firmware/page_file.h"
+#include "device/protocol/config_transfer.h"
+#include "device/session/controller_session.h"
+#include "platform/paths.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/session/device_link.h"
+#include "tool/session/device_worker.h"
+#include "tool/widgets/page_controls.h"
+#include "tool/widgets/ui_text.h"
+
+namespace {
+
+const QString kIdleFidStyle = "background: #166BB9; color: white;"; // 12152342
+const QString kRunningFidStyle = "background: #C81E1E; color: white;";
+
+// a double-click clears the log
+class FirmwareLog : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *) override { clear(); }
+};
+
+// what a job answers when the controller went before it ran
+template <class R> R lost()
+{
+    R r;
+    r.status = kxr::Status::failure(std::string(kxr::kDeviceLostText));
+    return r;
+}
+
+} // namespace
+
 TFormFMW::TFormFMW(QWidget *parent)
     : PageWindow("FormFMW", tr("FIRMWARE"), parent)
 {
-    body()->addStretch();
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildControllerUpdate(), 1);
+    columns->addLayout(left, 3);
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildIdentity());
+    m_gripSlot = new QVBoxLayout;
+    m_gripSlot->setObjectName("grip_slot");
+    right->addLayout(m_gripSlot);
+    right->addStretch();
+    columns->addLayout(right, 2);
+    body()->addLayout(columns, 1);
+}
+
+QGroupBox *TFormFMW::buildControllerUpdate()
+{
+    auto *box = named(new QGroupBox(tr("Controller firmware update"), this), "grp_cntr_update");
+    auto *v = new QVBoxLayout(box);
+    auto button = [box](const char *objectName, const QString &text) {
+        auto *b = named(new QPushButton(text, box), objectName);
+        b->setMinimumHeight(30);
+        return b;
+    };
+    m_btnOpenBL = button("btnOpenBL", tr("Open firmware update mode"));
+    m_btnStart = button("btnStartFirmware", tr("Start firmware update"));
+    m_btnClose = button("btnCloseBL", tr("Close firmware update mode"));
+    m_btnReset = button("btnResetCnf", tr("Reset device profile (go to factory default settings)"));
+    m_btnAuto = button("btnAutoFirmware", tr("Start auto firmware update"));
+    m_btnAuto->setMinimumHeight(40);
+    for (QPushButton *b : { m_btnOpenBL, m_btnStart, m_btnClose, m_btnReset, m_btnAuto })
+        v->addWidget(b);
+    connect(m_btnOpenBL, &QPushButton::clicked, this, &TFormFMW::btnOpenBLClick);
+    connect(m_btnStart, &QPushButton::clicked, this, &TFormFMW::btnStartFirmwareClick);
+    connect(m_btnClose, &QPushButton::clicked, this, &TFormFMW::btnCloseBLClick);
+    connect(m_btnReset, &QPushButton::clicked, this, &TFormFMW::btnResetCnfClick);
+    connect(m_btnAuto, &QPushButton::clicked, this, &TFormFMW::autoFirmwareRequested);
+
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(caption(tr("Firmware file"), box));
+    m_file = named(new QLineEdit("-", box), "CntrFileFirm");
+    fileRow->addWidget(m_file, 1);
+    auto *browse = named(new QPushButton(tr("..."), box), "btnCntrFileFirm");
+    fileRow->addWidget(browse);
+    v->addLayout(fileRow);
+    connect(m_file, &QLineEdit::textChanged, this, &TFormFMW::CntrFileFirmChange);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, tr("KXR Firmware files"),
+            QFileInfo(m_file->text()).path(), tr("KELDAR Controller Firmware (HEXC) (*.hexc)"));
+        if (!file.isEmpty())
+            m_file->setText(file);
+    });
+
+    m_log = named(new FirmwareLog(box), "LogFirmware");
+    m_log->setReadOnly(true);
+    m_log->setMaximumBlockCount(5000);
+    connect(m_log, &QPlainTextEdit::textChanged, this, &TFormFMW::logChanged);
+    v->addWidget(m_log, 1);
+    m_btnSaveLog = button("btnSaveLog", tr("Save log to file"));
+    v->addWidget(m_btnSaveLog, 0, Qt::AlignRight);
+    connect(m_btnSaveLog, &QPushButton::clicked, this, &TFormFMW::btnSaveLogClick);
+    return box;
+}
+
+QGroupBox *TFormFMW::buildIdentity()
+{
+    m_identity = named(new QGroupBox(tr("Firmware identity"), this), "uid_panel");
+    auto *grid = new QGridLayout(m_identity);
+    for (std::size_t i = 0; i < m_idFields.size(); ++i) {
+        auto *f = named(new QSpinBox(m_identity), name("id_factory_", static_cast<int>(i) + 1));
+        f->setRange(0, 0xFFFF);
+        f->setDisplayIntegerBase(16);
+        m_idFields[i] = f;
+        grid->addWidget(f, static_cast<int>(i / 4), static_cast<int>(i % 4));
+    }
+    m_idBlock = named(new QSpinBox(m_identity), "id_factory_adr");
+    m_idBlock->setRange(0, kxr::IdentityReport::kBlocks - 1);
+    grid->addWidget(caption(tr("Block"), m_identity), 2, 0);
+    grid->addWidget(m_idBlock, 2, 1);
+    m_btnResetFid = named(new QPushButton(tr("RESET FID"), m_identity), "BtnResetFID");
+    m_btnReadFid = named(new QPushButton(tr("READ FID"), m_identity), "BtnReadFID");
+    m_btnWriteFid = named(new QPushButton(tr("WRITE FID"), m_identity), "BtnWriteFID");
+    grid->addWidget(m_btnResetFid, 3, 0);
+    grid->addWidget(m_btnReadFid, 3, 1);
+    grid->addWidget(m_btnWriteFid, 3, 2);
+    for (QPushButton *b : { m_btnResetFid, m_btnReadFid, m_btnWriteFid })
+        paintIdentityButton(b, false);
+    connect(m_btnResetFid, &QPushButton::clicked, this, &TFormFMW::BtnResetFIDClick);
+    connect(m_btnReadFid, &QPushButton::clicked, this, &TFormFMW::BtnReadFIDClick);
+    connect(m_btnWriteFid, &QPushButton::clicked, this, &TFormFMW::BtnWriteFIDClick);
+    grid->addWidget(caption(tr("HWID"), m_identity), 4, 0);
+    m_hwid = named(new QLabel(m_identity), "hwidkey");
+    m_hwid->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(m_hwid, 4, 1, 1, 3);
+    return m_identity;
+}
+
+void TFormFMW::setHost(FirmwarePageHost host)
+{
+    m_host = std::move(host);
+    if (m_host.firmwareFile) {
+        const QString stored = m_host.firmwareFile();
+        m_file->setText(stored.isEmpty() ? QStringLiteral("-") : stored);
+    }
+    applyRules();
+}
+
+void TFormFMW::activate()
+{
+    applyRules();
+}
+
+void TFormFMW::applyRules()
+{
+    const bool joystick = m_host.joystickConnected && m_host.joystickConnected();
+    const bool boot = m_host.bootloader && m_host.bootloader() != nullptr;
+    const bool debug = m_host.debugView && m_host.debugView();
+    m_btnOpenBL->setEnabled(joystick && !ActiveUpdate);
+    for (QPushButton *b : { m_btnStart, m_btnClose, m_btnReset })
+        b->setEnabled(boot && !ActiveUpdate);
+    for (QPushButton *b : { m_btnOpenBL, m_btnStart, m_btnClose, m_btnReset })
+        b->setVisible(debug);
+    m_btnAuto->setVisible(!debug);
+    m_identity->setVisible(m_host.factoryMode && m_host.factoryMode());
+}
+
+void TFormFMW::appendLog(const QString &line)
+{
+    m_log->appendPlainText(line);
+    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+}
+
+void TFormFMW::replaceLastLog(const QString &line)
+{
+    if (m_log->document()->isEmpty()) {
+        appendLog(line);
+        return;
+    }
+    QTextCursor c(m_log->document()->lastBlock());
+    c.select(QTextCursor::BlockUnderCursor);
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText(line);
+    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+}
+
+void TFormFMW::appendToLastLog(const QString &text)
+{
+    QTextCursor c(m_log->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(text);
+}
+
+QString TFormFMW::logText() const
+{
+    return m_log->toPlainText();
+}
+
+kxr::Status TFormFMW::saveLog(const QString &path) const
+{
+    return kxr::paths::writeFileAtomically(path.toStdString(), (logText() + "\n").toStdString());
+}
+
+void TFormFMW::btnSaveLogClick()
+{
+    const QString suggested = "KXR-firmware-log-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".txt";
+    const QString file
+        = QFileDialog::getSaveFileName(this, tr("Save log to file"), suggested, tr("Text files (*.txt)"));
+    if (file.isEmpty())
+        return;
+    if (kxr::Status st = saveLog(file); !st)
+        TFormMSG::notice(this, tr("The log could not be saved: %1").arg(uiText(st.error())));
+}
+
+QString TFormFMW::firmwareFileText() const
+{
+    return m_file->text();
+}
+
+bool TFormFMW::firmwareFileExists() const
+{
+    return QFileInfo(m_file->text()).isFile();
+}
+
+QLayout *TFormFMW::gripPanelSlot() const
+{
+    return m_gripSlot;
+}
+
+void TFormFMW::CntrFileFirmChange(const QString &text)
+{
+    QString clean = text;
+    clean.remove('"').remove('\'');
+    if (clean != text) {
+        const int at = m_file->cursorPosition();
+        m_file->setText(clean); // comes back here once, with nothing left to strip
+        m_file->setCursorPosition(std::min<int>(at, static_cast<int>(clean.size())));
+        return;
+    }
+    if (m_host.setFirmwareFile)
+        m_host.setFirmwareFile(clean);
+}
+
+kxr::FirmwareObserver TFormFMW::observer()
+{
+    DeviceWorker *worker = m_host.worker();
+    kxr::FirmwareObserver o;
+    o.log = [this, worker](std::string_view line) {
+        worker->toWindow([this, line = std::string(line)] { appendLog(uiText(line)); });
+    };
+    o.replaceLast = [this, worker](std::string_view line) {
+        worker->toWindow([this, line = std::string(line)] { replaceLastLog(uiText(line)); });
+    };
+    o.pagesBegin = [this, worker](int total) {
+        worker->toWindow([this, total] {
+            if (QProgressBar *bar = m_host.pageBar ? m_host.pageBar() : nullptr)
+                bar->setRange(1, std::max(1, total));
+        });
+    };
+    o.page = [this, worker](int page) {
+        worker->toWindow([this, page] {
+            if (QProgressBar *bar = m_host.pageBar ? m_host.pageBar() : nullptr)
+                bar->setValue(page);
+        });
+    };
+    return o;
+}
+
+void TFormFMW::btnOpenBLClick()
+{
+    if (!m_host.joystickConnected || !m_host.joystickConnected())
+        return;
+    if (m_host.bootloader && m_host.bootloader()) {
+        TFormMSG::notice(this, tr("Warning, another device is already connected with the Bootloader mode."));
+        return;
+    }
+    auto o = observer();
+    const bool clear = m_host.clearProfile && m_host.clearProfile();
+    const std::string device = m_host.deviceName ? m_host.deviceName().toStdString() : std::string();
+    // set first: with the work inline the answer comes before transaction() returns
+    m_restartPending = true;
+    const bool started = deviceLink()->transaction<kxr::Status>(
+        [o, clear, device](kxr::ControllerSession &s) mutable {
+            if (!s.transport())
+                return kxr::Status::failure(std::string(kxr::kDeviceLostText));
+            o.deviceLost = [&s] { return s.lost() || !s.transport(); };
+            return kxr::enterBootloader(*s.transport(), clear, device, o);
+        },
+        [this](kxr::Status st) {
+            m_restartPending = false;
+            // a controller lost while clearing was not restarted; unplugging already dropped it
+            if (!st && st.error() == kxr::kDeviceLostText)
+                return;
+            m_sentToBootloader = true;
+            if (m_host.forgetDevices)
+                m_host.forgetDevices();
+            applyRules();
+        });
+    if (!started)
+        m_restartPending = false;
+}
+
+void TFormFMW::btnStartFirmwareClick()
+{
+    if (ActiveUpdate)
+        return;
+    ActiveUpdate = true;
+    applyRules();
+    auto finish = [this](bool ok) {
+        ActiveUpdate = false;
+        applyRules();
+        emit flashFinished(ok);
+    };
+    std::shared_ptr<kxr::HidDevice> boot = m_host.bootloader ? m_host.bootloader() : nullptr;
+    if (!boot) {
+        appendLog(uiText(kxr::kNoBootloaderText));
+        finish(false);
+        return;
+    }
+    if (m_host.beginFlash)
+        m_host.beginFlash();
+    if (QProgressBar *bar = m_host.pageBar ? m_host.pageBar() : nullptr)
+        bar->setValue(bar->minimum());
+    const std::filesystem::path file = m_file->text().toStdString();
+    m_host.worker()->run<kxr::Status>([boot, file, clock = &m_host.clock(),
+                                          o = observer()] { return kxr::flashFirmwareFile(*boot, *clock, file, o); },
+        [this, finish](kxr::Status st) {
+            if (m_host.endFlash)
+                m_host.endFlash();
+            finish(st.ok());
+        });
+}
+
+void TFormFMW::btnCloseBLClick()
+{
+    std::shared_ptr<kxr::HidDevice> boot = m_host.bootloader ? m_host.bootloader() : nullptr;
+    if (!boot || ActiveUpdate)
+        return;
+    const std::string device = m_host.deviceName ? m_host.deviceName().toStdString() : std::string();
+    if (m_host.beginFlash)
+        m_host.beginFlash();
+    m_host.worker()->run<kxr::Status>(
+        [boot, device, clock = &m_host.clock(), pacing = m_host.pacing(), o = observer()] {
+            return kxr::leaveBootloader(*boot, *clock, pacing, device, o);
+        },
+        [this](kxr::Status st) {
+            if (m_host.endFlash)
+                m_host.endFlash();
+            if (!st) {
+                TFormMSG::notice(this, uiText(st.error()));
+                return;
+            }
+            m_sentToBootloader = false;
+            if (m_host.forgetDevices)
+                m_host.forgetDevices();
+            applyRules();
+        });
+}
+
+void TFormFMW::btnResetCnfClick()
+{
+    std::shared_ptr<kxr::HidDevice> boot = m_host.bootloader ? m_host.bootloader() : nullptr;
+    m_host.worker()->run<kxr::Status>(
+        [boot, clock = &m_host.clock(), o = observer()] { return kxr::factoryReset(boot.get(), *clock, o); },
+        [this](kxr::Status st) { factoryResetSent = st.ok(); });
+}
+
+void TFormFMW::reportInterruptedFlash()
+{
+    const QString file = m_file->text();
+    appendLog(tr("A controller is waiting in firmware update mode: its last firmware update did not finish."));
+    appendLog(tr("To finish it, press \"Start auto firmware update\" (debug view: \"Start firmware update\", then "
+                 "\"Close firmware update mode\") with the firmware file %1.")
+                  .arg(file));
+}
+
+void TFormFMW::paintIdentityButton(QPushButton *b, bool running)
+{
+    b->setStyleSheet(running ? kRunningFidStyle : kIdleFidStyle);
+    b->repaint();
+}
+
+void TFormFMW::showIdentity(const kxr::IdentityWords &words)
+{
+    for (std::size_t i = 0; i < m_idFields.size(); ++i)
+        m_idFields[i]->setValue(words[i]);
+}
+
+std::array<std::uint16_t, kxr::kIdentityShownWords> TFormFMW::shownIdentity() const
+{
+    std::array<std::uint16_t, kxr::kIdentityShownWords> out {};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<std::uint16_t>(m_idFields[i]->value());
+    return out;
+}
+
+void TFormFMW::BtnResetFIDClick()
+{
+    if (!m_host.joystickConnected || !m_host.joystickConnected() || !deviceLink())
+        return;
+    paintIdentityButton(m_btnResetFid, true);
+    const int factory = m_host.factoryNumber ? m_host.factoryNumber() : 0;
+    const int workstation = m_host.workstationNumber ? m_host.workstationNumber() : 0;
+    const bool started = deviceLink()->transaction<kxr::IdentityStamp>(
+        [factory, workstation](kxr::ControllerSession &s) {
+            if (!s.transport())
+                return lost<kxr::IdentityStamp>();
+            return kxr::resetIdentity(*s.transport(), factory, workstation);
+        },
+        [this](kxr::IdentityStamp stamp) {
+            paintIdentityButton(m_btnResetFid, false);
+            if (!stamp.read)
+                return; // nothing known of this controller's block 0
+            showIdentity(stamp.words);
+            m_hwidkey = QString::fromStdString(kxr::hardwareKey(stamp.words));
+            m_hwid->setText(m_hwidkey);
+        });
+    if (!started)
+        paintIdentityButton(m_btnResetFid, false);
+}
+
+void TFormFMW::BtnReadFIDClick()
+{
+    if (!deviceLink())
+        return;
+    paintIdentityButton(m_btnReadFid, true);
+    const auto block = static_cast<std::uint8_t>(m_idBlock->value());
+    const bool started = deviceLink()->transaction<kxr::IdentityRead>(
+        [block](kxr::ControllerSession &s) {
+            if (!s.transport())
+                return lost<kxr::IdentityRead>();
+            return kxr::readIdentityBlock(*s.transport(), block);
+        },
+        [this](kxr::IdentityRead r) {
+            paintIdentityButton(m_btnReadFid, false);
+            if (!r.status) {
+                TFormMSG::notice(this, uiText(r.status.error()));
+                return;
+            }
+            showIdentity(r.words);
+            TFormMSG::notice(this, uiText(r.message));
+        });
+    if (!started)
+        paintIdentityButton(m_btnReadFid, false);
+}
+
+void TFormFMW::BtnWriteFIDClick()
+{
+    if (!deviceLink())
+        return;
+    paintIdentityButton(m_btnWriteFid, true);
+    const auto block = static_cast<std::uint8_t>(m_idBlock->value());
+    const auto shown = shownIdentity();
+    const bool started = deviceLink()->transaction<kxr::IdentityWrite>(
+        [block, shown](kxr::ControllerSession &s) {
+            if (!s.transport())
+                return lost<kxr::IdentityWrite>();
+            s.transport()->clock().sleep(kxr::kFirmwarePause);
+            s.transport()->clock().sleep(kxr::kFirmwarePause);
+            auto out = kxr::writeIdentityBlock(*s.transport(), block, shown);
+            s.transport()->clock().sleep(kxr::kFirmwarePause);
+            return out;
+        },
+        [this](kxr::IdentityWrite w) {
+            paintIdentityButton(m_btnWriteFid, false);
+            if (!w.status) {
+                TFormMSG::notice(this, uiText(w.status.error()));
+                return;
+            }
+            TFormMSG::notice(this, uiText(w.message));
+        });
+    if (!started)
+        paintIdentityButton(m_btnWriteFid, false);
 }

@@ -1,9 +1,135 @@
 #pragma once
 
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "device/firmware/controller_flash.h"
+#include "device/firmware/identity_block.h"
+#include "device/hid/hid_backend.h"
+#include "device/protocol/transport.h"
+#include "platform/clock.h"
 #include "tool/shell/page_window.h"
 
+class DeviceWorker;
+class QLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QLabel;
+class QVBoxLayout;
+class QGroupBox;
+
+// What the firmware page needs of the main window; the window fills it once.
+struct FirmwarePageHost {
+    std::function<bool()> joystickConnected; // DevJoy
+    std::function<std::shared_ptr<kxr::HidDevice>()> bootloader; // DevBoot, or nothing
+    std::function<DeviceWorker *()> worker;
+    std::function<kxr::Clock &()> clock;
+    std::function<kxr::Pacing()> pacing;
+    std::function<bool()> clearProfile; // "Clear profile on firmware update"
+    std::function<QString()> deviceName; // connect_nam_str
+    // DevJoy and DevBoot forgotten, the debug indicators cleared; discovery finds what comes
+    std::function<void()> forgetDevices;
+    // a flash holds the device link: no poll, no enumeration meanwhile
+    std::function<void()> beginFlash;
+    std::function<void()> endFlash;
+    std::function<QString()> firmwareFile; // the main window's CntrFileFirm (settings)
+    std::function<void(const QString &)> setFirmwareFile;
+    std::function<int()> factoryNumber; // Factory
+    std::function<int()> workstationNumber; // Workstation
+    std::function<bool()> debugView; // qui_dbg
+    std::function<bool()> factoryMode;
+    std::function<QProgressBar *()> pageBar; // bar_fmwstate_sub
+};
+
+// The FIRMWARE page: the controller's firmware update (grp_cntr_update) with its log, the
+// firmware identity panel (uid_panel) and the place of the grip flashing panel. The steps live
+// in device/firmware; the page runs them on the device worker and shows their log.
 class TFormFMW : public PageWindow {
     Q_OBJECT
 public:
     explicit TFormFMW(QWidget *parent);
+
+    void setHost(FirmwarePageHost host);
+    void activate() override;
+
+    // ActiveUpdate: a flash runs, from its start until it ended, whatever the outcome
+    bool ActiveUpdate = false;
+    // the outcome of the last factory reset report, for the automatic update
+    bool factoryResetSent = false;
+
+    // the firmware log's three operations (UpdateLogString, UpdateLastLogString,
+    // UpdateLastLogStringAdd)
+    void appendLog(const QString &line);
+    void replaceLastLog(const QString &line);
+    void appendToLastLog(const QString &text);
+    QString logText() const;
+    kxr::Status saveLog(const QString &path) const;
+
+    QString firmwareFileText() const;
+    bool firmwareFileExists() const;
+    // hwidkey; empty until block 0 was read
+    QString hwidkey() const { return m_hwidkey; }
+    // where the grip flashing panel goes
+    QLayout *gripPanelSlot() const;
+    // a restart into the bootloader was asked for by this page and has not been answered
+    bool restartPending() const { return m_restartPending; }
+    // this page sent the controller to its bootloader and has not left it yet
+    bool expectsBootloader() const { return m_restartPending || m_sentToBootloader || ActiveUpdate; }
+
+public slots:
+    void btnOpenBLClick();
+    void btnStartFirmwareClick();
+    void btnCloseBLClick();
+    void btnResetCnfClick();
+    void BtnResetFIDClick();
+    void BtnReadFIDClick();
+    void BtnWriteFIDClick();
+    void btnSaveLogClick();
+    void CntrFileFirmChange(const QString &text);
+    // a controller was found waiting in its bootloader without this page having sent it there
+    void reportInterruptedFlash();
+    // the enabled and visible rules of the page
+    void applyRules();
+
+signals:
+    // "Start auto firmware update": the main window's automatic update starts or cancels
+    void autoFirmwareRequested();
+    // a flash run ended (ActiveUpdate went false)
+    void flashFinished(bool ok);
+    // the log's text changed (a line, a replaced line, a clear)
+    void logChanged();
+
+private:
+    QGroupBox *buildControllerUpdate();
+    QGroupBox *buildIdentity();
+    kxr::FirmwareObserver observer();
+    void showIdentity(const kxr::IdentityWords &words);
+    std::array<std::uint16_t, kxr::kIdentityShownWords> shownIdentity() const;
+    void paintIdentityButton(QPushButton *b, bool running);
+
+    FirmwarePageHost m_host;
+    QPushButton *m_btnOpenBL = nullptr;
+    QPushButton *m_btnStart = nullptr;
+    QPushButton *m_btnClose = nullptr;
+    QPushButton *m_btnReset = nullptr;
+    QPushButton *m_btnAuto = nullptr;
+    QPushButton *m_btnSaveLog = nullptr;
+    QLineEdit *m_file = nullptr; // CntrFileFirm
+    QPlainTextEdit *m_log = nullptr; // LogFirmware
+    QGroupBox *m_identity = nullptr; // uid_panel
+    std::array<QSpinBox *, kxr::kIdentityShownWords> m_idFields {};
+    QSpinBox *m_idBlock = nullptr; // id_factory_adr
+    QPushButton *m_btnResetFid = nullptr;
+    QPushButton *m_btnReadFid = nullptr;
+    QPushButton *m_btnWriteFid = nullptr;
+    QLabel *m_hwid = nullptr;
+    QVBoxLayout *m_gripSlot = nullptr;
+    QString m_hwidkey;
+    bool m_restartPending = false;
+    bool m_sentToBootloader = false;
 };

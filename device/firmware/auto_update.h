@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kxr {
+
+// The one work state of the automatic runs: 0 idle, -1 busy (the profile wizard), 1..9 the
+// batch update, 11..17 the user update, 21..33 the command line's import and export.
+namespace work {
+inline constexpr int kIdle = 0;
+inline constexpr int kBusy = -1;
+inline constexpr int kBatchFirst = 1;
+inline constexpr int kBatchLast = 9;
+inline constexpr int kUserFirst = 11;
+inline constexpr int kUserLast = 17;
+inline constexpr int kUserSteps = 7;
+inline constexpr int kBatchSteps = 9;
+inline bool isBatch(int state)
+{
+    return state >= kBatchFirst && state <= kBatchLast;
+}
+inline bool isUserUpdate(int state)
+{
+    return state >= kUserFirst && state <= kUserLast;
+}
+inline bool isFirmware(int state)
+{
+    return isBatch(state) || isUserUpdate(state);
+}
+} // namespace work
+
+inline constexpr std::string_view kShiftToolRunning = "Please close program 'KXR Shift Tool'.";
+inline constexpr std::string_view kLinkToolRunning = "Please close program 'KXR Link Tool'.";
+inline constexpr std::string_view kNoPcbForBatch = "ERROR. Device PCB[f03].";
+inline constexpr std::string_view kUserUpdateQuestion
+    = "Warning, the firmware update will be processed out automatically in 7 steps.\r\n"
+      "Your current axis and button settings profile and calibration will be reset \r\n"
+      "and replaced by the factory profile.";
+inline constexpr std::string_view kUserUpdateStarting = "Starting auto firmware update";
+inline constexpr std::string_view kBatchCaption = "Batch update";
+
+// The user update may not start while a sibling tool holds its mutex: the message, or empty.
+std::string userUpdateBlocker(const std::function<bool(const std::string &)> &mutexExists);
+
+// What the window knows at a tick.
+struct AutoUpdateView {
+    bool joystick = false; // DevJoy
+    bool bootloader = false; // DevBoot
+    bool checkJoy = false; // the periodic device checks are on
+    std::uint32_t uptime = 0; // seconds, from the last status read
+    bool firmwareFileExists = false;
+    bool flashActive = false; // ActiveUpdate
+    // a procedure the run started (restart, flash, write, profile restore) has not come back
+    // yet; the steps that wait for the device wait for it too
+    bool busy = false;
+    bool configLoaded = false;
+    int base = 0; // the controller's option bytes
+    int grip = 0;
+
+    // the batch's "device ready"
+    bool ready() const { return joystick && checkJoy && uptime > 0; }
+    // the user update's steps 5-7
+    bool back() const { return joystick && uptime > 2 && !busy; }
+};
+
+// What one tick does; the driver carries the actions out.
+struct AutoUpdateStep {
+    enum class Action {
+        None,
+        EnterBootloader,
+        Flash,
+        LeaveBootloader,
+        ResetProfile, // the editors reset, the PROFILE page shown, the two log lines
+        RestoreProfile,
+        SetPcb,
+        WriteProfile,
+    };
+
+    int next = work::kIdle;
+    std::string stepText; // lbl_fmwstate
+    int stepNumber = 0; // bar_fmwstate
+    bool showPageBar = false; // bar_fmwstate_sub
+    bool hideTabs = false;
+    Action action = Action::None;
+    std::vector<std::string> batchLog; // LogAutoFMW lines, in order
+    std::vector<std::string> firmwareLog; // the firmware page's log
+    bool finished = false; // state 0: normal interval, panel hidden, workspace shown
+    bool restoreOption = false; // the saved auto-read option goes back
+    bool batchFinished = false; // the batch log and NEXT turn green, the editor tabs come back
+};
+
+// One tick of a firmware run in `state` (1..9 or 11..17); other states do nothing.
+AutoUpdateStep autoUpdateTick(int state, const AutoUpdateView &view);
+
+} // namespace kxr

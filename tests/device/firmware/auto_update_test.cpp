@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "device/firmware/auto_update.h"
+
+namespace kxr {
+namespace {
+
+using Action = AutoUpdateStep::Action;
+
+// The controller as the steps see it, moved along by what the run asked for.
+struct World {
+    AutoUpdateView v;
+    int state = 0;
+    std::vector<Action> actions;
+    std::vector<std::string> batchLog;
+    std::vector<std::string> firmwareLog;
+    bool finished = false;
+
+    AutoUpdateStep tick()
+    {
+        AutoUpdateStep s = autoUpdateTick(state, v);
+        state = s.next;
+        if (s.action != Action::None)
+            actions.push_back(s.action);
+        batchLog.insert(batchLog.end(), s.batchLog.begin(), s.batchLog.end());
+        firmwareLog.insert(firmwareLog.end(), s.firmwareLog.begin(), s.firmwareLog.end());
+        finished = finished || s.finished;
+        return s;
+    }
+    void controllerBack(std::uint32_t uptime)
+    {
+        v.joystick = true;
+        v.bootloader = false;
+        v.checkJoy = true;
+        v.uptime = uptime;
+    }
+};
+
+TEST(AutoFirmwareUpdate, UserUpdateRunsElevenToSeventeenAndRestoresTheProfile)
+{
+    World w;
+    w.state = work::kUserFirst;
+    w.controllerBack(30);
+    w.v.base = 3;
+    w.v.firmwareFileExists = true;
+
+    EXPECT_EQ(
+        w.tick().stepText, "[Step 1/7] Waiting for Bootloader (if it freeze try select joystick device form USB list)");
+    EXPECT_EQ(w.actions, std::vector { Action::EnterBootloader });
+    // the restart is on its way: no second one meanwhile
+    w.v.busy = true;
+    w.tick();
+    EXPECT_EQ(w.actions.size(), 1u);
+    w.v = {};
+    w.v.firmwareFileExists = true;
+    w.v.bootloader = true;
+    EXPECT_EQ(w.tick().stepText, "[Step 1/7] Bootloader OK");
+    EXPECT_EQ(w.state, 12);
+    EXPECT_EQ(w.tick().stepText, "[Step 2/7] Firmware file OK");
+    auto s = w.tick();
+    EXPECT_EQ(s.action, Action::Flash);
+    EXPECT_TRUE(s.showPageBar);
+    EXPECT_EQ(w.state, 14);
+    w.v.flashActive = true;
+    w.tick();
+    EXPECT_EQ(w.state, 14) << "waits for the flash";
+    w.v.flashActive = false;
+    EXPECT_EQ(w.tick().action, Action::LeaveBootloader);
+    EXPECT_EQ(w.state, 15);
+    w.v.bootloader = false;
+    w.v.joystick = true;
+    w.v.uptime = 2;
+    w.tick();
+    EXPECT_EQ(w.state, 15) << "uptime must be above 2";
+    w.v.base = 3;
+    w.v.uptime = 3;
+    EXPECT_EQ(w.tick().action, Action::ResetProfile);
+    EXPECT_EQ(w.state, 16);
+    EXPECT_EQ(w.tick().action, Action::RestoreProfile);
+    EXPECT_EQ(w.state, 17);
+    w.v.busy = true; // the restore's write
+    w.tick();
+    EXPECT_EQ(w.state, 17);
+    w.v.busy = false;
+    w.tick();
+    EXPECT_EQ(w.state, 0);
+    EXPECT_TRUE(w.finished);
+    EXPECT_EQ(w.firmwareLog.back(), "Update finished. Profile restored. Please recalibrate the device.");
+}
+
+TEST(AutoFirmwareUpdate, UserUpdateEndsAfterStepFiveWithoutBaseOrGrip)
+{
+    for (int code : { 0, 255 }) {
+        World w;
+        w.state = 15;
+        w.controllerBack(5);
+        w.v.base = code;
+        w.v.grip = code;
+        w.tick();
+        EXPECT_EQ(w.state, 0);
+        EXPECT_TRUE(w.finished);
+        EXPECT_EQ(w.firmwareLog,
+            (std::vector<std::string> {
+                "Auto firmware update - done.", "Please go to PROFILE, Select Base and Grip and make profile." }));
+    }
+}
+
+TEST(AutoFirmwareUpdate, WaitingStepsGoBackWhenTheirConditionGoes)
+{
+    struct Case {
+        int state;
+        bool bootloader;
+        bool file;
+        bool flashActive;
+        int next;
+    };
+    const Case cases[] = {
+        { 12, false, false, false, 11 },
+        { 12, false, true, false, 13 }, // the file test wins
+        { 14, true, false, true, 12 },
+        { 14, false, true, true, 11 },
+        { 2, false, false, false, 1 },
+        { 4, false, true, true, 1 },
+        { 4, true, false, true, 2 },
+    };
+    for (const auto &c : cases) {
+        AutoUpdateView v;
+        v.bootloader = c.bootloader;
+        v.firmwareFileExists = c.file;
+        v.flashActive = c.flashActive;
+        EXPECT_EQ(autoUpdateTick(c.state, v).next, c.next) << c.state;
+    }
+}
+
+TEST(AutoFirmwareUpdate, BatchRunsOneToNine)
+{
+    World w;
+    w.state = work::kBatchFirst;
+    w.controllerBack(10);
+    w.v.firmwareFileExists = true;
+    w.tick();
+    w.v = {};
+    w.v.firmwareFileExists = true;
+    w.v.bootloader = true;
+    w.tick(); // 1 -> 2
+    w.tick(); // 2 -> 3
+    w.tick(); // 3 -> 4
+    w.tick(); // 4 -> 5
+    w.controllerBack(1);
+    w.tick(); // 5 -> 6
+    w.tick(); // 6 -> 7, PCB
+    w.tick(); // 7 -> 8
+    auto s = w.tick(); // 8 -> 9, the profile
+    EXPECT_TRUE(s.restoreOption);
+    w.tick();
+    EXPECT_EQ(w.state, 9) << "waits for the profile to be read back";
+    w.v.configLoaded = true;
+    s = w.tick();
+    EXPECT_TRUE(s.batchFinished);
+    EXPECT_EQ(w.state, 0);
+    EXPECT_EQ(w.actions,
+        (std::vector {
+            Action::EnterBootloader, Action::Flash, Action::LeaveBootloader, Action::SetPcb, Action::WriteProfile }));
+    EXPECT_EQ(w.batchLog,
+        (std::vector<std::string> { "[1/9] Bootloader CHK", "[1/9] Bootloader CHK", "[1/9] Bootloader OK",
+            "[2/9] Firmware file CHK", "[2/9] Firmware file OK", "[3/9] Update start", "[4/9] Updating...",
+            "[5/9] Device CHK", "[5/9] Device OK", "[6/9] Set PCB", "[7/9] Device CHK", "[7/9] Device OK",
+            "[8/9] Set profile", "[9/9] Device CHK", "[9/9] Device CHK", "[9/9] FINISHED" }));
+}
+
+TEST(AutoFirmwareUpdate, BatchStepSixWithoutTheControllerGoesBackToFive)
+{
+    World w;
+    w.state = 6;
+    w.tick();
+    EXPECT_EQ(w.state, 5);
+    EXPECT_EQ(w.batchLog, (std::vector<std::string> { "[6/9] Set PCB", "[5/9] Device CHK" }));
+    EXPECT_TRUE(w.actions.empty());
+}
+
+TEST(AutoFirmwareUpdate, SiblingToolsBlockTheUserUpdate)
+{
+    EXPECT_EQ(userUpdateBlocker([](const std::string &n) { return n == "KXR_SHIFT"; }), kShiftToolRunning);
+    EXPECT_EQ(userUpdateBlocker([](const std::string &n) { return n == "KXR_LINK"; }), kLinkToolRunning);
+    EXPECT_EQ(userUpdateBlocker([](const std::string &) { return false; }), "");
+    EXPECT_EQ(autoUpdateTick(21, {}).next, 21) << "the command line's states are not ours";
+}
+
+} // namespace
+} // namespace kxr

@@ -1,0 +1,264 @@
+#include "tool/shell/auto_firmware.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "tool/widgets/ui_text.h"
+
+namespace {
+
+const QString kRunningColour = "#C81E1E";
+const QString kFinishedColour = "#0C8CCE"; // 13536524
+
+void paintBatch(QPlainTextEdit *log, QPushButton *next, const QString &colour)
+{
+    log->setStyleSheet("color: " + colour + ";");
+    next->setStyleSheet("background: " + colour + "; color: white;");
+}
+
+} // namespace
+
+FirmwareRunPanel::FirmwareRunPanel(QWidget *parent)
+    : QGroupBox(tr("Auto firmware update:"), parent)
+{
+    setObjectName("pnl_fmwstate");
+    auto *v = new QVBoxLayout(this);
+    m_step = new QLabel(this);
+    m_step->setObjectName("lbl_fmwstate");
+    m_step->setStyleSheet("font-size: 15px; font-weight: bold;");
+    v->addWidget(m_step);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName("bar_fmwstate");
+    m_bar->setRange(0, kxr::work::kUserSteps);
+    v->addWidget(m_bar);
+    m_sub = new QProgressBar(this);
+    m_sub->setObjectName("bar_fmwstate_sub");
+    m_sub->hide();
+    v->addWidget(m_sub);
+    m_cancel = new QPushButton(tr("CANCEL"), this);
+    m_cancel->setObjectName("BtnCancelAFMR");
+    v->addWidget(m_cancel, 0, Qt::AlignRight);
+    m_firmwareLog = new QPlainTextEdit(this);
+    m_firmwareLog->setObjectName("LogFirmwareRun");
+    m_firmwareLog->setReadOnly(true);
+    v->addWidget(m_firmwareLog, 1);
+    m_log = new QPlainTextEdit(this);
+    m_log->setObjectName("LogAutoFMW");
+    m_log->setReadOnly(true);
+    m_log->viewport()->installEventFilter(this);
+    v->addWidget(m_log, 1);
+    m_next = new QPushButton(tr("UPDATE NEXT DEVICE"), this);
+    m_next->setObjectName("BtnAutoFrmNext");
+    v->addWidget(m_next, 0, Qt::AlignRight);
+}
+
+bool FirmwareRunPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_log->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        emit batchLogDoubleClicked();
+        return true;
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+AutoFirmware::AutoFirmware(int &workState, FirmwareRunPanel *panel, AutoFirmwareHooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_state(workState)
+    , m_panel(panel)
+    , m_hooks(std::move(hooks))
+{
+    connect(panel->cancelButton(), &QPushButton::clicked, this, &AutoFirmware::BtnCancelAFMRClick);
+    connect(panel->nextButton(), &QPushButton::clicked, this, &AutoFirmware::LogAutoFMWDblClick);
+    connect(panel, &FirmwareRunPanel::batchLogDoubleClicked, this, &AutoFirmware::LogAutoFMWDblClick);
+    panel->batchLog()->hide();
+    panel->nextButton()->hide();
+    panel->firmwareLog()->hide();
+}
+
+void AutoFirmware::btnAutoFirmwareClick()
+{
+    if (const std::string blocker = kxr::userUpdateBlocker(m_hooks.mutexExists); !blocker.empty()) {
+        m_hooks.notice(uiText(blocker));
+        return;
+    }
+    if (m_state != kxr::work::kIdle) {
+        // a second press cancels
+        if (kxr::work::isFirmware(m_state))
+            finish();
+        return;
+    }
+    if (!(m_hooks.developer && m_hooks.developer()) && !m_hooks.confirm(uiText(kxr::kUserUpdateQuestion)))
+        return;
+    m_hooks.setTimerInterval(m_hooks.timerIntervalFirm());
+    m_state = kxr::work::kUserFirst;
+    m_panel->setTitle(tr("Auto firmware update:"));
+    m_panel->stepText()->setText(uiText(kxr::kUserUpdateStarting));
+    m_panel->stepBar()->setRange(0, kxr::work::kUserSteps);
+    m_panel->stepBar()->setValue(0);
+    m_panel->pageBar()->hide();
+    m_panel->batchLog()->hide();
+    m_panel->nextButton()->hide();
+    m_panel->firmwareLog()->clear();
+    m_panel->firmwareLog()->show();
+    m_hooks.showWorkspace(false);
+}
+
+void AutoFirmware::BtnAutoFrmONClick()
+{
+    m_panel->stepText()->setText(uiText(kxr::kBatchCaption));
+    m_panel->stepBar()->setRange(0, kxr::work::kBatchSteps);
+    m_panel->stepBar()->setValue(0);
+    m_panel->pageBar()->hide();
+    m_panel->firmwareLog()->hide();
+    m_panel->batchLog()->show();
+    m_panel->nextButton()->show();
+    m_hooks.showWorkspace(false);
+    if (!m_hooks.pcbChosen()) {
+        m_hooks.notice(uiText(kxr::kNoPcbForBatch));
+        return;
+    }
+    if (m_state != kxr::work::kIdle)
+        return;
+    if (!m_savedAutoRead) {
+        m_savedAutoRead = m_hooks.autoReadOption();
+        m_hooks.setAutoReadOption(false);
+    }
+    m_state = kxr::work::kBatchFirst;
+    emit batchRunning(true);
+    m_panel->batchLog()->clear();
+    paintBatch(m_panel->batchLog(), m_panel->nextButton(), kRunningColour);
+    UpdateLogAutoFMW("[0/9] START");
+}
+
+void AutoFirmware::BtnAutoFrmOFFClick()
+{
+    m_state = kxr::work::kIdle;
+    emit batchRunning(false);
+    m_panel->batchLog()->clear();
+    restoreOption();
+    m_hooks.setTimerInterval(m_hooks.timerInterval());
+    m_hooks.showWorkspace(true);
+}
+
+void AutoFirmware::LogAutoFMWDblClick()
+{
+    BtnAutoFrmONClick();
+}
+
+void AutoFirmware::BtnCancelAFMRClick()
+{
+    m_state = kxr::work::kIdle;
+    m_panel->nextButton()->setEnabled(true);
+    restoreOption();
+    emit batchRunning(false);
+    finish();
+}
+
+void AutoFirmware::UpdateLogAutoFMW(const QString &line)
+{
+    m_panel->batchLog()->appendPlainText(line);
+    m_panel->batchLog()->verticalScrollBar()->setValue(m_panel->batchLog()->verticalScrollBar()->maximum());
+}
+
+void AutoFirmware::restoreOption()
+{
+    if (!m_savedAutoRead)
+        return;
+    m_hooks.setAutoReadOption(*m_savedAutoRead);
+    m_savedAutoRead.reset();
+    if (m_hooks.clearPendingProfileFile)
+        m_hooks.clearPendingProfileFile();
+}
+
+void AutoFirmware::finish()
+{
+    m_state = kxr::work::kIdle;
+    m_hooks.setTimerInterval(m_hooks.timerInterval());
+    m_hooks.showEditorTabs(true);
+    m_hooks.showWorkspace(true);
+}
+
+void AutoFirmware::TmrAutoFRMTimer()
+{
+    m_panel->nextButton()->setEnabled(m_state == kxr::work::kIdle);
+    if (!kxr::work::isFirmware(m_state))
+        return;
+    const int state = m_state;
+    const kxr::AutoUpdateStep step = kxr::autoUpdateTick(state, m_hooks.view());
+    m_panel->stepText()->setText(uiText(step.stepText));
+    m_panel->stepBar()->setValue(step.stepNumber);
+    m_panel->stepBar()->repaint();
+    m_panel->pageBar()->setVisible(step.showPageBar);
+    for (const auto &line : step.batchLog)
+        UpdateLogAutoFMW(uiText(line));
+    m_state = step.next;
+    carryOut(step);
+    for (const auto &line : step.firmwareLog)
+        m_hooks.firmwareLog(uiText(line));
+    mirrorFirmwareLog();
+    if (step.restoreOption)
+        restoreOption();
+    if (step.batchFinished) {
+        paintBatch(m_panel->batchLog(), m_panel->nextButton(), kFinishedColour);
+        emit batchRunning(false);
+        m_hooks.showEditorTabs(true);
+        m_hooks.setTimerInterval(m_hooks.timerInterval());
+        // the panel stays: it holds the batch log and UPDATE NEXT DEVICE
+        return;
+    }
+    if (step.finished)
+        finish();
+}
+
+void AutoFirmware::mirrorFirmwareLog()
+{
+    if (!kxr::work::isUserUpdate(m_state) || !m_hooks.firmwareLogText)
+        return;
+    const QString text = m_hooks.firmwareLogText();
+    QPlainTextEdit *mirror = m_panel->firmwareLog();
+    if (mirror->toPlainText() != text) {
+        mirror->setPlainText(text);
+        mirror->verticalScrollBar()->setValue(mirror->verticalScrollBar()->maximum());
+    }
+}
+
+void AutoFirmware::carryOut(const kxr::AutoUpdateStep &step)
+{
+    using Action = kxr::AutoUpdateStep::Action;
+    if (step.hideTabs)
+        m_hooks.showEditorTabs(false);
+    switch (step.action) {
+    case Action::None:
+        break;
+    case Action::EnterBootloader:
+        m_hooks.enterBootloader();
+        break;
+    case Action::Flash:
+        m_hooks.flash();
+        break;
+    case Action::LeaveBootloader:
+        m_hooks.leaveBootloader();
+        break;
+    case Action::ResetProfile:
+        m_hooks.resetProfile();
+        m_hooks.showProfilePage();
+        break;
+    case Action::RestoreProfile:
+        if (m_hooks.restoreCurrentProfile)
+            m_hooks.restoreCurrentProfile();
+        break;
+    case Action::SetPcb:
+        if (m_hooks.setPcb)
+            m_hooks.setPcb();
+        break;
+    case Action::WriteProfile:
+        m_hooks.writeProfile();
+        break;
+    }
+}
