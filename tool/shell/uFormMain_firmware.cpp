@@ -1,6 +1,7 @@
 // The main window's side of the firmware page: its host, the automatic firmware runs on the
 // work timer, and the profile backup after a save that the firmware identity names.
 #include <QCheckBox>
+#include <QLayout>
 #include <QDateTime>
 #include <QProgressBar>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/trace.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/pages/firmware/grip_update_panel.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/session/device_worker.h"
@@ -62,6 +64,16 @@ void TFormMain::wireFirmwarePage()
     host.factoryMode = [this] { return factory_mode != 0; };
     host.pageBar = [this] { return m_fmwState->pageBar(); };
     FormFMW->setHost(std::move(host));
+
+    // the grip panel writes into the page's log and keeps its port and file in the settings
+    auto *grip = new GripUpdatePanel(m_link, [this](const QString &line) { FormFMW->appendLog(line); }, FormFMW);
+    grip->setLogClear([this] { FormFMW->clearLog(); });
+    grip->setPort(m_settings.gripFirmwarePort);
+    grip->setFileName(QString::fromStdString(m_settings.gripFirmwareFile));
+    connect(grip, &GripUpdatePanel::portChanged, this, [this](int port) { m_settings.gripFirmwarePort = port; });
+    connect(grip, &GripUpdatePanel::fileNameChanged, this,
+        [this](const QString &file) { m_settings.gripFirmwareFile = file.toStdString(); });
+    FormFMW->gripPanelSlot()->addWidget(grip);
 
     AutoFirmwareHooks hooks;
     hooks.view = [this] {

@@ -205,6 +205,12 @@ void TFormFMW::appendToLastLog(const QString &text)
     c.insertText(text);
 }
 
+void TFormFMW::clearLog()
+{
+    m_log->clear();
+    emit logChanged();
+}
+
 QString TFormFMW::logText() const
 {
     return m_log->toPlainText();

@@ -68,6 +68,7 @@ public:
     void replaceLastLog(const QString &line);
     void appendToLastLog(const QString &text);
     QString logText() const;
+    void clearLog();
     kxr::Status saveLog(const QString &path) const;
 
     QString firmwareFileText() const;
