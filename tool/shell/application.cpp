@@ -1,6 +1,8 @@
 #include "tool/shell/application.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cstdio>
 
 #include "core/app/app_identity.h"
 #include "core/app/startup_checks.h"
@@ -10,6 +12,7 @@
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/shell/command_line_run.h"
 #include "tool/widgets/ui_text.h"
 
 namespace kxr::tool {
@@ -52,6 +55,14 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     }
 
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size()));
+    // an unattended run cannot wait for someone to close a message window
+    const bool autoClose = std::ranges::any_of(
+        options.commandLine, [](const QString &a) { return a.compare("AUTOCLOSE", Qt::CaseInsensitive) == 0; });
+    if (autoClose)
+        TFormMSG::setAnswerer([](TFormMSG::Kind, const QString &text) {
+            std::fprintf(stderr, "%s\n", QString(text).replace("\r\n", " ").toLocal8Bit().constData());
+            return -1;
+        });
     NamedMutex own;
     const auto blockers = startupBlockers([](const std::string &name) { return NamedMutex::exists(name); },
         [&own](const std::string &name) { return own.acquire(name); });
@@ -73,9 +84,16 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
             window.connectOverride = "ANY";
         }
     }
+    if (autoClose)
+        TFormMSG::setAnswerer({});
     if (code == 0) {
         window.commandLine = options.commandLine;
         TFormMain main(std::move(window));
+        if (auto early = main.commandLineRun()->exitBeforeStart()) {
+            own.release();
+            Trace::tool("Application : End.");
+            return *early;
+        }
         InstanceChannel channel;
         channel.listen(std::string(kToolMutex), main.windowTitle().toStdString());
         main.listenForCloseRequests(&channel);

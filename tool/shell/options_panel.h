@@ -23,6 +23,8 @@ public:
     void setIniPath(const QString &path);
 
     QCheckBox *check(const char *name) const;
+    // the item of the language list gui_locale (0 English, 1 Russian, 2 Chinese)
+    int localeIndex() const;
 
 signals:
     // an option that BtnGUIClick depends on changed
