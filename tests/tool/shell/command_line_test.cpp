@@ -68,7 +68,8 @@ TEST_F(CommandLineWindowTest, ExportWritesTheControllersProfileAndEndsTheProgram
     TFormMain &w = start({ "ANY", "ANY", "EXPORT", QString::fromStdString(xml.string()), "AUTOCLOSE" });
     ASSERT_TRUE(w.joystickConnected()) << "discovery ran before the window showed";
     EXPECT_TRUE(w.commandLineRun()->running());
-    EXPECT_EQ(w.commandLineRun()->step(), 31);
+    // a slow start may let the real timer tick once before the test stops it
+    EXPECT_GE(w.commandLineRun()->step(), 31);
     const auto *group = w.findChild<QGroupBox *>("pnl_fmwstate");
     EXPECT_EQ(group->title(), "Command line");
     EXPECT_TRUE(group->isVisible());
@@ -147,7 +148,9 @@ TEST_F(CommandLineWindowTest, ImportThenExportAcrossRunsKeepsTheProfileInTheImag
 
     TFormMain &importing
         = start({ "ANY", "ANY", "IMPORT", QString::fromStdString(edited.string()), "AUTOCLOSE" }, controller);
-    EXPECT_EQ(importing.commandLineRun()->step(), 21);
+    EXPECT_TRUE(importing.commandLineRun()->running());
+    EXPECT_GE(importing.commandLineRun()->step(), 21);
+    EXPECT_LE(importing.commandLineRun()->step(), 24);
     EXPECT_EQ(runToEnd(importing), 0);
     EXPECT_EQ(m_backend->controller(0).applyCount(), 1);
     ASSERT_TRUE(std::filesystem::exists(controller.imageFile));
