@@ -4,7 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+# an unattended command line (AUTOCLOSE) runs without a display on the offscreen platform
+unattended=0
+for a in "$@"; do
+  [ "${a^^}" = "AUTOCLOSE" ] && unattended=1
+done
+if [ "$unattended" = 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "KXR_JOY_SETUP needs a desktop session: no DISPLAY or WAYLAND_DISPLAY is set." >&2
   exit 1
 fi

@@ -120,6 +120,9 @@ struct ControllerScenario {
     std::string flashedFirmwareDate = "20240124";
 
     std::uint32_t restartDelayMs = 0; // how long a restart keeps it off the bus
+    // A 1024-byte memory image kept on disk: loaded at start when it exists, written back after
+    // every apply, so what one run saved is there in the next. Empty: memory lives in the run.
+    std::string imageFile;
     Faults faults;
 
     // a sealed profile: VID 3344, PID 0101, "KXR Virtual Joystick", PCB "KXR.CNT.V08"

@@ -150,7 +150,7 @@ ControllerScenario readController(const json &j)
     allowOnly(j, "controller",
         { "firmwareDate", "serial", "vendor", "port", "secondInterface", "vendorId", "productId", "name", "pcb", "axes",
             "travel", "buttons", "shifts", "chainWords", "chainErrors", "voltage", "voltageAlarm", "lifetime", "grips",
-            "bootloader", "restartDelayMs", "faults", "profile", "activity" });
+            "bootloader", "restartDelayMs", "faults", "profile", "activity", "imageFile" });
     ControllerScenario c;
     if (j.contains("profile")) {
         const std::string profile = j.at("profile").get<std::string>();
@@ -164,6 +164,7 @@ ControllerScenario readController(const json &j)
             throw ScenarioError { "controller: activity must be \"demo\"" };
         addDemoActivity(c);
     }
+    take(j, "imageFile", c.imageFile);
     take(j, "firmwareDate", c.firmwareDate);
     take(j, "serial", c.serialOverride);
     take(j, "vendor", c.vendorName);
@@ -277,7 +278,13 @@ Result<Scenario> loadScenario(const std::filesystem::path &file)
         return Result<Scenario>::failure("scenario: cannot open " + file.string());
     std::ostringstream text;
     text << in.rdbuf();
-    return parseScenario(text.str());
+    auto scenario = parseScenario(text.str());
+    // an image file named relative to the scenario lives beside it
+    if (scenario)
+        for (auto &c : scenario->controllers)
+            if (!c.imageFile.empty() && std::filesystem::path(c.imageFile).is_relative())
+                c.imageFile = (file.parent_path() / c.imageFile).string();
+    return scenario;
 }
 
 Scenario defaultScenario()

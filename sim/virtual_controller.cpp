@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/trace.h"
@@ -19,6 +22,40 @@ Status osError(int code)
 constexpr std::uint8_t kErased = 0xFF;
 constexpr int kMainInterface = 0;
 
+// a stored memory of the right size, or nothing (a missing file starts from the scenario)
+std::optional<Image> loadImageFile(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    const std::vector<char> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    if (bytes.size() != kImageSize) {
+        Trace::write("KXR_SIM : image file " + file + " is not " + std::to_string(kImageSize) + " bytes; not used");
+        return std::nullopt;
+    }
+    Image image {};
+    std::ranges::transform(bytes, image.begin(), [](char c) { return static_cast<std::uint8_t>(c); });
+    return image;
+}
+
+// through a temporary file, so a run stopped halfway leaves the previous image whole
+void storeImageFile(const std::string &file, const Image &image)
+{
+    const std::string temporary = file + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
+        if (!out) {
+            Trace::write("KXR_SIM : cannot write the image file " + temporary);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec)
+        Trace::write("KXR_SIM : cannot replace the image file " + file + ": " + ec.message());
+}
+
 } // namespace
 
 VirtualController::VirtualController(ControllerScenario scenario, Clock &clock)
@@ -32,6 +69,9 @@ VirtualController::VirtualController(ControllerScenario scenario, Clock &clock)
 {
     for (const auto &g : m_scenario.grips)
         m_grips.emplace_back(g);
+    if (!m_scenario.imageFile.empty())
+        if (auto stored = loadImageFile(m_scenario.imageFile))
+            m_memory = *stored;
     // the stored profile is damaged from the start, and every seal damages it again
     damageCrc();
 }
@@ -261,6 +301,8 @@ Status VirtualController::handleCommand(const CommandReport &r)
         sealImage(m_memory);
         damageCrc();
         ++m_applies;
+        if (!m_scenario.imageFile.empty())
+            storeImageFile(m_scenario.imageFile, m_memory);
         reenumerate(Mode::Run);
         break;
     }

@@ -1,20 +1,75 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "core/app/app_identity.h"
+#include "platform/trace.h"
 #include "tool/shell/application.h"
 #include "tool/shell/theme.h"
 
+namespace {
+
+// no application yet, so no translator: this marks the text and gives the source back
+void print(std::FILE *to, const char *text)
+{
+    std::fprintf(to, "%s\n", QCoreApplication::translate("main", text).toLocal8Bit().constData());
+}
+
+bool isArgument(const char *arg, const char *upperName)
+{
+    return QString::fromLocal8Bit(arg).toUpper() == QLatin1String(upperName);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    // a plain terminal session has no display; say so instead of aborting inside Qt
+    bool autoClose = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            print(stdout,
+                QT_TRANSLATE_NOOP("main",
+                    "Usage: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] "
+                    "[--simulate[=FILE]] "
+                    "[--trace]\n"
+                    "  VID, PID     the controller: 4 hex digits each, or ANY\n"
+                    "  IMPORT       write the profile file (.xml or .bin) to the controller\n"
+                    "  EXPORT       save the controller's profile to the file (.xml or .bin)\n"
+                    "  BATCH        import the file and start the EEPROM batch update\n"
+                    "  file         an absolute path; the extension decides the format\n"
+                    "  AUTOCLOSE    close when done: errors go to stderr, exit status 0 done, 1 failed, 2 refused;\n"
+                    "               without a display it runs on the offscreen platform\n"
+                    "  AUTOKILL     close running copies of the tool first\n"
+                    "  --simulate   run on a virtual controller (FILE: a scenario, which may keep the\n"
+                    "               controller's memory in an image file between runs)\n"
+                    "  --trace      write the trace lines on stderr\n"
+                    "  --version    print the version and exit"));
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("KXR_JOY_SETUP %s (%s)\n", KXR_VERSION, std::string(kxr::kRequiredFirmware).c_str());
+            return 0;
+        }
+        autoClose = autoClose || isArgument(argv[i], "AUTOCLOSE");
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        // no application yet, so no translator: this marks the text and gives the source back
-        const QString text
-            = QCoreApplication::translate("main", "KXR_JOY_SETUP needs a desktop session: no display found.");
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        return 1;
+        if (autoClose) {
+            // an unattended run from a script or a service has no screen: nothing is looked at
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            // a plain terminal session has no display; say so instead of aborting inside Qt
+            print(stderr, QT_TRANSLATE_NOOP("main", "KXR_JOY_SETUP needs a desktop session: no display found."));
+            return 1;
+        }
+    }
+    if (autoClose) {
+        // a script reads stderr for the run's own errors: Qt's notes go to the trace
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+            kxr::Trace::write("KXR_JOY_SETUP : Qt : " + message.toStdString());
+        });
     }
     QApplication app(argc, argv);
     kxr::theme::apply(app);

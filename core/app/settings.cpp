@@ -69,6 +69,7 @@ const KeyDef kKeys[] = {
     { "MAIN", "Factory", IntKey { &Settings::factory }, Write::Never },
     { "MAIN", "Workstation", IntKey { &Settings::workstation }, Write::Never },
     { "MAIN", "BackupConfigChanges", BoolKey { &Settings::backupConfigChanges }, Write::Never },
+    { "MAIN", "MakerSite", TextKey { &Settings::makerSite }, Write::Never },
 };
 
 void readInto(Settings &s, const IniFile &ini)

@@ -48,6 +48,8 @@ struct Settings {
     // SAVE KXR DEVICE lists what changes on the controller and asks first
     bool confirmDeviceWrites = false;
     bool backupConfigChanges = true; // backup_profile; read, never written
+    // the maker's web site the logo opens (installation data); read, never written
+    std::string makerSite;
     int userLocale = 0;
     int timerInterval = 100;
     int timerIntervalClbr = 50;

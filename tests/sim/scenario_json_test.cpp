@@ -1,9 +1,11 @@
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "sim/image_seal.h"
 #include "sim/scenario_json.h"
+#include "tests/fixtures/temp_dir.h"
 
 namespace kxr::sim {
 namespace {
@@ -26,6 +28,17 @@ TEST(ScenarioJson, ShippedDefaultFileMatchesTheBuiltInDefault)
     EXPECT_EQ(a.shifts.size(), b.shifts.size());
     ASSERT_EQ(a.grips.size(), 1u);
     EXPECT_EQ(a.grips[0].status, b.grips[0].status);
+}
+
+TEST(ScenarioJson, ImageFileNamedRelativeToTheScenarioLivesBesideIt)
+{
+    kxr::test::TempDir dir;
+    std::ofstream(dir / "s.json")
+        << R"({"controllers": [{"imageFile": "mem.bin"}, {"port": 5, "imageFile": "/abs/m.bin"}]})";
+    const auto loaded = loadScenario(dir / "s.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded->controllers[0].imageFile, (dir / "mem.bin").string());
+    EXPECT_EQ(loaded->controllers[1].imageFile, "/abs/m.bin");
 }
 
 TEST(ScenarioJson, FieldsOverrideTheDefaults)

@@ -1,4 +1,5 @@
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "core/image/crc16.h"
 #include "device/protocol/transport.h"
 #include "sim/image_seal.h"
+#include "tests/fixtures/temp_dir.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace kxr::sim::test {
@@ -21,6 +23,32 @@ Status writeAll(Transport &t, std::uint16_t address, std::span<const std::uint8_
             return s;
     }
     return {};
+}
+
+TEST(VirtualController, ImageFileCarriesTheAppliedProfileIntoTheNextRun)
+{
+    kxr::test::TempDir dir;
+    ControllerScenario scenario;
+    scenario.imageFile = (dir / "memory.bin").string();
+    Image written {};
+    {
+        Rig first(scenario); // no file yet: the scenario's image
+        EXPECT_EQ(first.controller.memory(), scenario.image);
+        const std::array<std::uint8_t, 4> name { 'S', 'A', 'V', 'E' };
+        ASSERT_TRUE(writeAll(*first.transport, kNameAt, name));
+        EXPECT_FALSE(std::filesystem::exists(scenario.imageFile)) << "written only when applied";
+        ASSERT_TRUE(first.transport->send(request::apply()));
+        written = first.controller.memory();
+    }
+    ASSERT_EQ(std::filesystem::file_size(scenario.imageFile), kImageSize);
+    Rig second(scenario);
+    EXPECT_EQ(second.controller.memory(), written);
+    EXPECT_EQ(second.controller.memory()[kNameAt], 'S');
+
+    // a file of the wrong size is not a memory image: the scenario's image is used
+    std::filesystem::resize_file(scenario.imageFile, 10);
+    Rig third(scenario);
+    EXPECT_EQ(third.controller.memory(), scenario.image);
 }
 
 TEST(VirtualController, ApplySealsBothCrcsAndComesBackUnderTheNewIdentity)

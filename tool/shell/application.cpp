@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTranslator>
+#include <algorithm>
+#include <cstdio>
 
 #include "core/app/app_identity.h"
 #include "core/app/startup_checks.h"
@@ -13,6 +15,7 @@
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/shell/command_line_run.h"
 #include "tool/widgets/ui_text.h"
 
 namespace kxr::tool {
@@ -92,6 +95,14 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     // the language comes before any window: the settings are read once more when the window is made
     const auto language
         = installLanguage(languageCode(Settings::load(window.settingsLocation).userLocale), "kxr_joy_setup");
+    // an unattended run cannot wait for someone to close a message window
+    const bool autoClose = std::ranges::any_of(
+        options.commandLine, [](const QString &a) { return a.compare("AUTOCLOSE", Qt::CaseInsensitive) == 0; });
+    if (autoClose)
+        TFormMSG::setAnswerer([](TFormMSG::Kind, const QString &text) {
+            std::fprintf(stderr, "%s\n", QString(text).replace("\r\n", " ").toLocal8Bit().constData());
+            return -1;
+        });
     NamedMutex own;
     const auto blockers = startupBlockers([](const std::string &name) { return NamedMutex::exists(name); },
         [&own](const std::string &name) { return own.acquire(name); });
@@ -114,9 +125,16 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         }
     }
     bool restart = false;
+    if (autoClose)
+        TFormMSG::setAnswerer({});
     if (code == 0) {
         window.commandLine = options.commandLine;
         TFormMain main(std::move(window));
+        if (auto early = main.commandLineRun()->exitBeforeStart()) {
+            own.release();
+            Trace::tool("Application : End.");
+            return *early;
+        }
         InstanceChannel channel;
         channel.listen(std::string(kToolMutex), main.windowTitle().toStdString());
         main.listenForCloseRequests(&channel);

@@ -171,3 +171,8 @@ void OptionsPanel::setIniPath(const QString &path)
 {
     m_iniPath->setText(path);
 }
+
+int OptionsPanel::localeIndex() const
+{
+    return m_locale->currentIndex();
+}

@@ -24,6 +24,8 @@ public:
 
     QCheckBox *check(const char *name) const;
     QComboBox *localeList() const { return m_locale; }
+    // the item of the language list gui_locale (0 English, 1 Russian, 2 Chinese)
+    int localeIndex() const;
 
 signals:
     // an option that BtnGUIClick depends on changed

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
+#include <tuple>
 
 #include "core/app/app_identity.h"
 #include "core/files/profile_xml.h"
@@ -42,9 +43,11 @@
 #include "tool/session/device_worker.h"
 #include "tool/shell/application.h"
 #include "tool/shell/auto_firmware.h"
+#include "tool/shell/command_line_run.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
 #include "tool/shell/theme.h"
+#include "tool/shell/window_utilities.h"
 #include "tool/widgets/ui_text.h"
 
 using kxr::Trace;
@@ -343,6 +346,9 @@ void TFormMain::FormCreate()
     startHistory();
     step("Profile", 95);
     step("CommandLine");
+    connect_prf.clear();
+    m_commandLine = new CommandLineRun(*this);
+    m_commandLine->FormCommandLineParams(m_opts.commandLine);
     setWindowTitle(base_caption);
     step("CommandLine", 100);
 
@@ -362,6 +368,8 @@ void TFormMain::buildHeader()
     logo->setGeometry(8, 8, 112, 96);
     logo->setPixmap(kxr::theme::logo(QSize(96, 96)));
     logo->setAlignment(Qt::AlignCenter);
+    logo->setCursor(Qt::PointingHandCursor);
+    logo->installEventFilter(this); // a click opens the maker's web site
 
     m_devList = new QTreeWidget(this);
     m_devList->setObjectName("DevListGUI");
@@ -417,14 +425,14 @@ void TFormMain::buildHeader()
     m_btnDebug->setGeometry(x, 58, w, 22);
     auto *shot = smallButton("BTN_GUI_Shot", tr("SHOT"), this);
     shot->setGeometry(x, 83, w, 21);
-    shot->setEnabled(false); // page screenshots come with the window utilities
+    connect(shot, &QPushButton::clicked, this, [this] { window_utilities::BTN_GUI_ShotClick(*this); });
 
     connect(m_btnLite, &QPushButton::clicked, this, &TFormMain::Btn_GUI_LiteClick);
     connect(m_btnPro, &QPushButton::clicked, this, &TFormMain::Btn_GUI_ProClick);
     connect(m_btnDebug, &QPushButton::clicked, this, &TFormMain::Btn_GUI_DebugClick);
     connect(m_btnHints, &QPushButton::clicked, this, &TFormMain::BTN_GUI_HintsClick);
     connect(m_btnHintsOff, &QPushButton::clicked, this, &TFormMain::BTN_GUI_Hints_OFFClick);
-    help->setEnabled(false); // online help comes with the window utilities
+    connect(help, &QPushButton::clicked, this, [this] { window_utilities::BtnOnlineHelpClick(*this); });
 }
 
 void TFormMain::buildLeftColumn()
@@ -521,12 +529,17 @@ void TFormMain::buildStatusRow()
     field(tr("Uptime"), m_uptime);
     field(tr("Lifetime"), m_lifetime);
     layout->addStretch();
-    // the outside-tool buttons come with the window utilities
-    for (auto [name, text] : { std::pair { "Windows_Joysticks", QT_TR_NOOP("Windows Joysticks") },
-             std::pair { "btn_KXR_JoyTester", QT_TR_NOOP("KXR JOY TESTER") },
-             std::pair { "Direct_Input_Viewer", QT_TR_NOOP("Direct Input Viewer") } }) {
+    // outside tools; the host's own game-controller view is a window of this tool
+    using Handler = void (*)(TFormMain &);
+    const std::tuple<const char *, const char *, Handler> tools[] = {
+        { "Windows_Joysticks", QT_TR_NOOP("System joystick test"), window_utilities::Windows_JoysticksClick },
+        { "btn_KXR_JoyTester", QT_TR_NOOP("KXR JOY TESTER"), window_utilities::btn_KXR_JoyTesterClick },
+        { "Direct_Input_Viewer", QT_TR_NOOP("Direct Input Viewer"), window_utilities::Direct_Input_ViewerClick },
+    };
+    for (const auto &[name, text, handler] : tools) {
         auto *b = smallButton(name, tr(text), row);
-        b->hide();
+        b->setMinimumWidth(130);
+        connect(b, &QPushButton::clicked, this, [this, handler] { handler(*this); });
         layout->addWidget(b);
     }
 }
@@ -841,7 +854,9 @@ void TFormMain::WMHOTKEY(int id)
 void TFormMain::FormKeyDown(int key)
 {
     keyboard_key = virtualKey(key);
-    if (key == Qt::Key_Escape) {
+    if (key == Qt::Key_F1) {
+        window_utilities::BtnOnlineHelpClick(*this);
+    } else if (key == Qt::Key_Escape) {
         // the innermost open thing first
         if (FormAXS->editorVisible())
             FormAXS->cancel();
@@ -871,6 +886,10 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
         auto *me = static_cast<QMouseEvent *>(event);
         DevListGUIMouseDown(me->button(), me->pos());
         return me->button() == Qt::RightButton; // the right button only deselects
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == "IMG_Logo") {
+        window_utilities::IMG_LogoClick(*this);
+        return true;
     }
     if (m_debugText && watched == m_debugText->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         DebugTextDblClick();

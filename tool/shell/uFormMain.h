@@ -43,6 +43,7 @@ class TFormSplash;
 class TFormSTS;
 class AutoFirmware;
 class FirmwareRunPanel;
+class CommandLineRun;
 class DeviceWorker;
 class DeviceLink;
 
@@ -168,6 +169,16 @@ public:
     TFormSTS *progressWindow() const { return m_progress; }
     // true while the command line, a batch or a firmware update runs on its own
     void setAutomaticRun(bool on) { m_automaticRun = on; }
+    // the unattended run of the command line (command_line_run.h)
+    CommandLineRun *commandLineRun() const { return m_commandLine; }
+    // Starts the EEPROM batch update (the profile page's "Start batch update "); a BATCH command
+    // line calls it after importing its file. Set before the start-up step "CommandLine".
+    std::function<void()> startBatchUpdate;
+    // the program's folder (HELP.CXML, the help pages, the tools folder)
+    const std::filesystem::path &programFolder() const { return m_opts.settingsLocation.programFolder; }
+    const kxr::HidDeviceInfo &joystickInfo() const { return m_joyInfo; }
+    // counts profiles loaded into or saved from the editors: a file command that moved it worked
+    quint64 profileMarks() const { return m_profileMarks; }
 
     // Listens for close requests of later copies started with AUTOKILL.
     void listenForCloseRequests(kxr::InstanceChannel *channel);
@@ -332,6 +343,8 @@ private:
     bool m_devBoot = false;
     bool m_automaticRun = false;
     bool m_hints = false;
+    quint64 m_profileMarks = 0;
+    CommandLineRun *m_commandLine = nullptr;
 
     QTreeWidget *m_devList = nullptr;
     QPushButton *m_btnRead = nullptr;

@@ -49,12 +49,14 @@ void TFormMain::redoEdit()
 
 void TFormMain::profileLoaded()
 {
+    ++m_profileMarks;
     if (m_history)
         m_history->reset();
 }
 
 void TFormMain::profileSaved()
 {
+    ++m_profileMarks;
     if (m_history)
         m_history->markSaved();
 }

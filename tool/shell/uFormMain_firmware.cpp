@@ -132,6 +132,8 @@ void TFormMain::wireFirmwarePage()
     };
     m_autoFirmware = new AutoFirmware(work_state, m_fmwState, std::move(hooks), this);
     connect(this, &TFormMain::autoTick, m_autoFirmware, &AutoFirmware::TmrAutoFRMTimer);
+    // the command line's BATCH starts the same batch update as the page
+    startBatchUpdate = [this] { m_autoFirmware->BtnAutoFrmONClick(); };
     connect(FormFMW, &TFormFMW::autoFirmwareRequested, m_autoFirmware, &AutoFirmware::btnAutoFirmwareClick);
     connect(FormFMW, &TFormFMW::logChanged, m_autoFirmware, &AutoFirmware::mirrorFirmwareLog);
 

@@ -26,6 +26,7 @@ public:
         o.backend = m_backendOverride ? m_backendOverride : std::make_shared<NoDevices>();
         o.connectOverride = m_connect;
         o.inlineDeviceWork = m_inlineDeviceWork;
+        o.commandLine = m_commandLine;
         m_window = std::make_unique<TFormMain>(o);
         m_window->show();
         QApplication::processEvents();
@@ -48,6 +49,7 @@ public:
     VirtualClock m_clock;
     std::shared_ptr<HidBackend> m_backendOverride;
     QString m_connect;
+    QStringList m_commandLine; // what the command-line run gets
     bool m_inlineDeviceWork = true;
     TempDir m_dir;
     // backups and other user files go to the test's folder, never the user's

@@ -20,6 +20,7 @@
 #include "core/app/settings.h"
 #include "core/profile/profile_document.h"
 #include "tests/tool/shell/main_window_fixture.h"
+#include "tool/dialogs/uFormJoyTest.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/dialogs/uFormRGB.h"
 #include "tool/pages/axes/uFormAXS.h"
@@ -158,6 +159,8 @@ TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
         { "lite", [&] { return std::make_unique<TFormLITE>(nullptr, doc); } },
         { "profile", [&] { return std::make_unique<TFormHELP>(nullptr, doc); } },
         { "message", [] { return std::make_unique<TFormMSG>(TFormMSG::Kind::Question, QString()); } },
+        { "system joystick test, virtual", [] { return std::make_unique<TFormJoyTest>(0x3344, 0x0101, true); } },
+        { "system joystick test, none", [] { return std::make_unique<TFormJoyTest>(0xFFFE, 0xFFFE, false); } },
     };
     for (const auto &[what, make] : windows) {
         const std::unique_ptr<QWidget> window = make();

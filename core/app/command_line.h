@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kxr {
+
+// What an unattended run was asked for: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE].
+struct CommandLineArgs {
+    std::string vid; // 4 hex digits or "ANY", as given
+    std::string pid;
+    std::string command; // upper case
+    std::string file; // trimmed, letter case kept: Linux paths are case-sensitive
+    bool autoClose = false; // any argument reading AUTOCLOSE in any letter case
+};
+
+CommandLineArgs readCommandLine(const std::vector<std::string> &arguments);
+
+// What the checks need to know of the machine; the defaults look at the real file system.
+struct CommandLineFacts {
+    bool joystickConnected = false;
+    std::function<bool(const std::filesystem::path &)> exists;
+    // opens the file for writing (creating it when missing) and closes it again; true when that
+    // worked and the file exists afterwards
+    std::function<bool(const std::filesystem::path &)> writable;
+};
+
+CommandLineFacts realFileFacts(bool joystickConnected);
+
+// The checks in their order; the first that fails gives its text ("ERROR, No USB device.",
+// ...), empty when the run may start. An export target is opened for writing without being
+// emptied, so a run that fails later leaves an older file as it was.
+std::string checkCommandLine(const CommandLineArgs &args, const CommandLineFacts &facts);
+
+// The message shown for a failed check, with what was asked.
+std::string commandLineMessage(const CommandLineArgs &args, const std::string &error);
+
+// The steps of an import (21..23) or an export (31..33) run, one per timer tick. Step 24 shows
+// "FINISHED" for one tick before the window lets go.
+class CommandLineSteps {
+public:
+    enum class Action { Wait, Import, Write, Read, Export, Finish };
+
+    struct Tick {
+        bool joystickConnected = false;
+        std::uint32_t deviceUptime = 0;
+        bool transactionRunning = false;
+        int readTag = 0; // LOAD KXR DEVICE: 1 done, -1 running or failed, 0 not run
+        int writeTag = 0;
+    };
+
+    struct Outcome {
+        Action action = Action::Wait;
+        std::string label; // empty: the label stays
+        int bar = -1; // -1: the bar stays
+        int subBar = -1; // 1 shown, 0 hidden, -1 as it was
+        bool failed = false; // with Finish: the profile did not reach its destination
+    };
+
+    static constexpr int kImport = 21;
+    static constexpr int kExport = 31;
+
+    CommandLineSteps() = default;
+    CommandLineSteps(int firstStep, std::string file)
+        : m_step(firstStep)
+        , m_file(std::move(file))
+    {
+    }
+
+    int step() const { return m_step; }
+    bool running() const { return m_step != 0; }
+    // one tick; the caller does what the outcome asks and reports back through the next tick
+    Outcome tick(const Tick &t);
+    // the file was written or read; a failed one ends the run
+    void fileDone(bool ok);
+
+private:
+    int m_step = 0;
+    std::string m_file;
+    bool m_readStarted = false;
+    bool m_writeStarted = false;
+    bool m_fileFailed = false;
+};
+
+} // namespace kxr

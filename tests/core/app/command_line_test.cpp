@@ -1,0 +1,166 @@
+#include "core/app/command_line.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "tests/fixtures/temp_dir.h"
+
+namespace kxr {
+namespace {
+
+CommandLineFacts facts(bool joystick, bool exists = true, bool writable = true)
+{
+    CommandLineFacts f;
+    f.joystickConnected = joystick;
+    f.exists = [exists](const std::filesystem::path &) { return exists; };
+    f.writable = [writable](const std::filesystem::path &) { return writable; };
+    return f;
+}
+
+TEST(CommandLineTest, ChecksRunInTheirOrder)
+{
+    struct Case {
+        std::vector<std::string> args;
+        CommandLineFacts facts;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { { "ANY", "ANY", "IMPORT", "/p/a.bin" }, facts(false), "ERROR, No USB device." },
+        { { "ANY", "ANY", "export", "/p/a.xml" }, facts(false), "ERROR, No USB device." },
+        // a batch needs no controller at start
+        { { "ANY", "ANY", "BATCH", "/p/a.xml" }, facts(false), "" },
+        { { "3344", "0101", "COPY", "/p/a.xml" }, facts(true), "ERROR, Wrong command received." },
+        { { "3344", "0101", "COPY", "/p/a.xml" }, facts(false), "ERROR, Wrong command received." },
+        { { "3344", "0101" }, facts(true), "ERROR, Wrong command received." },
+        { { "3344", "0101", "EXPORT", "a.xml" }, facts(true), "ERROR, Wrong profile file path." },
+        { { "3344", "0101", "EXPORT", "dir/a.xml" }, facts(true), "ERROR, Wrong profile file path." },
+        { { "3344", "0101", "EXPORT" }, facts(true), "ERROR, Wrong profile file path." },
+        { { "3344", "0101", "EXPORT", "/p/a.txt" }, facts(true), "ERROR, Wrong profile file extention." },
+        { { "3344", "0101", "EXPORT", "/p/xml" }, facts(true), "ERROR, Wrong profile file extention." },
+        { { "3344", "0101", "IMPORT", "/p/a.XmL" }, facts(true, false), "ERROR, Wrong import profile file." },
+        { { "3344", "0101", "BATCH", "/p/a.xml" }, facts(false, false), "ERROR, Wrong import profile file." },
+        { { "3344", "0101", "EXPORT", "/p/a.BIN" }, facts(true, false, false), "ERROR, Wrong export profile file." },
+        { { "3344", "0101", "IMPORT", "  /p/a.bin " }, facts(true), "" },
+        { { "3344", "0101", "Export", "/p/Mixed/Case.Xml", "autoclose" }, facts(true, false), "" },
+    };
+    for (const auto &c : cases) {
+        const CommandLineArgs args = readCommandLine(c.args);
+        EXPECT_EQ(checkCommandLine(args, c.facts), c.expected)
+            << c.args.size() << " " << args.command << " " << args.file;
+    }
+}
+
+TEST(CommandLineTest, KeepsThePathAsGivenAndFindsAutoCloseAnywhere)
+{
+    const CommandLineArgs a
+        = readCommandLine({ "any", "ANY", "export", " /home/Pilot/Profile.xml ", "x", "AutoClose" });
+    EXPECT_EQ(a.command, "EXPORT");
+    EXPECT_EQ(a.file, "/home/Pilot/Profile.xml");
+    EXPECT_EQ(a.vid, "any");
+    EXPECT_TRUE(a.autoClose);
+    EXPECT_FALSE(readCommandLine({ "ANY", "ANY", "EXPORT", "/a.xml" }).autoClose);
+    EXPECT_EQ(commandLineMessage(readCommandLine({ "ANY", "ANY", "IMPORT", "/a.bin" }), "ERROR, No USB device."),
+        "KXR_JOY_SETUP, Command line:\r\nERROR, No USB device.\r\nVID[ANY] PID[ANY] CMD[IMPORT] FILE[/a.bin]");
+}
+
+TEST(CommandLineTest, RealFilesExportTargetIsProvedWithoutEmptyingIt)
+{
+    test::TempDir dir;
+    const auto file = dir / "old.xml";
+    std::ofstream(file) << "older profile";
+    const CommandLineFacts real = realFileFacts(true);
+    EXPECT_EQ(checkCommandLine(readCommandLine({ "ANY", "ANY", "EXPORT", file.string() }), real), "");
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "older profile");
+    EXPECT_EQ(checkCommandLine(readCommandLine({ "ANY", "ANY", "EXPORT", (dir / "new.bin").string() }), real), "");
+    EXPECT_TRUE(std::filesystem::exists(dir / "new.bin"));
+    EXPECT_EQ(checkCommandLine(readCommandLine({ "ANY", "ANY", "EXPORT", (dir / "no/such/a.xml").string() }), real),
+        "ERROR, Wrong export profile file.");
+    std::filesystem::create_directory(dir / "folder.xml");
+    EXPECT_EQ(checkCommandLine(readCommandLine({ "ANY", "ANY", "EXPORT", (dir / "folder.xml").string() }), real),
+        "ERROR, Wrong export profile file.");
+    EXPECT_EQ(checkCommandLine(readCommandLine({ "ANY", "ANY", "IMPORT", (dir / "missing.xml").string() }), real),
+        "ERROR, Wrong import profile file.");
+}
+
+using Action = CommandLineSteps::Action;
+
+TEST(CommandLineTest, ExportReadsUntilARead)
+{
+    CommandLineSteps s(CommandLineSteps::kExport, "/a.xml");
+    CommandLineSteps::Tick t;
+    EXPECT_EQ(s.tick(t).action, Action::Wait); // no controller yet
+    t.joystickConnected = true;
+    EXPECT_EQ(s.tick(t).action, Action::Read);
+    t.transactionRunning = true;
+    t.readTag = -1;
+    EXPECT_EQ(s.tick(t).action, Action::Wait);
+    t.transactionRunning = false;
+    EXPECT_EQ(s.tick(t).action, Action::Read) << "a failed read is tried again";
+    t.readTag = 1;
+    const auto exported = s.tick(t);
+    EXPECT_EQ(exported.action, Action::Export);
+    EXPECT_EQ(exported.label, "Export profile to file /a.xml");
+    EXPECT_EQ(s.step(), 33);
+    const auto finished = s.tick(t);
+    EXPECT_EQ(finished.action, Action::Finish);
+    EXPECT_FALSE(finished.failed);
+    EXPECT_FALSE(s.running());
+}
+
+TEST(CommandLineTest, ImportWritesAndWaitsForTheControllerBack)
+{
+    CommandLineSteps s(CommandLineSteps::kImport, "/a.bin");
+    CommandLineSteps::Tick t;
+    auto o = s.tick(t);
+    EXPECT_EQ(o.action, Action::Import);
+    EXPECT_EQ(o.label, "[Step 1/3] Import profile from file /a.bin");
+    EXPECT_EQ(s.tick(t).action, Action::Wait) << "no uptime yet";
+    t.joystickConnected = true;
+    t.deviceUptime = 5;
+    EXPECT_EQ(s.tick(t).action, Action::Write);
+    t.transactionRunning = true;
+    t.writeTag = -1;
+    EXPECT_EQ(s.tick(t).action, Action::Wait);
+    t.transactionRunning = false;
+    t.writeTag = 1;
+    t.joystickConnected = false; // restarting
+    EXPECT_EQ(s.tick(t).action, Action::Wait);
+    t.joystickConnected = true;
+    o = s.tick(t);
+    EXPECT_EQ(o.label, "FINISHED. Import profile from file /a.bin");
+    o = s.tick(t);
+    EXPECT_EQ(o.action, Action::Finish);
+    EXPECT_FALSE(o.failed);
+}
+
+TEST(CommandLineTest, FailuresEndTheRunAsFailed)
+{
+    CommandLineSteps bad(CommandLineSteps::kImport, "/a.bin");
+    CommandLineSteps::Tick t { true, 5, false, 0, 0 };
+    EXPECT_EQ(bad.tick(t).action, Action::Import);
+    bad.fileDone(false);
+    auto o = bad.tick(t);
+    EXPECT_EQ(o.action, Action::Finish);
+    EXPECT_TRUE(o.failed);
+
+    CommandLineSteps refused(CommandLineSteps::kImport, "/a.bin");
+    (void)refused.tick(t);
+    EXPECT_EQ(refused.tick(t).action, Action::Write);
+    t.writeTag = -1; // the profile check refused it
+    o = refused.tick(t);
+    EXPECT_EQ(o.action, Action::Finish);
+    EXPECT_TRUE(o.failed);
+
+    CommandLineSteps unwritten(CommandLineSteps::kExport, "/a.xml");
+    t.readTag = 1;
+    EXPECT_EQ(unwritten.tick(t).action, Action::Read);
+    EXPECT_EQ(unwritten.tick(t).action, Action::Export);
+    unwritten.fileDone(false);
+    EXPECT_TRUE(unwritten.tick(t).failed);
+}
+
+} // namespace
+} // namespace kxr

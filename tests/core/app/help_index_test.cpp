@@ -1,0 +1,94 @@
+#include "core/app/help_index.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "tests/fixtures/temp_dir.h"
+
+namespace kxr {
+namespace {
+
+constexpr std::string_view kIndex = R"(<?xml version="1.0" encoding="UTF-8"?>
+<KXR>
+  <HELP>
+    <HELP_EN Path="https://help.example/en/"/>
+    <HELP_RU Path="https://help.example/ru/"/>
+    <HELP_CN Path="help/zh/index.html"/>
+  </HELP>
+</KXR>)";
+
+TEST(HelpIndexTest, AnchorOfTheFirstVisiblePage)
+{
+    const std::pair<std::set<std::string_view>, std::string> cases[] = {
+        { { "FormAXS", "FormCLBR" }, "#axes" },
+        { { "FormCLBR" }, "#axes_calibration" },
+        { { "FormCURV", "FormBTN" }, "#axes_curves" },
+        { { "FormBTN" }, "#buttons" },
+        { { "FormOUT" }, "#led" },
+        { { "FormHELP", "FormFMW" }, "#profile" },
+        { { "FormFMW" }, "#firmware" },
+        { { "FormLITE" }, "" },
+        { {}, "" },
+    };
+    for (const auto &[shown, anchor] : cases)
+        EXPECT_EQ(helpAnchor([&](std::string_view page) { return shown.contains(page); }), anchor) << anchor;
+}
+
+TEST(HelpIndexTest, BaseFollowsTheLanguageAndALocalBaseBecomesAFileAddress)
+{
+    EXPECT_EQ(helpAddressFromText(kIndex, "/opt/kxr", 0, "#axes").address, "https://help.example/en/#axes");
+    EXPECT_EQ(helpAddressFromText(kIndex, "/opt/kxr", 1, "#led").address, "https://help.example/ru/#led");
+    const HelpAddress cn = helpAddressFromText(kIndex, "/opt/kxr", 2, "");
+    EXPECT_TRUE(cn.open);
+    EXPECT_EQ(cn.address, "file:///opt/kxr/help/zh/index.html");
+}
+
+TEST(HelpIndexTest, MissingOrIncompleteEntries)
+{
+    // only English listed and Russian chosen: the anchor alone
+    const auto onlyEnglish = R"(<KXR><HELP><HELP_EN Path="https://e/"/></HELP></KXR>)";
+    const HelpAddress empty = helpAddressFromText(onlyEnglish, "/", 1, "#buttons");
+    EXPECT_TRUE(empty.open);
+    EXPECT_EQ(empty.address, "#buttons");
+    // a later entry of the same language wins
+    EXPECT_EQ(helpAddressFromText(
+                  R"(<K><HELP><HELP_EN Path="https://a/"/><HELP_EN Path="https://b/"/></HELP></K>)", "/", 0, "")
+                  .address,
+        "https://b/");
+    // an entry without Path stops everything
+    const HelpAddress stopped
+        = helpAddressFromText(R"(<K><HELP><HELP_EN Path="https://a/"/><HELP_RU/></HELP></K>)", "/", 0, "#axes");
+    EXPECT_FALSE(stopped.open);
+    EXPECT_TRUE(stopped.message.empty());
+    EXPECT_EQ(helpAddressFromText("<K><OTHER/></K>", "/", 0, "").message, "HELP node not exists");
+    EXPECT_EQ(helpAddressFromText("not xml", "/", 0, "").message, "HELP node not exists");
+
+    test::TempDir dir;
+    EXPECT_EQ(helpAddress(dir / "HELP.CXML", 0, "").message, "Help file not exists");
+    std::ofstream(dir / "HELP.CXML") << kIndex;
+    EXPECT_EQ(helpAddress(dir / "HELP.CXML", 2, "#firmware").address,
+        "file://" + (dir.path() / "help/zh/index.html").generic_string() + "#firmware");
+}
+
+TEST(HelpIndexTest, ShippedIndexPointsAtManualsWithEveryAnchor)
+{
+    // installed as the build installs it: the index beside the program, the manuals below
+    test::TempDir program;
+    std::filesystem::copy_file(KXR_SOURCE_DIR "/help/HELP.CXML", program / "HELP.CXML");
+    std::filesystem::create_directory_symlink(KXR_SOURCE_DIR "/help", program / "help");
+    const std::filesystem::path shipped = program / "HELP.CXML";
+    for (int language = 0; language < 3; ++language) {
+        const HelpAddress a = helpAddress(shipped, language, "");
+        ASSERT_TRUE(a.open) << language << a.message;
+        ASSERT_TRUE(a.address.starts_with("file://")) << a.address;
+        std::ifstream page(a.address.substr(7));
+        ASSERT_TRUE(page) << a.address;
+        const std::string text { std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>() };
+        for (const char *id : { "axes", "axes_calibration", "axes_curves", "buttons", "led", "profile", "firmware" })
+            EXPECT_NE(text.find(std::string("id=\"") + id + "\""), std::string::npos) << a.address << " " << id;
+    }
+}
+
+} // namespace
+} // namespace kxr

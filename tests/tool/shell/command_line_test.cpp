@@ -1,0 +1,223 @@
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTimer>
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+#include "sim/virtual_backend.h"
+#include "tests/tool/shell/main_window_fixture.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/shell/command_line_run.h"
+
+namespace kxr::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string readFile(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+class CommandLineWindowTest : public testing::Test, public MainWindowFixture {
+protected:
+    // a window started with `arguments` on a virtual controller made from `controller`
+    TFormMain &start(const QStringList &arguments, const sim::ControllerScenario &controller = {})
+    {
+        sim::Scenario scenario;
+        scenario.controllers = { controller };
+        m_backend = std::make_shared<sim::VirtualBackend>(scenario, m_clock);
+        m_backendOverride = m_backend;
+        m_connect = "ANY";
+        m_commandLine = arguments;
+        close();
+        TFormMain &w = open();
+        w.TmrEnumUSB()->stop();
+        w.TmrAutoFRM()->stop();
+        return w;
+    }
+    // ticks of TmrAutoFRM until the run lets go of the window; the exit code, -1 if it never did
+    int runToEnd(TFormMain &w, bool autoClose = true)
+    {
+        int code = -1;
+        w.commandLineRun()->closeProgram = [&code](int c) { code = c; };
+        for (int i = 0; i < 40; ++i) {
+            m_clock.advance(1000ms);
+            QApplication::processEvents();
+            for (int k = 0; k < 60; ++k)
+                w.TmrEnumUSBTimer(); // a restarted controller is found again
+            w.TmrAutoFRMTimer();
+            QApplication::processEvents();
+            if (autoClose ? code >= 0 : !w.commandLineRun()->running())
+                break;
+        }
+        return code;
+    }
+    std::shared_ptr<sim::VirtualBackend> m_backend;
+};
+
+TEST_F(CommandLineWindowTest, ExportWritesTheControllersProfileAndEndsTheProgram)
+{
+    const auto xml = m_dir / "out.xml";
+    TFormMain &w = start({ "ANY", "ANY", "EXPORT", QString::fromStdString(xml.string()), "AUTOCLOSE" });
+    ASSERT_TRUE(w.joystickConnected()) << "discovery ran before the window showed";
+    EXPECT_TRUE(w.commandLineRun()->running());
+    // a slow start may let the real timer tick once before the test stops it
+    EXPECT_GE(w.commandLineRun()->step(), 31);
+    const auto *group = w.findChild<QGroupBox *>("pnl_fmwstate");
+    EXPECT_EQ(group->title(), "Command line");
+    EXPECT_TRUE(group->isVisible());
+    EXPECT_FALSE(w.workspace()->isVisible());
+    EXPECT_EQ(w.TmrAutoFRM()->interval(), w.settings().timerIntervalFirm);
+
+    EXPECT_EQ(runToEnd(w), 0);
+    EXPECT_NE(readFile(xml).find("KXR Virtual Joystick"), std::string::npos);
+    EXPECT_FALSE(group->isVisible());
+    EXPECT_TRUE(w.workspace()->isVisible());
+    EXPECT_TRUE(w.connect_prf.isEmpty());
+    EXPECT_EQ(w.TmrAutoFRM()->interval(), w.settings().timerInterval);
+
+    const auto bin = m_dir / "Mixed Case" / "Out.BIN";
+    std::filesystem::create_directories(bin.parent_path());
+    TFormMain &again = start({ "3344", "0101", "export", QString::fromStdString(bin.string()), "autoclose" });
+    EXPECT_EQ(runToEnd(again), 0);
+    const std::string record = readFile(bin);
+    ASSERT_EQ(record.size(), 985u);
+    const auto &memory = m_backend->controller(0).memory();
+    EXPECT_EQ(record.substr(sim::kNameAt, sim::kNameLength),
+        std::string(memory.begin() + sim::kNameAt, memory.begin() + sim::kNameAt + sim::kNameLength));
+}
+
+TEST_F(CommandLineWindowTest, RefusalsSayWhyAndEndWithStatusTwoWhenUnattended)
+{
+    std::ofstream(m_dir / "in.bin") << "x";
+    const QString existing = QString::fromStdString((m_dir / "in.bin").string());
+    struct Case {
+        QStringList args;
+        bool controller;
+        QString text;
+    };
+    const Case cases[] = {
+        { { "ANY", "ANY", "IMPORT", existing }, false, "ERROR, No USB device." },
+        { { "ANY", "ANY", "EXPORT", "relative/out.xml" }, true, "ERROR, Wrong profile file path." },
+        { { "ANY", "ANY", "EXPORT", "/tmp/out.txt" }, true, "ERROR, Wrong profile file extention." },
+        { { "ANY", "ANY", "IMPORT", QString::fromStdString((m_dir / "none.xml").string()) }, true,
+            "ERROR, Wrong import profile file." },
+        { { "ANY", "ANY", "SEND", existing }, true, "ERROR, Wrong command received." },
+    };
+    for (const auto &c : cases) {
+        sim::ControllerScenario controller;
+        if (!c.controller)
+            controller.startInBootloader = true; // no controller in run mode
+        {
+            ScopedMessageAnswer messages;
+            TFormMain &w = start(c.args, controller);
+            ASSERT_EQ(messages.texts().size(), 1) << c.text.toStdString();
+            EXPECT_TRUE(messages.texts()[0].startsWith("KXR_JOY_SETUP, Command line:\r\n" + c.text + "\r\nVID[ANY]"))
+                << messages.texts()[0].toStdString();
+            EXPECT_FALSE(w.commandLineRun()->running());
+            EXPECT_FALSE(w.commandLineRun()->exitBeforeStart()) << "the window stays for the user";
+        }
+        ScopedMessageAnswer none;
+        TFormMain &w = start(c.args + QStringList { "AutoClose" }, controller);
+        EXPECT_TRUE(none.texts().isEmpty()) << "no window waits for someone to close it";
+        EXPECT_EQ(w.commandLineRun()->exitBeforeStart(), 2) << c.text.toStdString();
+    }
+}
+
+TEST_F(CommandLineWindowTest, ImportThenExportAcrossRunsKeepsTheProfileInTheImageFile)
+{
+    sim::ControllerScenario controller;
+    controller.imageFile = (m_dir / "memory.bin").string();
+    const auto first = m_dir / "first.xml";
+    EXPECT_EQ(
+        runToEnd(start({ "ANY", "ANY", "EXPORT", QString::fromStdString(first.string()), "AUTOCLOSE" }, controller)),
+        0);
+    std::string profile = readFile(first);
+    const auto at = profile.find("KXR Virtual Joystick");
+    ASSERT_NE(at, std::string::npos);
+    profile.replace(at, 20, "KXR Saved In Run Two");
+    const auto edited = m_dir / "edited.xml";
+    std::ofstream(edited) << profile;
+
+    TFormMain &importing
+        = start({ "ANY", "ANY", "IMPORT", QString::fromStdString(edited.string()), "AUTOCLOSE" }, controller);
+    EXPECT_TRUE(importing.commandLineRun()->running());
+    EXPECT_GE(importing.commandLineRun()->step(), 21);
+    EXPECT_LE(importing.commandLineRun()->step(), 24);
+    EXPECT_EQ(runToEnd(importing), 0);
+    EXPECT_EQ(m_backend->controller(0).applyCount(), 1);
+    ASSERT_TRUE(std::filesystem::exists(controller.imageFile));
+
+    const auto last = m_dir / "last.xml";
+    EXPECT_EQ(
+        runToEnd(start({ "ANY", "ANY", "EXPORT", QString::fromStdString(last.string()), "AUTOCLOSE" }, controller)), 0);
+    EXPECT_NE(readFile(last).find("KXR Saved In Run Two"), std::string::npos);
+}
+
+TEST_F(CommandLineWindowTest, ABrokenImportFileWritesNothing)
+{
+    const auto broken = m_dir / "broken.xml";
+    std::ofstream(broken) << "<not a profile";
+    TFormMain &w = start({ "ANY", "ANY", "IMPORT", QString::fromStdString(broken.string()), "AUTOCLOSE" });
+    EXPECT_EQ(runToEnd(w), 1);
+    EXPECT_EQ(m_backend->controller(0).applyCount(), 0);
+}
+
+TEST_F(CommandLineWindowTest, BatchImportsTheFileAndSaysWhenTheBatchUpdateIsMissing)
+{
+    const auto xml = m_dir / "batch.xml";
+    ASSERT_EQ(runToEnd(start({ "ANY", "ANY", "EXPORT", QString::fromStdString(xml.string()), "AUTOCLOSE" })), 0);
+    ScopedMessageAnswer messages;
+    TFormMain &w = start({ "ANY", "ANY", "BATCH", QString::fromStdString(xml.string()) });
+    EXPECT_GT(w.profileMarks(), 0u) << "the file was imported";
+    EXPECT_FALSE(w.commandLineRun()->running());
+    EXPECT_TRUE(w.workspace()->isVisible());
+    EXPECT_TRUE(w.findChild<QPlainTextEdit *>("LogAutoFMW")->toPlainText().contains("not available"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+}
+
+// the program itself, as a script starts it: no display, a virtual controller, AUTOCLOSE
+TEST(CommandLineProgram, HeadlessExportAndRefusal)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "appdata/KELDAR");
+    // short ticks keep the run quick
+    std::ofstream(dir / "appdata/KELDAR/KXR_JOY_SETUP.ini") << "[MAIN]\nTimerIntervalFirm=100\n";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("LOCALAPPDATA", QString::fromStdString((dir / "appdata").string()));
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    auto runProgram = [&](const QStringList &args, QString *err) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(KXR_PROGRAM, args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        *err = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitCode();
+    };
+    QString err;
+    const auto out = dir / "export.xml";
+    EXPECT_EQ(
+        runProgram({ "ANY", "ANY", "EXPORT", QString::fromStdString(out.string()), "AUTOCLOSE", "--simulate" }, &err),
+        0)
+        << err.toStdString();
+    EXPECT_NE(readFile(out).find("KXR Virtual Joystick"), std::string::npos);
+
+    EXPECT_EQ(runProgram({ "ANY", "ANY", "EXPORT", "out.xml", "AUTOCLOSE", "--simulate" }, &err), 2);
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("ERROR, Wrong profile file path.")) << err.toStdString();
+
+    EXPECT_EQ(runProgram({ "--version" }, &err), 0);
+}
+
+} // namespace
+} // namespace kxr::test

@@ -1,0 +1,146 @@
+#include "tool/shell/window_utilities.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QProcess>
+#include <QUrl>
+
+#include "core/app/help_index.h"
+#include "platform/trace.h"
+#include "sim/virtual_backend.h"
+#include "tool/dialogs/uFormJoyTest.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/shell/options_panel.h"
+#include "tool/shell/page_window.h"
+#include "tool/shell/uFormMain.h"
+#include "tool/widgets/ui_text.h"
+
+namespace window_utilities {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("window_utilities", text);
+}
+
+QString programPath(TFormMain &main, const QString &relative)
+{
+    return QDir(QString::fromStdString(main.programFolder().string())).filePath(relative);
+}
+
+// an installed program, started directly (never through a shell)
+void startTool(TFormMain &main, const QString &file, const QString &what)
+{
+    const QString path = programPath(main, "tools/" + file);
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isExecutable()) {
+        TFormMSG::notice(&main, tr("%1 is not installed: %2 is missing.").arg(what, QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!QProcess::startDetached(path, {}, info.absolutePath()))
+        TFormMSG::notice(&main, tr("%1 could not be started: %2").arg(what, QDir::toNativeSeparators(path)));
+}
+
+} // namespace
+
+void BtnOnlineHelpClick(TFormMain &main)
+{
+    const std::string anchor = kxr::helpAnchor([&main](std::string_view name) {
+        PageWindow *p = main.page(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        return p && p->isVisible();
+    });
+    const auto help = kxr::helpAddress(main.programFolder() / "HELP.CXML", main.optionsPanel()->localeIndex(), anchor);
+    if (!help.message.empty()) {
+        TFormMSG::notice(&main, uiText(help.message));
+        return;
+    }
+    if (!help.open)
+        return;
+    kxr::Trace::tool("BtnOnlineHelpClick : " + help.address);
+    const QUrl url(QString::fromStdString(help.address));
+    // the index is installation data, but it still only opens web or local pages
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != "http" && scheme != "https" && scheme != "file") || !QDesktopServices::openUrl(url))
+        TFormMSG::notice(&main, tr("Can't open the help: %1").arg(QString::fromStdString(help.address)));
+}
+
+void Windows_JoysticksClick(TFormMain &main)
+{
+    const bool simulated = dynamic_cast<kxr::sim::VirtualBackend *>(&main.backend()) != nullptr;
+    const auto &info = main.joystickInfo();
+    const bool connected = main.joystickConnected();
+    auto *window = new TFormJoyTest(
+        connected ? info.vendorId : main.connect_vid, connected ? info.productId : main.connect_pid, simulated, &main);
+    window->setWindowFlag(Qt::Window);
+    window->show();
+}
+
+void btn_KXR_JoyTesterClick(TFormMain &main)
+{
+    startTool(main, "KXR_JOY_TEST", tr("KXR JOY TESTER"));
+}
+
+void Direct_Input_ViewerClick(TFormMain &main)
+{
+    startTool(main, "DIView", tr("Direct Input Viewer"));
+}
+
+bool takePageShots(TFormMain &main, const QString &folder, QString *failedFile)
+{
+    static const char *const kPages[][2] = {
+        { "FormAXS", "FormAXS.png" },
+        { "FormBTN", "FormBTN.png" },
+        { "FormOUT", "FormOUT.png" },
+        { "FormHELP", "FormHELP.png" },
+        { "FormFMW", "FormFMW.png" },
+        { "FormCURV", "FormCURV.png" },
+    };
+    bool ok = true;
+    for (PageWindow *p : main.pages())
+        p->hide();
+    for (const auto &[name, file] : kPages) {
+        PageWindow *p = main.page(name);
+        p->move(8, 8);
+        p->show();
+        p->raise();
+        // the window's own rendering: the same on X11, Wayland and offscreen
+        const QPixmap shot = main.grab();
+        const QString path = QDir(folder).filePath(file);
+        if (!shot.save(path, "PNG") && ok) {
+            ok = false;
+            if (failedFile)
+                *failedFile = path;
+        }
+        for (PageWindow *q : main.pages())
+            q->hide();
+    }
+    main.BtnGUIClick();
+    return ok;
+}
+
+void BTN_GUI_ShotClick(TFormMain &main)
+{
+    const QString folder = QFileDialog::getExistingDirectory(&main, tr("Select folder where to place files"));
+    if (folder.isEmpty())
+        return;
+    QString failed;
+    if (!takePageShots(main, folder, &failed))
+        TFormMSG::notice(&main, tr("Can't write %1").arg(QDir::toNativeSeparators(failed)));
+}
+
+void IMG_LogoClick(TFormMain &main)
+{
+    const QUrl url(QString::fromStdString(main.settings().makerSite));
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != "http" && scheme != "https")) {
+        kxr::Trace::tool("IMG_LogoClick : no web site set (MAIN MakerSite)");
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace window_utilities
