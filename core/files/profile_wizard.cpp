@@ -544,7 +544,13 @@ WizardResult buildPresetProfile(ProfileDocument &doc, const WizardChoice &choice
 }
 
 WizardResult restoreCurrentProfile(ProfileDocument &doc, std::span<const std::uint8_t, 7> bytes,
-    const WizardContext &context, const std::function<void(ProfileDocument &, Side)> &chooseSide)
+    const WizardContext &context, const SideChooser &chooseSide)
+{
+    restorePresetSelection(doc, bytes, chooseSide);
+    return runProfileWizard(doc, context);
+}
+
+void restorePresetSelection(ProfileDocument &doc, std::span<const std::uint8_t, 7> bytes, const SideChooser &chooseSide)
 {
     doc.setText(textControl("dev_name"), "KXR NO PROFILE");
     doc.setText(textControl("dev_vid"), std::string(presets::kVendorId));
@@ -576,7 +582,6 @@ WizardResult restoreCurrentProfile(ProfileDocument &doc, std::span<const std::ui
         doc.setItems(list, { doc.items(list).empty() ? std::string() : doc.items(list).front() });
     }
     pflReset(doc);
-    return runProfileWizard(doc, context);
 }
 
 } // namespace kxr

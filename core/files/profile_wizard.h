@@ -80,7 +80,11 @@ WizardResult buildPresetProfile(ProfileDocument &doc, const WizardChoice &choice
 // RestoreCurrentProfile without the device read: identity back to no profile, the selection from
 // the seven option bytes read at 1016 (255 counts as 0), then the wizard. `chooseSide` applies a
 // side as the side buttons do; empty applies it to the document directly.
+using SideChooser = std::function<void(ProfileDocument &, identity::Side)>;
 WizardResult restoreCurrentProfile(ProfileDocument &doc, std::span<const std::uint8_t, 7> bytes,
-    const WizardContext &context = {}, const std::function<void(ProfileDocument &, identity::Side)> &chooseSide = {});
+    const WizardContext &context = {}, const SideChooser &chooseSide = {});
+// The same without the wizard: for a caller that runs the wizard its own way.
+void restorePresetSelection(
+    ProfileDocument &doc, std::span<const std::uint8_t, 7> bytes, const SideChooser &chooseSide = {});
 
 } // namespace kxr
