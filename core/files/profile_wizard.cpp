@@ -395,6 +395,11 @@ void pflReset(ProfileDocument &doc)
             stored[i] = presetText(doc, kPresetSelectorsInOrder[i]);
     }
     const std::vector<std::string_view> bases = presets::basesOffered(pcbText(doc));
+    if (bases.empty()) {
+        // no PCB to offer anything for yet: the lists show what a file or the controller named
+        showStoredPresets(doc);
+        return;
+    }
     doc.setItems(sel("pfl_base"), toStrings(bases, vocab::kBaseChoiceFirst.text(0)));
     doc.select(sel("pfl_base"), 0);
     doc.setItems(sel("pfl_grip"), { std::string(vocab::kGripChoiceFirst.text(0)) });
@@ -425,17 +430,17 @@ void pflGripChange(ProfileDocument &doc)
 
 bool baseListEnabled(const ProfileDocument &doc)
 {
-    return doc.items(sel("pfl_base")).size() > 1;
+    return !presets::basesOffered(pcbText(doc)).empty();
 }
 
 bool gripListEnabled(const ProfileDocument &doc)
 {
-    return doc.items(sel("pfl_grip")).size() > 1;
+    return baseListEnabled(doc) && !presets::gripsOffered(selectedKey(doc, "pfl_base")).empty();
 }
 
 bool panelListEnabled(const ProfileDocument &doc)
 {
-    return presets::panelOffered(selectedKey(doc, "pfl_base"));
+    return baseListEnabled(doc) && presets::panelOffered(selectedKey(doc, "pfl_base"));
 }
 
 WizardResult runProfileWizard(ProfileDocument &doc, const WizardContext &context)

@@ -35,7 +35,8 @@ void ProfileSetUSB(ProfileDocument &doc, std::string_view txt, int dly);
 // ---- the lists
 
 // PflReset: the base list for dev_pcb, grip and panel lists at their prompts. A preset code a
-// file or the controller gave is selected again where the new lists offer it.
+// file or the controller gave is selected again where the new lists offer it; while no PCB is
+// known the lists show the stored keys alone (showStoredPresets), so a file's choice stays visible.
 void pflReset(ProfileDocument &doc);
 // pfl_baseChange / pfl_gripChange: the grip list for the base, the panel list re-derived.
 void pflBaseChange(ProfileDocument &doc);
