@@ -1,9 +1,12 @@
 // kxr_profile: convert, show and check profile files without a window or a device.
 
+#include "core/files/eeprom_batch.h"
 #include "core/files/file_io.h"
 #include "core/files/intel_hex.h"
 #include "core/files/profile_file_commands.h"
 #include "core/files/profile_files.h"
+#include "core/files/profile_presets.h"
+#include "core/files/profile_wizard.h"
 #include "core/files/profile_xml.h"
 #include "core/image/config_image.h"
 #include "core/image/hex_text.h"
@@ -13,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +41,12 @@ Commands:
   show FILE [--json]    print a profile as a summary, or the whole of it as JSON
   check FILE            check the CRCs of an image, or the line checksums of a .hexb
   diff A B [--json]     list what differs between two profiles, one line per difference
+  make OUT --pcb PCB --base KEY --grip KEY [...]
+                        build a profile with the profile wizard and write it
+  make --list [--pcb PCB [--base KEY]]
+                        what the wizard offers: PCBs, a PCB's bases, or a base's grips and panels
+  batch DESCRIPTION.CXML OUTDIR
+                        the EEPROM batch maker: a .hexe and a .bin per entry
   help [COMMAND]        this text, or the text of one command
 
 kxr_profile COMMAND --help shows the text of one command.
@@ -87,6 +97,30 @@ With --json prints an array of objects with "page", "place", "before", "after" a
 (true for the USB name, VID and PID, whose change makes the controller re-enumerate).
 
 Exit status: 0 when the profiles are equal, 1 when they differ, 2 when a file cannot be read.
+)";
+
+constexpr std::string_view kMakeHelp = R"(Usage: kxr_profile make OUT --pcb PCB --base KEY --grip KEY [--panel KEY]
+                         [--side LEFT|RIGHT] [--no-twist] [--split]
+       kxr_profile make --list [--pcb PCB [--base KEY]]
+
+Builds the profile the PROFILE page's wizard ("CREATE PROFILE") builds for a controller board,
+base, grip and slave panel, and writes it to OUT by its extension (.xml, .bin or .hexe). PCB is a
+text of the PCB list ("KXR.CNT.V08"); the keys are the wizard's texts exactly, for example
+"[FLIGHT BASE] KXR Sarvik-20". A combination the wizard refuses leaves OUT untouched, prints the
+wizard's message and exits 2.
+
+--list prints, one per line, the PCBs; with --pcb the bases it offers; with --base also the
+grips and, after a line "panels:", the slave panels that base offers.
+)";
+
+constexpr std::string_view kBatchHelp = R"(Usage: kxr_profile batch DESCRIPTION.CXML OUTDIR
+
+Runs the EEPROM batch maker: every child of the description's "EEPROM" element is one entry
+(attributes PCB, Base, Grip, Panel, AUX, NOTWIST as list positions) and gives OUTDIR/NAME.hexe
+and OUTDIR/NAME.bin. Prints one line per file written. The batch ends at the first entry without
+a name or without a PCB, Base and Grip above 0; the files written before it stay. A missing
+description ("File not exists") or one without an "EEPROM" element ("EEPROM node not exists")
+exits 2.
 )";
 
 int refuse(const fs::path &file, std::string_view reason)
@@ -440,6 +474,131 @@ int check(const std::vector<std::string> &args)
             + " bytes)");
 }
 
+int listChoices(const std::vector<std::string> &args)
+{
+    std::string pcb;
+    std::string base;
+    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == "--pcb")
+            pcb = args[i + 1];
+        else if (args[i] == "--base")
+            base = args[i + 1];
+    }
+    if (pcb.empty()) {
+        for (std::string_view p : vocab::kPcbs.items())
+            std::cout << p << "\n";
+        return kOk;
+    }
+    const std::vector<std::string_view> bases = presets::basesOffered(pcb);
+    if (base.empty()) {
+        for (std::string_view b : bases)
+            std::cout << b << "\n";
+        return kOk;
+    }
+    if (std::find(bases.begin(), bases.end(), base) == bases.end())
+        return usageError(kMakeHelp, "the PCB \"" + pcb + "\" offers no base \"" + base + "\"");
+    for (std::string_view g : presets::gripsOffered(base))
+        std::cout << g << "\n";
+    const std::vector<std::string_view> panels = presets::panelsOffered(base);
+    if (!panels.empty()) {
+        std::cout << "panels:\n";
+        for (std::string_view p : panels)
+            std::cout << p << "\n";
+    }
+    return kOk;
+}
+
+int make(const std::vector<std::string> &args)
+{
+    if (wantsHelp(args)) {
+        std::cout << kMakeHelp;
+        return kOk;
+    }
+    if (!args.empty() && args[0] == "--list")
+        return listChoices(args);
+    if (args.empty() || args[0].starts_with("--"))
+        return usageError(kMakeHelp, "make takes OUT first");
+    const fs::path out = args[0];
+    WizardChoice choice;
+    bool havePcb = false;
+    bool haveBase = false;
+    bool haveGrip = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        const bool valued = a == "--pcb" || a == "--base" || a == "--grip" || a == "--panel" || a == "--side";
+        if (valued && i + 1 >= args.size())
+            return usageError(kMakeHelp, a + " takes a value");
+        if (a == "--pcb") {
+            choice.pcb = args[++i];
+            havePcb = true;
+        } else if (a == "--base") {
+            choice.base = args[++i];
+            haveBase = true;
+        } else if (a == "--grip") {
+            choice.grip = args[++i];
+            haveGrip = true;
+        } else if (a == "--panel") {
+            choice.panel = args[++i];
+        } else if (a == "--side") {
+            const std::string &side = args[++i];
+            if (side == "LEFT")
+                choice.side = identity::Side::Left;
+            else if (side == "RIGHT")
+                choice.side = identity::Side::Right;
+            else
+                return usageError(kMakeHelp, "--side is LEFT or RIGHT");
+        } else if (a == "--no-twist") {
+            choice.noTwist = true;
+        } else if (a == "--split") {
+            choice.split = true;
+        } else {
+            return usageError(kMakeHelp, "unknown option \"" + a + "\"");
+        }
+    }
+    if (!havePcb || !haveBase || !haveGrip)
+        return usageError(kMakeHelp, "make needs --pcb, --base and --grip");
+    // checked before building, so nothing is half done
+    if (profileFileKind(out) == ProfileFileKind::Other)
+        return refuse(out, "not a profile file: use .xml, .bin or .hexe");
+
+    ProfileDocument doc;
+    const WizardResult built = buildPresetProfile(doc, choice);
+    if (!built.built) {
+        std::cerr << "kxr_profile: " << built.message << "\n";
+        return kRefused;
+    }
+    ConfigRecord record;
+    if (Status written = exportProfile(doc, record, out); !written)
+        return refuse(out, written.error());
+    return kOk;
+}
+
+int batch(const std::vector<std::string> &args)
+{
+    if (wantsHelp(args)) {
+        std::cout << kBatchHelp;
+        return kOk;
+    }
+    if (args.size() != 2)
+        return usageError(kBatchHelp, "batch takes DESCRIPTION.CXML and OUTDIR");
+    const fs::path description = args[0];
+    const fs::path folder = args[1];
+    const Result<std::vector<BatchEntry>> entries = readBatchDescription(description);
+    if (!entries)
+        return refuse(description, entries.error());
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return refuse(folder, "not a folder");
+    BatchObserver observer;
+    observer.wizardMessage = [](const std::string &message) { std::cerr << "kxr_profile: " << message << "\n"; };
+    observer.written = [](const fs::path &file) { std::cout << file.string() << "\n"; };
+    ProfileDocument doc;
+    ConfigRecord record;
+    if (Status done = runEepromBatch(doc, record, *entries, folder, {}, observer); !done)
+        return refuse(folder, done.error());
+    return kOk;
+}
+
 int run(int argc, char **argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -462,6 +621,10 @@ int run(int argc, char **argv)
             std::cout << kCheckHelp;
         else if (args[0] == "diff")
             std::cout << kDiffHelp;
+        else if (args[0] == "make")
+            std::cout << kMakeHelp;
+        else if (args[0] == "batch")
+            std::cout << kBatchHelp;
         else
             return usageError(kUsage, "no command \"" + args[0] + "\"");
         return kOk;
@@ -474,6 +637,10 @@ int run(int argc, char **argv)
         return diff(args);
     if (command == "check")
         return check(args);
+    if (command == "make")
+        return make(args);
+    if (command == "batch")
+        return batch(args);
     return usageError(kUsage, "no command \"" + command + "\"");
 }
 

@@ -385,3 +385,64 @@ TEST_F(KxrProfile, ConvertKeepsTheOptionBytes)
     for (std::size_t offset : { 977u, 978u, 979u, 981u })
         EXPECT_EQ(back[offset], in[offset]) << offset;
 }
+
+TEST_F(KxrProfile, MakeWritesTheWizardsProfileWithItsIdentityAndOptionBytes)
+{
+    const Outcome made = run({ "make", path("stick.bin"), "--pcb", "KXR.CNT.LITE5/6", "--base",
+        "[ROTOR BASE] KXR Rotor Plus HLD Base", "--grip", "[FLIGHT GRIP] KXR Meridian VESK", "--panel",
+        "[PANEL] KXR Control Panel 2 (OUT Slave mode)", "--side", "LEFT", "--split" });
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string bin = read("stick.bin");
+    ASSERT_EQ(bin.size(), 985U);
+    // options block from 968: device 1016 .. 1022 at 977 .. 983
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bin[i])); };
+    EXPECT_EQ(byte(977), 2U); // panel key 2
+    EXPECT_EQ(byte(978), 0x21U); // LEFT, split
+    EXPECT_EQ(byte(979), 1U); // grip VESK
+    EXPECT_EQ(byte(980), 255U);
+    EXPECT_EQ(byte(981), 11U); // Rotor Plus
+    EXPECT_EQ(byte(983), 8U); // LITE5/6
+    const Outcome shown = run({ "show", path("stick.bin") });
+    EXPECT_NE(shown.out.find("name \"KXR Rotor HLD PLUS\"  VID 3344  PID 8324"), std::string::npos) << shown.out;
+}
+
+TEST_F(KxrProfile, MakeRefusesWhatTheWizardRefusesAndLeavesOutputUntouched)
+{
+    write("keep.bin", "mine");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases {
+        { { "--pcb", "---", "--base", "[FLIGHT BASE] KXR Sarvik-20", "--grip", "[FLIGHT GRIP] TM Cougar" },
+            "ERROR. Device PCB[f05]." },
+        { { "--pcb", "KXR.CNT.V03", "--base", "[PANEL] KXR Panel Base", "--grip", "[FLIGHT GRIP] TM Cougar" },
+            "ERROR. Select Base." },
+        { { "--pcb", "KXR.CNT.V03", "--base", "[FLIGHT BASE] KXR Sarvik-20", "--grip",
+              "[RUDDER] KXR-FNL Rudder Pedals (1 axis)" },
+            "ERROR. Select Grip or modification." },
+        { { "--pcb", "KXR.CNT.V03", "--base", "[FLIGHT BASE] KXR Sarvik-20", "--grip", "[FLIGHT GRIP] TM Cougar",
+              "--panel", "[PANEL] KXR Control Panel 1 (OUT Slave mode)" },
+            "not offered" },
+    };
+    for (const auto &[options, message] : cases) {
+        std::vector<std::string> args { "make", path("keep.bin") };
+        args.insert(args.end(), options.begin(), options.end());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(read("keep.bin"), "mine");
+    }
+    const Outcome listed = run({ "make", "--list", "--pcb", "KXR.CNT.V06" });
+    EXPECT_EQ(listed.out, "[FLIGHT BASE] KXR Sarvik-20\n[THROTTLE] KXR Sarvik-20\n");
+}
+
+TEST_F(KxrProfile, BatchWritesEachEntryAndStopsAtAnEntryWithoutABase)
+{
+    std::filesystem::create_directory(m_dir / "out");
+    write("EEPROM.CXML", R"(<B><EEPROM><ONE PCB="3" Base="1" Grip="2"/><TWO PCB="3" Base="0" Grip="1"/></EEPROM></B>)");
+    const Outcome r = run({ "batch", path("EEPROM.CXML"), path("out") });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, path("out/ONE.hexe") + "\n" + path("out/ONE.bin") + "\n");
+    EXPECT_EQ(run({ "batch", path("none.CXML"), path("out") }).status, 2);
+    write("bad.CXML", "<B/>");
+    const Outcome bad = run({ "batch", path("bad.CXML"), path("out") });
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("EEPROM node not exists"), std::string::npos);
+}

@@ -135,6 +135,32 @@ void TFormMain::wireProfilePage()
         check_joy = true;
     };
     host.optionsWithPcb = [this] { return bin_profile_with_options_pcb; };
+    host.firmwareId = [this] { return connect_sft_str; };
+    host.developerInfo = [this] { return viewState().developer; };
+    host.autoSaveCalibration = [this] { return m_settings.autoSaveCalibration; };
+    host.profileBuilt = [this](const kxr::ButtonsCheck &check) {
+        // the editors hold a profile now: no automatic reload of the controller's on connect
+        config_loaded = true;
+        bin_profile_with_options = false;
+        bin_profile_with_options_pcb = false;
+        connect_default_set = false;
+        FormOUT->BtnLedNamesClick();
+        FormBTN->profileLoaded(check);
+        profileShown();
+        BtnGUIClick();
+    };
+    host.presetCodesRead = [this](int base, int grip, int panel) {
+        hwd_report_profile_base = base;
+        hwd_report_profile_grip = grip;
+        hwd_report_profile_panel = panel;
+    };
+    host.progressWindow = [this] {
+        if (!m_progress) {
+            m_progress = new TFormSTS(this);
+            m_progress->setWindowTitle(windowTitle());
+        }
+        return m_progress;
+    };
     FormHELP->setHost(std::move(host));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -9,18 +10,24 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
 
+#include "core/files/eeprom_batch.h"
 #include "core/files/preset_selection.h"
 #include "core/files/profile_file_commands.h"
+#include "core/files/profile_presets.h"
+#include "core/files/profile_wizard.h"
 #include "core/profile/profile_conversion.h"
 #include "core/profile/vocabulary.h"
 #include "device/session/controller_session.h"
 #include "platform/trace.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/dialogs/uFormSTS.h"
+#include "tool/pages/profile/preset_pictures.h"
 #include "tool/session/device_link.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/page_controls.h"
@@ -120,14 +127,16 @@ QWidget *TFormHELP::buildWizard()
         grid->addWidget(m_presets[i], static_cast<int>(i), 1, 1, 3);
     }
 
-    // one picture per list; the key tables' pictures come with the wizard
     auto *pictures = new QHBoxLayout;
+    std::size_t at = 0;
     for (const char *name : { "img_base", "img_grip", "img_panel" }) {
         auto *img = named(new QLabel(group), name);
-        img->setFixedSize(128, 128);
+        img->setFixedSize(160, 160);
         img->setAlignment(Qt::AlignCenter);
-        img->setStyleSheet("QLabel { border: 1px solid #555; color: #888; }");
+        img->setScaledContents(true);
+        img->setStyleSheet("QLabel { border: 1px solid #555; }");
         pictures->addWidget(img);
+        m_pictures[at++] = img;
     }
     pictures->addStretch();
     grid->addLayout(pictures, 3, 0, 1, 4);
@@ -150,8 +159,7 @@ QWidget *TFormHELP::buildWizard()
     grid->addWidget(notwist, 5, 2, 1, 2);
 
     auto *create = named(new QPushButton(tr("CREATE PROFILE"), group), "BtnProfileWizard");
-    create->setEnabled(false); // the presets are not in this build yet
-    create->setToolTip(tr("The preset profiles are not available yet."));
+    connect(create, &QPushButton::clicked, this, &TFormHELP::BtnProfileWizardClick);
     auto *set = named(new QPushButton(tr("SET"), group), "BtnProfileSet");
     set->hide();
     connect(set, &QPushButton::clicked, this, [this] {
@@ -242,7 +250,7 @@ QWidget *TFormHELP::buildPcb()
     connect(set, &QPushButton::clicked, this, &TFormHELP::BtnSetPCBClick);
     row->addWidget(set);
     auto *eeprom = named(new QPushButton(tr("MAKE EEPROM"), panel), "BtnMakeEEPROM");
-    eeprom->setEnabled(false); // the batch maker is not in this build yet
+    connect(eeprom, &QPushButton::clicked, this, &TFormHELP::BtnMakeEEPROMClick);
     row->addWidget(eeprom);
     row->addWidget(named(new QLabel(tr("AUX Test"), panel), "lbl_dev_pcb_aux"));
     row->addWidget(m_binding->digit("dev_pcb_aux", panel));
@@ -267,6 +275,8 @@ QString TFormHELP::chooseFile(FileRequest request)
 {
     if (m_chooser)
         return m_chooser(request);
+    if (request.pickFolder)
+        return QFileDialog::getExistingDirectory(this, request.title, request.folder);
     QFileDialog dialog(this, request.title, request.folder, request.filters.join(";;"));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -404,6 +414,11 @@ void TFormHELP::BtnProfileMakeClick()
 
 void TFormHELP::BtnProfileSetClick()
 {
+    setOptionsOnDevice({});
+}
+
+void TFormHELP::setOptionsOnDevice(std::function<void()> then)
+{
     if (!m_host.record || !deviceLink())
         return;
     // the staged block, as BtnProfileMakeClick left it
@@ -413,9 +428,11 @@ void TFormHELP::BtnProfileSetClick()
     const bool withPcb = m_host.optionsWithPcb && m_host.optionsWithPcb();
     const bool started = deviceLink()->transaction<Status>(
         [options, withPcb](ControllerSession &session) { return session.writeOptions(options, withPcb); },
-        [this](Status written) {
+        [this, then](Status written) {
             if (!written)
                 notice(tr("Error ") + uiText(written.error()));
+            if (then)
+                then();
         });
     if (!started)
         Trace::tool("BtnProfileSetClick: no controller to write to");
@@ -423,28 +440,206 @@ void TFormHELP::BtnProfileSetClick()
 
 void TFormHELP::PflReset()
 {
-    showStoredPresets(m_doc);
-    for (std::size_t i = 0; i < m_presets.size(); ++i) {
-        // the lists offer nothing to choose until the wizard's tables fill them
-        m_presets[i]->setEnabled(m_presets[i]->count() > 2);
-        presetChanged(selectControl(presetSelectorName(kPresetSelectorsInOrder[i])));
-    }
+    m_listTags = { 1, 1, 1 };
+    pflReset(m_doc);
+    m_listTags = { 0, 0, 0 };
+    m_presets[0]->setEnabled(baseListEnabled(m_doc));
+    m_presets[1]->setEnabled(gripListEnabled(m_doc));
+    m_presets[2]->setEnabled(panelListEnabled(m_doc));
+    showPictures();
 }
 
 void TFormHELP::presetChanged(SelectControl selector)
 {
-    // a key chosen in a list is the code from now on
-    for (std::size_t i = 0; i < m_presets.size(); ++i) {
-        const PresetSelector which = kPresetSelectorsInOrder[i];
-        if (selectControl(presetSelectorName(which)).index != selector.index)
-            continue;
-        auto *img = findChild<QLabel *>(i == 0 ? "img_base" : i == 1 ? "img_grip" : "img_panel");
-        const std::uint8_t code = presetCode(m_doc, which);
-        if (img)
-            img->setText(code > 0 ? QString::fromStdString(presetText(m_doc, which)) : m_presets[i]->currentText());
-        if (img)
-            img->setWordWrap(true);
+    if (selector.index == selectControl("pfl_base").index)
+        pfl_baseChange();
+    else if (selector.index == selectControl("pfl_grip").index)
+        pfl_gripChange();
+    else
+        pfl_panelChange();
+}
+
+void TFormHELP::pfl_baseChange()
+{
+    if (m_listTags[0] == 1)
+        return;
+    m_listTags[1] = m_listTags[2] = 1;
+    pflBaseChange(m_doc);
+    m_listTags[1] = m_listTags[2] = 0;
+    m_presets[1]->setEnabled(gripListEnabled(m_doc));
+    m_presets[2]->setEnabled(panelListEnabled(m_doc));
+    showPictures();
+}
+
+void TFormHELP::pfl_gripChange()
+{
+    if (m_listTags[1] == 1)
+        return;
+    m_listTags[2] = 1;
+    pflGripChange(m_doc);
+    m_listTags[2] = 0;
+    m_presets[2]->setEnabled(panelListEnabled(m_doc));
+    showPictures();
+}
+
+void TFormHELP::pfl_panelChange()
+{
+    if (m_listTags[2] == 1)
+        return;
+    showPictures();
+}
+
+void TFormHELP::showPictures()
+{
+    const std::string base = m_doc.selected(selectControl("pfl_base")) > 0
+        ? std::string(m_doc.selectedText(selectControl("pfl_base")))
+        : std::string();
+    const std::size_t baseIndex = vocab::kBaseKeys.indexOf(base);
+    const std::size_t grip = m_doc.selected(selectControl("pfl_grip")) > 0
+        ? vocab::kGripKeys.indexOf(m_doc.selectedText(selectControl("pfl_grip")))
+        : 0;
+    const std::size_t panel = m_doc.selected(selectControl("pfl_panel")) > 0
+        ? vocab::kPanelKeys.indexOf(m_doc.selectedText(selectControl("pfl_panel")))
+        : 0;
+    // bases without a separate grip show the chosen modification in the base's place
+    const bool gripOnBase = base.find("[RUDDER]") != std::string::npos || base.find("[PANEL]") != std::string::npos
+        || base.find("[THROTTLE]") != std::string::npos;
+    if (gripOnBase && grip > 0)
+        m_pictures[0]->setPixmap(presetPicture(PresetPictureList::Grip, grip));
+    else
+        m_pictures[0]->setPixmap(presetPicture(PresetPictureList::Base, baseIndex));
+    m_pictures[1]->setPixmap(presetPicture(PresetPictureList::Grip, grip));
+    m_pictures[1]->setVisible(
+        base.find("[FLIGHT BASE]") != std::string::npos || base.find("[ROTOR BASE]") != std::string::npos);
+    m_pictures[2]->setPixmap(presetPicture(PresetPictureList::Panel, panel));
+    m_pictures[2]->setVisible(panelListEnabled(m_doc));
+}
+
+void TFormHELP::keyPressEvent(QKeyEvent *event)
+{
+    m_lastKey = event->key();
+    PageWindow::keyPressEvent(event);
+}
+
+void TFormHELP::BtnProfileWizardClick()
+{
+    WizardContext context;
+    context.deviceConnected = m_host.joystickConnected && m_host.joystickConnected();
+    context.firmware = m_host.firmwareId ? m_host.firmwareId().toStdString() : std::string();
+    context.developerInfo = m_host.developerInfo && m_host.developerInfo();
+    context.pNotwist = p_notwist.toStdString();
+    context.resetProfile = m_host.resetProfile;
+    if (m_host.wizardBusy)
+        m_host.wizardBusy(true);
+    const WizardResult built = runProfileWizard(m_doc, context);
+    if (m_host.wizardBusy)
+        m_host.wizardBusy(false);
+    if (!built.built) {
+        if (!built.message.empty())
+            notice(uiText(built.message));
+        return;
     }
+    m_presets[0]->setEnabled(baseListEnabled(m_doc));
+    m_presets[1]->setEnabled(gripListEnabled(m_doc));
+    m_presets[2]->setEnabled(panelListEnabled(m_doc));
+    showPictures();
+    CHECK_GUI_HELP();
+    if (m_host.profileBuilt)
+        m_host.profileBuilt(checkButtonsTable(m_doc));
+    const bool connected = m_host.joystickConnected && m_host.joystickConnected();
+    if (connected && m_host.autoSaveCalibration && m_host.autoSaveCalibration()) {
+        BtnProfileMakeClick();
+        setOptionsOnDevice([this] {
+            if (m_host.writeToDevice)
+                m_host.writeToDevice();
+        });
+    }
+}
+
+void TFormHELP::restoreProfileFrom(std::span<const std::uint8_t, 7> bytes)
+{
+    const ProfileOptions codes = ProfileOptions::fromDeviceBytes(bytes);
+    if (m_host.presetCodesRead)
+        m_host.presetCodesRead(codes.base, codes.grip, codes.panel);
+    m_listTags = { 1, 1, 1 };
+    restorePresetSelection(m_doc, bytes, [this](ProfileDocument &, Side side) { chooseSide(side); });
+    m_listTags = { 0, 0, 0 };
+    CHECK_GUI_HELP();
+    // the page's wizard: its messages, pictures and follow-ups
+    BtnProfileWizardClick();
+}
+
+void TFormHELP::RestoreCurrentProfile()
+{
+    if (!deviceLink())
+        return;
+    using Bytes = std::array<std::uint8_t, device::kProfileOptionsSize>;
+    const bool started
+        = deviceLink()->transaction<Result<Bytes>>([](ControllerSession &session) { return session.readOptions(); },
+            [this](Result<Bytes> read) {
+                Bytes bytes;
+                bytes.fill(0xFF); // a failed read was reported by the transport; the sequence goes on
+                if (read)
+                    bytes = *read;
+                else
+                    Trace::tool("RestoreCurrentProfile: " + read.error());
+                restoreProfileFrom(bytes);
+            });
+    if (!started)
+        Trace::tool("RestoreCurrentProfile: the controller is busy");
+}
+
+void TFormHELP::BtnMakeEEPROMClick()
+{
+    FileRequest request;
+    request.pickFolder = true;
+    request.title = tr("Select folder where to place files");
+    request.folder = QDir::homePath(); // the user's home: the programmer's folder differs per system
+    const QString chosen = chooseFile(request);
+    if (chosen.isEmpty())
+        return;
+    const std::filesystem::path description
+        = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / kBatchDescriptionFile;
+    const Result<std::vector<BatchEntry>> entries = readBatchDescription(description);
+    if (!entries) {
+        notice(uiText(entries.error()));
+        return;
+    }
+    TFormSTS *progress = m_host.progressWindow ? m_host.progressWindow() : nullptr;
+    if (progress) {
+        progress->setText(tr("Create EEPROM Profiles"));
+        progress->setProgress(0, std::max<int>(1, static_cast<int>(entries->size()) - 1));
+        progress->showOver(window());
+    }
+    BatchObserver observer;
+    observer.entry = [&](std::size_t i, std::size_t, const std::string &name) {
+        p_notwist = QString::fromStdString((*entries)[i].notwist);
+        if (!progress)
+            return;
+        progress->setProgress(static_cast<int>(i), 0);
+        progress->setText(tr("Create EEPROM Profiles [%1]").arg(QString::fromStdString(name)));
+        progress->repaint();
+    };
+    observer.wizardMessage = [this](const std::string &message) { notice(uiText(message)); };
+    if (m_lastKey == Qt::Key_Control)
+        observer.inspect = [this](const std::string &details) { notice(QString::fromStdString(details)); };
+    WizardContext context;
+    context.resetProfile = m_host.resetProfile;
+    ConfigRecord scratch;
+    ConfigRecord &record = m_host.record ? m_host.record() : scratch;
+    const Status done = runEepromBatch(m_doc, record, *entries, chosen.toStdString(), context, observer);
+    p_notwist.clear();
+    if (progress)
+        progress->hide();
+    if (!done)
+        notice(tr("Error ") + uiText(done.error()));
+    m_presets[0]->setEnabled(baseListEnabled(m_doc));
+    m_presets[1]->setEnabled(gripListEnabled(m_doc));
+    m_presets[2]->setEnabled(panelListEnabled(m_doc));
+    showPictures();
+    CHECK_GUI_HELP();
+    if (m_host.profileBuilt)
+        m_host.profileBuilt(checkButtonsTable(m_doc));
 }
 
 void TFormHELP::BtnSetPCBClick()

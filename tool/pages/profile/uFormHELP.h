@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <span>
 
 #include "core/app/device_identity.h"
 #include "core/buttons/buttons_table.h"
@@ -10,7 +13,9 @@
 #include "tool/shell/page_window.h"
 
 class DocumentBinding;
+class TFormSTS;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -37,6 +42,16 @@ struct ProfilePageHost {
     // unsaved edits: asked before a file replaces them; a written file is a saved point
     std::function<bool()> mayLeaveEdits;
     std::function<void()> profileSaved;
+    // the wizard
+    std::function<QString()> firmwareId; // connect_sft_str, empty when not known
+    std::function<bool()> developerInfo; // qui_pcb
+    std::function<bool()> autoSaveCalibration; // a built profile goes to the controller at once
+    // a profile was built: the window's flags and marks, the other pages' refreshes
+    std::function<void(const kxr::ButtonsCheck &)> profileBuilt;
+    std::function<void(bool)> wizardBusy; // the automatic firmware update waits meanwhile
+    // RestoreCurrentProfile: the codes discovery shows
+    std::function<void(int base, int grip, int panel)> presetCodesRead;
+    std::function<TFormSTS *()> progressWindow;
 };
 
 // The PROFILE page: profile files, the wizard's selection, and the identity the controller
@@ -60,6 +75,7 @@ public:
         int filter = 0; // the filter shown first
         QString suffix; // default extension
         QString proposed;
+        bool pickFolder = false; // a folder, not a file
     };
     using FileChooser = std::function<QString(const FileRequest &)>;
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
@@ -70,6 +86,12 @@ public:
     // the side as the page's buttons would set it, product id included
     void chooseSide(kxr::identity::Side side);
 
+    // The option bytes read from 1016 (seven bytes) back into the selection, then the wizard;
+    // RestoreCurrentProfile reads them from the controller and comes here.
+    void restoreProfileFrom(std::span<const std::uint8_t, 7> bytes);
+    // the batch maker's entry fields: p_notwist reaches the wizard
+    void setBatchNotwist(QString value) { p_notwist = std::move(value); }
+
 public slots:
     void btnWrite_PCClick();
     void btnRead_PCClick();
@@ -79,6 +101,12 @@ public slots:
     void BtnSetPCBClick();
     void PflReset();
     void presetChanged(kxr::SelectControl selector);
+    void pfl_baseChange();
+    void pfl_gripChange();
+    void pfl_panelChange();
+    void BtnProfileWizardClick();
+    void RestoreCurrentProfile();
+    void BtnMakeEEPROMClick();
     void btn_side_leftClick();
     void btn_side_rightClick();
     void btn_mode_usbClick();
@@ -96,6 +124,9 @@ private:
     QString chooseFile(FileRequest request);
     QString startFolder() const;
     void notice(const QString &text);
+    void showPictures();
+    void setOptionsOnDevice(std::function<void()> then);
+    void keyPressEvent(QKeyEvent *event) override;
 
     kxr::ProfileDocument &m_doc;
     DocumentBinding *m_binding;
@@ -107,4 +138,8 @@ private:
     QPushButton *m_modeUsb = nullptr;
     QPushButton *m_modeOut = nullptr;
     std::array<QComboBox *, 3> m_presets {};
+    std::array<QLabel *, 3> m_pictures {};
+    std::array<int, 3> m_listTags {}; // 1 while a list is refilled: its change handler waits
+    QString p_notwist;
+    int m_lastKey = 0;
 };

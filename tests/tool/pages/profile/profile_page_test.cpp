@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -346,4 +347,92 @@ TEST_F(ProfileApply, UnsavedEditsAreAskedAboutBeforeAFileReplacesThem)
     ASSERT_EQ(m_messages.texts().size(), 1);
     EXPECT_EQ(w.document().text(textControl("dev_name")), "EDITED");
     EXPECT_TRUE(w.unsavedChanges());
+}
+
+// ---- the wizard on the page
+
+class ProfileWizardPage : public test::ConnectedWindowTest {
+protected:
+    static void choose(TFormMain &w, const char *list, std::string_view key)
+    {
+        auto *box = w.FormHELP->findChild<QComboBox *>(list);
+        ASSERT_NE(box, nullptr);
+        const int at = box->findText(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+        ASSERT_GE(at, 1) << key;
+        ASSERT_TRUE(box->isEnabled()) << list;
+        box->setCurrentIndex(at);
+        box->activated(at); // what a user's pick sends
+    }
+};
+
+TEST_F(ProfileWizardPage, RefusesWithItsMessageAndBuildsWhatTheListsSay)
+{
+    TFormMain &w = connectTo();
+    w.settings().autoSaveCalibration = false;
+    ASSERT_EQ(w.document().selectedText(selectControl("dev_pcb")), "KXR.CNT.V08");
+    auto *create = w.FormHELP->findChild<QPushButton *>("BtnProfileWizard");
+    ASSERT_TRUE(create && create->isEnabled());
+    create->click();
+    ASSERT_FALSE(m_messages.texts().isEmpty());
+    EXPECT_EQ(m_messages.texts().back(), "ERROR. Select Base.");
+
+    choose(w, "pfl_base", "[THROTTLE] KXR Sarvik-20R2");
+    EXPECT_FALSE(w.FormHELP->findChild<QLabel *>("img_grip")->isVisibleTo(w.FormHELP));
+    EXPECT_TRUE(w.FormHELP->findChild<QLabel *>("img_panel")->isVisibleTo(w.FormHELP));
+    choose(w, "pfl_grip", "[THROTTLE] KXR Sarvik-20R2 (5-Way Mode Modifier)");
+    choose(w, "pfl_panel", "[PANEL] KXR Toska-30 Panel (OUT Slave mode)");
+    w.FormHELP->btn_side_rightClick();
+    m_messages.clear();
+    create->click();
+    EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+    const ProfileDocument &doc = w.document();
+    EXPECT_EQ(doc.text(textControl("dev_name")), "KXR Throttle SV-20R2");
+    EXPECT_EQ(doc.text(textControl("dev_pid")), "4195"); // 405 + RIGHT
+    EXPECT_EQ(doc.selectedText(selectControl("pfl_panel")), "[PANEL] KXR Toska-30 Panel (OUT Slave mode)");
+    EXPECT_EQ(doc.digit(digitControl("sr_04_dat")), 7); // the V08's slave port
+    EXPECT_FALSE(w.bin_profile_with_options);
+}
+
+TEST_F(ProfileWizardPage, AutoSaveWritesTheSelectionAndRestoreBuildsItAgain)
+{
+    TFormMain &w = connectTo();
+    w.settings().autoSaveCalibration = true;
+    choose(w, "pfl_base", "[FLIGHT BASE] KXR Sarvik-20");
+    choose(w, "pfl_grip", "[FLIGHT GRIP] KXR Meridian VESK");
+    w.FormHELP->btn_side_leftClick();
+    m_messages.setAnswer(1); // the identity question of the write
+    w.FormHELP->BtnProfileWizardClick();
+    const auto memory = controller().memory();
+    EXPECT_EQ(memory[1016], 0);
+    EXPECT_EQ(memory[1017], 1); // LEFT
+    EXPECT_EQ(memory[1018], 1); // VESK
+    EXPECT_EQ(memory[1020], 1); // Sarvik-20
+    const std::string pid = w.document().text(textControl("dev_pid"));
+    EXPECT_EQ(pid, "8068");
+}
+
+TEST_F(ProfileWizardPage, RestoreReadsTheOptionBytesAndBuildsTheirProfile)
+{
+    TFormMain &w = connectTo();
+    w.settings().autoSaveCalibration = false;
+    const std::string pid = "8068"; // Sarvik-20 with the VESK, LEFT
+    const std::array<std::uint8_t, 7> stored { 0, 1, 1, 255, 1, 255, 9 };
+    std::copy(stored.begin(), stored.end(), controller().memory().begin() + 1016);
+    w.FormHELP->RestoreCurrentProfile();
+    EXPECT_EQ(w.document().text(textControl("dev_pid")), pid);
+    EXPECT_EQ(w.document().selectedText(selectControl("pfl_grip")), "[FLIGHT GRIP] KXR Meridian VESK");
+    EXPECT_EQ(w.hwd_report_profile_grip, 1);
+}
+
+TEST_F(ProfileWizardPage, BatchWithoutDescriptionSaysSo)
+{
+    TFormMain &w = connectTo();
+    w.FormHELP->setFileChooser([&](const TFormHELP::FileRequest &r) {
+        EXPECT_TRUE(r.pickFolder);
+        EXPECT_EQ(r.title, "Select folder where to place files");
+        return QString::fromStdString(m_dir.path().string());
+    });
+    w.FormHELP->BtnMakeEEPROMClick();
+    ASSERT_FALSE(m_messages.texts().isEmpty());
+    EXPECT_EQ(m_messages.texts().back(), "File not exists");
 }

@@ -1,0 +1,98 @@
+#include "core/files/eeprom_batch.h"
+
+#include "core/files/profile_file_commands.h"
+#include "core/profile/profile_schema.h"
+
+#include <pugixml.hpp>
+
+namespace kxr {
+
+namespace {
+
+bool positive(std::string_view text)
+{
+    const auto n = parseDecimal(text);
+    return n && *n > 0;
+}
+
+int number(std::string_view text)
+{
+    const auto n = parseDecimal(text);
+    return n && *n >= 0 && *n < 1000 ? static_cast<int>(*n) : -1;
+}
+
+} // namespace
+
+Result<std::vector<BatchEntry>> readBatchDescription(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return Result<std::vector<BatchEntry>>::failure(std::string(kBatchFileMissing));
+    pugi::xml_document xml;
+    const pugi::xml_parse_result parsed = xml.load_file(file.c_str());
+    const pugi::xml_node eeprom = parsed ? xml.document_element().child("EEPROM") : pugi::xml_node();
+    if (!eeprom)
+        return Result<std::vector<BatchEntry>>::failure(std::string(kBatchNodeMissing));
+    std::vector<BatchEntry> entries;
+    for (const pugi::xml_node node : eeprom.children()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        entries.push_back({ node.name(), node.attribute("PCB").value(), node.attribute("Base").value(),
+            node.attribute("Grip").value(), node.attribute("Panel").value(), node.attribute("AUX").value(),
+            node.attribute("NOTWIST").value() });
+    }
+    return entries;
+}
+
+std::string batchProgressText(std::string_view name)
+{
+    return std::string(kBatchProgress) + " [" + std::string(name) + "]";
+}
+
+Status runEepromBatch(ProfileDocument &doc, ConfigRecord &record, const std::vector<BatchEntry> &entries,
+    const std::filesystem::path &folder, const WizardContext &context, const BatchObserver &observer)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const BatchEntry &e = entries[i];
+        if (observer.entry)
+            observer.entry(i, entries.size(), e.name);
+        if (e.name.empty() || !positive(e.pcb) || !positive(e.base) || !positive(e.grip))
+            break;
+        if (observer.inspect)
+            observer.inspect("name[" + e.name + "] pcb[" + e.pcb + "] base[" + e.base + "] grip[" + e.grip + "] panel["
+                + e.panel + "] aux[" + e.aux + "]");
+
+        const int pcb = number(e.pcb);
+        doc.select(selectControl("dev_pcb"), pcb);
+        doc.select(selectControl("dev_pcb_new"), pcb);
+        for (std::string_view code :
+            { "hwd_report_profile_base", "hwd_report_profile_grip", "hwd_report_profile_panel" })
+            doc.setDigit(digitControl(code), 0);
+        pflReset(doc);
+        // a position the list does not have selects nothing
+        doc.select(selectControl("pfl_base"), number(e.base));
+        pflBaseChange(doc);
+        doc.select(selectControl("pfl_grip"), number(e.grip));
+        pflGripChange(doc);
+        doc.select(selectControl("pfl_panel"), number(e.panel));
+        doc.setDigit(digitControl("dev_pcb_aux"), std::max(0, number(e.aux)));
+
+        WizardContext entryContext = context;
+        entryContext.pNotwist = e.notwist;
+        const WizardResult built = runProfileWizard(doc, entryContext);
+        if (!built.built && !built.message.empty() && observer.wizardMessage)
+            observer.wizardMessage(built.message);
+
+        for (const char *extension : { ".hexe", ".bin" }) {
+            const std::filesystem::path out = folder / (e.name + extension);
+            ProfileExportContext exportContext;
+            if (Status written = exportProfile(doc, record, out, exportContext); !written)
+                return written;
+            if (observer.written)
+                observer.written(out);
+        }
+    }
+    return {};
+}
+
+} // namespace kxr

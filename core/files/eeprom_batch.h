@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/files/profile_wizard.h"
+#include "core/image/config_image.h"
+#include "core/profile/profile_document.h"
+#include "platform/result.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kxr {
+
+// The EEPROM batch maker: every entry of a description file through the profile wizard and out
+// as an EEPROM-structure file and an image file, for the programmer on the production line.
+
+inline constexpr std::string_view kBatchDescriptionFile = "EEPROM.CXML";
+inline constexpr std::string_view kBatchFileMissing = "File not exists";
+inline constexpr std::string_view kBatchNodeMissing = "EEPROM node not exists";
+inline constexpr std::string_view kBatchProgress = "Create EEPROM Profiles";
+
+// One child of "EEPROM": its element name and attribute texts (missing ones empty).
+struct BatchEntry {
+    std::string name;
+    std::string pcb, base, grip, panel, aux, notwist; // p_pcb .. p_notwist
+};
+
+// The entries in document order; fails with kBatchFileMissing or kBatchNodeMissing (a file that
+// is not XML has no such node either).
+Result<std::vector<BatchEntry>> readBatchDescription(const std::filesystem::path &file);
+
+// "Create EEPROM Profiles [" + name + "]"
+std::string batchProgressText(std::string_view name);
+
+struct BatchObserver {
+    std::function<void(std::size_t index, std::size_t count, const std::string &name)> entry;
+    std::function<void(const std::string &message)> wizardMessage; // shown, the batch goes on
+    std::function<void(const std::filesystem::path &file)> written;
+    // the Ctrl look at an entry before it is built
+    std::function<void(const std::string &details)> inspect;
+};
+
+// Runs the entries until one without a name or without a positive PCB, Base and Grip; the files
+// written before it stay. An export failure stops the batch and is returned.
+Status runEepromBatch(ProfileDocument &doc, ConfigRecord &record, const std::vector<BatchEntry> &entries,
+    const std::filesystem::path &folder, const WizardContext &context = {}, const BatchObserver &observer = {});
+
+} // namespace kxr

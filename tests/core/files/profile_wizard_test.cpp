@@ -1,0 +1,344 @@
+#include "core/buttons/buttons_table.h"
+#include "core/files/eeprom_batch.h"
+#include "core/files/profile_presets.h"
+#include "core/files/profile_wizard.h"
+#include "core/profile/vocabulary.h"
+
+#include "tests/fixtures/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+
+using namespace kxr;
+using identity::Side;
+
+namespace {
+
+std::string axisCell(const ProfileDocument &doc, std::size_t row, std::string_view caption)
+{
+    return doc.cell(TableId::Axes, row, *doc.columnIndexByCaption(TableId::Axes, caption));
+}
+
+int digit(const ProfileDocument &doc, const std::string &name)
+{
+    return static_cast<int>(doc.digit(digitControl(name)));
+}
+
+struct Combination {
+    std::string pcb, base, grip, panel;
+};
+
+std::vector<Combination> everyCombination()
+{
+    std::vector<Combination> all;
+    for (std::string_view pcb : vocab::kPcbs.items())
+        for (std::string_view base : presets::basesOffered(pcb))
+            for (std::string_view grip : presets::gripsOffered(base)) {
+                all.push_back({ std::string(pcb), std::string(base), std::string(grip), "" });
+                for (std::string_view panel : presets::panelsOffered(base))
+                    all.push_back({ std::string(pcb), std::string(base), std::string(grip), std::string(panel) });
+            }
+    return all;
+}
+
+// Why a built profile would not work on its hardware; empty when it would.
+std::string faultOf(ProfileDocument &doc)
+{
+    const ButtonsCheck check = checkButtonsTable(doc);
+    if (!check.map.checkPassed())
+        return check.map.checkMessage;
+    const int count = check.map.count;
+    std::set<int> used;
+    for (std::size_t r = 1; r <= buttons::kRows; ++r) {
+        const int n = check.numbers[r - 1];
+        if (n == 0)
+            continue;
+        if (n > count)
+            return "row " + std::to_string(r) + " uses input " + std::to_string(n) + " of " + std::to_string(count);
+        if (!used.insert(n).second)
+            return "input " + std::to_string(n) + " twice in the table";
+    }
+    for (int hat = 1; hat <= 8; ++hat)
+        for (const char *side : { "alps_cnt_", "alps_upp_", "alps_rgt_", "alps_dwn_", "alps_lft_" }) {
+            const int n = digit(doc, numberedName(side, hat));
+            if (n == 0)
+                continue;
+            if (n > count || !used.insert(n).second)
+                return "hat " + std::to_string(hat) + " input " + std::to_string(n) + " out of range or taken";
+        }
+    for (int slot = 1; slot <= 5; ++slot) {
+        const int n = digit(doc, numberedName("btn_mode_", slot));
+        if (n != 0 && (n > count || !used.insert(n).second))
+            return "mode switch " + std::to_string(slot) + " input " + std::to_string(n) + " out of range or taken";
+    }
+    for (int e = 1; e <= 8; ++e) {
+        if (doc.selected(selectControl(numberedName("enc_m_", e, 2))) <= 0)
+            continue;
+        for (const char *side : { "enc_a_", "enc_b_" }) {
+            const int n = digit(doc, numberedName(side, e, 2));
+            if (n < 1 || n > count || used.count(n) == 0)
+                return "encoder " + std::to_string(e) + " input " + std::to_string(n) + " not a table input";
+        }
+    }
+    std::set<std::string> names;
+    std::set<std::string> sources;
+    for (std::size_t r = 1; r <= 12; ++r) {
+        const std::string name = axisCell(doc, r, "Name");
+        const std::string source = axisCell(doc, r, "Source");
+        if (name.empty() || name == "---")
+            continue;
+        if (!names.insert(name).second)
+            return "axis name " + name + " twice";
+        const auto port = parseDecimal(axisCell(doc, r, "Port")).value_or(0);
+        const auto sub = parseDecimal(axisCell(doc, r, "Sub.Port")).value_or(0);
+        if (!sources.insert(source + "/" + std::to_string(port) + "/" + std::to_string(sub)).second)
+            return "axis " + name + " shares its input";
+        if (source == "KXR_Stick") {
+            // a grip axis comes from the board on that chain
+            const int type = port >= 1 && port <= 4
+                ? doc.selected(selectControl(numberedName("sr_", static_cast<int>(port), 2, "_typ")))
+                : 0;
+            if (type < 2 || sub < 1 || sub > vocab::kAddOnBoards[static_cast<std::size_t>(type)].axes)
+                return "axis " + name + " has no board axis " + std::to_string(sub) + " on chain "
+                    + std::to_string(port);
+        } else if (source != "KXR_Sens" && source != "TLE5011" && source != "Analog") {
+            return "axis " + name + " has source " + source;
+        } else if (port < 1 || port > 8) {
+            return "axis " + name + " has port " + std::to_string(port);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(PresetTables, EveryOfferedKeyIsAKeyWithAPresetAndACode)
+{
+    std::set<std::string_view> grips;
+    for (std::string_view pcb : vocab::kPcbs.items())
+        for (std::string_view base : presets::basesOffered(pcb)) {
+            EXPECT_TRUE(vocab::kBaseKeys.find(base)) << base;
+            EXPECT_NE(presets::basePreset(base), nullptr) << base;
+            for (std::string_view grip : presets::gripsOffered(base)) {
+                EXPECT_TRUE(vocab::kGripKeys.find(grip)) << grip;
+                EXPECT_NE(presets::keyPreset(grip), nullptr) << grip;
+                EXPECT_GT(presets::gripProductCode(grip), 0) << grip;
+                grips.insert(grip);
+            }
+        }
+    EXPECT_EQ(grips.size(), vocab::kGripKeys.size() - 1); // every grip key is offered somewhere
+    for (std::string_view panel : presets::panelsOffered("[ROTOR BASE] KXR Rotor HLD Base"))
+        EXPECT_NE(presets::keyPreset(panel), nullptr) << panel;
+    EXPECT_TRUE(presets::basesOffered("---").empty());
+    EXPECT_EQ(presets::gripsOffered("[ROTOR BASE] KXR Rotor HLD Base").size(), 11U);
+    EXPECT_EQ(presets::gripsOffered("[THROTTLE] KXR Sarvik-20R"),
+        (std::vector<std::string_view> {
+            "[THROTTLE] KXR Sarvik-20R (5-Way Mode Modifier)", "[THROTTLE] KXR Sarvik-20R (No Mode Modifier)" }));
+}
+
+TEST(PresetTables, ProductIdsAndPorts)
+{
+    const std::string std = "[FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R)";
+    EXPECT_EQ(presets::productId("[FLIGHT BASE] KXR Sarvik-20", std), "0065");
+    EXPECT_EQ(presets::productId("[FLIGHT BASE] KXR Sarvik-20", std, Side::Left), "8065");
+    EXPECT_EQ(
+        presets::productId("[FLIGHT BASE] KXR Brannok-D", "[FLIGHT GRIP] KXR Meridian ORIN Vantor R", Side::Right),
+        "43F4");
+    EXPECT_EQ(
+        presets::productId("[THROTTLE] KXR Sarvik-20R3", "[THROTTLE] KXR Sarvik-20R3 (No Mode Modifier)"), "0198");
+    EXPECT_EQ(
+        presets::productId("[ROTOR BASE] KXR Rotor HLD Base", "[COLLECTIVE GRIP] KXR Corvus-70 (No Mode Modifier)"),
+        presets::productId("[ROTOR BASE] KXR Rotor HLD Base", "[COLLECTIVE GRIP] KXR Corvus-70 (Hold Modifiers)"));
+    EXPECT_EQ(presets::portPair("KXR.CNT.V08", "[THROTTLE] KXR Sarvik-20R").slave, 5);
+    EXPECT_EQ(presets::portPair("KXR.CNT.V08", "[THROTTLE] KXR Sarvik-20R2").slave, 7);
+    EXPECT_EQ(presets::portPair("KXR.CNT.V03", "").grip, 6);
+    EXPECT_EQ(presets::portPair("---", "").grip, 0);
+}
+
+TEST(ProfileWizard, EveryOfferedCombinationBuildsAWorkingProfile)
+{
+    const std::vector<Combination> all = everyCombination();
+    ASSERT_GT(all.size(), 200U);
+    for (const Combination &c : all) {
+        ProfileDocument doc;
+        WizardChoice choice { c.pcb, c.base, c.grip, c.panel };
+        const WizardResult built = buildPresetProfile(doc, choice);
+        ASSERT_TRUE(built.built) << c.pcb << " " << c.base << " " << c.grip << ": " << built.message;
+        EXPECT_EQ(faultOf(doc), "") << c.pcb << " | " << c.base << " | " << c.grip << " | " << c.panel;
+        EXPECT_EQ(doc.text(textControl("dev_vid")), "3344");
+        EXPECT_EQ(doc.text(textControl("dev_pid")), presets::productId(c.base, c.grip));
+        EXPECT_FALSE(doc.text(textControl("dev_name")).empty());
+    }
+}
+
+TEST(ProfileWizard, IdentityOfModesAndKeys)
+{
+    ProfileDocument doc;
+    ASSERT_TRUE(buildPresetProfile(
+        doc, { "KXR.CNT.V08", "[PANEL] KXR Panel Base", "[PANEL] KXR Toska-30 Panel (OUT Slave mode)", "" })
+                    .built);
+    EXPECT_EQ(doc.text(textControl("dev_name")), "KXR Toska-30 Panel");
+    EXPECT_EQ(doc.text(textControl("dev_pid")), "025E"); // 600 + 6
+    EXPECT_EQ(doc.selected(selectControl("dev_mode")), 1);
+    EXPECT_EQ(doc.selected(selectControl("dev_delay")), 0);
+
+    ASSERT_TRUE(buildPresetProfile(doc,
+        { "KXR.CNT.V07", "[RUDDER] KXR Rudder Pedals Base", "[RUDDER] KXR Dunmar-TX Rudder Pedals (USB Joystick mode)",
+            "" })
+                    .built);
+    EXPECT_EQ(doc.text(textControl("dev_name")), "KXR Dunmar-TX Rudder");
+    EXPECT_EQ(doc.selected(selectControl("dev_mode")), 0);
+    EXPECT_EQ(doc.selected(selectControl("dev_delay")), 1);
+
+    WizardChoice left { "KXR.CNT.LITE5/6", "[FLIGHT BASE] KXR Brannok", "[FLIGHT GRIP] KXR Brannok Grip", "" };
+    left.side = Side::Left;
+    left.noTwist = true;
+    ASSERT_TRUE(buildPresetProfile(doc, left).built);
+    EXPECT_EQ(doc.text(textControl("dev_name")), "KXR Stick Brannok");
+    EXPECT_EQ(doc.text(textControl("dev_pid")), "80CD"); // 0x8000 + 205
+    EXPECT_EQ(doc.selected(selectControl("dev_side")), 1);
+    EXPECT_EQ(axisCell(doc, 3, "Source"), "---"); // the twist stays out
+    EXPECT_EQ(doc.selected(selectControl("sr_01_typ")), 7);
+    EXPECT_EQ(digit(doc, "sr_01_dat"), 5);
+    EXPECT_EQ(digit(doc, "sr_01_kol"), 5);
+}
+
+TEST(ProfileWizard, RefusalsChangeNothing)
+{
+    struct Case {
+        WizardChoice choice;
+        std::string_view message;
+    };
+    const std::vector<Case> cases {
+        { { "---", "[FLIGHT BASE] KXR Sarvik-20", "[FLIGHT GRIP] TM Cougar", "" }, kWizardNoPcb },
+        { { "KXR.CNT.V03", "[THROTTLE] KXR Sarvik-20", "[THROTTLE] KXR Sarvik-20 (No Mode Modifier)", "" },
+            kWizardNoBase },
+        { { "KXR.CNT.V03", "[FLIGHT BASE] KXR Sarvik-20", "[THROTTLE] KXR Sarvik-20 (No Mode Modifier)", "" },
+            kWizardNoGrip },
+    };
+    for (const Case &c : cases) {
+        ProfileDocument doc;
+        doc.setText(textControl("dev_name"), "Mine");
+        const WizardResult r = buildPresetProfile(doc, c.choice);
+        EXPECT_FALSE(r.built);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(doc.text(textControl("dev_name")), "Mine");
+    }
+
+    ProfileDocument doc;
+    WizardContext old;
+    old.deviceConnected = true;
+    old.firmware = "KXR-JOY-20200101";
+    const WizardResult r
+        = buildPresetProfile(doc, { "KXR.CNT.V03", "[FLIGHT BASE] KXR Sarvik-20", "[FLIGHT GRIP] TM Cougar", "" }, old);
+    EXPECT_FALSE(r.built);
+    EXPECT_EQ(
+        r.message.rfind("WARNING, Outdated firmware. Please update firmware before continuing.\nCurrent:", 0), 0U);
+    old.developerInfo = true;
+    EXPECT_EQ(runProfileWizard(doc, old).message, "");
+}
+
+TEST(ProfileWizard, ButtonStringShiftsLogicalAndPhysicalNumbers)
+{
+    ProfileDocument doc;
+    doc.select(selectControl("pov_1"), 1);
+    (void)setLogicButtonNames(doc);
+    ProfileSetButtons(doc, "POV1 U=12=Normal=0=0;Button 1=001=Normal=2=True;trailing", 4, 3);
+    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kLogic), "POV1 U");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kPhysical), "15");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kLogic), "Button 5");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kPhysical), "4");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kShift), "S2");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kDelay), "True");
+    ProfileSetButtons(doc, "Button 2=007=Normal=0=False;", 0, 0);
+    EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kPhysical), "007");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kShift), "OFF");
+}
+
+TEST(ProfileWizard, AxisStringAndNameUniqueness)
+{
+    ProfileDocument doc;
+    ProfileSetAxis(doc, "Name=Z;Source=TLE5011;Broken;Port=3;Sub.Port=0;Name=", 4);
+    EXPECT_EQ(axisCell(doc, 5, "Name"), "Z");
+    EXPECT_EQ(axisCell(doc, 5, "Port"), "3");
+    EXPECT_EQ(axisCell(doc, 5, "Log.END"), "100");
+    EXPECT_EQ(axisCell(doc, 5, "Log.HGH"), "50");
+
+    ProfileSetAxis(doc, "Name=X;", 0);
+    ProfileSetAxis(doc, "Name=X;", 1);
+    ProfileSetAxis(doc, "Name=Z;", 2);
+    ProfileChkAxis(doc);
+    EXPECT_EQ(axisCell(doc, 1, "Name"), "X");
+    EXPECT_EQ(axisCell(doc, 2, "Name"), "rX");
+    EXPECT_EQ(axisCell(doc, 3, "Name"), "Z");
+    EXPECT_EQ(axisCell(doc, 5, "Name"), "rY");
+}
+
+TEST(ProfileWizard, RestoreFromOptionBytes)
+{
+    ProfileDocument doc;
+    const std::array<std::uint8_t, 7> erased { 255, 255, 255, 255, 255, 255, 255 };
+    EXPECT_EQ(restoreCurrentProfile(doc, erased).message, kWizardNoPcb);
+    const std::array<std::uint8_t, 7> noBase { 255, 255, 255, 255, 255, 255, 9 };
+    EXPECT_EQ(restoreCurrentProfile(doc, noBase).message, kWizardNoBase);
+    EXPECT_EQ(doc.text(textControl("dev_name")), "KXR NO PROFILE");
+
+    // V08, Sarvik-20 stick, standard grip, RIGHT, no-twist
+    const std::array<std::uint8_t, 7> stored { 0, 0x12, 2, 255, 1, 255, 9 };
+    ASSERT_TRUE(restoreCurrentProfile(doc, stored).built);
+    EXPECT_EQ(doc.selectedText(selectControl("pfl_grip")), "[FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R)");
+    EXPECT_EQ(doc.text(textControl("dev_pid")), "4065");
+    EXPECT_TRUE(doc.checked(checkControl("dev_notwist")));
+}
+
+TEST(ProfileWizard, SideTogglesReturnToTheBareId)
+{
+    std::string pid = "0065";
+    pid = identity::pidForSide(pid, Side::None, Side::Left);
+    EXPECT_EQ(pid, "8065");
+    pid = identity::pidForSide(pid, Side::Left, Side::Right);
+    EXPECT_EQ(pid, "4065");
+    EXPECT_EQ(identity::pidForSide(pid, Side::Right, Side::None), "0065");
+}
+
+TEST(EepromBatch, StopsAtAnEntryWithoutABaseAndKeepsTheFilesBefore)
+{
+    test::TempDir dir;
+    std::ofstream(dir / "EEPROM.CXML") << R"(<?xml version="1.0"?>
+<BATCH><EEPROM>
+  <STICK_A PCB="9" Base="1" Grip="5" Panel="0" AUX="0"/>
+  <STICK_A PCB="9" Base="1" Grip="3"/>
+  <STOP PCB="9" Base="0" Grip="1"/>
+  <NEVER PCB="9" Base="1" Grip="1"/>
+</EEPROM></BATCH>)";
+    const auto entries = readBatchDescription(dir / "EEPROM.CXML");
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 4U);
+    ProfileDocument doc;
+    ConfigRecord record;
+    std::vector<std::string> written;
+    std::vector<std::string> shown;
+    BatchObserver observer;
+    observer.written = [&](const std::filesystem::path &p) { written.push_back(p.filename().string()); };
+    observer.entry = [&](std::size_t, std::size_t, const std::string &name) { shown.push_back(name); };
+    ASSERT_TRUE(runEepromBatch(doc, record, *entries, dir.path(), {}, observer));
+    EXPECT_EQ(written, (std::vector<std::string> { "STICK_A.hexe", "STICK_A.bin", "STICK_A.hexe", "STICK_A.bin" }));
+    EXPECT_EQ(shown.size(), 3U);
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEVER.bin"));
+    // the second entry overwrote the first: grip position 3 on the Sarvik-20 is the ORIN
+    EXPECT_EQ(doc.selectedText(selectControl("pfl_grip")), "[FLIGHT GRIP] KXR Meridian ORIN");
+    EXPECT_EQ(batchProgressText("X"), "Create EEPROM Profiles [X]");
+}
+
+TEST(EepromBatch, MissingFileAndMissingNode)
+{
+    test::TempDir dir;
+    EXPECT_EQ(readBatchDescription(dir / "EEPROM.CXML").error(), kBatchFileMissing);
+    std::ofstream(dir / "bad.CXML") << "<BATCH><OTHER/></BATCH>";
+    EXPECT_EQ(readBatchDescription(dir / "bad.CXML").error(), kBatchNodeMissing);
+    std::ofstream(dir / "junk.CXML") << "not xml at all";
+    EXPECT_EQ(readBatchDescription(dir / "junk.CXML").error(), kBatchNodeMissing);
+}
