@@ -365,6 +365,7 @@ private:
     OptionsPanel *m_options = nullptr;
     FirmwareRunPanel *m_fmwState = nullptr;
     AutoFirmware *m_autoFirmware = nullptr;
+    bool m_wizardBusy = false; // the profile wizard runs, possibly behind a question
     bool m_bootReported = false; // the interrupted-flash notice was given for this bootloader
     QPlainTextEdit *m_debugText = nullptr;
     QCheckBox *m_dbgJoystick = nullptr;

@@ -1,8 +1,8 @@
 // The main window's side of the firmware page: its host, the automatic firmware runs on the
 // work timer, and the profile backup after a save that the firmware identity names.
 #include <QCheckBox>
-#include <QLayout>
 #include <QDateTime>
+#include <QLayout>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -66,7 +66,8 @@ void TFormMain::wireFirmwarePage()
     FormFMW->setHost(std::move(host));
 
     // the grip panel writes into the page's log and keeps its port and file in the settings
-    auto *grip = new GripUpdatePanel(m_link, [this](const QString &line) { FormFMW->appendLog(line); }, FormFMW);
+    auto *grip = new GripUpdatePanel(
+        m_link, [this](const QString &line) { FormFMW->appendLog(line); }, FormFMW);
     grip->setLogClear([this] { FormFMW->clearLog(); });
     grip->setPort(m_settings.gripFirmwarePort);
     grip->setFileName(QString::fromStdString(m_settings.gripFirmwareFile));
@@ -84,7 +85,7 @@ void TFormMain::wireFirmwarePage()
         v.uptime = device_uptime;
         v.firmwareFileExists = FormFMW->firmwareFileExists();
         v.flashActive = FormFMW->ActiveUpdate;
-        v.busy = m_transactionRunning || FormFMW->restartPending() || !m_worker->idle();
+        v.busy = m_transactionRunning || m_wizardBusy || FormFMW->restartPending() || !m_worker->idle();
         v.configLoaded = config_loaded;
         v.base = hwd_report_profile_base;
         v.grip = hwd_report_profile_grip;
@@ -132,6 +133,11 @@ void TFormMain::wireFirmwarePage()
     };
     m_autoFirmware = new AutoFirmware(work_state, m_fmwState, std::move(hooks), this);
     connect(this, &TFormMain::autoTick, m_autoFirmware, &AutoFirmware::TmrAutoFRMTimer);
+    // the update restores the profile the controller named in its option bytes
+    restoreCurrentProfile = [this] { FormHELP->RestoreCurrentProfile(); };
+    connect(FormHELP, &TFormHELP::batchStartRequested, m_autoFirmware, &AutoFirmware::BtnAutoFrmONClick);
+    connect(FormHELP, &TFormHELP::batchStopRequested, m_autoFirmware, &AutoFirmware::BtnAutoFrmOFFClick);
+    connect(m_autoFirmware, &AutoFirmware::batchRunning, FormHELP, &TFormHELP::setBatchRunning);
     // the command line's BATCH starts the same batch update as the page
     startBatchUpdate = [this] { m_autoFirmware->BtnAutoFrmONClick(); };
     connect(FormFMW, &TFormFMW::autoFirmwareRequested, m_autoFirmware, &AutoFirmware::btnAutoFirmwareClick);

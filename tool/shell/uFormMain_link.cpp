@@ -154,6 +154,7 @@ void TFormMain::wireProfilePage()
         hwd_report_profile_grip = grip;
         hwd_report_profile_panel = panel;
     };
+    host.wizardBusy = [this](bool busy) { m_wizardBusy = busy; };
     host.progressWindow = [this] {
         if (!m_progress) {
             m_progress = new TFormSTS(this);

@@ -170,7 +170,7 @@ TEST_F(CommandLineWindowTest, ABrokenImportFileWritesNothing)
     EXPECT_EQ(m_backend->controller(0).applyCount(), 0);
 }
 
-TEST_F(CommandLineWindowTest, BatchImportsTheFileAndSaysWhenTheBatchUpdateIsMissing)
+TEST_F(CommandLineWindowTest, BatchImportsTheFileAndStartsTheBatchUpdate)
 {
     const auto xml = m_dir / "batch.xml";
     ASSERT_EQ(runToEnd(start({ "ANY", "ANY", "EXPORT", QString::fromStdString(xml.string()), "AUTOCLOSE" })), 0);
@@ -178,9 +178,9 @@ TEST_F(CommandLineWindowTest, BatchImportsTheFileAndSaysWhenTheBatchUpdateIsMiss
     TFormMain &w = start({ "ANY", "ANY", "BATCH", QString::fromStdString(xml.string()) });
     EXPECT_GT(w.profileMarks(), 0u) << "the file was imported";
     EXPECT_FALSE(w.commandLineRun()->running());
-    EXPECT_TRUE(w.workspace()->isVisible());
-    EXPECT_TRUE(w.findChild<QPlainTextEdit *>("LogAutoFMW")->toPlainText().contains("not available"));
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+    EXPECT_FALSE(w.workspace()->isVisible()) << "the batch panel replaces the pages";
+    const QString log = w.findChild<QPlainTextEdit *>("LogAutoFMW")->toPlainText();
+    EXPECT_TRUE(log.contains("[0/9] START")) << log.toStdString() << " / " << messages.texts().join("|").toStdString();
 }
 
 // the program itself, as a script starts it: no display, a virtual controller, AUTOCLOSE

@@ -252,9 +252,23 @@ QWidget *TFormHELP::buildPcb()
     auto *eeprom = named(new QPushButton(tr("MAKE EEPROM"), panel), "BtnMakeEEPROM");
     connect(eeprom, &QPushButton::clicked, this, &TFormHELP::BtnMakeEEPROMClick);
     row->addWidget(eeprom);
+    m_batchOn = named(new QPushButton(tr("Start batch update "), panel), "BtnAutoFrmON");
+    connect(m_batchOn, &QPushButton::clicked, this, &TFormHELP::batchStartRequested);
+    row->addWidget(m_batchOn);
+    m_batchOff = named(new QPushButton(tr("Stop batch update "), panel), "BtnAutoFrmOFF");
+    m_batchOff->setEnabled(false);
+    connect(m_batchOff, &QPushButton::clicked, this, &TFormHELP::batchStopRequested);
+    row->addWidget(m_batchOff);
     row->addWidget(named(new QLabel(tr("AUX Test"), panel), "lbl_dev_pcb_aux"));
     row->addWidget(m_binding->digit("dev_pcb_aux", panel));
     return panel;
+}
+
+void TFormHELP::setBatchRunning(bool running)
+{
+    // both stay where the view rules put them; which one answers follows the run
+    m_batchOn->setEnabled(!running);
+    m_batchOff->setEnabled(running);
 }
 
 // ---- files

@@ -91,6 +91,13 @@ public:
     void restoreProfileFrom(std::span<const std::uint8_t, 7> bytes);
     // the batch maker's entry fields: p_notwist reaches the wizard
     void setBatchNotwist(QString value) { p_notwist = std::move(value); }
+    // the firmware batch update runs: only its stop button is offered meanwhile
+    void setBatchRunning(bool running);
+
+signals:
+    // "Start batch update " and "Stop batch update ": the main window runs the batch
+    void batchStartRequested();
+    void batchStopRequested();
 
 public slots:
     void btnWrite_PCClick();
@@ -137,6 +144,8 @@ private:
     QPushButton *m_sideRight = nullptr;
     QPushButton *m_modeUsb = nullptr;
     QPushButton *m_modeOut = nullptr;
+    QPushButton *m_batchOn = nullptr;
+    QPushButton *m_batchOff = nullptr;
     std::array<QComboBox *, 3> m_presets {};
     std::array<QLabel *, 3> m_pictures {};
     std::array<int, 3> m_listTags {}; // 1 while a list is refilled: its change handler waits
