@@ -403,7 +403,7 @@ std::string VirtualController::flashedFirmwareDate() const
     for (const auto &page : m_pages) {
         const std::string text(page.begin(), page.end());
         for (auto at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + 1)) {
-            const std::string date = text.substr(at + kMark.size(), 8);
+            std::string date = text.substr(at + kMark.size(), 8);
             if (date.size() == 8 && std::ranges::all_of(date, [](char c) { return c >= '0' && c <= '9'; }))
                 return date;
         }

@@ -366,7 +366,7 @@ void ProfileSetButtons(ProfileDocument &doc, std::string_view txt, int sw, int h
         if (shift == "0")
             shift = "OFF";
         else if (shift.size() == 1 && shift[0] >= '1' && shift[0] <= '5')
-            shift = "S" + shift;
+            shift.insert(0, 1, 'S');
         for (std::size_t row = 1; row <= buttons::kRows; ++row) {
             if (doc.cell(TableId::Buttons, row, buttons::kLogic) != logic)
                 continue;
