@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>AutoFirmware</name>
+    <message>
+        <source>Auto firmware update:</source>
+        <translation>Автообновление прошивки:</translation>
+    </message>
+</context>
+<context>
     <name>AxisEditorPanel</name>
     <message>
         <source>Joystick logical (output)</source>
@@ -193,6 +200,143 @@
     <message>
         <source>Axis source (input)</source>
         <translation>Источник оси (вход)</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineRun</name>
+    <message>
+        <source>Import profile from file</source>
+        <translation>Импорт профиля из файла</translation>
+    </message>
+    <message>
+        <source>Export profile to file</source>
+        <translation>Экспорт профиля в файл</translation>
+    </message>
+    <message>
+        <source>Batch update</source>
+        <translation>Пакетное обновление</translation>
+    </message>
+    <message>
+        <source>The batch update is not available in this build.</source>
+        <translation>Пакетное обновление недоступно в этой сборке.</translation>
+    </message>
+    <message>
+        <source>Command line</source>
+        <translation>Командная строка</translation>
+    </message>
+    <message>
+        <source>KXR_JOY_SETUP, Command line: %1 failed. FILE[%2]</source>
+        <translation>KXR_JOY_SETUP, командная строка: ошибка %1. FILE[%2]</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareRunPanel</name>
+    <message>
+        <source>Auto firmware update:</source>
+        <translation>Автообновление прошивки:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ОТМЕНА</translation>
+    </message>
+    <message>
+        <source>UPDATE NEXT DEVICE</source>
+        <translation>ОБНОВИТЬ СЛЕДУЮЩЕЕ УСТРОЙСТВО</translation>
+    </message>
+</context>
+<context>
+    <name>GripUpdatePanel</name>
+    <message>
+        <source>Grip firmware update</source>
+        <translation>Обновление прошивки рукоятки</translation>
+    </message>
+    <message>
+        <source>Grip/Board port</source>
+        <translation>Порт рукоятки/платы</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>KXR Firmware files</source>
+        <translation>Файлы прошивки KXR</translation>
+    </message>
+    <message>
+        <source>KELDAR Grip Firmware (HEXB) (*.hexb)</source>
+        <translation>Прошивка рукоятки KELDAR (HEXB) (*.hexb)</translation>
+    </message>
+    <message>
+        <source>Cmd 01 VERSION</source>
+        <translation>Ком. 01 VERSION</translation>
+    </message>
+    <message>
+        <source>Cmd 02 CalcCRC</source>
+        <translation>Ком. 02 CalcCRC</translation>
+    </message>
+    <message>
+        <source>Cmd 03 ClrFlash</source>
+        <translation>Ком. 03 ClrFlash</translation>
+    </message>
+    <message>
+        <source>Cmd 04 SetADR</source>
+        <translation>Ком. 04 SetADR</translation>
+    </message>
+    <message>
+        <source>Cmd 05 SetPag1</source>
+        <translation>Ком. 05 SetPag1</translation>
+    </message>
+    <message>
+        <source>Cmd 06 SetPag2</source>
+        <translation>Ком. 06 SetPag2</translation>
+    </message>
+    <message>
+        <source>Cmd 07 WritePag</source>
+        <translation>Ком. 07 WritePag</translation>
+    </message>
+    <message>
+        <source>Cmd 08 RST</source>
+        <translation>Ком. 08 RST</translation>
+    </message>
+    <message>
+        <source>JUMP TO BOOTLOADER</source>
+        <translation>ПЕРЕЙТИ В ЗАГРУЗЧИК</translation>
+    </message>
+    <message>
+        <source>EXIT FROM BOOTLOADER</source>
+        <translation>ВЫЙТИ ИЗ ЗАГРУЗЧИКА</translation>
+    </message>
+    <message>
+        <source>JOYSTICK STOP</source>
+        <translation>ОСТАНОВИТЬ ДЖОЙСТИК</translation>
+    </message>
+    <message>
+        <source>JOYSTICK START</source>
+        <translation>ЗАПУСТИТЬ ДЖОЙСТИК</translation>
+    </message>
+    <message>
+        <source>UPDATE GRIP FIRMWARE</source>
+        <translation>ОБНОВИТЬ ПРОШИВКУ РУКОЯТКИ</translation>
+    </message>
+    <message>
+        <source>Boot</source>
+        <translation>Загр.</translation>
+    </message>
+    <message>
+        <source>Ver</source>
+        <translation>Вер.</translation>
+    </message>
+    <message>
+        <source>CRC</source>
+        <translation>CRC</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>LEN</source>
+        <translation>LEN</translation>
     </message>
 </context>
 <context>
@@ -978,6 +1122,94 @@
         <source>FIRMWARE</source>
         <translation>ПРОШИВКА</translation>
     </message>
+    <message>
+        <source>Controller firmware update</source>
+        <translation>Обновление прошивки контроллера</translation>
+    </message>
+    <message>
+        <source>Open firmware update mode</source>
+        <translation>Включить режим обновления прошивки</translation>
+    </message>
+    <message>
+        <source>Start firmware update</source>
+        <translation>Начать обновление прошивки</translation>
+    </message>
+    <message>
+        <source>Close firmware update mode</source>
+        <translation>Выйти из режима обновления прошивки</translation>
+    </message>
+    <message>
+        <source>Reset device profile (go to factory default settings)</source>
+        <translation>Сбросить профиль устройства (к заводским настройкам)</translation>
+    </message>
+    <message>
+        <source>Start auto firmware update</source>
+        <translation>Запустить автообновление прошивки</translation>
+    </message>
+    <message>
+        <source>Firmware file</source>
+        <translation>Файл прошивки</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>KXR Firmware files</source>
+        <translation>Файлы прошивки KXR</translation>
+    </message>
+    <message>
+        <source>KELDAR Controller Firmware (HEXC) (*.hexc)</source>
+        <translation>Прошивка контроллера KELDAR (HEXC) (*.hexc)</translation>
+    </message>
+    <message>
+        <source>Save log to file</source>
+        <translation>Сохранить журнал в файл</translation>
+    </message>
+    <message>
+        <source>Firmware identity</source>
+        <translation>Идентификатор прошивки</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Блок</translation>
+    </message>
+    <message>
+        <source>RESET FID</source>
+        <translation>СБРОС FID</translation>
+    </message>
+    <message>
+        <source>READ FID</source>
+        <translation>ЧТЕНИЕ FID</translation>
+    </message>
+    <message>
+        <source>WRITE FID</source>
+        <translation>ЗАПИСЬ FID</translation>
+    </message>
+    <message>
+        <source>HWID</source>
+        <translation>HWID</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Текстовые файлы (*.txt)</translation>
+    </message>
+    <message>
+        <source>The log could not be saved: %1</source>
+        <translation>Не удалось сохранить журнал: %1</translation>
+    </message>
+    <message>
+        <source>Warning, another device is already connected with the Bootloader mode.</source>
+        <translation>Внимание, другое устройство уже подключено в режиме загрузчика.</translation>
+    </message>
+    <message>
+        <source>A controller is waiting in firmware update mode: its last firmware update did not finish.</source>
+        <translation>Контроллер ожидает в режиме обновления прошивки: его последнее обновление прошивки не завершилось.</translation>
+    </message>
+    <message>
+        <source>To finish it, press &quot;Start auto firmware update&quot; (debug view: &quot;Start firmware update&quot;, then &quot;Close firmware update mode&quot;) with the firmware file %1.</source>
+        <translation>Чтобы завершить его, нажмите «Запустить автообновление прошивки» (в отладочном виде: «Начать обновление прошивки», затем «Выйти из режима обновления прошивки») с файлом прошивки %1.</translation>
+    </message>
 </context>
 <context>
     <name>TFormHELP</name>
@@ -1036,10 +1268,6 @@
     <message>
         <source>CREATE PROFILE</source>
         <translation>СОЗДАТЬ ПРОФИЛЬ</translation>
-    </message>
-    <message>
-        <source>The preset profiles are not available yet.</source>
-        <translation>Готовые профили пока недоступны.</translation>
     </message>
     <message>
         <source>SET</source>
@@ -1148,6 +1376,57 @@
     <message>
         <source>ERROR. Device PCB[f06].</source>
         <translation>ОШИБКА. Плата устройства PCB[f06].</translation>
+    </message>
+    <message>
+        <source>Start batch update </source>
+        <translation>Запустить пакетное обновление </translation>
+    </message>
+    <message>
+        <source>Stop batch update </source>
+        <translation>Остановить пакетное обновление </translation>
+    </message>
+    <message>
+        <source>Select folder where to place files</source>
+        <translation>Выберите папку для файлов</translation>
+    </message>
+    <message>
+        <source>Create EEPROM Profiles</source>
+        <translation>Создание профилей EEPROM</translation>
+    </message>
+    <message>
+        <source>Create EEPROM Profiles [%1]</source>
+        <translation>Создание профилей EEPROM [%1]</translation>
+    </message>
+</context>
+<context>
+    <name>TFormJoyTest</name>
+    <message>
+        <source>System joystick test</source>
+        <translation>Системная проверка джойстика</translation>
+    </message>
+    <message>
+        <source>REFRESH</source>
+        <translation>ОБНОВИТЬ</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>ЗАКРЫТЬ</translation>
+    </message>
+    <message>
+        <source>This is a virtual controller: the operating system has no input device for it, so there is nothing to test here. Plug in a KXR controller to see what games see.</source>
+        <translation>Это виртуальный контроллер: в операционной системе для него нет устройства ввода, поэтому проверять здесь нечего. Подключите контроллер KXR, чтобы увидеть то, что видят игры.</translation>
+    </message>
+    <message>
+        <source>After SAVE KXR DEVICE the controller restarts under the VID and PID of its profile; press REFRESH once it is back.</source>
+        <translation>После «ЗАПИСЬ KXR» контроллер перезапускается с VID и PID своего профиля; когда он вернётся, нажмите «ОБНОВИТЬ».</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3 axes, %4 buttons, as games see them.</source>
+        <translation>%1 (%2): осей — %3, кнопок — %4, как их видят игры.</translation>
+    </message>
+    <message>
+        <source>The controller is gone (unplugged or restarting). Press REFRESH once it is back.</source>
+        <translation>Контроллер пропал (отключён или перезапускается). Когда он вернётся, нажмите «ОБНОВИТЬ».</translation>
     </message>
 </context>
 <context>
@@ -1305,14 +1584,6 @@ Plug in a KXR controller or pick one from the device list.</source>
 Подключите контроллер KXR или выберите его в списке устройств.</translation>
     </message>
     <message>
-        <source>Batch firmware update</source>
-        <translation>Пакетное обновление прошивки</translation>
-    </message>
-    <message>
-        <source>NEXT</source>
-        <translation>ДАЛЕЕ</translation>
-    </message>
-    <message>
         <source>PCB</source>
         <translation>PCB</translation>
     </message>
@@ -1331,10 +1602,6 @@ Plug in a KXR controller or pick one from the device list.</source>
     <message>
         <source>Lifetime</source>
         <translation>Общее время</translation>
-    </message>
-    <message>
-        <source>Windows Joysticks</source>
-        <translation>Windows Joysticks</translation>
     </message>
     <message>
         <source>KXR JOY TESTER</source>
@@ -1443,6 +1710,16 @@ Write the previous profile back to the device?</source>
     <message>
         <source>Check ok, no errors.</source>
         <translation>Проверка пройдена, ошибок нет.</translation>
+    </message>
+    <message>
+        <source>System joystick test</source>
+        <translation>Системная проверка джойстика</translation>
+    </message>
+    <message>
+        <source>The profile was saved to the device, but its backup copy could not be written:<byte value="xd"/>
+%1</source>
+        <translation>Профиль сохранён в устройство, но записать его резервную копию не удалось:<byte value="xd"/>
+%1</translation>
     </message>
 </context>
 <context>
@@ -2118,12 +2395,292 @@ Write the previous profile back to the device?</source>
         <source>ERROR. Device PCB[f04].</source>
         <translation>ОШИБКА. Плата устройства PCB[f04].</translation>
     </message>
+    <message>
+        <source>No bootloader device detected.</source>
+        <translation>Устройство в режиме загрузчика не обнаружено.</translation>
+    </message>
+    <message>
+        <source>No file bootloader.</source>
+        <translation>Нет файла для загрузчика.</translation>
+    </message>
+    <message>
+        <source>Error SetOutputReport()</source>
+        <translation>Ошибка SetOutputReport()</translation>
+    </message>
+    <message>
+        <source>Start firmware update procedure.</source>
+        <translation>Начало обновления прошивки.</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Firmware update procedure finished. (please close bootloader mode)</source>
+        <translation>Обновление прошивки завершено. (выйдите из режима загрузчика)</translation>
+    </message>
+    <message>
+        <source>Set device to factory default settings</source>
+        <translation>Сброс устройства к заводским настройкам</translation>
+    </message>
+    <message>
+        <source>Firmware file refused: it holds no firmware pages. Nothing was sent to the device.</source>
+        <translation>Файл прошивки отклонён: в нём нет страниц прошивки. В устройство ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f03].</source>
+        <translation>ОШИБКА. Плата устройства PCB[f03].</translation>
+    </message>
+    <message>
+        <source>Warning, the firmware update will be processed out automatically in 7 steps.<byte value="xd"/>
+Your current axis and button settings profile and calibration will be reset <byte value="xd"/>
+and replaced by the factory profile.</source>
+        <translation>Внимание, обновление прошивки будет выполнено автоматически за 7 шагов.<byte value="xd"/>
+Текущий профиль настроек осей и кнопок и калибровка будут сброшены <byte value="xd"/>
+и заменены заводским профилем.</translation>
+    </message>
+    <message>
+        <source>Starting auto firmware update</source>
+        <translation>Запуск автообновления прошивки</translation>
+    </message>
+    <message>
+        <source>Batch update</source>
+        <translation>Пакетное обновление</translation>
+    </message>
+    <message>
+        <source>[Step 1/7] Waiting for Bootloader (if it freeze try select joystick device form USB list)</source>
+        <translation>[Шаг 1/7] Ожидание загрузчика (если зависло, попробуйте выбрать джойстик в списке USB)</translation>
+    </message>
+    <message>
+        <source>[Step 1/7] Bootloader OK</source>
+        <translation>[Шаг 1/7] Загрузчик OK</translation>
+    </message>
+    <message>
+        <source>[Step 2/7] Firmware file checking (if it freeze cancel process and select firmware file)</source>
+        <translation>[Шаг 2/7] Проверка файла прошивки (если зависло, отмените процесс и выберите файл прошивки)</translation>
+    </message>
+    <message>
+        <source>[Step 2/7] Firmware file OK</source>
+        <translation>[Шаг 2/7] Файл прошивки OK</translation>
+    </message>
+    <message>
+        <source>[Step 3/7] Update started</source>
+        <translation>[Шаг 3/7] Обновление начато</translation>
+    </message>
+    <message>
+        <source>[Step 4/7] Updating...</source>
+        <translation>[Шаг 4/7] Обновление...</translation>
+    </message>
+    <message>
+        <source>[Step 5/7] Waiting for device (if it freeze try select joystick device form USB list)</source>
+        <translation>[Шаг 5/7] Ожидание устройства (если зависло, попробуйте выбрать джойстик в списке USB)</translation>
+    </message>
+    <message>
+        <source>[Step 6/7] Restore current profile</source>
+        <translation>[Шаг 6/7] Восстановление текущего профиля</translation>
+    </message>
+    <message>
+        <source>[Step 7/7] Waiting for device (if it freeze try select joystick device form USB list)</source>
+        <translation>[Шаг 7/7] Ожидание устройства (если зависло, попробуйте выбрать джойстик в списке USB)</translation>
+    </message>
+    <message>
+        <source>Auto firmware update - done.</source>
+        <translation>Автообновление прошивки — готово.</translation>
+    </message>
+    <message>
+        <source>Please go to PROFILE, Select Base and Grip and make profile.</source>
+        <translation>Перейдите на страницу ПРОФИЛЬ, выберите основание и рукоятку и создайте профиль.</translation>
+    </message>
+    <message>
+        <source>Update finished. Profile restored. Please recalibrate the device.</source>
+        <translation>Обновление завершено. Профиль восстановлен. Откалибруйте устройство заново.</translation>
+    </message>
+    <message>
+        <source>[Step 1/9] Waiting for Bootloader</source>
+        <translation>[Шаг 1/9] Ожидание загрузчика</translation>
+    </message>
+    <message>
+        <source>[Step 2/9] Firmware file checking</source>
+        <translation>[Шаг 2/9] Проверка файла прошивки</translation>
+    </message>
+    <message>
+        <source>[Step 3/9] Update started</source>
+        <translation>[Шаг 3/9] Обновление начато</translation>
+    </message>
+    <message>
+        <source>[Step 4/9] Updating...</source>
+        <translation>[Шаг 4/9] Обновление...</translation>
+    </message>
+    <message>
+        <source>[Step 5/9] Waiting for device</source>
+        <translation>[Шаг 5/9] Ожидание устройства</translation>
+    </message>
+    <message>
+        <source>[Step 6/9] Reset PCB version</source>
+        <translation>[Шаг 6/9] Сброс версии PCB</translation>
+    </message>
+    <message>
+        <source>[Step 7/9] Waiting for device</source>
+        <translation>[Шаг 7/9] Ожидание устройства</translation>
+    </message>
+    <message>
+        <source>[Step 8/9] Reset profile</source>
+        <translation>[Шаг 8/9] Сброс профиля</translation>
+    </message>
+    <message>
+        <source>[Step 9/9] Waiting for device</source>
+        <translation>[Шаг 9/9] Ожидание устройства</translation>
+    </message>
+    <message>
+        <source>[1/9] Bootloader CHK</source>
+        <translation>[1/9] Проверка загрузчика</translation>
+    </message>
+    <message>
+        <source>[1/9] Bootloader OK</source>
+        <translation>[1/9] Загрузчик OK</translation>
+    </message>
+    <message>
+        <source>[2/9] Firmware file CHK</source>
+        <translation>[2/9] Проверка файла прошивки</translation>
+    </message>
+    <message>
+        <source>[2/9] Firmware file OK</source>
+        <translation>[2/9] Файл прошивки OK</translation>
+    </message>
+    <message>
+        <source>[3/9] Update start</source>
+        <translation>[3/9] Начало обновления</translation>
+    </message>
+    <message>
+        <source>[4/9] Updating...</source>
+        <translation>[4/9] Обновление...</translation>
+    </message>
+    <message>
+        <source>[5/9] Device CHK</source>
+        <translation>[5/9] Проверка устройства</translation>
+    </message>
+    <message>
+        <source>[5/9] Device OK</source>
+        <translation>[5/9] Устройство OK</translation>
+    </message>
+    <message>
+        <source>[6/9] Set PCB</source>
+        <translation>[6/9] Установка PCB</translation>
+    </message>
+    <message>
+        <source>[7/9] Device CHK</source>
+        <translation>[7/9] Проверка устройства</translation>
+    </message>
+    <message>
+        <source>[7/9] Device OK</source>
+        <translation>[7/9] Устройство OK</translation>
+    </message>
+    <message>
+        <source>[8/9] Set profile</source>
+        <translation>[8/9] Установка профиля</translation>
+    </message>
+    <message>
+        <source>[9/9] Device CHK</source>
+        <translation>[9/9] Проверка устройства</translation>
+    </message>
+    <message>
+        <source>[9/9] FINISHED</source>
+        <translation>[9/9] ЗАВЕРШЕНО</translation>
+    </message>
+    <message>
+        <source>no device</source>
+        <translation>нет устройства</translation>
+    </message>
+    <message>
+        <source>ERROR, Bootloader not detected or wrong type version</source>
+        <translation>ОШИБКА, загрузчик не обнаружен или неверная версия типа</translation>
+    </message>
+    <message>
+        <source>ERROR, Bootloader not detected or wrong sub version</source>
+        <translation>ОШИБКА, загрузчик не обнаружен или неверная подверсия</translation>
+    </message>
+    <message>
+        <source>Firmware updated successfully</source>
+        <translation>Прошивка успешно обновлена</translation>
+    </message>
+    <message>
+        <source>Firmware updated with errors.</source>
+        <translation>Прошивка обновлена с ошибками.</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f05].</source>
+        <translation>ОШИБКА. Плата устройства PCB[f05].</translation>
+    </message>
+    <message>
+        <source>ERROR. Select Base.</source>
+        <translation>ОШИБКА. Выберите основание.</translation>
+    </message>
+    <message>
+        <source>ERROR. Select Grip or modification.</source>
+        <translation>ОШИБКА. Выберите рукоятку или модификацию.</translation>
+    </message>
+    <message>
+        <source>File not exists</source>
+        <translation>Файл не существует</translation>
+    </message>
+    <message>
+        <source>EEPROM node not exists</source>
+        <translation>Узел EEPROM не существует</translation>
+    </message>
+    <message>
+        <source>Help file not exists</source>
+        <translation>Файл справки не существует</translation>
+    </message>
+    <message>
+        <source>HELP node not exists</source>
+        <translation>Узел HELP не существует</translation>
+    </message>
+    <message>
+        <source>[Step 2/3] Save profile to device</source>
+        <translation>[Шаг 2/3] Запись профиля в устройство</translation>
+    </message>
+    <message>
+        <source>[Step 3/3] Waiting for device</source>
+        <translation>[Шаг 3/3] Ожидание устройства</translation>
+    </message>
+    <message>
+        <source>Load profile from device</source>
+        <translation>Чтение профиля из устройства</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>KXR_JOY_SETUP needs a desktop session: no display found.</source>
         <translation>KXR_JOY_SETUP требует графического сеанса: дисплей не найден.</translation>
+    </message>
+    <message>
+        <source>Usage: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--trace]
+  VID, PID     the controller: 4 hex digits each, or ANY
+  IMPORT       write the profile file (.xml or .bin) to the controller
+  EXPORT       save the controller&apos;s profile to the file (.xml or .bin)
+  BATCH        import the file and start the EEPROM batch update
+  file         an absolute path; the extension decides the format
+  AUTOCLOSE    close when done: errors go to stderr, exit status 0 done, 1 failed, 2 refused;
+               without a display it runs on the offscreen platform
+  AUTOKILL     close running copies of the tool first
+  --simulate   run on a virtual controller (FILE: a scenario, which may keep the
+               controller&apos;s memory in an image file between runs)
+  --trace      write the trace lines on stderr
+  --version    print the version and exit</source>
+        <translation>Использование: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--trace]
+  VID, PID     контроллер: по 4 шестнадцатеричные цифры или ANY
+  IMPORT       записать файл профиля (.xml или .bin) в контроллер
+  EXPORT       сохранить профиль контроллера в файл (.xml или .bin)
+  BATCH        импортировать файл и запустить пакетное обновление EEPROM
+  file         абсолютный путь; формат определяется расширением
+  AUTOCLOSE    закрыться по завершении: ошибки идут в stderr, код выхода 0 — готово, 1 — ошибка, 2 — отказ;
+               без дисплея работает на платформе offscreen
+  AUTOKILL     сначала закрыть запущенные копии программы
+  --simulate   работать с виртуальным контроллером (FILE: сценарий, который может хранить
+               память контроллера в файле образа между запусками)
+  --trace      выводить строки трассировки в stderr
+  --version    вывести версию и выйти</translation>
     </message>
 </context>
 <context>
@@ -2135,6 +2692,37 @@ Write the previous profile back to the device?</source>
     <message>
         <source>JOY SETUP</source>
         <translation>JOY SETUP</translation>
+    </message>
+</context>
+<context>
+    <name>window_utilities</name>
+    <message>
+        <source>%1 is not installed: %2 is missing.</source>
+        <translation>%1 не установлен: отсутствует %2.</translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation>Не удалось запустить %1: %2</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open the help: %1</source>
+        <translation>Не удаётся открыть справку: %1</translation>
+    </message>
+    <message>
+        <source>KXR JOY TESTER</source>
+        <translation>KXR JOY TESTER</translation>
+    </message>
+    <message>
+        <source>Direct Input Viewer</source>
+        <translation>Direct Input Viewer</translation>
+    </message>
+    <message>
+        <source>Select folder where to place files</source>
+        <translation>Выберите папку для файлов</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write %1</source>
+        <translation>Не удаётся записать %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AutoFirmware</name>
+    <message>
+        <source>Auto firmware update:</source>
+        <translation>自动固件更新：</translation>
+    </message>
+</context>
+<context>
     <name>AxisEditorPanel</name>
     <message>
         <source>Joystick logical (output)</source>
@@ -193,6 +200,143 @@
     <message>
         <source>Axis source (input)</source>
         <translation>轴信号源（输入）</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineRun</name>
+    <message>
+        <source>Import profile from file</source>
+        <translation>从文件导入配置文件</translation>
+    </message>
+    <message>
+        <source>Export profile to file</source>
+        <translation>将配置文件导出到文件</translation>
+    </message>
+    <message>
+        <source>Batch update</source>
+        <translation>批量更新</translation>
+    </message>
+    <message>
+        <source>The batch update is not available in this build.</source>
+        <translation>此版本不提供批量更新。</translation>
+    </message>
+    <message>
+        <source>Command line</source>
+        <translation>命令行</translation>
+    </message>
+    <message>
+        <source>KXR_JOY_SETUP, Command line: %1 failed. FILE[%2]</source>
+        <translation>KXR_JOY_SETUP，命令行：%1 失败。FILE[%2]</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareRunPanel</name>
+    <message>
+        <source>Auto firmware update:</source>
+        <translation>自动固件更新：</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>UPDATE NEXT DEVICE</source>
+        <translation>更新下一台设备</translation>
+    </message>
+</context>
+<context>
+    <name>GripUpdatePanel</name>
+    <message>
+        <source>Grip firmware update</source>
+        <translation>手柄固件更新</translation>
+    </message>
+    <message>
+        <source>Grip/Board port</source>
+        <translation>手柄/电路板端口</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>KXR Firmware files</source>
+        <translation>KXR 固件文件</translation>
+    </message>
+    <message>
+        <source>KELDAR Grip Firmware (HEXB) (*.hexb)</source>
+        <translation>KELDAR 手柄固件 (HEXB) (*.hexb)</translation>
+    </message>
+    <message>
+        <source>Cmd 01 VERSION</source>
+        <translation>命令 01 VERSION</translation>
+    </message>
+    <message>
+        <source>Cmd 02 CalcCRC</source>
+        <translation>命令 02 CalcCRC</translation>
+    </message>
+    <message>
+        <source>Cmd 03 ClrFlash</source>
+        <translation>命令 03 ClrFlash</translation>
+    </message>
+    <message>
+        <source>Cmd 04 SetADR</source>
+        <translation>命令 04 SetADR</translation>
+    </message>
+    <message>
+        <source>Cmd 05 SetPag1</source>
+        <translation>命令 05 SetPag1</translation>
+    </message>
+    <message>
+        <source>Cmd 06 SetPag2</source>
+        <translation>命令 06 SetPag2</translation>
+    </message>
+    <message>
+        <source>Cmd 07 WritePag</source>
+        <translation>命令 07 WritePag</translation>
+    </message>
+    <message>
+        <source>Cmd 08 RST</source>
+        <translation>命令 08 RST</translation>
+    </message>
+    <message>
+        <source>JUMP TO BOOTLOADER</source>
+        <translation>进入引导程序</translation>
+    </message>
+    <message>
+        <source>EXIT FROM BOOTLOADER</source>
+        <translation>退出引导程序</translation>
+    </message>
+    <message>
+        <source>JOYSTICK STOP</source>
+        <translation>停止摇杆</translation>
+    </message>
+    <message>
+        <source>JOYSTICK START</source>
+        <translation>启动摇杆</translation>
+    </message>
+    <message>
+        <source>UPDATE GRIP FIRMWARE</source>
+        <translation>更新手柄固件</translation>
+    </message>
+    <message>
+        <source>Boot</source>
+        <translation>引导</translation>
+    </message>
+    <message>
+        <source>Ver</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>CRC</source>
+        <translation>CRC</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>LEN</source>
+        <translation>LEN</translation>
     </message>
 </context>
 <context>
@@ -978,6 +1122,94 @@
         <source>FIRMWARE</source>
         <translation>固件</translation>
     </message>
+    <message>
+        <source>Controller firmware update</source>
+        <translation>控制器固件更新</translation>
+    </message>
+    <message>
+        <source>Open firmware update mode</source>
+        <translation>进入固件更新模式</translation>
+    </message>
+    <message>
+        <source>Start firmware update</source>
+        <translation>开始固件更新</translation>
+    </message>
+    <message>
+        <source>Close firmware update mode</source>
+        <translation>退出固件更新模式</translation>
+    </message>
+    <message>
+        <source>Reset device profile (go to factory default settings)</source>
+        <translation>重置设备配置文件（恢复出厂默认设置）</translation>
+    </message>
+    <message>
+        <source>Start auto firmware update</source>
+        <translation>开始自动固件更新</translation>
+    </message>
+    <message>
+        <source>Firmware file</source>
+        <translation>固件文件</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>KXR Firmware files</source>
+        <translation>KXR 固件文件</translation>
+    </message>
+    <message>
+        <source>KELDAR Controller Firmware (HEXC) (*.hexc)</source>
+        <translation>KELDAR 控制器固件 (HEXC) (*.hexc)</translation>
+    </message>
+    <message>
+        <source>Save log to file</source>
+        <translation>将日志保存到文件</translation>
+    </message>
+    <message>
+        <source>Firmware identity</source>
+        <translation>固件标识</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>数据块</translation>
+    </message>
+    <message>
+        <source>RESET FID</source>
+        <translation>重置 FID</translation>
+    </message>
+    <message>
+        <source>READ FID</source>
+        <translation>读取 FID</translation>
+    </message>
+    <message>
+        <source>WRITE FID</source>
+        <translation>写入 FID</translation>
+    </message>
+    <message>
+        <source>HWID</source>
+        <translation>HWID</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>文本文件 (*.txt)</translation>
+    </message>
+    <message>
+        <source>The log could not be saved: %1</source>
+        <translation>无法保存日志：%1</translation>
+    </message>
+    <message>
+        <source>Warning, another device is already connected with the Bootloader mode.</source>
+        <translation>警告，另一台设备已在引导程序模式下连接。</translation>
+    </message>
+    <message>
+        <source>A controller is waiting in firmware update mode: its last firmware update did not finish.</source>
+        <translation>有控制器正在固件更新模式下等待：其上次固件更新未完成。</translation>
+    </message>
+    <message>
+        <source>To finish it, press &quot;Start auto firmware update&quot; (debug view: &quot;Start firmware update&quot;, then &quot;Close firmware update mode&quot;) with the firmware file %1.</source>
+        <translation>要完成更新，请使用固件文件 %1 点击“开始自动固件更新”（调试视图：先点击“开始固件更新”，再点击“退出固件更新模式”）。</translation>
+    </message>
 </context>
 <context>
     <name>TFormHELP</name>
@@ -1036,10 +1268,6 @@
     <message>
         <source>CREATE PROFILE</source>
         <translation>创建配置文件</translation>
-    </message>
-    <message>
-        <source>The preset profiles are not available yet.</source>
-        <translation>预设配置文件暂不可用。</translation>
     </message>
     <message>
         <source>SET</source>
@@ -1148,6 +1376,57 @@
     <message>
         <source>ERROR. Device PCB[f06].</source>
         <translation>错误。设备 PCB[f06]。</translation>
+    </message>
+    <message>
+        <source>Start batch update </source>
+        <translation>开始批量更新 </translation>
+    </message>
+    <message>
+        <source>Stop batch update </source>
+        <translation>停止批量更新 </translation>
+    </message>
+    <message>
+        <source>Select folder where to place files</source>
+        <translation>选择存放文件的文件夹</translation>
+    </message>
+    <message>
+        <source>Create EEPROM Profiles</source>
+        <translation>创建 EEPROM 配置文件</translation>
+    </message>
+    <message>
+        <source>Create EEPROM Profiles [%1]</source>
+        <translation>创建 EEPROM 配置文件 [%1]</translation>
+    </message>
+</context>
+<context>
+    <name>TFormJoyTest</name>
+    <message>
+        <source>System joystick test</source>
+        <translation>系统摇杆测试</translation>
+    </message>
+    <message>
+        <source>REFRESH</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>This is a virtual controller: the operating system has no input device for it, so there is nothing to test here. Plug in a KXR controller to see what games see.</source>
+        <translation>这是虚拟控制器：操作系统中没有对应的输入设备，因此这里没有可测试的内容。请插入 KXR 控制器，查看游戏所看到的内容。</translation>
+    </message>
+    <message>
+        <source>After SAVE KXR DEVICE the controller restarts under the VID and PID of its profile; press REFRESH once it is back.</source>
+        <translation>执行“写入 KXR 设备”后，控制器会以其配置文件的 VID 和 PID 重新启动；恢复后请点击“刷新”。</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3 axes, %4 buttons, as games see them.</source>
+        <translation>%1 (%2)：%3 个轴，%4 个按钮，即游戏所看到的。</translation>
+    </message>
+    <message>
+        <source>The controller is gone (unplugged or restarting). Press REFRESH once it is back.</source>
+        <translation>控制器已断开（已拔出或正在重启）。恢复后请点击“刷新”。</translation>
     </message>
 </context>
 <context>
@@ -1305,14 +1584,6 @@ Plug in a KXR controller or pick one from the device list.</source>
 请插入 KXR 控制器或从设备列表中选择。</translation>
     </message>
     <message>
-        <source>Batch firmware update</source>
-        <translation>批量更新固件</translation>
-    </message>
-    <message>
-        <source>NEXT</source>
-        <translation>下一个</translation>
-    </message>
-    <message>
         <source>PCB</source>
         <translation>PCB</translation>
     </message>
@@ -1331,10 +1602,6 @@ Plug in a KXR controller or pick one from the device list.</source>
     <message>
         <source>Lifetime</source>
         <translation>累计时间</translation>
-    </message>
-    <message>
-        <source>Windows Joysticks</source>
-        <translation>Windows Joysticks</translation>
     </message>
     <message>
         <source>KXR JOY TESTER</source>
@@ -1443,6 +1710,16 @@ Write the previous profile back to the device?</source>
     <message>
         <source>Check ok, no errors.</source>
         <translation>检查通过，没有错误。</translation>
+    </message>
+    <message>
+        <source>System joystick test</source>
+        <translation>系统摇杆测试</translation>
+    </message>
+    <message>
+        <source>The profile was saved to the device, but its backup copy could not be written:<byte value="xd"/>
+%1</source>
+        <translation>配置文件已保存到设备，但无法写入其备份副本：<byte value="xd"/>
+%1</translation>
     </message>
 </context>
 <context>
@@ -2118,12 +2395,292 @@ Write the previous profile back to the device?</source>
         <source>ERROR. Device PCB[f04].</source>
         <translation>错误。设备 PCB[f04]。</translation>
     </message>
+    <message>
+        <source>No bootloader device detected.</source>
+        <translation>未检测到引导程序设备。</translation>
+    </message>
+    <message>
+        <source>No file bootloader.</source>
+        <translation>没有引导程序文件。</translation>
+    </message>
+    <message>
+        <source>Error SetOutputReport()</source>
+        <translation>错误 SetOutputReport()</translation>
+    </message>
+    <message>
+        <source>Start firmware update procedure.</source>
+        <translation>开始固件更新过程。</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>Firmware update procedure finished. (please close bootloader mode)</source>
+        <translation>固件更新过程已完成。（请退出引导程序模式）</translation>
+    </message>
+    <message>
+        <source>Set device to factory default settings</source>
+        <translation>将设备恢复为出厂默认设置</translation>
+    </message>
+    <message>
+        <source>Firmware file refused: it holds no firmware pages. Nothing was sent to the device.</source>
+        <translation>固件文件被拒绝：其中没有固件页。未向设备发送任何内容。</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f03].</source>
+        <translation>错误。设备 PCB[f03]。</translation>
+    </message>
+    <message>
+        <source>Warning, the firmware update will be processed out automatically in 7 steps.<byte value="xd"/>
+Your current axis and button settings profile and calibration will be reset <byte value="xd"/>
+and replaced by the factory profile.</source>
+        <translation>警告，固件更新将分 7 步自动完成。<byte value="xd"/>
+您当前的轴和按钮设置配置文件及校准将被重置，<byte value="xd"/>
+并替换为出厂配置文件。</translation>
+    </message>
+    <message>
+        <source>Starting auto firmware update</source>
+        <translation>正在启动自动固件更新</translation>
+    </message>
+    <message>
+        <source>Batch update</source>
+        <translation>批量更新</translation>
+    </message>
+    <message>
+        <source>[Step 1/7] Waiting for Bootloader (if it freeze try select joystick device form USB list)</source>
+        <translation>[步骤 1/7] 等待引导程序（如卡住，请尝试从 USB 列表中选择摇杆设备）</translation>
+    </message>
+    <message>
+        <source>[Step 1/7] Bootloader OK</source>
+        <translation>[步骤 1/7] 引导程序正常</translation>
+    </message>
+    <message>
+        <source>[Step 2/7] Firmware file checking (if it freeze cancel process and select firmware file)</source>
+        <translation>[步骤 2/7] 检查固件文件（如卡住，请取消并选择固件文件）</translation>
+    </message>
+    <message>
+        <source>[Step 2/7] Firmware file OK</source>
+        <translation>[步骤 2/7] 固件文件正常</translation>
+    </message>
+    <message>
+        <source>[Step 3/7] Update started</source>
+        <translation>[步骤 3/7] 更新已开始</translation>
+    </message>
+    <message>
+        <source>[Step 4/7] Updating...</source>
+        <translation>[步骤 4/7] 正在更新...</translation>
+    </message>
+    <message>
+        <source>[Step 5/7] Waiting for device (if it freeze try select joystick device form USB list)</source>
+        <translation>[步骤 5/7] 等待设备（如卡住，请尝试从 USB 列表中选择摇杆设备）</translation>
+    </message>
+    <message>
+        <source>[Step 6/7] Restore current profile</source>
+        <translation>[步骤 6/7] 恢复当前配置文件</translation>
+    </message>
+    <message>
+        <source>[Step 7/7] Waiting for device (if it freeze try select joystick device form USB list)</source>
+        <translation>[步骤 7/7] 等待设备（如卡住，请尝试从 USB 列表中选择摇杆设备）</translation>
+    </message>
+    <message>
+        <source>Auto firmware update - done.</source>
+        <translation>自动固件更新 - 完成。</translation>
+    </message>
+    <message>
+        <source>Please go to PROFILE, Select Base and Grip and make profile.</source>
+        <translation>请前往“配置文件”页面，选择底座和手柄并创建配置文件。</translation>
+    </message>
+    <message>
+        <source>Update finished. Profile restored. Please recalibrate the device.</source>
+        <translation>更新完成。配置文件已恢复。请重新校准设备。</translation>
+    </message>
+    <message>
+        <source>[Step 1/9] Waiting for Bootloader</source>
+        <translation>[步骤 1/9] 等待引导程序</translation>
+    </message>
+    <message>
+        <source>[Step 2/9] Firmware file checking</source>
+        <translation>[步骤 2/9] 检查固件文件</translation>
+    </message>
+    <message>
+        <source>[Step 3/9] Update started</source>
+        <translation>[步骤 3/9] 更新已开始</translation>
+    </message>
+    <message>
+        <source>[Step 4/9] Updating...</source>
+        <translation>[步骤 4/9] 正在更新...</translation>
+    </message>
+    <message>
+        <source>[Step 5/9] Waiting for device</source>
+        <translation>[步骤 5/9] 等待设备</translation>
+    </message>
+    <message>
+        <source>[Step 6/9] Reset PCB version</source>
+        <translation>[步骤 6/9] 重置 PCB 版本</translation>
+    </message>
+    <message>
+        <source>[Step 7/9] Waiting for device</source>
+        <translation>[步骤 7/9] 等待设备</translation>
+    </message>
+    <message>
+        <source>[Step 8/9] Reset profile</source>
+        <translation>[步骤 8/9] 重置配置文件</translation>
+    </message>
+    <message>
+        <source>[Step 9/9] Waiting for device</source>
+        <translation>[步骤 9/9] 等待设备</translation>
+    </message>
+    <message>
+        <source>[1/9] Bootloader CHK</source>
+        <translation>[1/9] 检查引导程序</translation>
+    </message>
+    <message>
+        <source>[1/9] Bootloader OK</source>
+        <translation>[1/9] 引导程序正常</translation>
+    </message>
+    <message>
+        <source>[2/9] Firmware file CHK</source>
+        <translation>[2/9] 检查固件文件</translation>
+    </message>
+    <message>
+        <source>[2/9] Firmware file OK</source>
+        <translation>[2/9] 固件文件正常</translation>
+    </message>
+    <message>
+        <source>[3/9] Update start</source>
+        <translation>[3/9] 开始更新</translation>
+    </message>
+    <message>
+        <source>[4/9] Updating...</source>
+        <translation>[4/9] 正在更新...</translation>
+    </message>
+    <message>
+        <source>[5/9] Device CHK</source>
+        <translation>[5/9] 检查设备</translation>
+    </message>
+    <message>
+        <source>[5/9] Device OK</source>
+        <translation>[5/9] 设备正常</translation>
+    </message>
+    <message>
+        <source>[6/9] Set PCB</source>
+        <translation>[6/9] 设置 PCB</translation>
+    </message>
+    <message>
+        <source>[7/9] Device CHK</source>
+        <translation>[7/9] 检查设备</translation>
+    </message>
+    <message>
+        <source>[7/9] Device OK</source>
+        <translation>[7/9] 设备正常</translation>
+    </message>
+    <message>
+        <source>[8/9] Set profile</source>
+        <translation>[8/9] 设置配置文件</translation>
+    </message>
+    <message>
+        <source>[9/9] Device CHK</source>
+        <translation>[9/9] 检查设备</translation>
+    </message>
+    <message>
+        <source>[9/9] FINISHED</source>
+        <translation>[9/9] 已完成</translation>
+    </message>
+    <message>
+        <source>no device</source>
+        <translation>无设备</translation>
+    </message>
+    <message>
+        <source>ERROR, Bootloader not detected or wrong type version</source>
+        <translation>错误，未检测到引导程序或类型版本错误</translation>
+    </message>
+    <message>
+        <source>ERROR, Bootloader not detected or wrong sub version</source>
+        <translation>错误，未检测到引导程序或子版本错误</translation>
+    </message>
+    <message>
+        <source>Firmware updated successfully</source>
+        <translation>固件更新成功</translation>
+    </message>
+    <message>
+        <source>Firmware updated with errors.</source>
+        <translation>固件已更新，但有错误。</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f05].</source>
+        <translation>错误。设备 PCB[f05]。</translation>
+    </message>
+    <message>
+        <source>ERROR. Select Base.</source>
+        <translation>错误。请选择底座。</translation>
+    </message>
+    <message>
+        <source>ERROR. Select Grip or modification.</source>
+        <translation>错误。请选择手柄或改型。</translation>
+    </message>
+    <message>
+        <source>File not exists</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>EEPROM node not exists</source>
+        <translation>EEPROM 节点不存在</translation>
+    </message>
+    <message>
+        <source>Help file not exists</source>
+        <translation>帮助文件不存在</translation>
+    </message>
+    <message>
+        <source>HELP node not exists</source>
+        <translation>HELP 节点不存在</translation>
+    </message>
+    <message>
+        <source>[Step 2/3] Save profile to device</source>
+        <translation>[步骤 2/3] 将配置文件保存到设备</translation>
+    </message>
+    <message>
+        <source>[Step 3/3] Waiting for device</source>
+        <translation>[步骤 3/3] 等待设备</translation>
+    </message>
+    <message>
+        <source>Load profile from device</source>
+        <translation>从设备读取配置文件</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>KXR_JOY_SETUP needs a desktop session: no display found.</source>
         <translation>KXR_JOY_SETUP 需要桌面会话：未找到显示器。</translation>
+    </message>
+    <message>
+        <source>Usage: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--trace]
+  VID, PID     the controller: 4 hex digits each, or ANY
+  IMPORT       write the profile file (.xml or .bin) to the controller
+  EXPORT       save the controller&apos;s profile to the file (.xml or .bin)
+  BATCH        import the file and start the EEPROM batch update
+  file         an absolute path; the extension decides the format
+  AUTOCLOSE    close when done: errors go to stderr, exit status 0 done, 1 failed, 2 refused;
+               without a display it runs on the offscreen platform
+  AUTOKILL     close running copies of the tool first
+  --simulate   run on a virtual controller (FILE: a scenario, which may keep the
+               controller&apos;s memory in an image file between runs)
+  --trace      write the trace lines on stderr
+  --version    print the version and exit</source>
+        <translation>用法：KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--trace]
+  VID, PID     控制器：各为 4 位十六进制数，或 ANY
+  IMPORT       将配置文件（.xml 或 .bin）写入控制器
+  EXPORT       将控制器的配置文件保存到文件（.xml 或 .bin）
+  BATCH        导入文件并启动 EEPROM 批量更新
+  file         绝对路径；由扩展名决定格式
+  AUTOCLOSE    完成后关闭：错误输出到 stderr，退出状态 0 完成、1 失败、2 拒绝；
+               没有显示器时在 offscreen 平台上运行
+  AUTOKILL     先关闭正在运行的本工具副本
+  --simulate   在虚拟控制器上运行（FILE：场景文件，可在多次运行之间把
+               控制器内存保存在镜像文件中）
+  --trace      将跟踪信息输出到 stderr
+  --version    打印版本并退出</translation>
     </message>
 </context>
 <context>
@@ -2135,6 +2692,37 @@ Write the previous profile back to the device?</source>
     <message>
         <source>JOY SETUP</source>
         <translation>JOY SETUP</translation>
+    </message>
+</context>
+<context>
+    <name>window_utilities</name>
+    <message>
+        <source>%1 is not installed: %2 is missing.</source>
+        <translation>%1 未安装：缺少 %2。</translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation>无法启动 %1：%2</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open the help: %1</source>
+        <translation>无法打开帮助：%1</translation>
+    </message>
+    <message>
+        <source>KXR JOY TESTER</source>
+        <translation>KXR JOY TESTER</translation>
+    </message>
+    <message>
+        <source>Direct Input Viewer</source>
+        <translation>Direct Input Viewer</translation>
+    </message>
+    <message>
+        <source>Select folder where to place files</source>
+        <translation>选择存放文件的文件夹</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write %1</source>
+        <translation>无法写入 %1</translation>
     </message>
 </context>
 </TS>
