@@ -1539,7 +1539,7 @@
     </message>
     <message>
         <source>HELP</source>
-        <translation>Справка</translation>
+        <translation>Помощь</translation>
     </message>
     <message>
         <source>HINTS</source>
