@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <chrono>
 #include <fstream>
@@ -105,6 +106,19 @@ TEST_F(FirmwarePageTest, FileFieldDropsQuotes)
     field->setText("\"/tmp/a'b.hexc\"");
     EXPECT_EQ(field->text(), "/tmp/ab.hexc");
     EXPECT_EQ(w.settings().firmwareFile, "/tmp/ab.hexc");
+}
+
+TEST_F(FirmwarePageTest, TheDebugViewSwapsTheManualButtonsAtOnce)
+{
+    TFormMain &w = connectTo();
+    auto *manual = w.FormFMW->findChild<QPushButton *>("btnOpenBL");
+    auto *automatic = w.FormFMW->findChild<QPushButton *>("btnAutoFirmware");
+    const bool debug = w.settings().debug;
+    EXPECT_EQ(manual->isHidden(), !debug);
+    EXPECT_EQ(automatic->isHidden(), debug);
+    w.WMHOTKEY(2); // Ctrl+F2, with the page not opened again
+    EXPECT_EQ(manual->isHidden(), debug);
+    EXPECT_EQ(automatic->isHidden(), !debug);
 }
 
 TEST_F(FirmwarePageTest, AControllerFoundInItsBootloaderIsReportedWithTheWayOut)
