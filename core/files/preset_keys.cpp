@@ -1,5 +1,8 @@
 #include "core/files/profile_presets.h"
 
+#include <string_view>
+#include <utility>
+
 // clang-format off
 // the tables name only the fields a preset sets
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -304,18 +307,6 @@ const std::vector<KeyPreset> kPanels {
         .controllerColour = kOlive,
         .slaveLeds = 2,
     },
-    { .key = "[RUDDER] KXR Dunmar-TX Rudder Pedals (OUT Slave mode)",
-        .chains = { { 1, 1, 1 } },
-        .buttons = "Button 1=001=Normal=0=False;Button 2=002=Normal=0=False;Button 3=003=Normal=0=False;Button 4=004=Normal=0=False;",
-        .axes = {
-            { 0, "Name=Z;Source=KXR_Sens;Port=1;Sub.Port=0;Inversion=False;Offset=False;Smooth=x3;Calibration=With center;Cal.BEG=0;Cal.LOW=30000;Cal.END=60000;DZ BEG=2%;DZ LOW=2%;DZ END=2%;DZ DYN=0;" },
-            { 1, "Name=Slider;Source=KXR_Sens;Port=2;Sub.Port=0;Inversion=False;Offset=False;Smooth=x3;Calibration=No center;Cal.BEG=0;Cal.LOW=30000;Cal.END=60000;DZ BEG=2%;DZ LOW=0;DZ END=2%;DZ DYN=0;" },
-            { 2, "Name=Dial;Source=KXR_Sens;Port=3;Sub.Port=0;Inversion=False;Offset=False;Smooth=x3;Calibration=No center;Cal.BEG=0;Cal.LOW=30000;Cal.END=60000;DZ BEG=2%;DZ LOW=0;DZ END=2%;DZ DYN=0;" },
-        },
-        .controllerLeds = 2,
-        .controllerColour = kOlive,
-        .slaveLeds = 2,
-    },
     { .key = "[PANEL] KXR Control Panel 1 (USB Joystick mode)",
         .chains = { { 1, 15, 11 } },
         .encoders = { { 1, 1, 2 }, { 1, 3, 4 } },
@@ -357,47 +348,6 @@ const std::vector<KeyPreset> kPanels {
         .controllerColour = kTeal,
         .slaveLeds = 6,
     },
-    { .key = "[PANEL] KXR Control Panel 1 (OUT Slave mode)",
-        .chains = { { 1, 15, 11 } },
-        .encoders = { { 1, 1, 2 }, { 1, 3, 4 } },
-        .buttons = "Button 1=001=Encoder=0=False;Button 2=002=Encoder=0=False;Button 3=003=Encoder=0=False;Button 4=004=Encoder=0=False;Button 5=005=Normal=0=False;Button 6=006=Normal=0=False;Button 7=007=Normal=0=False;Button 8=008=Normal=0=False;Button 9=009=Normal=0=False;Button 10=010=Normal=0=False;Button 11=011=Normal=0=False;Button 12=012=Normal=0=False;Button 13=013=Normal=0=False;Button 14=014=Normal=0=False;Button 15=015=Normal=0=False;Button 16=016=Normal=0=False;Button 17=017=Normal=0=False;Button 18=018=Normal=0=False;Button 19=019=Normal=0=False;Button 20=020=Normal=0=False;Button 21=021=Normal=0=False;Button 22=022=Normal=0=False;Button 23=023=Normal=0=False;Button 24=024=Normal=0=False;Button 25=025=Normal=0=False;Button 26=026=Normal=0=False;Button 27=027=Normal=0=False;Button 28=028=Normal=0=False;Button 29=029=Normal=0=False;Button 30=030=Normal=0=False;Button 31=031=Normal=0=False;Button 32=032=Normal=0=False;Button 33=033=Normal=0=False;Button 34=034=Normal=0=False;Button 35=035=Normal=0=False;Button 36=036=Normal=0=False;",
-        .axes = {
-            { 0, "Name=X;Source=KXR_Stick;Port=1;Sub.Port=1;Inversion=False;Offset=False;Smooth=x4;Calibration=With center;Cal.BEG=0;Cal.LOW=8000;Cal.END=16000;DZ BEG=2%;DZ LOW=2%;DZ END=2%;DZ DYN=0;" },
-            { 1, "Name=Y;Source=KXR_Stick;Port=1;Sub.Port=2;Inversion=False;Offset=False;Smooth=x4;Calibration=With center;Cal.BEG=0;Cal.LOW=8000;Cal.END=16000;DZ BEG=2%;DZ LOW=2%;DZ END=2%;DZ DYN=0;" },
-        },
-        .slaveAxes = {
-            { 6, "Name=Slider;Source=KXR_Stick;Port=4;Sub.Port=1;Inversion=False;Offset=False;Smooth=x4;Calibration=No center;Cal.BEG=0;Cal.LOW=8000;Cal.END=16000;DZ BEG=2%;DZ LOW=0;DZ END=2%;DZ DYN=0;" },
-            { 7, "Name=Dial;Source=KXR_Stick;Port=4;Sub.Port=2;Inversion=False;Offset=False;Smooth=x4;Calibration=No center;Cal.BEG=0;Cal.LOW=8000;Cal.END=16000;DZ BEG=2%;DZ LOW=0;DZ END=2%;DZ DYN=0;" },
-        },
-        .controllerLeds = 8,
-        .controllerColour = kTeal,
-        .slaveLeds = 8,
-    },
-    { .key = "[PANEL] KXR Control Panel 2 (OUT Slave mode)",
-        .chains = { { 1, 16, 6 } },
-        .buttons = "Button 1=001=Normal=0=False;Button 2=002=Normal=0=False;Button 3=003=Normal=0=False;Button 4=004=Normal=0=False;Button 5=005=Normal=0=False;Button 6=006=Normal=0=False;Button 7=007=Normal=0=False;Button 8=008=Normal=0=False;Button 9=009=Normal=0=False;Button 10=010=Normal=0=False;Button 11=011=Normal=0=False;Button 12=012=Normal=0=False;Button 13=013=Normal=0=False;Button 14=014=Normal=0=False;Button 15=015=Normal=0=False;Button 16=016=Normal=0=False;Button 17=017=Normal=0=False;Button 18=018=Normal=0=False;Button 19=019=Normal=0=False;Button 20=020=Normal=0=False;Button 21=021=Normal=0=False;Button 22=022=Normal=0=False;Button 23=023=Normal=0=False;Button 24=024=Normal=0=False;Button 25=025=Normal=0=False;Button 26=026=Normal=0=False;Button 27=027=Normal=0=False;Button 28=028=Normal=0=False;Button 29=029=Normal=0=False;Button 30=030=Normal=0=False;Button 31=031=Normal=0=False;Button 32=032=Normal=0=False;Button 33=033=Normal=0=False;Button 34=034=Normal=0=False;Button 35=035=Normal=0=False;Button 36=036=Normal=0=False;Button 37=037=Normal=0=False;Button 38=038=Normal=0=False;Button 39=039=Normal=0=False;Button 40=040=Normal=0=False;",
-        .axes = {
-            { 0, "Name=X;Source=Analog;Port=1;Sub.Port=0;Inversion=False;Offset=False;Smooth=x3;Calibration=With center;Cal.BEG=0;Cal.LOW=30000;Cal.END=60000;DZ BEG=2%;DZ LOW=2%;DZ END=2%;DZ DYN=0;" },
-            { 1, "Name=Y;Source=Analog;Port=2;Sub.Port=0;Inversion=False;Offset=False;Smooth=x3;Calibration=With center;Cal.BEG=0;Cal.LOW=30000;Cal.END=60000;DZ BEG=2%;DZ LOW=2%;DZ END=2%;DZ DYN=0;" },
-        },
-        .controllerLeds = 8,
-        .controllerColour = kTeal,
-        .slaveLeds = 8,
-    },
-    { .key = "[PANEL] KXR Toska-30 Panel (OUT Slave mode)",
-        .chains = { { 1, 19, 13 } },
-        .encoders = { { 1, 1, 2 }, { 1, 3, 4 } },
-        .buttons = "Button 1=001=Encoder=0=False;Button 2=002=Encoder=0=False;Button 3=003=Encoder=0=False;Button 4=004=Encoder=0=False;Button 5=005=Normal=0=False;Button 6=006=Normal=0=False;Button 7=007=Normal=0=False;Button 8=008=Normal=0=False;Button 9=009=Normal=0=False;Button 10=010=Normal=0=False;Button 11=011=Normal=0=False;Button 12=012=Normal=0=False;Button 13=013=Normal=0=False;Button 14=014=Normal=0=False;Button 15=015=Normal=0=False;Button 16=016=Normal=0=False;Button 17=017=Normal=0=False;Button 18=018=Normal=0=False;Button 19=019=Normal=0=False;Button 20=020=Normal=0=False;Button 21=021=Normal=0=False;Button 22=022=Normal=0=False;Button 23=023=Normal=0=False;Button 24=024=Normal=0=False;Button 25=025=Normal=0=False;Button 26=026=Normal=0=False;Button 27=027=Normal=0=False;Button 28=028=Normal=0=False;Button 29=029=Normal=0=False;Button 30=030=Normal=0=False;Button 31=031=Normal=0=False;Button 32=032=Normal=0=False;Button 33=033=Normal=0=False;Button 34=034=Normal=0=False;",
-        .axes = {
-            { 0, "Name=X;Source=Analog;Port=1;Sub.Port=0;Inversion=False;Offset=False;Smooth=x3;Calibration=With center;Cal.BEG=0;Cal.LOW=30000;Cal.END=60000;DZ BEG=2%;DZ LOW=2%;DZ END=2%;DZ DYN=0;" },
-            { 1, "Name=Y;Source=Analog;Port=2;Sub.Port=0;Inversion=False;Offset=False;Smooth=x3;Calibration=With center;Cal.BEG=0;Cal.LOW=30000;Cal.END=60000;DZ BEG=2%;DZ LOW=2%;DZ END=2%;DZ DYN=0;" },
-            { 2, "Name=Z;Source=Analog;Port=3;Sub.Port=0;Inversion=False;Offset=False;Smooth=x3;Calibration=No center;Cal.BEG=0;Cal.LOW=30000;Cal.END=60000;DZ BEG=2%;DZ LOW=0;DZ END=2%;DZ DYN=0;" },
-            { 3, "Name=Slider;Source=Analog;Port=4;Sub.Port=0;Inversion=False;Offset=False;Smooth=x3;Calibration=No center;Cal.BEG=0;Cal.LOW=30000;Cal.END=60000;DZ BEG=2%;DZ LOW=0;DZ END=2%;DZ DYN=0;" },
-        },
-        .controllerLeds = 6,
-        .controllerColour = kTeal,
-        .slaveLeds = 6,
-    },
 };
 
 } // namespace
@@ -408,6 +358,20 @@ const std::vector<KeyPreset> &keyPresets()
         std::vector<KeyPreset> keys;
         for (const auto *family : { &kFlightGrips, &kThrottles, &kRudders, &kPanels })
             keys.insert(keys.end(), family->begin(), family->end());
+        // a board in slave mode carries the same inputs as on its own USB; only the key differs
+        static constexpr std::pair<std::string_view, std::string_view> kSlaveOf[] {
+            { "[RUDDER] KXR Dunmar-TX Rudder Pedals (OUT Slave mode)", "[RUDDER] KXR Dunmar-TX Rudder Pedals (USB Joystick mode)" },
+            { "[PANEL] KXR Control Panel 1 (OUT Slave mode)", "[PANEL] KXR Control Panel 1 (USB Joystick mode)" },
+            { "[PANEL] KXR Control Panel 2 (OUT Slave mode)", "[PANEL] KXR Control Panel 2 (USB Joystick mode)" },
+            { "[PANEL] KXR Toska-30 Panel (OUT Slave mode)", "[PANEL] KXR Toska-30 Panel (USB Joystick mode)" },
+        };
+        for (const auto &[slaveKey, ownKey] : kSlaveOf)
+            for (const KeyPreset &own : kPanels)
+                if (own.key == ownKey) {
+                    KeyPreset slave = own;
+                    slave.key = slaveKey;
+                    keys.push_back(std::move(slave));
+                }
         return keys;
     }();
     return all;
