@@ -114,7 +114,7 @@ TMainForm::TMainForm(ShiftWindowOptions options, QWidget *parent)
             link.enumerate();
             return link.view();
         },
-        this, [this](ShiftLinkView view) { showLink(std::move(view)); });
+        [this](ShiftLinkView view) { showLink(std::move(view)); });
 
     m_pollTimer = new QTimer(this);
     m_pollTimer->setObjectName("PollTimer");
@@ -347,7 +347,7 @@ void TMainForm::linkTick(bool fromTimer)
     m_cycleBusy = true;
     m_worker.post(
         ShiftWorker::Kind::Tick,
-        [fromTimer](ShiftLink &link) { return fromTimer ? link.pollTick() : std::optional(link.linkCycle()); }, this,
+        [fromTimer](ShiftLink &link) { return fromTimer ? link.pollTick() : std::optional(link.linkCycle()); },
         [this, fromTimer](std::optional<ShiftCycle> cycle) {
             m_cycleBusy = false;
             if (m_closed)
@@ -373,7 +373,6 @@ void TMainForm::DevTimerTimer()
             const auto tick = link.devTimerTick();
             return std::pair(tick, tick.enumerated ? std::optional(link.view()) : std::nullopt);
         },
-        this,
         [this](std::pair<ShiftLink::DevTick, std::optional<ShiftLinkView>> answer) {
             m_devBusy = false;
             if (m_closed)
@@ -409,7 +408,7 @@ void TMainForm::HIDDeviceChange()
             link.deviceChange();
             return link.view();
         },
-        this, [this](ShiftLinkView view) { showLink(std::move(view)); });
+        [this](ShiftLinkView view) { showLink(std::move(view)); });
 }
 
 void TMainForm::hotPlug()
@@ -422,7 +421,6 @@ void TMainForm::hotPlug()
             link.hotPlug();
             return link.view();
         },
-        this,
         [this](ShiftLinkView view) {
             if (m_closed)
                 return;
@@ -441,7 +439,7 @@ void TMainForm::listChange(ShiftSlot slot, int index)
             link.selectEntry(slot, static_cast<std::size_t>(index));
             return link.view();
         },
-        this, [this](ShiftLinkView view) { showLink(std::move(view)); });
+        [this](ShiftLinkView view) { showLink(std::move(view)); });
 }
 
 void TMainForm::showLink(ShiftLinkView view)

@@ -1,23 +1,25 @@
 #pragma once
 
 #include <QObject>
-#include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "device/shift/shift_link.h"
+#include "jobs/job_runner.h"
 
 namespace kxr {
 
 class HidBackend;
 
-// Runs the shift link away from the window: every transfer, enumeration and pause of the tool
-// happens on one thread, in the order it was asked for, and the answers come back to the
-// window as queued calls. Inline, each job runs at once on the caller's thread, so tests stay
-// deterministic under the virtual clock.
+// The shift link on the programs' job runner: every transfer, enumeration and pause of the
+// tool happens on its thread, in the order it was asked for, and the answers come back to the
+// window. Inline, each job runs at once on the caller's thread, so tests stay deterministic
+// under the virtual clock. What it adds to the runner: ticks are dropped once it stops, and
+// the link it owns outright.
 class ShiftWorker {
 public:
     enum class Mode { Thread, Inline };
@@ -31,19 +33,22 @@ public:
 
     Mode mode() const { return m_mode; }
 
-    // work(link) runs on the worker; done(result) then runs on the receiver's thread
-    template <typename Work, typename Done> void post(Kind kind, Work work, QObject *receiver, Done done)
+    // work(link) runs on the worker; done(result) then runs on the window thread
+    template <typename Work, typename Done> void post(Kind kind, Work work, Done done)
     {
         using R = std::invoke_result_t<Work &, ShiftLink &>;
-        submit(kind, [this, work = std::move(work), receiver, done = std::move(done)]() mutable {
-            R result = work(m_link);
-            deliver(receiver, [done, result = std::move(result)]() mutable { done(std::move(result)); });
-        });
+        auto result = std::make_shared<std::optional<R>>();
+        submit(
+            kind, [this, work = std::move(work), result]() mutable { result->emplace(work(m_link)); },
+            [done = std::move(done), result]() mutable {
+                if (*result)
+                    done(std::move(**result));
+            });
     }
     // work(link) runs on the worker; nothing comes back
     template <typename Work> void post(Kind kind, Work work)
     {
-        submit(kind, [this, work = std::move(work)]() mutable { work(m_link); });
+        submit(kind, [this, work = std::move(work)]() mutable { work(m_link); }, {});
     }
 
     // Waits for the running job (and the changes queued behind it), runs last(link), lets the
@@ -54,14 +59,11 @@ public:
     int queued() const { return m_queued.load(); }
 
 private:
-    void submit(Kind kind, std::function<void()> job);
-    void deliver(QObject *receiver, std::function<void()> call);
+    void submit(Kind kind, std::function<void()> job, std::function<void()> done);
 
     Mode m_mode;
     ShiftLink m_link;
-    QThread m_thread;
-    // lives on m_thread: queued jobs are calls addressed to it
-    std::unique_ptr<QObject> m_runner;
+    JobRunner m_runner;
     std::atomic<bool> m_stopping { false };
     std::atomic<int> m_queued { 0 };
     bool m_stopped = false;

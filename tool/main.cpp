@@ -7,7 +7,7 @@
 #include "core/app/app_identity.h"
 #include "platform/trace.h"
 #include "tool/shell/application.h"
-#include "tool/shell/theme.h"
+#include "tool/widgets/theme.h"
 
 namespace {
 

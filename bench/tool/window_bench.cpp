@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     phase(
         "CHECK EEPROM (3 s, then Cancel)",
         [&] {
-            w.keyboard_key = 17;
+            w.FormKeyDown(Qt::Key_Control);
             w.ChkEEPROMClick();
             runUntil([] { return false; }, 3000);
             if (TFormSTS *p = w.progressWindow())

@@ -15,76 +15,76 @@ bool codeKnown(int code)
     return code != 0 && code != kNoCode;
 }
 
-AutoUpdateStep userTick(int state, const AutoUpdateView &v)
+AutoUpdateStep userTick(WorkState state, const AutoUpdateView &v)
 {
     AutoUpdateStep s;
     s.next = state;
-    s.stepNumber = state - work::kUserFirst + 1;
+    s.stepNumber = work::number(state) - work::number(WorkState::UpdateWaitBootloader) + 1;
     switch (state) {
-    case 11:
+    case WorkState::UpdateWaitBootloader:
         s.stepText = "[Step 1/7] Waiting for Bootloader (if it freeze try select joystick device form USB list)";
         s.hideTabs = true;
         if (v.joystick && !v.busy)
             s.action = Action::EnterBootloader;
         if (v.bootloader) {
             s.stepText = "[Step 1/7] Bootloader OK";
-            s.next = 12;
+            s.next = WorkState::UpdateCheckFile;
         }
         break;
-    case 12:
+    case WorkState::UpdateCheckFile:
         s.stepText = "[Step 2/7] Firmware file checking (if it freeze cancel process and select firmware file)";
         if (!v.bootloader)
-            s.next = 11;
+            s.next = WorkState::UpdateWaitBootloader;
         if (v.firmwareFileExists) {
             s.stepText = "[Step 2/7] Firmware file OK";
-            s.next = 13;
+            s.next = WorkState::UpdateStartFlash;
         }
         break;
-    case 13:
+    case WorkState::UpdateStartFlash:
         s.stepText = "[Step 3/7] Update started";
         s.showPageBar = true;
         s.action = Action::Flash;
-        s.next = 14;
+        s.next = WorkState::UpdateFlashing;
         break;
-    case 14:
+    case WorkState::UpdateFlashing:
         s.stepText = "[Step 4/7] Updating...";
         s.showPageBar = v.flashActive;
         if (!v.flashActive) {
-            s.next = 15;
+            s.next = WorkState::UpdateWaitDevice;
             s.action = Action::LeaveBootloader;
         } else if (!v.firmwareFileExists) {
-            s.next = 12;
+            s.next = WorkState::UpdateCheckFile;
         } else if (!v.bootloader) {
-            s.next = 11;
+            s.next = WorkState::UpdateWaitBootloader;
         }
         break;
-    case 15:
+    case WorkState::UpdateWaitDevice:
         s.stepText = "[Step 5/7] Waiting for device (if it freeze try select joystick device form USB list)";
         if (v.back()) {
             s.action = Action::ResetProfile;
             s.firmwareLog
                 = { "Auto firmware update - done.", "Please go to PROFILE, Select Base and Grip and make profile." };
             if (codeKnown(v.base) || codeKnown(v.grip)) {
-                s.next = 16;
+                s.next = WorkState::UpdateRestoreProfile;
             } else {
-                s.next = work::kIdle;
+                s.next = WorkState::Idle;
                 s.finished = true;
             }
         }
         break;
-    case 16:
+    case WorkState::UpdateRestoreProfile:
         s.stepText = "[Step 6/7] Restore current profile";
         if (v.back()) {
             s.showPageBar = true;
             s.action = Action::RestoreProfile;
-            s.next = 17;
+            s.next = WorkState::UpdateWaitFinish;
         }
         break;
-    case 17:
+    case WorkState::UpdateWaitFinish:
         s.stepText = "[Step 7/7] Waiting for device (if it freeze try select joystick device form USB list)";
         if (v.back()) {
             s.firmwareLog = { "Update finished. Profile restored. Please recalibrate the device." };
-            s.next = work::kIdle;
+            s.next = WorkState::Idle;
             s.finished = true;
         }
         break;
@@ -94,15 +94,15 @@ AutoUpdateStep userTick(int state, const AutoUpdateView &v)
     return s;
 }
 
-AutoUpdateStep batchTick(int state, const AutoUpdateView &v)
+AutoUpdateStep batchTick(WorkState state, const AutoUpdateView &v)
 {
     AutoUpdateStep s;
     s.next = state;
-    s.stepNumber = state;
+    s.stepNumber = work::number(state);
     // the batch steps that wait for the controller also wait for what the run started
     const bool ready = v.ready() && !v.busy;
     switch (state) {
-    case 1:
+    case WorkState::BatchWaitBootloader:
         s.batchLog = { "[1/9] Bootloader CHK" };
         s.stepText = "[Step 1/9] Waiting for Bootloader";
         s.hideTabs = true;
@@ -110,85 +110,85 @@ AutoUpdateStep batchTick(int state, const AutoUpdateView &v)
             s.action = Action::EnterBootloader;
         if (v.bootloader) {
             s.batchLog.emplace_back("[1/9] Bootloader OK");
-            s.next = 2;
+            s.next = WorkState::BatchCheckFile;
         }
         break;
-    case 2:
+    case WorkState::BatchCheckFile:
         s.batchLog = { "[2/9] Firmware file CHK" };
         s.stepText = "[Step 2/9] Firmware file checking";
         if (!v.bootloader)
-            s.next = 1;
+            s.next = WorkState::BatchWaitBootloader;
         if (v.firmwareFileExists) {
             s.batchLog.emplace_back("[2/9] Firmware file OK");
-            s.next = 3;
+            s.next = WorkState::BatchStartFlash;
         }
         break;
-    case 3:
+    case WorkState::BatchStartFlash:
         s.batchLog = { "[3/9] Update start" };
         s.stepText = "[Step 3/9] Update started";
         s.showPageBar = true;
         s.action = Action::Flash;
-        s.next = 4;
+        s.next = WorkState::BatchFlashing;
         break;
-    case 4:
+    case WorkState::BatchFlashing:
         s.batchLog = { "[4/9] Updating..." };
         s.stepText = "[Step 4/9] Updating...";
         s.showPageBar = v.flashActive;
         if (!v.flashActive) {
-            s.next = 5;
+            s.next = WorkState::BatchWaitDevice;
             s.action = Action::LeaveBootloader;
         } else if (!v.firmwareFileExists) {
-            s.next = 2;
+            s.next = WorkState::BatchCheckFile;
         } else if (!v.bootloader) {
-            s.next = 1;
+            s.next = WorkState::BatchWaitBootloader;
         }
         break;
-    case 5:
+    case WorkState::BatchWaitDevice:
         s.batchLog = { "[5/9] Device CHK" };
         s.stepText = "[Step 5/9] Waiting for device";
         if (ready) {
             s.batchLog.emplace_back("[5/9] Device OK");
-            s.next = 6;
+            s.next = WorkState::BatchResetPcb;
         }
         break;
-    case 6:
+    case WorkState::BatchResetPcb:
         s.batchLog = { "[6/9] Set PCB" };
         s.stepText = "[Step 6/9] Reset PCB version";
         if (!v.joystick) {
             s.batchLog.emplace_back("[5/9] Device CHK");
-            s.next = 5;
+            s.next = WorkState::BatchWaitDevice;
         } else if (ready) {
             s.action = Action::SetPcb;
-            s.next = 7;
+            s.next = WorkState::BatchWaitAfterPcb;
         }
         break;
-    case 7:
+    case WorkState::BatchWaitAfterPcb:
         s.batchLog = { "[7/9] Device CHK" };
         s.stepText = "[Step 7/9] Waiting for device";
         if (ready) {
             s.batchLog.emplace_back("[7/9] Device OK");
-            s.next = 8;
+            s.next = WorkState::BatchResetProfile;
         }
         break;
-    case 8:
+    case WorkState::BatchResetProfile:
         s.batchLog = { "[8/9] Set profile" };
         s.stepText = "[Step 8/9] Reset profile";
         s.showPageBar = true;
         if (!v.joystick) {
             s.batchLog.emplace_back("[7/9] Device CHK");
-            s.next = 7;
+            s.next = WorkState::BatchWaitAfterPcb;
         } else if (ready) {
             s.action = Action::WriteProfile;
-            s.next = 9;
+            s.next = WorkState::BatchWaitFinish;
             s.restoreOption = true;
         }
         break;
-    case 9:
+    case WorkState::BatchWaitFinish:
         s.batchLog = { "[9/9] Device CHK" };
         s.stepText = "[Step 9/9] Waiting for device";
         if (ready && v.configLoaded) {
             s.batchLog.emplace_back("[9/9] FINISHED");
-            s.next = work::kIdle;
+            s.next = WorkState::Idle;
             s.finished = true;
             s.batchFinished = true;
         }
@@ -210,7 +210,7 @@ std::string userUpdateBlocker(const std::function<bool(const std::string &)> &mu
     return {};
 }
 
-AutoUpdateStep autoUpdateTick(int state, const AutoUpdateView &view)
+AutoUpdateStep autoUpdateTick(WorkState state, const AutoUpdateView &view)
 {
     if (work::isUserUpdate(state))
         return userTick(state, view);

@@ -10,24 +10,47 @@ namespace kxr {
 
 // The one work state of the automatic runs: 0 idle, -1 busy (the profile wizard), 1..9 the
 // batch update, 11..17 the user update, 21..33 the command line's import and export.
+// Where an automatic firmware run stands: the batch (its steps 1..9) or the user update (11..17),
+// numbered as the runs number their steps.
+enum class WorkState : int {
+    Idle = 0,
+    BatchWaitBootloader = 1,
+    BatchCheckFile = 2,
+    BatchStartFlash = 3,
+    BatchFlashing = 4,
+    BatchWaitDevice = 5,
+    BatchResetPcb = 6,
+    BatchWaitAfterPcb = 7,
+    BatchResetProfile = 8,
+    BatchWaitFinish = 9,
+    UpdateWaitBootloader = 11,
+    UpdateCheckFile = 12,
+    UpdateStartFlash = 13,
+    UpdateFlashing = 14,
+    UpdateWaitDevice = 15,
+    UpdateRestoreProfile = 16,
+    UpdateWaitFinish = 17,
+};
+
 namespace work {
-inline constexpr int kIdle = 0;
-inline constexpr int kBusy = -1;
-inline constexpr int kBatchFirst = 1;
-inline constexpr int kBatchLast = 9;
-inline constexpr int kUserFirst = 11;
-inline constexpr int kUserLast = 17;
 inline constexpr int kUserSteps = 7;
 inline constexpr int kBatchSteps = 9;
-inline bool isBatch(int state)
+// the step's number (0 idle)
+inline constexpr int number(WorkState state)
 {
-    return state >= kBatchFirst && state <= kBatchLast;
+    return static_cast<int>(state);
 }
-inline bool isUserUpdate(int state)
+inline constexpr bool isBatch(WorkState state)
 {
-    return state >= kUserFirst && state <= kUserLast;
+    return number(state) >= number(WorkState::BatchWaitBootloader)
+        && number(state) <= number(WorkState::BatchWaitFinish);
 }
-inline bool isFirmware(int state)
+inline constexpr bool isUserUpdate(WorkState state)
+{
+    return number(state) >= number(WorkState::UpdateWaitBootloader)
+        && number(state) <= number(WorkState::UpdateWaitFinish);
+}
+inline constexpr bool isFirmware(WorkState state)
 {
     return isBatch(state) || isUserUpdate(state);
 }
@@ -80,7 +103,7 @@ struct AutoUpdateStep {
         WriteProfile,
     };
 
-    int next = work::kIdle;
+    WorkState next = WorkState::Idle;
     std::string stepText; // lbl_fmwstate
     int stepNumber = 0; // bar_fmwstate
     bool showPageBar = false; // bar_fmwstate_sub
@@ -93,7 +116,7 @@ struct AutoUpdateStep {
     bool batchFinished = false; // the batch log and NEXT turn green, the editor tabs come back
 };
 
-// One tick of a firmware run in `state` (1..9 or 11..17); other states do nothing.
-AutoUpdateStep autoUpdateTick(int state, const AutoUpdateView &view);
+// One tick of a firmware run in `state`; the idle state does nothing.
+AutoUpdateStep autoUpdateTick(WorkState state, const AutoUpdateView &view);
 
 } // namespace kxr

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "tool/shell/theme.h"
+#include "tool/widgets/theme.h"
 
 // widget tests need one application object for the whole run
 int main(int argc, char **argv)

@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QScreen>
 
-#include "tool/shell/theme.h"
+#include "tool/widgets/theme.h"
 
 namespace {
 

@@ -130,11 +130,6 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     if (code == 0) {
         window.commandLine = options.commandLine;
         TFormMain main(std::move(window));
-        if (auto early = main.commandLineRun()->exitBeforeStart()) {
-            own.release();
-            Trace::tool("Application : End.");
-            return *early;
-        }
         InstanceChannel channel;
         channel.listen(std::string(kToolMutex), main.windowTitle().toStdString());
         main.listenForCloseRequests(&channel);

@@ -67,11 +67,12 @@ bool FirmwareRunPanel::eventFilter(QObject *watched, QEvent *event)
     return QGroupBox::eventFilter(watched, event);
 }
 
-AutoFirmware::AutoFirmware(int &workState, FirmwareRunPanel *panel, AutoFirmwareHooks hooks, QObject *parent)
+AutoFirmware::AutoFirmware(AutoFirmwareWindow &window, FirmwareRunPanel *panel,
+    std::function<bool(const std::string &)> mutexExists, QObject *parent)
     : QObject(parent)
-    , m_state(workState)
+    , m_window(window)
     , m_panel(panel)
-    , m_hooks(std::move(hooks))
+    , m_mutexExists(std::move(mutexExists))
 {
     connect(panel->cancelButton(), &QPushButton::clicked, this, &AutoFirmware::BtnCancelAFMRClick);
     connect(panel->nextButton(), &QPushButton::clicked, this, &AutoFirmware::LogAutoFMWDblClick);
@@ -83,20 +84,20 @@ AutoFirmware::AutoFirmware(int &workState, FirmwareRunPanel *panel, AutoFirmware
 
 void AutoFirmware::btnAutoFirmwareClick()
 {
-    if (const std::string blocker = kxr::userUpdateBlocker(m_hooks.mutexExists); !blocker.empty()) {
-        m_hooks.notice(uiText(blocker));
+    if (const std::string blocker = kxr::userUpdateBlocker(m_mutexExists); !blocker.empty()) {
+        m_window.notice(uiText(blocker));
         return;
     }
-    if (m_state != kxr::work::kIdle) {
+    if (m_state != kxr::WorkState::Idle) {
         // a second press cancels
         if (kxr::work::isFirmware(m_state))
             finish();
         return;
     }
-    if (!(m_hooks.developer && m_hooks.developer()) && !m_hooks.confirm(uiText(kxr::kUserUpdateQuestion)))
+    if (!m_window.developerView() && !m_window.confirm(uiText(kxr::kUserUpdateQuestion)))
         return;
-    m_hooks.setTimerInterval(m_hooks.timerIntervalFirm());
-    m_state = kxr::work::kUserFirst;
+    m_window.setWorkInterval(true);
+    m_state = kxr::WorkState::UpdateWaitBootloader;
     m_panel->setTitle(tr("Auto firmware update:"));
     m_panel->stepText()->setText(uiText(kxr::kUserUpdateStarting));
     m_panel->stepBar()->setRange(0, kxr::work::kUserSteps);
@@ -106,7 +107,7 @@ void AutoFirmware::btnAutoFirmwareClick()
     m_panel->nextButton()->hide();
     m_panel->firmwareLog()->clear();
     m_panel->firmwareLog()->show();
-    m_hooks.showWorkspace(false);
+    m_window.showWorkspace(false);
 }
 
 void AutoFirmware::BtnAutoFrmONClick()
@@ -118,18 +119,18 @@ void AutoFirmware::BtnAutoFrmONClick()
     m_panel->firmwareLog()->hide();
     m_panel->batchLog()->show();
     m_panel->nextButton()->show();
-    m_hooks.showWorkspace(false);
-    if (!m_hooks.pcbChosen()) {
-        m_hooks.notice(uiText(kxr::kNoPcbForBatch));
+    m_window.showWorkspace(false);
+    if (!m_window.pcbChosen()) {
+        m_window.notice(uiText(kxr::kNoPcbForBatch));
         return;
     }
-    if (m_state != kxr::work::kIdle)
+    if (m_state != kxr::WorkState::Idle)
         return;
     if (!m_savedAutoRead) {
-        m_savedAutoRead = m_hooks.autoReadOption();
-        m_hooks.setAutoReadOption(false);
+        m_savedAutoRead = m_window.autoReadOption();
+        m_window.setAutoReadOption(false);
     }
-    m_state = kxr::work::kBatchFirst;
+    m_state = kxr::WorkState::BatchWaitBootloader;
     emit batchRunning(true);
     m_panel->batchLog()->clear();
     paintBatch(m_panel->batchLog(), m_panel->nextButton(), kRunningColour);
@@ -138,12 +139,12 @@ void AutoFirmware::BtnAutoFrmONClick()
 
 void AutoFirmware::BtnAutoFrmOFFClick()
 {
-    m_state = kxr::work::kIdle;
+    m_state = kxr::WorkState::Idle;
     emit batchRunning(false);
     m_panel->batchLog()->clear();
     restoreOption();
-    m_hooks.setTimerInterval(m_hooks.timerInterval());
-    m_hooks.showWorkspace(true);
+    m_window.setWorkInterval(false);
+    m_window.showWorkspace(true);
 }
 
 void AutoFirmware::LogAutoFMWDblClick()
@@ -153,7 +154,7 @@ void AutoFirmware::LogAutoFMWDblClick()
 
 void AutoFirmware::BtnCancelAFMRClick()
 {
-    m_state = kxr::work::kIdle;
+    m_state = kxr::WorkState::Idle;
     m_panel->nextButton()->setEnabled(true);
     restoreOption();
     emit batchRunning(false);
@@ -170,27 +171,26 @@ void AutoFirmware::restoreOption()
 {
     if (!m_savedAutoRead)
         return;
-    m_hooks.setAutoReadOption(*m_savedAutoRead);
+    m_window.setAutoReadOption(*m_savedAutoRead);
     m_savedAutoRead.reset();
-    if (m_hooks.clearPendingProfileFile)
-        m_hooks.clearPendingProfileFile();
+    m_window.clearPendingProfileFile();
 }
 
 void AutoFirmware::finish()
 {
-    m_state = kxr::work::kIdle;
-    m_hooks.setTimerInterval(m_hooks.timerInterval());
-    m_hooks.showEditorTabs(true);
-    m_hooks.showWorkspace(true);
+    m_state = kxr::WorkState::Idle;
+    m_window.setWorkInterval(false);
+    m_window.showEditorTabs(true);
+    m_window.showWorkspace(true);
 }
 
 void AutoFirmware::TmrAutoFRMTimer()
 {
-    m_panel->nextButton()->setEnabled(m_state == kxr::work::kIdle);
+    m_panel->nextButton()->setEnabled(m_state == kxr::WorkState::Idle);
     if (!kxr::work::isFirmware(m_state))
         return;
-    const int state = m_state;
-    const kxr::AutoUpdateStep step = kxr::autoUpdateTick(state, m_hooks.view());
+    const kxr::WorkState state = m_state;
+    const kxr::AutoUpdateStep step = kxr::autoUpdateTick(state, m_window.autoUpdateView());
     m_panel->stepText()->setText(uiText(step.stepText));
     m_panel->stepBar()->setValue(step.stepNumber);
     m_panel->stepBar()->repaint();
@@ -200,15 +200,15 @@ void AutoFirmware::TmrAutoFRMTimer()
     m_state = step.next;
     carryOut(step);
     for (const auto &line : step.firmwareLog)
-        m_hooks.firmwareLog(uiText(line));
+        m_window.firmwareLog(uiText(line));
     mirrorFirmwareLog();
     if (step.restoreOption)
         restoreOption();
     if (step.batchFinished) {
         paintBatch(m_panel->batchLog(), m_panel->nextButton(), kFinishedColour);
         emit batchRunning(false);
-        m_hooks.showEditorTabs(true);
-        m_hooks.setTimerInterval(m_hooks.timerInterval());
+        m_window.showEditorTabs(true);
+        m_window.setWorkInterval(false);
         // the panel stays: it holds the batch log and UPDATE NEXT DEVICE
         return;
     }
@@ -218,9 +218,9 @@ void AutoFirmware::TmrAutoFRMTimer()
 
 void AutoFirmware::mirrorFirmwareLog()
 {
-    if (!kxr::work::isUserUpdate(m_state) || !m_hooks.firmwareLogText)
+    if (!kxr::work::isUserUpdate(m_state))
         return;
-    const QString text = m_hooks.firmwareLogText();
+    const QString text = m_window.firmwareLogText();
     QPlainTextEdit *mirror = m_panel->firmwareLog();
     if (mirror->toPlainText() != text) {
         mirror->setPlainText(text);
@@ -232,33 +232,30 @@ void AutoFirmware::carryOut(const kxr::AutoUpdateStep &step)
 {
     using Action = kxr::AutoUpdateStep::Action;
     if (step.hideTabs)
-        m_hooks.showEditorTabs(false);
+        m_window.showEditorTabs(false);
     switch (step.action) {
     case Action::None:
         break;
     case Action::EnterBootloader:
-        m_hooks.enterBootloader();
+        m_window.enterBootloader();
         break;
     case Action::Flash:
-        m_hooks.flash();
+        m_window.flashFirmware();
         break;
     case Action::LeaveBootloader:
-        m_hooks.leaveBootloader();
+        m_window.leaveBootloader();
         break;
     case Action::ResetProfile:
-        m_hooks.resetProfile();
-        m_hooks.showProfilePage();
+        m_window.resetProfileForUpdate();
         break;
     case Action::RestoreProfile:
-        if (m_hooks.restoreCurrentProfile)
-            m_hooks.restoreCurrentProfile();
+        m_window.restoreCurrentProfile();
         break;
     case Action::SetPcb:
-        if (m_hooks.setPcb)
-            m_hooks.setPcb();
+        m_window.setPcb();
         break;
     case Action::WriteProfile:
-        m_hooks.writeProfile();
+        m_window.writeProfile();
         break;
     }
 }

@@ -44,45 +44,48 @@ private:
     QPlainTextEdit *m_firmwareLog;
 };
 
-// What the automatic firmware runs need of the main window and its pages.
-struct AutoFirmwareHooks {
-    std::function<kxr::AutoUpdateView()> view;
-    std::function<void()> enterBootloader; // the firmware page's btnOpenBLClick
-    std::function<void()> flash; // btnStartFirmwareClick
-    std::function<void()> leaveBootloader; // btnCloseBLClick
-    std::function<void()> resetProfile; // BtnResetProfileClick
-    std::function<void()> showProfilePage;
-    // RestoreCurrentProfile of the profile page: rebuilds the profile from the controller's option
-    // bytes and, with auto-save, writes it
-    std::function<void()> restoreCurrentProfile;
-    std::function<void()> setPcb; // the profile page's BtnSetPCBClick
-    std::function<void()> writeProfile; // btnWrite_MKClick
-    std::function<void(bool)> showEditorTabs;
-    std::function<void(const QString &)> firmwareLog; // the firmware page's UpdateLogString
-    std::function<QString()> firmwareLogText;
-    std::function<void(int)> setTimerInterval;
-    std::function<int()> timerInterval; // TimerInterval
-    std::function<int()> timerIntervalFirm; // TimerIntervalFirm
-    std::function<bool()> autoReadOption; // "Reload profile from device on connect or restart "
-    std::function<void(bool)> setAutoReadOption;
-    std::function<void()> clearPendingProfileFile; // connect_prf
-    std::function<bool()> developer; // qui_pcb: no confirmation
-    std::function<bool(const std::string &)> mutexExists;
-    std::function<bool()> pcbChosen; // dev_pcb_new is not "---"
-    std::function<bool(const QString &)> confirm; // the question window
-    std::function<void(const QString &)> notice;
-    std::function<void(bool)> showWorkspace; // pnl_workspace shown, the panel hidden, or back
+// What the automatic firmware runs need of the main window, its pages and the controller.
+class AutoFirmwareWindow {
+public:
+    virtual ~AutoFirmwareWindow() = default;
+
+    virtual kxr::AutoUpdateView autoUpdateView() const = 0;
+    virtual void enterBootloader() = 0; // the firmware page's btnOpenBLClick
+    virtual void flashFirmware() = 0; // btnStartFirmwareClick
+    virtual void leaveBootloader() = 0; // btnCloseBLClick
+    // the editors reset (BtnResetProfileClick) and the PROFILE page shown
+    virtual void resetProfileForUpdate() = 0;
+    // RestoreCurrentProfile of the profile page: rebuilds the profile from the controller's
+    // option bytes and, with auto-save, writes it
+    virtual void restoreCurrentProfile() = 0;
+    virtual void setPcb() = 0; // the profile page's BtnSetPCBClick
+    virtual void writeProfile() = 0; // btnWrite_MKClick
+    virtual void showEditorTabs(bool show) = 0;
+    virtual void firmwareLog(const QString &line) = 0; // the firmware page's UpdateLogString
+    virtual QString firmwareLogText() const = 0;
+    // TmrAutoFRM at TimerIntervalFirm (true) or TimerInterval
+    virtual void setWorkInterval(bool firmware) = 0;
+    virtual bool autoReadOption() const = 0; // "Reload profile from device on connect or restart "
+    virtual void setAutoReadOption(bool on) = 0;
+    virtual void clearPendingProfileFile() = 0; // connect_prf
+    virtual bool developerView() const = 0; // qui_pcb: no confirmation
+    virtual bool pcbChosen() const = 0; // dev_pcb_new is not "---"
+    virtual bool confirm(const QString &text) = 0; // the question window
+    virtual void notice(const QString &text) = 0;
+    virtual void showWorkspace(bool show) = 0; // pnl_workspace shown, the panel hidden, or back
 };
 
 // The automatic firmware runs on the main window's work timer: the user update (11..17) and
 // the batch (1..9). The steps are device/firmware/auto_update's; this only carries them out.
-// Acts on its own states only; the work state is shared with the command line (21..33).
 class AutoFirmware : public QObject {
     Q_OBJECT
 public:
-    AutoFirmware(int &workState, FirmwareRunPanel *panel, AutoFirmwareHooks hooks, QObject *parent);
+    // `mutexExists` tells whether a sibling tool holds its mutex
+    AutoFirmware(AutoFirmwareWindow &window, FirmwareRunPanel *panel,
+        std::function<bool(const std::string &)> mutexExists, QObject *parent);
 
-    int state() const { return m_state; }
+    kxr::WorkState state() const { return m_state; }
+    bool running() const { return kxr::work::isFirmware(m_state); }
     bool optionSaved() const { return m_savedAutoRead.has_value(); }
 
 public slots:
@@ -108,8 +111,9 @@ private:
     void restoreOption();
     void carryOut(const kxr::AutoUpdateStep &step);
 
-    int &m_state;
+    kxr::WorkState m_state = kxr::WorkState::Idle;
+    AutoFirmwareWindow &m_window;
     FirmwareRunPanel *m_panel;
-    AutoFirmwareHooks m_hooks;
+    std::function<bool(const std::string &)> m_mutexExists;
     std::optional<bool> m_savedAutoRead;
 };

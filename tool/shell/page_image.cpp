@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "tool/shell/theme.h"
+#include "tool/widgets/theme.h"
 
 PageImage::PageImage(const QString &name, const QString &caption, Glyph glyph, QWidget *parent)
     : QAbstractButton(parent)

@@ -39,15 +39,13 @@
 #include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
-#include "tool/session/device_link.h"
-#include "tool/session/device_worker.h"
 #include "tool/shell/application.h"
 #include "tool/shell/auto_firmware.h"
 #include "tool/shell/command_line_run.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
-#include "tool/shell/theme.h"
 #include "tool/shell/window_utilities.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 using kxr::Trace;
@@ -128,10 +126,7 @@ TFormMain::TFormMain(MainWindowOptions options)
     : QWidget(nullptr)
     , m_opts(std::move(options))
     , m_clock(m_opts.clock)
-    , m_session(std::make_unique<kxr::ControllerSession>(*m_clock))
     , m_document(std::make_unique<kxr::ProfileDocument>())
-    , m_worker(std::make_unique<DeviceWorker>(
-          m_opts.inlineDeviceWork ? DeviceWorker::Mode::Inline : DeviceWorker::Mode::Threaded))
 {
     setObjectName("FormMain");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
@@ -148,7 +143,8 @@ TFormMain::~TFormMain()
 {
     FinishApplication();
     // the worker's thread ends (after the job it runs) before anything it reaches goes
-    m_worker.reset();
+    if (m_controller)
+        m_controller->shutdown();
     // pages listen to the document, so they go before it does
     for (PageWindow *&p : m_pages) {
         delete p;
@@ -180,6 +176,10 @@ void TFormMain::FormCreate()
         m_splash->show();
     }
     step("START");
+    // the controller comes first: the pages reach it from their start
+    m_controller = std::make_unique<DeviceController>(
+        m_opts.backend ? m_opts.backend : std::make_shared<kxr::HidapiBackend>(*m_clock), *m_clock,
+        m_opts.inlineDeviceWork ? kxr::JobRunner::Mode::Inline : kxr::JobRunner::Mode::Threaded);
     connect_sft_str = QString::fromUtf8(kxr::kRequiredFirmware.data(), kxr::kRequiredFirmware.size());
     base_caption = uiText(kxr::kApplicationTitle) + " [" + connect_sft_str + "]";
     bin_profile_with_options = false;
@@ -252,10 +252,7 @@ void TFormMain::FormCreate()
                 FormCLBR = new TFormCLBR(m_workspace, *m_document, m_settings);
                 connect(FormCLBR, &TFormCLBR::closed, this, [this] {
                     // back to the page calibration was opened from
-                    PageWindow *back = page(m_settings.liteGui ? "FormLITE" : "FormAXS");
-                    back->move(8, 8);
-                    back->show();
-                    back->raise();
+                    showPage(m_settings.liteGui ? static_cast<PageWindow *>(FormLITE) : FormAXS);
                 });
                 connect(FormCLBR, &TFormCLBR::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
                 connect(FormCLBR, &TFormCLBR::saveToDevice, this, &TFormMain::btnWrite_MKClick);
@@ -266,38 +263,19 @@ void TFormMain::FormCreate()
                 FormCURV = new TFormCURV(m_workspace, *m_document);
                 connect(FormAXS, &TFormAXS::showCurvesPage, this, [this](int set) {
                     FormCURV->BtnCurveSetClick(set);
-                    FormCURV->move(8, 8);
-                    FormCURV->show();
-                    FormCURV->raise();
+                    showPage(FormCURV);
                 });
-                connect(FormCURV, &TFormCURV::showAxesPage, this, [this] {
-                    FormAXS->move(8, 8);
-                    FormAXS->show();
-                    FormAXS->raise();
-                });
+                connect(FormCURV, &TFormCURV::showAxesPage, this, [this] { showPage(FormAXS); });
                 connect(FormCURV, &TFormCURV::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
                 return FormCURV;
             } },
     };
-    DeviceLink::Hooks hooks;
-    hooks.connected = [this] { return m_devJoy; };
-    hooks.busy = [this] { return m_transactionRunning; };
-    hooks.begin = [this] { beginTransaction(); };
-    hooks.end = [this] {
-        endTransaction();
-        restoreAfterTransfer(nullptr);
-    };
-    hooks.pollInterval = [this](int milliseconds) {
-        m_tmrAutoFRM->setInterval(milliseconds > 0 ? milliseconds : m_settings.timerInterval);
-    };
-    m_link = new DeviceLink(*m_worker, *m_session, std::move(hooks), this);
-
     for (size_t i = 0; i < std::size(pageSteps); ++i) {
         step(pageSteps[i].step);
         if (!m_pages[i]) {
             PageWindow *p = pageSteps[i].make();
             p->setGeometry(8, 8, m_workspace->width() - 16, m_workspace->height() - 16);
-            p->setDeviceLink(m_link);
+            p->setDeviceController(m_controller.get());
             m_pages[i] = p;
         }
         if (m_splash) {
@@ -312,11 +290,14 @@ void TFormMain::FormCreate()
 
     step("USB/VID/PID");
     Trace::tool("FormCreate.USB/VID/PID.HID_NIL()");
-    m_backend = m_opts.backend ? m_opts.backend : std::make_shared<kxr::HidapiBackend>(*m_clock);
     Trace::tool("FormCreate.USB/VID/PID.HID_CREATE()");
     Trace::tool("FormCreate.USB/VID/PID.OnDeviceCreateError()");
     Trace::tool("FormCreate.USB/VID/PID.OnDeviceChange()");
-    watchHotPlug();
+    watchController();
+    // every live value reaches the pages through the controller's one signal
+    connect(m_controller.get(), &DeviceController::status, FormAXS, &TFormAXS::showStatus);
+    connect(m_controller.get(), &DeviceController::status, FormBTN, &TFormBTN::showStatus);
+    connect(FormBTN, &TFormBTN::chainAlarms, this, &TFormMain::showChainAlarms);
     Trace::tool("FormCreate.USB/VID/PID.OnDeviceUnplug()");
     Trace::tool("FormCreate.USB/VID/PID.OnEnumerate()");
     connect_vid = hexOrZero(connect_vid_str);
@@ -347,15 +328,20 @@ void TFormMain::FormCreate()
     step("Profile", 95);
     step("CommandLine");
     connect_prf.clear();
-    m_commandLine = new CommandLineRun(*this);
+    m_commandLine = new CommandLineRun(*this, this);
+    m_commandLine->closeProgram = [this](int code) {
+        close();
+        QCoreApplication::exit(code);
+    };
+    connect(this, &TFormMain::autoTick, m_commandLine, &CommandLineRun::tick);
     m_commandLine->FormCommandLineParams(m_opts.commandLine);
     setWindowTitle(base_caption);
     step("CommandLine", 100);
 
     if (m_splash) {
         m_splash->hide();
-        m_clock->sleep(std::chrono::milliseconds(50));
-        delete m_splash;
+        // the splash goes a moment later, without holding the window up meanwhile
+        QTimer::singleShot(50, m_splash, &QObject::deleteLater);
         m_splash = nullptr;
     }
     Trace::tool("FormCreate.FINISHED");
@@ -470,6 +456,7 @@ void TFormMain::buildWorkspace()
         "#pnl_workspace { background: #2b2b2b; border: 1px solid #3d3d3d; border-radius: 4px; }");
     auto *empty = new QLabel(
         tr("No controller connected.\nPlug in a KXR controller or pick one from the device list."), m_workspace);
+    m_workspaceEmpty = empty;
     empty->setObjectName("lbl_workspace_empty");
     empty->setAlignment(Qt::AlignCenter);
     empty->setStyleSheet("color: #7d7d7d; font-size: 13px;");
@@ -505,6 +492,7 @@ void TFormMain::buildStatusRow()
         layout->addWidget(w);
     };
     auto *pcb = new QComboBox(row);
+    m_pcb = pcb;
     pcb->setObjectName("dev_pcb");
     for (const std::string_view item : kxr::vocab::kPcbs.items())
         pcb->addItem(uiText(item));
@@ -642,6 +630,78 @@ PageImage *TFormMain::pageImage(const QString &name) const
     return nullptr;
 }
 
+void TFormMain::showPage(PageWindow *page)
+{
+    page->move(8, 8);
+    page->show();
+    page->raise();
+}
+
+void TFormMain::setDefaultSet(bool on)
+{
+    connect_default_set = on;
+}
+
+void TFormMain::setProfileOptionFlags(bool withOptions, bool withPcb)
+{
+    bin_profile_with_options = withOptions;
+    bin_profile_with_options_pcb = withPcb;
+}
+
+void TFormMain::connectTo(const QString &vid, const QString &pid)
+{
+    connect_vid_str = vid;
+    connect_pid_str = pid;
+    connect_vid = kxr::parseHex4(vid.toStdString()).value_or(0);
+    connect_pid = kxr::parseHex4(pid.toStdString()).value_or(0);
+}
+
+bool TFormMain::importProfileFile()
+{
+    const quint64 before = m_profileMarks;
+    FormHELP->setImportTag(1); // no "apply to the device?" question: the run writes itself
+    FormHELP->btnRead_PCClick();
+    return m_profileMarks != before;
+}
+
+bool TFormMain::exportProfileFile()
+{
+    const quint64 before = m_profileMarks;
+    FormHELP->btnWrite_PCClick();
+    return m_profileMarks != before;
+}
+
+bool TFormMain::startBatchUpdate()
+{
+    m_autoFirmware->BtnAutoFrmONClick();
+    return true;
+}
+
+void TFormMain::showRunPanel(const QString &title)
+{
+    m_automaticRun = true;
+    setWorkInterval(true);
+    m_fmwState->setTitle(title);
+    m_fmwState->show();
+    m_fmwState->raise();
+    m_workspace->hide();
+}
+
+void TFormMain::hideRunPanel()
+{
+    setWorkInterval(false);
+    m_fmwState->hide();
+    m_workspace->show();
+    m_automaticRun = false;
+    UserFormsShow();
+    BtnGUIClick();
+}
+
+void TFormMain::batchLog(const QString &line)
+{
+    m_fmwState->batchLog()->appendPlainText(line);
+}
+
 void TFormMain::setConnection(bool joystick, bool bootloader)
 {
     m_devJoy = joystick;
@@ -682,9 +742,7 @@ void TFormMain::switchPage(const QString &image)
         img->setPressedPicture(false);
     m_settings.pageGui = name.toStdString();
     target->activate();
-    target->move(8, 8);
-    target->show();
-    target->raise();
+    showPage(target);
     if (auto *img = pageImage(image))
         img->setPressedPicture(true);
 }
@@ -699,8 +757,7 @@ void TFormMain::UserFormsHide()
 
 void TFormMain::UserFormsShow()
 {
-    if (auto *empty = m_workspace->findChild<QLabel *>("lbl_workspace_empty"))
-        empty->setVisible(!m_devJoy && !m_devBoot);
+    m_workspaceEmpty->setVisible(!m_devJoy && !m_devBoot);
     if (m_automaticRun)
         return;
     const kxr::PageLayout layout = kxr::layoutFor(viewState());
@@ -709,12 +766,8 @@ void TFormMain::UserFormsShow()
     pageImage("img_axs")->setVisible(layout.imgAxs);
     pageImage("img_btn")->setVisible(layout.imgBtn);
     pageImage("img_out")->setVisible(layout.imgOut);
-    for (const auto &name : layout.pagesShown) {
-        PageWindow *p = page(QString::fromStdString(name));
-        p->move(8, 8);
-        p->show();
-        p->raise();
-    }
+    for (const auto &name : layout.pagesShown)
+        showPage(page(QString::fromStdString(name)));
 }
 
 void TFormMain::paintViewButtons(bool liteRed)
@@ -744,8 +797,8 @@ void TFormMain::BtnGUIClick()
 {
     const kxr::ViewState state = viewState();
     applyRules(state);
-    if (auto *pcb = FormHELP ? FormHELP->findChild<QWidget *>("PnlSetPCB") : nullptr; pcb && factory_mode == 0)
-        pcb->setFixedHeight(46);
+    if (FormHELP && factory_mode == 0)
+        FormHELP->compactPcbPanel();
 
     const kxr::PageLayout layout = kxr::layoutFor(state);
     setFixedSize(kWidth, layout.windowHeight);
@@ -763,9 +816,7 @@ void TFormMain::BtnGUIONClick()
 {
     for (QWidget *w : std::initializer_list<QWidget *> { m_btnRead, m_btnWrite })
         w->setEnabled(true);
-    for (auto *name : { "btnRead_PC", "btnWrite_PC", "BtnResetProfile" })
-        if (auto *w = FormHELP->findChild<QWidget *>(name))
-            w->setEnabled(true);
+    FormHELP->setFileButtonsEnabled(true);
     for (auto *img : m_images)
         img->setEnabled(true);
 }
@@ -774,9 +825,7 @@ void TFormMain::BtnGUIOFFClick()
 {
     for (QWidget *w : std::initializer_list<QWidget *> { m_btnRead, m_btnWrite })
         w->setEnabled(false);
-    for (auto *name : { "btnRead_PC", "btnWrite_PC", "BtnResetProfile" })
-        if (auto *w = FormHELP->findChild<QWidget *>(name))
-            w->setEnabled(false);
+    FormHELP->setFileButtonsEnabled(false);
     for (auto *img : m_images)
         img->setEnabled(false);
 }
@@ -837,11 +886,7 @@ void TFormMain::WMHOTKEY(int id)
         Btn_GUI_DebugClick();
         break;
     case 3:
-        if (auto *grip = FormFMW->findChild<QWidget *>("grp_grip_update")) {
-            const bool show = !grip->isVisible();
-            grip->setVisible(show);
-            grip->setEnabled(show);
-        }
+        FormFMW->toggleGripPanel();
         break;
     case 4:
         toggleOptionsPanel();
@@ -1013,15 +1058,15 @@ void TFormMain::closeEvent(QCloseEvent *event)
 {
     // a transaction runs to a point where stopping leaves the controller sound (a read or the
     // memory test between two pieces, a write to its end); the window closes then
-    if (m_transactionRunning) {
+    if (m_controller->busy()) {
         m_closeWanted = true;
-        m_session->requestCancel();
+        m_controller->requestCancel();
         event->ignore();
         return;
     }
     if (!m_finished && !mayLeaveEdits()) {
         // after "Save to the device" the window closes once the profile is on the controller
-        if (m_transactionRunning)
+        if (m_controller->busy())
             m_closeWanted = true;
         else if (!unsavedChanges())
             QTimer::singleShot(0, this, &QWidget::close);

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <set>
 
 #include "core/app/settings.h"
 #include "core/app/view_rules.h"
@@ -18,6 +19,9 @@
 #include "device/session/controller_session.h"
 #include "device/session/discovery.h"
 #include "platform/clock.h"
+#include "tool/session/device_controller.h"
+#include "tool/shell/auto_firmware.h"
+#include "tool/shell/command_line_run.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,11 +45,6 @@ class TFormOUT;
 class TFormSplash;
 
 class TFormSTS;
-class AutoFirmware;
-class FirmwareRunPanel;
-class CommandLineRun;
-class DeviceWorker;
-class DeviceLink;
 
 namespace kxr {
 class InstanceChannel;
@@ -73,16 +72,9 @@ struct ProfileConversions {
     std::function<std::string(kxr::ProfileDocument &)> check;
 };
 
-// The configuration tool's main window: header with the device list and the two device
-// buttons, the page images, the work area with the eight pages, the status row and the
-// debug strip. What is shown follows the rules in core/view_rules.
-class TFormMain : public QWidget {
-    Q_OBJECT
-public:
-    explicit TFormMain(MainWindowOptions options = {});
-    ~TFormMain() override;
-
-    // --- state named after the system's own fields
+// What the window knows of the connected controller and the profile, under the system's own
+// names. Read-only from outside the window: `TFormMain::state()`.
+struct MainWindowState {
     // check_joy: the status poll may run (false while a transaction holds the controller and
     // during shutdown)
     bool check_joy = false;
@@ -109,22 +101,30 @@ public:
     quint32 device_uptime = 0;
     // knpautoset_num: the highest-numbered button pressed in the last poll, for auto-bind
     int knpautoset_num = 0;
-    // the automatic runs' one work state: 0 idle, -1 busy, 1-9 batch, 11-17 firmware update,
-    // 21-33 command line
-    int work_state = 0;
-    // the profile page's RestoreCurrentProfile, run by the firmware update's step 6
-    std::function<void()> restoreCurrentProfile;
+};
+
+// The configuration tool's main window: header with the device list and the two device
+// buttons, the page images, the work area with the eight pages, the status row and the
+// debug strip. What is shown follows the rules in core/view_rules.
+class TFormMain : public QWidget, private MainWindowState, private AutoFirmwareWindow, private CommandLineWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(MainWindowOptions options = {});
+    ~TFormMain() override;
+
+    // the system's own fields, read-only
+    const MainWindowState &state() const { return *this; }
+    // the one owner of the controllers; the pages and the automatic runs go through it
+    DeviceController &controller() { return *m_controller; }
+
     // the automatic firmware runs (uFormMain_firmware.cpp); BtnAutoFrmONClick starts the batch
     AutoFirmware *autoFirmware() const { return m_autoFirmware; }
     FirmwareRunPanel *firmwareRunPanel() const { return m_fmwState; }
-    // DevBoot, for the firmware page's jobs on the worker
-    std::shared_ptr<kxr::HidDevice> bootDevice() const { return m_bootDevice; }
 
     quint16 TmrEnumUSB_Delay() const { return m_debounce.delay(); }
     quint16 TmrEnumUSB_State() const { return m_debounce.state(); }
 
     kxr::Settings &settings() { return m_settings; }
-    // the one profile the pages edit and the device transfers fill
     const kxr::SettingsFileInfo &settingsFile() const { return m_settingsFile; }
     kxr::Clock &clock() { return *m_clock; }
     // the one profile every page edits; exists before the pages
@@ -144,7 +144,17 @@ public:
     // pages by object name ("FormAXS", ...)
     PageWindow *page(const QString &name) const;
     const std::array<PageWindow *, 8> &pages() const { return m_pages; }
+    TFormHELP *formHELP() const { return FormHELP; }
+    TFormLITE *formLITE() const { return FormLITE; }
+    TFormAXS *formAXS() const { return FormAXS; }
+    TFormBTN *formBTN() const { return FormBTN; }
+    TFormOUT *formOUT() const { return FormOUT; }
+    TFormFMW *formFMW() const { return FormFMW; }
+    TFormCLBR *formCLBR() const { return FormCLBR; }
+    TFormCURV *formCURV() const { return FormCURV; }
     PageImage *pageImage(const QString &name) const;
+    // shows one page of the work area in front of the others
+    void showPage(PageWindow *page);
     QTimer *TmrEnumUSB() const { return m_tmrEnumUSB; }
     QTimer *TmrAutoFRM() const { return m_tmrAutoFRM; }
     OptionsPanel *optionsPanel() const { return m_options; }
@@ -152,31 +162,27 @@ public:
 
     // Marks a connection without a device behind it; for view tests only.
     void setConnection(bool joystick, bool bootloader);
-    bool joystickConnected() const { return m_devJoy; }
+    // A profile without a stored identity as a fresh controller brings it; for view tests only.
+    void setDefaultSet(bool on);
+    // The flags an imported .bin sets; for tests of the profile page only.
+    void setProfileOptionFlags(bool withOptions, bool withPcb);
+    bool joystickConnected() const override { return m_devJoy; }
     bool bootloaderConnected() const { return m_devBoot; }
-    kxr::HidBackend &backend() { return *m_backend; }
     const std::vector<kxr::DeviceRow> &deviceRows() const { return m_rows; }
     const kxr::ConfigRecord &record() const { return m_record; }
     const kxr::LiveStatus &liveStatus() const { return m_live; }
     void setConversions(ProfileConversions conversions) { m_conversions = std::move(conversions); }
     // the outcome of the last LOAD / SAVE KXR DEVICE: -1 running or failed, 1 done, 0 not run
-    int readTag() const { return m_readTag; }
-    int writeTag() const { return m_writeTag; }
+    int readTag() const override { return m_readTag; }
+    int writeTag() const override { return m_writeTag; }
     // a device transaction (load, save, memory test, restart) holds the controller
-    bool transactionRunning() const { return m_transactionRunning; }
-    DeviceWorker &deviceWorker() { return *m_worker; }
-    DeviceLink &deviceLink() { return *m_link; }
+    bool transactionRunning() const { return m_controller->busy(); }
     TFormSTS *progressWindow() const { return m_progress; }
-    // true while the command line, a batch or a firmware update runs on its own
-    void setAutomaticRun(bool on) { m_automaticRun = on; }
     // the unattended run of the command line (command_line_run.h)
     CommandLineRun *commandLineRun() const { return m_commandLine; }
-    // Starts the EEPROM batch update (the profile page's "Start batch update "); a BATCH command
-    // line calls it after importing its file. Set before the start-up step "CommandLine".
-    std::function<void()> startBatchUpdate;
     // the program's folder (HELP.CXML, the help pages, the tools folder)
     const std::filesystem::path &programFolder() const { return m_opts.settingsLocation.programFolder; }
-    const kxr::HidDeviceInfo &joystickInfo() const { return m_joyInfo; }
+    const kxr::HidDeviceInfo &joystickInfo() const { return m_controller->joystickInfo(); }
     // counts profiles loaded into or saved from the editors: a file command that moved it worked
     quint64 profileMarks() const { return m_profileMarks; }
 
@@ -226,9 +232,12 @@ public slots:
     void gui_localeChange();
     void undoEdit();
     void redoEdit();
+    // keys as the window sees them before its controls: keyboard_key, F1, Esc and Enter
+    void FormKeyDown(int key);
+    void FormKeyUp();
 
 signals:
-    // the debounce ran out: the device list is to be rebuilt
+    // a device-list rebuild and the connection it chose are done
     void enumerationDue();
     // one tick of the automatic runs and the status poll
     void autoTick();
@@ -240,6 +249,43 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // --- AutoFirmwareWindow (uFormMain_firmware.cpp)
+    kxr::AutoUpdateView autoUpdateView() const override;
+    void enterBootloader() override;
+    void flashFirmware() override;
+    void leaveBootloader() override;
+    void resetProfileForUpdate() override;
+    void restoreCurrentProfile() override;
+    void setPcb() override;
+    void writeProfile() override;
+    void showEditorTabs(bool show) override;
+    void firmwareLog(const QString &line) override;
+    QString firmwareLogText() const override;
+    void setWorkInterval(bool firmware) override;
+    bool autoReadOption() const override;
+    void setAutoReadOption(bool on) override;
+    void clearPendingProfileFile() override;
+    bool developerView() const override;
+    bool pcbChosen() const override;
+    bool confirm(const QString &text) override;
+    void notice(const QString &text) override;
+    void showWorkspace(bool show) override;
+    // --- CommandLineWindow (command_line_run.cpp needs no more of the window)
+    void connectTo(const QString &vid, const QString &pid) override;
+    void discoverNow(std::function<void()> then) override;
+    std::uint32_t deviceUptime() const override { return device_uptime; }
+    bool deviceBusy() const override { return m_controller->busy(); }
+    void readFromDevice() override { btnRead_MKClick(); }
+    void writeToDevice() override { btnWrite_MKClick(); }
+    void setProfileFile(const QString &file) override { connect_prf = file; }
+    bool importProfileFile() override;
+    bool exportProfileFile() override;
+    bool startBatchUpdate() override;
+    void showRunPanel(const QString &title) override;
+    void hideRunPanel() override;
+    FirmwareRunPanel &runPanel() override { return *m_fmwState; }
+    void batchLog(const QString &line) override;
+
     void FormCreate();
     // uFormMain_edits.cpp
     void startHistory();
@@ -260,50 +306,48 @@ private:
     void switchPage(const QString &image);
     void applyRules(const kxr::ViewState &state);
     void paintViewButtons(bool liteRed);
-    void FormKeyDown(int key);
-    void FormKeyUp();
     void requestEnumeration();
     // a device-list rebuild after the debounce; starts the 10 ms ticks
     void scheduleEnumeration();
     // device handling (uFormMain_link.cpp)
-    void watchHotPlug();
+    void watchController();
     void useStandardConversions();
     void wireProfilePage();
     // uFormMain_firmware.cpp
     void wireFirmwarePage();
     void backupAfterSave();
+    void enumerated(DeviceController::Enumeration found);
     void connectRunMode(const kxr::DeviceRow &row);
+    void runModeConnected(const kxr::HidDeviceInfo &info, int rowIndex, DeviceController::RunModeConnect c);
     void connectBootloader(const kxr::DeviceRow &row);
+    // discovery is over: the interrupted-flash check and whoever waits for discovery
+    void discoveryFinished();
     void dropConnections();
     void unplugJoystick();
-    void readProfileOptions();
     void applyProfileOptions(const std::array<std::uint8_t, kxr::device::kProfileOptionsSize> &bytes);
-    void restoreAfterTransfer(QPushButton *button);
-    void beginTransaction();
-    void endTransaction();
+    void transactionBusy(bool busy);
+    void showProgress(const QString &text, int maximum, bool writing, bool cancellable);
     void pollArrived(const kxr::PollResult &result);
     void showPoll(const kxr::LiveStatus &status);
+    void showChainAlarms(const std::array<bool, 4> &alarms);
     void profileShown();
     void setDeviceButtonsEnabled(bool on);
     void DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at);
     void offerWriteBack(const QString &error);
     void DebugTextDblClick();
-    kxr::TransferObserver progressObserver(bool writing, bool cancellable);
     kxr::TransferGate gate() const;
     int pcbIndex() const;
 
     MainWindowOptions m_opts;
     kxr::Clock *m_clock;
-    std::shared_ptr<kxr::HidBackend> m_backend;
     kxr::EnumerationDebounce m_debounce;
     std::vector<kxr::HidDeviceInfo> DevListHID;
     kxr::TListUSB DevListUSB;
     std::vector<kxr::DeviceRow> m_rows;
-    std::shared_ptr<kxr::HidDevice> m_bootDevice; // DevBoot; a running flash holds its own share
-    kxr::HidDeviceInfo m_joyInfo; // DevJoy's interface while m_devJoy
-    kxr::HidDeviceInfo m_bootInfo;
-    // DevJoy: the connected controller's device and transport, used only by worker jobs
-    std::unique_ptr<kxr::ControllerSession> m_session;
+    // interfaces found but not opened for want of permission, each told once until it goes
+    std::set<std::string> m_deniedReported;
+    // waiting for the discovery in progress (the command line)
+    std::vector<std::function<void()>> m_discoveryWaiters;
     kxr::ConfigRecord m_record; // the process-wide configuration record
     // the image last read from, or verified on, the connected controller: a failed write can
     // put it back
@@ -318,14 +362,6 @@ private:
     TFormSTS *m_progress = nullptr;
     int m_readTag = 0;
     int m_writeTag = 0;
-    // a transaction holds the controller: no poll, no second transaction, and an enumeration
-    // waits, so nothing frees the device under it
-    bool m_transactionRunning = false;
-    bool m_pollInFlight = false;
-    // bumped whenever the connection is made or dropped, so a late poll result is ignored
-    quint64 m_connection = 0;
-    // a status has been shown since connecting (joy_uptime no longer "--:--:--")
-    std::atomic<bool> m_statusSeen { false };
     bool m_closeWanted = false;
     bool m_restartWanted = false; // the window closes for a language change
     QPointer<QSocketNotifier> m_hotplug;
@@ -339,9 +375,9 @@ private:
     bool m_titleUpdating = false;
     TFormSplash *m_splash = nullptr;
     bool m_finished = false;
+    // the window's view of the connection: DevJoy and DevBoot
     bool m_devJoy = false;
     bool m_devBoot = false;
-    bool m_automaticRun = false;
     bool m_hints = false;
     quint64 m_profileMarks = 0;
     CommandLineRun *m_commandLine = nullptr;
@@ -362,9 +398,12 @@ private:
     QPushButton *m_btnHints = nullptr;
     QPushButton *m_btnHintsOff = nullptr;
     QWidget *m_workspace = nullptr;
+    QLabel *m_workspaceEmpty = nullptr; // lbl_workspace_empty
+    QComboBox *m_pcb = nullptr; // dev_pcb
     OptionsPanel *m_options = nullptr;
     FirmwareRunPanel *m_fmwState = nullptr;
     AutoFirmware *m_autoFirmware = nullptr;
+    bool m_automaticRun = false; // the command line runs: the pages stay hidden
     bool m_wizardBusy = false; // the profile wizard runs, possibly behind a question
     bool m_bootReported = false; // the interrupted-flash notice was given for this bootloader
     QPlainTextEdit *m_debugText = nullptr;
@@ -376,11 +415,9 @@ private:
     QTimer *m_tmrEnumUSB = nullptr;
     QTimer *m_tmrAutoFRM = nullptr;
     QPointer<QSocketNotifier> m_closeNotifier;
-    // last, so it goes first: its thread must end before the session and the pages it reaches
-    std::unique_ptr<DeviceWorker> m_worker;
-    DeviceLink *m_link = nullptr; // a child; the pages' way to the controller
+    // its worker ends (after the job it runs) before the pages its completions reach go
+    std::unique_ptr<DeviceController> m_controller;
 
-public:
     TFormHELP *FormHELP = nullptr;
     TFormLITE *FormLITE = nullptr;
     TFormAXS *FormAXS = nullptr;

@@ -37,13 +37,13 @@ void TFormMain::startHistory()
 
 void TFormMain::undoEdit()
 {
-    if (m_history && !m_transactionRunning)
+    if (m_history && !m_controller->busy())
         m_history->undo();
 }
 
 void TFormMain::redoEdit()
 {
-    if (m_history && !m_transactionRunning)
+    if (m_history && !m_controller->busy())
         m_history->redo();
 }
 
@@ -121,15 +121,18 @@ bool TFormMain::confirmDeviceWrite()
 
     // against what the controller enumerates as now: after the write it comes back as the profile says
     QStringList identity;
-    const QString name = QString::fromStdString(m_joyInfo.productName);
+    const QString name = QString::fromStdString(m_controller->joystickInfo().productName);
     if (text("dev_name") != name)
         identity << tr("name %1 \u2192 %2").arg(name, text("dev_name"));
     const auto vid = kxr::parseHex4(text("dev_vid").toStdString());
     const auto pid = kxr::parseHex4(text("dev_pid").toStdString());
-    if (vid.value_or(0) != m_joyInfo.vendorId)
-        identity << tr("VID %1 \u2192 %2").arg(QString::fromStdString(kxr::hex4(m_joyInfo.vendorId)), text("dev_vid"));
-    if (pid.value_or(0) != m_joyInfo.productId)
-        identity << tr("PID %1 \u2192 %2").arg(QString::fromStdString(kxr::hex4(m_joyInfo.productId)), text("dev_pid"));
+    if (vid.value_or(0) != m_controller->joystickInfo().vendorId)
+        identity << tr("VID %1 \u2192 %2")
+                        .arg(QString::fromStdString(kxr::hex4(m_controller->joystickInfo().vendorId)), text("dev_vid"));
+    if (pid.value_or(0) != m_controller->joystickInfo().productId)
+        identity << tr("PID %1 \u2192 %2")
+                        .arg(
+                            QString::fromStdString(kxr::hex4(m_controller->joystickInfo().productId)), text("dev_pid"));
     if (identity.isEmpty() && !m_settings.confirmDeviceWrites)
         return true;
 

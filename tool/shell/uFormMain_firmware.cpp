@@ -15,7 +15,6 @@
 #include "tool/pages/firmware/grip_update_panel.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/pages/profile/uFormHELP.h"
-#include "tool/session/device_worker.h"
 #include "tool/shell/auto_firmware.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
@@ -40,21 +39,12 @@ std::string fileNamePart(const std::string &name)
 void TFormMain::wireFirmwarePage()
 {
     FirmwarePageHost host;
-    host.joystickConnected = [this] { return m_devJoy; };
-    host.bootloader = [this] { return m_bootDevice; };
-    host.worker = [this] { return m_worker.get(); };
-    host.clock = [this]() -> kxr::Clock & { return *m_clock; };
     host.pacing = [this] { return kxr::Pacing::fromSettings(m_settings); };
     host.clearProfile = [this] { return m_settings.resetConfigOnFirmwareUpdate; };
     host.deviceName = [this] { return connect_nam_str; };
     host.forgetDevices = [this] {
         dropConnections();
         setDeviceButtonsEnabled(false);
-    };
-    host.beginFlash = [this] { beginTransaction(); };
-    host.endFlash = [this] {
-        endTransaction();
-        restoreAfterTransfer(nullptr);
     };
     host.firmwareFile = [this] { return QString::fromStdString(m_settings.firmwareFile); };
     host.setFirmwareFile = [this](const QString &file) { m_settings.firmwareFile = file.toStdString(); };
@@ -67,7 +57,7 @@ void TFormMain::wireFirmwarePage()
 
     // the grip panel writes into the page's log and keeps its port and file in the settings
     auto *grip = new GripUpdatePanel(
-        m_link, [this](const QString &line) { FormFMW->appendLog(line); }, FormFMW);
+        m_controller.get(), [this](const QString &line) { FormFMW->appendLog(line); }, FormFMW);
     grip->setLogClear([this] { FormFMW->clearLog(); });
     grip->setPort(m_settings.gripFirmwarePort);
     grip->setFileName(QString::fromStdString(m_settings.gripFirmwareFile));
@@ -76,70 +66,12 @@ void TFormMain::wireFirmwarePage()
         [this](const QString &file) { m_settings.gripFirmwareFile = file.toStdString(); });
     FormFMW->gripPanelSlot()->addWidget(grip);
 
-    AutoFirmwareHooks hooks;
-    hooks.view = [this] {
-        kxr::AutoUpdateView v;
-        v.joystick = m_devJoy;
-        v.bootloader = m_devBoot && m_bootDevice;
-        v.checkJoy = check_joy;
-        v.uptime = device_uptime;
-        v.firmwareFileExists = FormFMW->firmwareFileExists();
-        v.flashActive = FormFMW->ActiveUpdate;
-        v.busy = m_transactionRunning || m_wizardBusy || FormFMW->restartPending() || !m_worker->idle();
-        v.configLoaded = config_loaded;
-        v.base = hwd_report_profile_base;
-        v.grip = hwd_report_profile_grip;
-        return v;
-    };
-    hooks.enterBootloader = [this] { FormFMW->btnOpenBLClick(); };
-    hooks.flash = [this] { FormFMW->btnStartFirmwareClick(); };
-    hooks.leaveBootloader = [this] { FormFMW->btnCloseBLClick(); };
-    hooks.resetProfile = [this] { FormHELP->BtnResetProfileClick(); };
-    hooks.showProfilePage = [this] { switchPage("img_hlp"); };
-    hooks.restoreCurrentProfile = [this] {
-        if (restoreCurrentProfile)
-            restoreCurrentProfile();
-    };
-    hooks.setPcb = [this] { FormHELP->BtnSetPCBClick(); };
-    hooks.writeProfile = [this] {
-        m_writeTag = 0;
-        btnWrite_MKClick();
-    };
-    hooks.showEditorTabs = [this](bool show) {
-        for (auto *img : m_images)
-            img->setEnabled(show);
-    };
-    hooks.firmwareLog = [this](const QString &line) { FormFMW->appendLog(line); };
-    hooks.firmwareLogText = [this] { return FormFMW->logText(); };
-    hooks.setTimerInterval = [this](int ms) { m_tmrAutoFRM->setInterval(ms); };
-    hooks.timerInterval = [this] { return m_settings.timerInterval > 0 ? m_settings.timerInterval : 100; };
-    hooks.timerIntervalFirm = [this] { return m_settings.timerIntervalFirm > 0 ? m_settings.timerIntervalFirm : 1000; };
-    hooks.autoReadOption = [this] { return m_settings.autoReadConfig; };
-    hooks.setAutoReadOption = [this](bool on) {
-        m_settings.autoReadConfig = on;
-        m_options->refresh();
-    };
-    hooks.clearPendingProfileFile = [this] { connect_prf.clear(); };
-    hooks.developer = [this] { return m_settings.showPcb; };
-    hooks.mutexExists = [](const std::string &name) { return kxr::NamedMutex::exists(name); };
-    hooks.pcbChosen = [this] { return m_document->selected(kxr::selectControl("dev_pcb_new")) > 0; };
-    hooks.confirm = [this](const QString &text) { return TFormMSG::question(this, text); };
-    hooks.notice = [this](const QString &text) { TFormMSG::notice(this, text); };
-    hooks.showWorkspace = [this](bool show) {
-        m_fmwState->setVisible(!show);
-        if (!show)
-            m_fmwState->raise();
-        m_workspace->setVisible(show);
-    };
-    m_autoFirmware = new AutoFirmware(work_state, m_fmwState, std::move(hooks), this);
+    m_autoFirmware = new AutoFirmware(
+        *this, m_fmwState, [](const std::string &name) { return kxr::NamedMutex::exists(name); }, this);
     connect(this, &TFormMain::autoTick, m_autoFirmware, &AutoFirmware::TmrAutoFRMTimer);
-    // the update restores the profile the controller named in its option bytes
-    restoreCurrentProfile = [this] { FormHELP->RestoreCurrentProfile(); };
     connect(FormHELP, &TFormHELP::batchStartRequested, m_autoFirmware, &AutoFirmware::BtnAutoFrmONClick);
     connect(FormHELP, &TFormHELP::batchStopRequested, m_autoFirmware, &AutoFirmware::BtnAutoFrmOFFClick);
     connect(m_autoFirmware, &AutoFirmware::batchRunning, FormHELP, &TFormHELP::setBatchRunning);
-    // the command line's BATCH starts the same batch update as the page
-    startBatchUpdate = [this] { m_autoFirmware->BtnAutoFrmONClick(); };
     connect(FormFMW, &TFormFMW::autoFirmwareRequested, m_autoFirmware, &AutoFirmware::btnAutoFirmwareClick);
     connect(FormFMW, &TFormFMW::logChanged, m_autoFirmware, &AutoFirmware::mirrorFirmwareLog);
 
@@ -149,12 +81,134 @@ void TFormMain::wireFirmwarePage()
             m_bootReported = false;
             return;
         }
-        if (m_bootReported || FormFMW->expectsBootloader() || kxr::work::isFirmware(work_state))
+        if (m_bootReported || FormFMW->expectsBootloader() || m_autoFirmware->running())
             return;
         m_bootReported = true;
         FormFMW->reportInterruptedFlash();
         switchPage("img_fmw");
     });
+}
+
+kxr::AutoUpdateView TFormMain::autoUpdateView() const
+{
+    kxr::AutoUpdateView v;
+    v.joystick = m_devJoy;
+    v.bootloader = m_devBoot && m_controller->bootloaderConnected();
+    v.checkJoy = check_joy;
+    v.uptime = device_uptime;
+    v.firmwareFileExists = FormFMW->firmwareFileExists();
+    v.flashActive = FormFMW->ActiveUpdate;
+    v.busy = m_controller->busy() || m_wizardBusy || FormFMW->restartPending() || !m_controller->idle();
+    v.configLoaded = config_loaded;
+    v.base = hwd_report_profile_base;
+    v.grip = hwd_report_profile_grip;
+    return v;
+}
+
+void TFormMain::enterBootloader()
+{
+    FormFMW->btnOpenBLClick();
+}
+
+void TFormMain::flashFirmware()
+{
+    FormFMW->btnStartFirmwareClick();
+}
+
+void TFormMain::leaveBootloader()
+{
+    FormFMW->btnCloseBLClick();
+}
+
+void TFormMain::resetProfileForUpdate()
+{
+    FormHELP->BtnResetProfileClick();
+    switchPage("img_hlp");
+}
+
+void TFormMain::restoreCurrentProfile()
+{
+    // the update restores the profile the controller named in its option bytes
+    FormHELP->RestoreCurrentProfile();
+}
+
+void TFormMain::setPcb()
+{
+    FormHELP->BtnSetPCBClick();
+}
+
+void TFormMain::writeProfile()
+{
+    m_writeTag = 0;
+    btnWrite_MKClick();
+}
+
+void TFormMain::showEditorTabs(bool show)
+{
+    for (auto *img : m_images)
+        img->setEnabled(show);
+}
+
+void TFormMain::firmwareLog(const QString &line)
+{
+    FormFMW->appendLog(line);
+}
+
+QString TFormMain::firmwareLogText() const
+{
+    return FormFMW->logText();
+}
+
+void TFormMain::setWorkInterval(bool firmware)
+{
+    if (firmware)
+        m_tmrAutoFRM->setInterval(m_settings.timerIntervalFirm > 0 ? m_settings.timerIntervalFirm : 1000);
+    else
+        m_tmrAutoFRM->setInterval(m_settings.timerInterval > 0 ? m_settings.timerInterval : 100);
+}
+
+bool TFormMain::autoReadOption() const
+{
+    return m_settings.autoReadConfig;
+}
+
+void TFormMain::setAutoReadOption(bool on)
+{
+    m_settings.autoReadConfig = on;
+    m_options->refresh();
+}
+
+void TFormMain::clearPendingProfileFile()
+{
+    connect_prf.clear();
+}
+
+bool TFormMain::developerView() const
+{
+    return m_settings.showPcb;
+}
+
+bool TFormMain::pcbChosen() const
+{
+    return m_document->selected(kxr::selectControl("dev_pcb_new")) > 0;
+}
+
+bool TFormMain::confirm(const QString &text)
+{
+    return TFormMSG::question(this, text);
+}
+
+void TFormMain::notice(const QString &text)
+{
+    TFormMSG::notice(this, text);
+}
+
+void TFormMain::showWorkspace(bool show)
+{
+    m_fmwState->setVisible(!show);
+    if (!show)
+        m_fmwState->raise();
+    m_workspace->setVisible(show);
 }
 
 void TFormMain::backupAfterSave()

@@ -32,10 +32,8 @@
 #include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
-#include "tool/session/device_link.h"
-#include "tool/session/device_worker.h"
 #include "tool/shell/options_panel.h"
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 #include "tool/widgets/ui_text.h"
 
 using kxr::Trace;
@@ -165,31 +163,79 @@ void TFormMain::wireProfilePage()
     FormHELP->setHost(std::move(host));
 }
 
-void TFormMain::watchHotPlug()
+void TFormMain::watchController()
 {
-    const int fd = m_backend->changeNotifier();
+    connect(m_controller.get(), &DeviceController::busyChanged, this, &TFormMain::transactionBusy);
+    connect(m_controller.get(), &DeviceController::status, this, &TFormMain::showPoll);
+    connect(m_controller.get(), &DeviceController::progressOpened, this, &TFormMain::showProgress);
+    connect(m_controller.get(), &DeviceController::progressStep, this, [this](int position, const QString &text) {
+        if (!m_progress)
+            return;
+        m_progress->setText(text);
+        m_progress->setProgress(position, 0);
+    });
+    connect(m_controller.get(), &DeviceController::progressClosed, this, [this] {
+        delete m_progress;
+        m_progress = nullptr;
+    });
+    connect(m_controller.get(), &DeviceController::pollIntervalRequested, this, [this](int milliseconds) {
+        m_tmrAutoFRM->setInterval(milliseconds > 0 ? milliseconds : m_settings.timerInterval);
+    });
+    const int fd = m_controller->changeNotifier();
     if (fd < 0)
         return;
     m_hotplug = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_hotplug, &QSocketNotifier::activated, this, &TFormMain::HIDDeviceChange);
 }
 
+void TFormMain::transactionBusy(bool busy)
+{
+    // a transaction holds the controller: no poll meanwhile, and the work timer waits
+    if (busy) {
+        check_joy = false;
+        m_tmrAutoFRM->stop();
+        return;
+    }
+    if (m_finished)
+        return;
+    check_joy = true;
+    m_tmrAutoFRM->start();
+    // a close asked for meanwhile waited for this safe point
+    if (m_closeWanted)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TFormMain::showProgress(const QString &text, int maximum, bool writing, bool cancellable)
+{
+    delete m_progress;
+    m_progress = new TFormSTS(this);
+    m_progress->setWindowTitle(windowTitle());
+    m_progress->setBarColor(writing ? QColor(47, 145, 50) : QColor(22, 110, 185));
+    m_progress->setText(text);
+    m_progress->setProgress(1, maximum);
+    m_progress->setCancellable(cancellable);
+    connect(m_progress, &TFormSTS::cancelRequested, m_controller.get(), &DeviceController::requestCancel);
+    m_progress->showOver(this);
+}
+
 void TFormMain::HIDDeviceChange()
 {
     bool any = false;
     bool usb = false;
-    for (const auto &e : m_backend->drainEvents()) {
+    for (const auto &e : m_controller->drainEvents()) {
         any = true;
         usb = usb || e.subsystem == "usb";
         if (e.action != kxr::HidChangeEvent::Action::Remove)
             continue;
         // the unplug handler: compare by VID/PID as the controller object knows them
-        if (m_devJoy && e.vendorId == m_joyInfo.vendorId && e.productId == m_joyInfo.productId)
+        const kxr::HidDeviceInfo &joy = m_controller->joystickInfo();
+        if (m_devJoy && e.vendorId == joy.vendorId && e.productId == joy.productId)
             unplugJoystick();
-        if (m_bootDevice && e.vendorId == m_bootInfo.vendorId && e.productId == m_bootInfo.productId) {
+        const kxr::HidDeviceInfo &boot = m_controller->bootloaderInfo();
+        if (m_controller->bootloaderConnected() && e.vendorId == boot.vendorId && e.productId == boot.productId) {
             Trace::tool("USB : HID_Device_Unplug(DevBoot)");
             setWindowTitle(base_caption);
-            m_bootDevice.reset();
+            m_controller->dropBootloader();
             m_devBoot = false;
             m_dbgBootloader->setChecked(false);
         }
@@ -207,44 +253,75 @@ void TFormMain::HIDDeviceChange()
 
 void TFormMain::TmrEnumUSBTimer()
 {
-    if (m_transactionRunning)
-        return; // the request stays pending until the transaction is over
+    if (m_controller->busy())
+        return; // the request stays pending until the controller is free
     m_tmrEnumUSB->stop();
     if (m_debounce.tick()) {
         // every object of the last enumeration goes; a connection survives only by being made anew
-        DevListHID.clear();
         Trace::tool("TmrEnumUSBTimer :: DevListUSB");
-        DevListUSB = m_backend->usbTopology(m_settings.devListFilter);
-        Trace::tool("TmrEnumUSBTimer :: DevListUSB[" + std::to_string(DevListUSB.size()) + "]");
         Trace::tool("TmrEnumUSBTimer :: DevListHID");
-        auto found = m_backend->enumerate();
-        if (found) {
-            for (std::size_t i = 0; i < found->size(); ++i) {
-                const auto &d = (*found)[i];
-                if (m_settings.devListFilter && !kxr::isFamilyVendor(d.vendorId))
-                    continue;
-                Trace::tool("HidCtlEnumerate :: Idx[" + std::to_string(i) + "] OK");
-                DevListHID.push_back(d);
-            }
-        } else {
-            Trace::tool("HidCtlEnumerate :: " + found.error());
-        }
-        Trace::tool("TmrEnumUSBTimer :: DevListHID[" + std::to_string(DevListHID.size()) + "]");
-        Trace::tool("TmrEnumUSBTimer :: EnumerateDevListGUI");
-        EnumerateDevListGUI();
-        Trace::tool(std::string("TmrEnumUSBTimer :: EnumerateDevListGUI :: DevJoy[") + (m_devJoy ? "True" : "False")
-            + "] DevBoot[" + (m_bootDevice ? "True" : "False") + "]");
-        emit enumerationDue();
+        m_controller->enumerate(
+            m_settings.devListFilter, [this](DeviceController::Enumeration found) { enumerated(std::move(found)); });
     }
     // the 10 ms ticks run only while a request waits: an idle window does not wake for nothing
     if (m_tmrEnumUSB->property("tag").toInt() == 0 && (m_debounce.state() != 0 || m_debounce.delay() != 0))
         m_tmrEnumUSB->start();
 }
 
+void TFormMain::enumerated(DeviceController::Enumeration found)
+{
+    if (m_finished)
+        return;
+    DevListHID.clear();
+    DevListUSB = std::move(found.usb);
+    Trace::tool("TmrEnumUSBTimer :: DevListUSB[" + std::to_string(DevListUSB.size()) + "]");
+    if (found.found) {
+        for (std::size_t i = 0; i < found.found->size(); ++i) {
+            const auto &d = (*found.found)[i];
+            if (m_settings.devListFilter && !kxr::isFamilyVendor(d.vendorId))
+                continue;
+            Trace::tool("HidCtlEnumerate :: Idx[" + std::to_string(i) + "] OK");
+            DevListHID.push_back(d);
+        }
+    } else {
+        Trace::tool("HidCtlEnumerate :: " + found.found.error());
+    }
+    // a node that went may come back with its permission fixed: it is told about again then
+    std::erase_if(m_deniedReported, [this](const std::string &path) {
+        return std::ranges::none_of(DevListHID, [&](const kxr::HidDeviceInfo &d) { return d.path == path; });
+    });
+    Trace::tool("TmrEnumUSBTimer :: DevListHID[" + std::to_string(DevListHID.size()) + "]");
+    Trace::tool("TmrEnumUSBTimer :: EnumerateDevListGUI");
+    EnumerateDevListGUI();
+}
+
+void TFormMain::discoveryFinished()
+{
+    Trace::tool(std::string("TmrEnumUSBTimer :: EnumerateDevListGUI :: DevJoy[") + (m_devJoy ? "True" : "False")
+        + "] DevBoot[" + (m_devBoot ? "True" : "False") + "]");
+    emit enumerationDue();
+    auto waiting = std::exchange(m_discoveryWaiters, {});
+    for (auto &then : waiting)
+        then();
+}
+
 void TFormMain::scheduleEnumeration()
 {
     m_debounce.request();
     if (m_tmrEnumUSB->property("tag").toInt() == 0 && !m_tmrEnumUSB->isActive())
+        m_tmrEnumUSB->start();
+}
+
+void TFormMain::discoverNow(std::function<void()> then)
+{
+    m_discoveryWaiters.push_back(std::move(then));
+    // the debounce's delay is for bursts of hot-plug events; nobody plugs anything in now
+    m_debounce.request();
+    while (m_debounce.delay() != 0)
+        m_debounce.tick();
+    if (!m_controller->busy())
+        TmrEnumUSBTimer();
+    else if (!m_tmrEnumUSB->isActive())
         m_tmrEnumUSB->start();
 }
 
@@ -259,7 +336,7 @@ void TFormMain::EnumerateDevListGUI()
     Trace::tool("EnumerateDevListGUI : DevListHID.Count[" + std::to_string(DevListHID.size()) + "]");
     // the previous connection is remembered only to keep its state if it comes back
     const bool hadJoy = m_devJoy;
-    const std::string previousJoy = hadJoy ? deviceKey(m_joyInfo) : std::string();
+    const std::string previousJoy = hadJoy ? deviceKey(m_controller->joystickInfo()) : std::string();
     m_devList->clear();
     setWindowTitle(base_caption);
     m_dbgJoystick->setChecked(false);
@@ -284,6 +361,7 @@ void TFormMain::EnumerateDevListGUI()
         connect_frm_str.clear();
         UserFormsHide();
         TFormMSG::notice(this, uiText(*warning));
+        discoveryFinished();
         return;
     }
 
@@ -291,6 +369,7 @@ void TFormMain::EnumerateDevListGUI()
     using Kind = kxr::ConnectChoice::Kind;
     if (choice.kind == Kind::None) {
         dropConnections();
+        discoveryFinished();
         return;
     }
     const kxr::DeviceRow &row = m_rows[choice.row];
@@ -306,108 +385,101 @@ void TFormMain::EnumerateDevListGUI()
 
 void TFormMain::dropConnections()
 {
-    if (m_devJoy || m_session->connected()) {
-        ++m_connection;
-        // the device goes on the worker, after whatever still uses it there
-        m_worker->run([session = m_session.get()] { session->drop(); });
-    }
-    m_bootDevice.reset();
+    m_controller->drop();
     m_devJoy = m_devBoot = false;
-    m_statusSeen = false;
     m_dbgJoystick->setChecked(false);
     m_dbgBootloader->setChecked(false);
 }
 
 void TFormMain::connectBootloader(const kxr::DeviceRow &row)
 {
-    const auto &info = DevListHID[static_cast<std::size_t>(row.index)];
-    auto opened = m_backend->open(info);
-    if (m_devJoy) {
-        ++m_connection;
-        m_worker->run([session = m_session.get()] { session->drop(); });
-    }
+    const kxr::HidDeviceInfo info = DevListHID[static_cast<std::size_t>(row.index)];
+    const int rowIndex = static_cast<int>(&row - m_rows.data());
     m_devJoy = false;
     m_dbgJoystick->setChecked(false);
-    if (!opened) {
-        Trace::tool("HIDDeviceCreateError [" + info.path + "]");
-        return;
-    }
-    m_bootDevice = std::move(*opened);
-    m_bootInfo = info;
-    m_devBoot = true;
-    m_dbgBootloader->setChecked(true);
-    connect_frm_str = qs(info.serialNumber);
-    connect_nam_str = qs(info.productName);
-    if (auto *item = m_devList->topLevelItem(static_cast<int>(&row - m_rows.data())))
-        m_devList->setCurrentItem(item);
-    setWindowTitle(uiText(kxr::connectedCaption(base_caption.toStdString(), row)));
-    BtnGUIClick();
+    const bool started = m_controller->connectBootloader(info, [this, info, rowIndex](bool opened) {
+        if (!opened) {
+            Trace::tool("HIDDeviceCreateError [" + info.path + "]");
+            m_devBoot = false;
+            discoveryFinished();
+            return;
+        }
+        m_devBoot = true;
+        m_dbgBootloader->setChecked(true);
+        connect_frm_str = qs(info.serialNumber);
+        connect_nam_str = qs(info.productName);
+        if (auto *item = m_devList->topLevelItem(rowIndex))
+            m_devList->setCurrentItem(item);
+        if (rowIndex < static_cast<int>(m_rows.size()))
+            setWindowTitle(uiText(kxr::connectedCaption(base_caption.toStdString(), m_rows[rowIndex])));
+        BtnGUIClick();
+        discoveryFinished();
+    });
+    if (!started)
+        discoveryFinished();
 }
 
 void TFormMain::connectRunMode(const kxr::DeviceRow &row)
 {
-    const auto &info = DevListHID[static_cast<std::size_t>(row.index)];
+    const kxr::HidDeviceInfo info = DevListHID[static_cast<std::size_t>(row.index)];
+    const int rowIndex = static_cast<int>(&row - m_rows.data());
     if (!m_devJoy) {
         config_loaded = false;
         device_uptime = 0;
         connect_time = m_clock->tickCount();
     }
-    // opening is not a transfer: the window does it and hands the device to the worker
-    auto opened = m_backend->open(info);
-    m_bootDevice.reset();
     m_devBoot = false;
-    if (!opened) {
+    // the open (with the backend's pause before a second try) runs on the worker
+    const bool started = m_controller->connectRunMode(info, kxr::Pacing::fromSettings(m_settings),
+        [this, info, rowIndex](DeviceController::RunModeConnect c) { runModeConnected(info, rowIndex, std::move(c)); });
+    if (!started)
+        discoveryFinished();
+}
+
+void TFormMain::runModeConnected(const kxr::HidDeviceInfo &info, int rowIndex, DeviceController::RunModeConnect c)
+{
+    if (!c.opened) {
         Trace::tool("HIDDeviceCreateError [" + info.path + "]");
-        if (m_devJoy) {
-            ++m_connection;
-            m_worker->run([session = m_session.get()] { session->drop(); });
-        }
         m_devJoy = false;
-        if (info.permissionDenied)
+        m_dbgJoystick->setChecked(false);
+        // told once: the row stays in the list, and the next enumeration must not ask again
+        if (info.permissionDenied && m_deniedReported.insert(info.path).second)
             TFormMSG::notice(this,
                 tr("No permission to open %1. Install the udev rule (packaging/udev/README.md) and plug the "
                    "controller in again.")
                     .arg(qs(info.productName)));
+        discoveryFinished();
         return;
     }
-    m_joyInfo = info;
     m_devJoy = true;
-    m_statusSeen = false;
-    const quint64 connection = ++m_connection;
     m_dbgJoystick->setChecked(true);
-    // the seven profile option bytes, read once on connecting
-    using Options = kxr::Result<std::array<std::uint8_t, kxr::device::kProfileOptionsSize>>;
-    auto device = std::make_shared<std::unique_ptr<kxr::HidDevice>>(std::move(*opened));
-    m_worker->run<Options>(
-        [session = m_session.get(), device, pacing = kxr::Pacing::fromSettings(m_settings)] {
-            session->attach(std::move(*device), pacing);
-            return session->readOptions();
-        },
-        [this, connection](Options options) {
-            // a failed read leaves the profile page as it was
-            if (connection == m_connection && options) {
-                // what the controller holds: no edit, unless the user's edits are still waiting
-                const bool clean = !unsavedChanges();
-                applyProfileOptions(*options);
-                if (clean)
-                    profileLoaded();
-            }
-            // every connect: the firmware identity block, stamped when empty or damaged
-            if (connection == m_connection)
-                FormFMW->BtnResetFIDClick();
-        });
+    // the seven profile option bytes, read on connecting; a failed read leaves the profile page
+    // as it was
+    if (c.options) {
+        // what the controller holds: no edit, unless the user's edits are still waiting
+        const bool clean = !unsavedChanges();
+        applyProfileOptions(*c.options);
+        if (clean)
+            profileLoaded();
+    }
+    // every connect: the firmware identity block, stamped when empty or damaged
+    FormFMW->BtnResetFIDClick();
 
     BtnGUIClick();
     setDeviceButtonsEnabled(true);
     check_joy = true;
-    if (auto *item = m_devList->topLevelItem(static_cast<int>(&row - m_rows.data())))
+    if (auto *item = m_devList->topLevelItem(rowIndex))
         m_devList->setCurrentItem(item);
-    setWindowTitle(uiText(kxr::connectedCaption(base_caption.toStdString(), row)));
-    connect_frm_str = qs(row.firmware);
-    connect_nam_str = qs(row.name);
-    connect_default_set = kxr::isNoProfileName(row.name);
+    if (rowIndex < static_cast<int>(m_rows.size())) {
+        const kxr::DeviceRow &row = m_rows[static_cast<std::size_t>(rowIndex)];
+        setWindowTitle(uiText(kxr::connectedCaption(base_caption.toStdString(), row)));
+        connect_frm_str = qs(row.firmware);
+        connect_nam_str = qs(row.name);
+        connect_default_set = kxr::isNoProfileName(row.name);
+    }
     if (connect_default_set)
         BtnGUIClick();
+    discoveryFinished();
 }
 
 void TFormMain::applyProfileOptions(const std::array<std::uint8_t, kxr::device::kProfileOptionsSize> &bytes)
@@ -432,13 +504,13 @@ void TFormMain::unplugJoystick()
     Trace::tool("USB : HID_Device_Unplug(DevJoy)");
     setWindowTitle(base_caption);
     // a transaction running now stops before its next piece with the device-lost text
-    m_session->markLost();
+    m_controller->markLost();
     dropConnections();
     setDeviceButtonsEnabled(false);
     m_uptime->setText("--:--:--");
     m_document->select(kxr::selectControl("dev_pcb"), 0);
     connect_default_set = false;
-    check_joy = !m_transactionRunning;
+    check_joy = !m_controller->busy();
     for (PageWindow *p : { static_cast<PageWindow *>(FormOUT), static_cast<PageWindow *>(FormAXS),
              static_cast<PageWindow *>(FormLITE), static_cast<PageWindow *>(FormCLBR),
              static_cast<PageWindow *>(FormBTN), static_cast<PageWindow *>(FormFMW) }) {
@@ -453,7 +525,7 @@ void TFormMain::unplugJoystick()
 
 void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
 {
-    if (m_transactionRunning)
+    if (m_controller->busy())
         return; // the controller is busy; its list stays as it is until the transaction ends
     for (PageWindow *p : { static_cast<PageWindow *>(FormAXS), static_cast<PageWindow *>(FormBTN),
              static_cast<PageWindow *>(FormCURV), static_cast<PageWindow *>(FormCLBR) })
@@ -473,15 +545,18 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
         connect_frm_str.clear();
         for (auto *p : m_pages)
             p->hide();
+        // what follows needs the connection the rebuilt list makes, which the worker opens
+        m_discoveryWaiters.push_back([this] {
+            if (connect_frm_str.contains(QString::fromUtf8(kxr::kRunModeMark.data(), kxr::kRunModeMark.size())))
+                showPage(m_settings.liteGui ? static_cast<PageWindow *>(FormLITE) : static_cast<PageWindow *>(FormAXS));
+            if (connect_frm_str.contains(QString::fromUtf8(kxr::kBootloaderMark.data(), kxr::kBootloaderMark.size())))
+                showPage(FormFMW);
+            if (m_devJoy && !m_settings.showPcb
+                && !kxr::firmwareCurrent(connect_frm_str.toStdString(), connect_sft_str.toStdString()))
+                TFormMSG::notice(this,
+                    uiText(kxr::outdatedFirmwareWarning(connect_frm_str.toStdString(), connect_sft_str.toStdString())));
+        });
         EnumerateDevListGUI();
-        if (connect_frm_str.contains(QString::fromUtf8(kxr::kRunModeMark.data(), kxr::kRunModeMark.size())))
-            (m_settings.liteGui ? static_cast<PageWindow *>(FormLITE) : static_cast<PageWindow *>(FormAXS))->show();
-        if (connect_frm_str.contains(QString::fromUtf8(kxr::kBootloaderMark.data(), kxr::kBootloaderMark.size())))
-            FormFMW->show();
-        if (m_devJoy && !m_settings.showPcb
-            && !kxr::firmwareCurrent(connect_frm_str.toStdString(), connect_sft_str.toStdString()))
-            TFormMSG::notice(this,
-                uiText(kxr::outdatedFirmwareWarning(connect_frm_str.toStdString(), connect_sft_str.toStdString())));
         return;
     }
     if (button == Qt::RightButton) {
@@ -521,64 +596,6 @@ kxr::TransferGate TFormMain::gate() const
     return g;
 }
 
-kxr::TransferObserver TFormMain::progressObserver(bool writing, bool cancellable)
-{
-    // called on the worker: every change of the progress window is handed to the window thread
-    DeviceWorker *worker = m_worker.get();
-    kxr::TransferObserver o;
-    o.open = [this, worker, writing, cancellable](std::string_view text, int maximum) {
-        worker->toWindow([this, writing, cancellable, text = std::string(text), maximum] {
-            delete m_progress;
-            m_progress = new TFormSTS(this);
-            m_progress->setWindowTitle(windowTitle());
-            m_progress->setBarColor(writing ? QColor(47, 145, 50) : QColor(22, 110, 185));
-            m_progress->setText(uiText(text));
-            m_progress->setProgress(1, maximum);
-            m_progress->setCancellable(cancellable);
-            connect(m_progress, &TFormSTS::cancelRequested, this, [this] { m_session->requestCancel(); });
-            m_progress->showOver(this);
-        });
-    };
-    o.step = [this, worker](int position, std::string_view text) {
-        worker->toWindow([this, position, text = std::string(text)] {
-            if (!m_progress)
-                return;
-            m_progress->setText(uiText(text));
-            m_progress->setProgress(position, 0);
-        });
-    };
-    o.close = [this, worker] {
-        worker->toWindow([this] {
-            delete m_progress;
-            m_progress = nullptr;
-        });
-    };
-    return o;
-}
-
-void TFormMain::beginTransaction()
-{
-    m_transactionRunning = true;
-    m_tmrAutoFRM->stop();
-    check_joy = false;
-}
-
-void TFormMain::endTransaction()
-{
-    m_transactionRunning = false;
-    // a close asked for meanwhile waited for this safe point
-    if (m_closeWanted)
-        QTimer::singleShot(0, this, &QWidget::close);
-}
-
-void TFormMain::restoreAfterTransfer(QPushButton *button)
-{
-    check_joy = true;
-    m_tmrAutoFRM->start();
-    if (button)
-        button->setEnabled(true);
-}
-
 void TFormMain::BtnResetProfileClick()
 {
     kxr::resetProfile(*m_document);
@@ -596,28 +613,31 @@ void TFormMain::btnRead_MKClick()
         TFormMSG::notice(this, uiText(verdict.message));
         return;
     }
+    if (m_controller->busy()) {
+        Trace::tool("btnRead_MKClick : the controller is busy");
+        return;
+    }
     m_btnRead->setEnabled(false);
     config_loaded = true;
-    beginTransaction();
 
     struct Read {
         kxr::ReadOutcome outcome;
         kxr::ConfigRecord record;
     };
-    m_worker->run<Read>(
-        [session = m_session.get(), record = m_record, observer = progressObserver(false, true)]() mutable {
-            auto outcome = session->read(record, observer);
+    m_controller->transaction<Read>(
+        [record = m_record, observer = m_controller->progressObserver(false, true)](
+            kxr::ControllerSession &session) mutable {
+            auto outcome = session.read(record, observer);
             return Read { std::move(outcome), std::move(record) };
         },
         [this](Read read) {
-            endTransaction();
+            m_btnRead->setEnabled(true);
             const kxr::Status &st = read.outcome.status;
             if (!st) {
                 if (read.outcome.resetProfile)
                     BtnResetProfileClick();
                 if (st.error() != kxr::kCancelledText)
                     TFormMSG::notice(this, uiText(st.error()));
-                restoreAfterTransfer(m_btnRead);
                 return;
             }
             m_record = read.record;
@@ -625,8 +645,7 @@ void TFormMain::btnRead_MKClick()
                 m_conversions.recordToDocument(m_record, *m_document);
             profileLoaded();
             m_lastGood = m_record;
-            m_lastGoodOwner = deviceKey(m_joyInfo);
-            restoreAfterTransfer(m_btnRead);
+            m_lastGoodOwner = deviceKey(m_controller->joystickInfo());
             m_readTag = 1;
         });
 }
@@ -643,6 +662,10 @@ void TFormMain::btnWrite_MKClick()
         TFormMSG::notice(this, uiText(verdict.message));
         return;
     }
+    if (m_controller->busy()) {
+        Trace::tool("btnWrite_MKClick : the controller is busy");
+        return;
+    }
     if (m_conversions.check) {
         if (const std::string problem = m_conversions.check(*m_document); !problem.empty()) {
             TFormMSG::notice(this, uiText(problem));
@@ -650,6 +673,9 @@ void TFormMain::btnWrite_MKClick()
         }
     }
     if (!confirmDeviceWrite())
+        return;
+    // the questions have their own event loop: the controller may have gone or be busy now
+    if (!m_devJoy || m_controller->busy())
         return;
     // an imported profile brings its option bytes along (the page's SET before the image)
     std::optional<kxr::ProfileOptions> options;
@@ -665,7 +691,6 @@ void TFormMain::btnWrite_MKClick()
                 .subspan<kxr::ProfileOptions::kFirstOptionsBlockByte, kxr::device::kProfileOptionsSize>());
     }
     m_btnWrite->setEnabled(false);
-    beginTransaction();
     // the document stays here: the worker gets the record made from it
     if (m_conversions.documentToRecord)
         m_conversions.documentToRecord(*m_document, m_record);
@@ -676,23 +701,22 @@ void TFormMain::btnWrite_MKClick()
         int piece = -1;
         kxr::Status apply;
     };
-    m_worker->run<Written>(
-        [session = m_session.get(), record = m_record, options, withPcb = bin_profile_with_options_pcb,
-            observer = progressObserver(true, false)] {
+    const bool started = m_controller->transaction<Written>(
+        [record = m_record, options, withPcb = bin_profile_with_options_pcb,
+            observer = m_controller->progressObserver(true, false)](kxr::ControllerSession &session) {
             Written w;
             if (options)
-                w.options = session->writeOptions(*options, withPcb);
-            w.write = session->write(record, observer, w.piece);
+                w.options = session.writeOptions(*options, withPcb);
+            w.write = session.write(record, observer, w.piece);
             // backups of the profile come with the exchange files
             if (w.write)
-                w.apply = session->apply();
+                w.apply = session.apply();
             return w;
         },
         [this](Written w) {
-            endTransaction();
+            m_btnWrite->setEnabled(true);
             if (!w.write) {
                 // the poll comes back first: a write-back then is a transaction of its own
-                restoreAfterTransfer(m_btnWrite);
                 if (w.piece > 0 || (w.piece == 0 && w.write.error() != kxr::kDeviceLostText))
                     offerWriteBack(uiText(w.write.error()));
                 else
@@ -702,7 +726,6 @@ void TFormMain::btnWrite_MKClick()
             backupAfterSave();
             if (!w.apply) {
                 TFormMSG::notice(this, uiText(w.apply.error()));
-                restoreAfterTransfer(m_btnWrite);
                 return;
             }
             if (!w.options)
@@ -716,21 +739,22 @@ void TFormMain::btnWrite_MKClick()
             connect_pid_str = qs(m_document->text(kxr::textControl("dev_pid")));
             connect_vid = kxr::parseHex4(connect_vid_str.toStdString()).value_or(0);
             connect_pid = kxr::parseHex4(connect_pid_str.toStdString()).value_or(0);
-            restoreAfterTransfer(m_btnWrite);
             m_writeTag = 1;
         });
+    if (!started)
+        m_btnWrite->setEnabled(true);
 }
 
 bool TFormMain::lastGoodIsConnected() const
 {
-    return m_lastGood && m_devJoy && m_lastGoodOwner == deviceKey(m_joyInfo);
+    return m_lastGood && m_devJoy && m_lastGoodOwner == deviceKey(m_controller->joystickInfo());
 }
 
 void TFormMain::offerWriteBack(const QString &error)
 {
     // the controller now holds a partly written profile that fails its CRC: offer the last
     // good one of this very controller
-    if (!m_lastGood || !m_devJoy || m_lastGoodOwner != deviceKey(m_joyInfo)) {
+    if (!lastGoodIsConnected()) {
         TFormMSG::notice(this, error);
         return;
     }
@@ -738,44 +762,40 @@ void TFormMain::offerWriteBack(const QString &error)
         + tr("\r\nWrite the previous profile back to the device?");
     if (!TFormMSG::question(this, text))
         return;
-    // the question's own event loop may have seen the controller go: the worker then answers
-    // with the device-lost text instead of touching a device that is gone
-    beginTransaction();
-    m_worker->run<kxr::Status>(
-        [session = m_session.get(), previous = *m_lastGood, observer = progressObserver(true, false)] {
+    // the question's own event loop may have seen the controller go: then nothing is touched,
+    // and the user learns why
+    const bool started = m_controller->transaction<kxr::Status>(
+        [previous = *m_lastGood, observer = m_controller->progressObserver(true, false)](
+            kxr::ControllerSession &session) {
             int piece = -1;
-            auto st = session->write(previous, observer, piece);
+            auto st = session.write(previous, observer, piece);
             if (st)
-                st = session->apply();
+                st = session.apply();
             return st;
         },
         [this](kxr::Status st) {
-            endTransaction();
-            restoreAfterTransfer(nullptr);
             if (!st) {
                 TFormMSG::notice(this, uiText(st.error()));
                 return;
             }
             dropConnections();
         });
+    if (!started && !m_controller->joystickConnected())
+        TFormMSG::notice(this, uiText(kxr::kDeviceLostText));
 }
 
 void TFormMain::btnRestartClick()
 {
-    check_joy = false;
     if (!m_devJoy) {
         setDeviceButtonsEnabled(false);
-        check_joy = true;
         return;
     }
-    beginTransaction();
-    m_worker->run<kxr::Status>(
-        [session = m_session.get(), seen = &m_statusSeen] { return session->restart([seen] { return seen->load(); }); },
-        [this](const kxr::Status &) {
-            endTransaction();
-            dropConnections();
-            restoreAfterTransfer(nullptr);
-        });
+    // refused while another transaction (a LOAD, a SAVE) holds the controller
+    m_controller->transaction<kxr::Status>(
+        [controller = m_controller.get()](kxr::ControllerSession &session) {
+            return session.restart([controller] { return controller->statusSeen(); });
+        },
+        [this](const kxr::Status &) { dropConnections(); });
 }
 
 void TFormMain::ChkEEPROMClick()
@@ -785,14 +805,12 @@ void TFormMain::ChkEEPROMClick()
         TFormMSG::notice(this, tr("Sorry, you do not have permission."));
         return;
     }
-    if (!m_devJoy || m_transactionRunning)
+    if (!m_devJoy)
         return;
-    beginTransaction();
-    m_worker->run<kxr::Status>(
-        [session = m_session.get(), observer = progressObserver(false, true)] { return session->memoryTest(observer); },
+    m_controller->transaction<kxr::Status>(
+        [observer = m_controller->progressObserver(false, true)](
+            kxr::ControllerSession &session) { return session.memoryTest(observer); },
         [this](const kxr::Status &st) {
-            endTransaction();
-            restoreAfterTransfer(nullptr);
             if (!st && st.error() == kxr::kCancelledText)
                 return;
             TFormMSG::notice(this, st ? tr("Check ok, no errors.") : uiText(st.error()));
@@ -811,17 +829,11 @@ void TFormMain::btnGetJoyRAWClick()
         return;
     }
     // one poll at a time, and none while a transaction holds the controller
-    if (m_pollInFlight || m_transactionRunning)
-        return;
-    m_pollInFlight = true;
-    const quint64 connection = m_connection;
-    m_worker->run<kxr::PollResult>([session = m_session.get()] { return session->poll(); },
-        [this, connection](kxr::PollResult result) {
-            m_pollInFlight = false;
-            if (connection != m_connection || !m_devJoy || !check_joy)
-                return; // dropped or busy meanwhile
-            pollArrived(result);
-        });
+    m_controller->poll([this](kxr::PollResult result) {
+        if (!m_devJoy || !check_joy)
+            return; // busy meanwhile
+        pollArrived(result);
+    });
 }
 
 void TFormMain::pollArrived(const kxr::PollResult &result)
@@ -854,8 +866,8 @@ void TFormMain::pollArrived(const kxr::PollResult &result)
     if (pcbIndex() <= 0 && m_live.pcbIndex < m_document->items(kxr::selectControl("dev_pcb")).size())
         m_document->select(kxr::selectControl("dev_pcb"), m_live.pcbIndex);
     knpautoset_num = m_live.highestPressed;
-    showPoll(m_live);
-    m_statusSeen = true;
+    // the strip and every page show it through the controller's one signal
+    m_controller->publishStatus(m_live);
     // auto-bind: the button the pilot presses goes into the open row
     if (m_settings.autoBindButtons && FormBTN->activeRow() != 0 && knpautoset_num != 0)
         FormBTN->proposeButton(knpautoset_num);
@@ -870,7 +882,6 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
         s.voltageAlarm ? QColor(Qt::white) : QColor(85, 85, 85), " padding: 2px 6px;");
 
     const auto rows = kxr::liveAxisRows(*m_document, s);
-    FormAXS->showLive(s, rows);
     for (const kxr::LiveAxisRow &row : rows) {
         QLabel *box = m_axisValues[row.row - 1];
         setTextIfChanged(box, qs(row.stripText()));
@@ -891,20 +902,18 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
         else
             paint(k, state == 2 ? kSeen : kIdle, QColor(170, 170, 170), kKnobStyle);
     }
-    FormBTN->showPressedButtons(std::span<const bool>(s.pressed).subspan(1));
-    FormBTN->showShiftState(s.shift);
-
     setTextIfChanged(m_shiftText, qs(s.shiftText));
     const QString chains = qs(s.chainText);
     if (m_debugText->toPlainText() != chains)
         m_debugText->setPlainText(chains);
-    const auto alarms = FormBTN->showChainErrors(s.chainErrors);
-    for (std::size_t c = 0; c < 4; ++c) {
-        QLabel *e = m_chainPanels[c];
-        setTextIfChanged(e, tr("SR%1: %2").arg(c + 1).arg(s.chainErrors[c]));
-        paint(e, alarms[c] ? QColor(200, 30, 30) : QColor(85, 85, 85));
-    }
-    m_link->publishStatus(s);
+    for (std::size_t c = 0; c < 4; ++c)
+        setTextIfChanged(m_chainPanels[c], tr("SR%1: %2").arg(c + 1).arg(s.chainErrors[c]));
+}
+
+void TFormMain::showChainAlarms(const std::array<bool, 4> &alarms)
+{
+    for (std::size_t c = 0; c < 4; ++c)
+        paint(m_chainPanels[c], alarms[c] ? QColor(200, 30, 30) : QColor(85, 85, 85));
 }
 
 void TFormMain::profileShown()

@@ -10,12 +10,11 @@
 
 #include "core/app/help_index.h"
 #include "platform/trace.h"
-#include "sim/virtual_backend.h"
 #include "tool/dialogs/uFormJoyTest.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/shell/options_panel.h"
-#include "tool/shell/page_window.h"
 #include "tool/shell/uFormMain.h"
+#include "tool/widgets/page_window.h"
 #include "tool/widgets/ui_text.h"
 
 namespace window_utilities {
@@ -70,11 +69,11 @@ void BtnOnlineHelpClick(TFormMain &main)
 
 void Windows_JoysticksClick(TFormMain &main)
 {
-    const bool simulated = dynamic_cast<kxr::sim::VirtualBackend *>(&main.backend()) != nullptr;
+    const bool simulated = main.controller().simulated();
     const auto &info = main.joystickInfo();
     const bool connected = main.joystickConnected();
-    auto *window = new TFormJoyTest(
-        connected ? info.vendorId : main.connect_vid, connected ? info.productId : main.connect_pid, simulated, &main);
+    auto *window = new TFormJoyTest(connected ? info.vendorId : main.state().connect_vid,
+        connected ? info.productId : main.state().connect_pid, simulated, &main);
     window->setWindowFlag(Qt::Window);
     window->show();
 }

@@ -18,8 +18,8 @@ struct World {
 
     AutoUpdateStep tick()
     {
-        AutoUpdateStep s = autoUpdateTick(state, v);
-        state = s.next;
+        AutoUpdateStep s = autoUpdateTick(static_cast<WorkState>(state), v);
+        state = work::number(s.next);
         if (s.action != Action::None)
             actions.push_back(s.action);
         batchLog.insert(batchLog.end(), s.batchLog.begin(), s.batchLog.end());
@@ -39,7 +39,7 @@ struct World {
 TEST(AutoFirmwareUpdate, UserUpdateRunsElevenToSeventeenAndRestoresTheProfile)
 {
     World w;
-    w.state = work::kUserFirst;
+    w.state = work::number(WorkState::UpdateWaitBootloader);
     w.controllerBack(30);
     w.v.base = 3;
     w.v.firmwareFileExists = true;
@@ -128,14 +128,14 @@ TEST(AutoFirmwareUpdate, WaitingStepsGoBackWhenTheirConditionGoes)
         v.bootloader = c.bootloader;
         v.firmwareFileExists = c.file;
         v.flashActive = c.flashActive;
-        EXPECT_EQ(autoUpdateTick(c.state, v).next, c.next) << c.state;
+        EXPECT_EQ(work::number(autoUpdateTick(static_cast<WorkState>(c.state), v).next), c.next) << c.state;
     }
 }
 
 TEST(AutoFirmwareUpdate, BatchRunsOneToNine)
 {
     World w;
-    w.state = work::kBatchFirst;
+    w.state = work::number(WorkState::BatchWaitBootloader);
     w.controllerBack(10);
     w.v.firmwareFileExists = true;
     w.tick();
@@ -183,7 +183,7 @@ TEST(AutoFirmwareUpdate, SiblingToolsBlockTheUserUpdate)
     EXPECT_EQ(userUpdateBlocker([](const std::string &n) { return n == "KXR_SHIFT"; }), kShiftToolRunning);
     EXPECT_EQ(userUpdateBlocker([](const std::string &n) { return n == "KXR_LINK"; }), kLinkToolRunning);
     EXPECT_EQ(userUpdateBlocker([](const std::string &) { return false; }), "");
-    EXPECT_EQ(autoUpdateTick(21, {}).next, 21) << "the command line's states are not ours";
+    EXPECT_EQ(autoUpdateTick(WorkState::Idle, {}).next, WorkState::Idle);
 }
 
 } // namespace

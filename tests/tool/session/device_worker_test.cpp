@@ -6,62 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "device/protocol/reports.h"
+#include "jobs/job_runner.h"
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
-#include "tests/tool/shell/main_window_fixture.h"
+#include "tests/tool/session/threaded_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/dialogs/uFormSTS.h"
-#include "tool/session/device_worker.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// The main window with its device work on the real worker thread; time is still virtual, so
-// the pauses cost nothing, but the window thread and the worker really run side by side.
-class ThreadedDeviceTest : public testing::Test, public kxr::test::MainWindowFixture {
-protected:
-    TFormMain &start()
-    {
-        auto s = kxr::sim::defaultScenario();
-        s.controllers[0].buttons.clear();
-        s.controllers[0].shifts.clear();
-        m_backend = std::make_shared<kxr::sim::VirtualBackend>(s, m_clock);
-        m_backendOverride = m_backend;
-        m_connect = "ANY";
-        m_inlineDeviceWork = false;
-        TFormMain &w = open();
-        w.TmrEnumUSB()->stop();
-        w.TmrAutoFRM()->stop();
-        for (int i = 0; i < 60; ++i)
-            w.TmrEnumUSBTimer();
-        return w;
-    }
-    // polls until the automatic read has brought the profile in
-    bool loaded(TFormMain &w)
-    {
-        const bool read = QTest::qWaitFor(
-            [&] {
-                m_clock.advance(1000ms);
-                w.btnGetJoyRAWClick();
-                return w.readTag() == 1 && !w.transactionRunning();
-            },
-            10000);
-        return read && settled(w);
-    }
-    // no timer posts work and no job is left on the worker, so the test may touch the clock's hook
-    bool settled(TFormMain &w)
-    {
-        w.TmrAutoFRM()->stop();
-        w.TmrEnumUSB()->stop();
-        return QTest::qWaitFor([&] { return w.deviceWorker().idle(); }, 10000);
-    }
-    kxr::sim::VirtualController &controller() { return m_backend->controller(0); }
-
-    std::shared_ptr<kxr::sim::VirtualBackend> m_backend;
-    ScopedMessageAnswer m_messages;
-};
-
+using kxr::test::ThreadedDeviceTest;
 using Request = kxr::sim::VirtualController::Request;
 
 } // namespace
@@ -132,12 +88,14 @@ TEST_F(ThreadedDeviceTest, UnplugDuringALoadEndsItAsDeviceLost)
     ASSERT_TRUE(loaded(w));
     // the next read stalls on its third piece until the cable is pulled
     std::atomic<bool> pulled = false;
+    std::atomic<bool> reading = false;
     std::atomic<int> pieces = 0;
     m_clock.setOnSleep([&](auto) {
-        if (w.transactionRunning() && ++pieces > 6)
+        if (reading && ++pieces > 6)
             while (!pulled)
                 std::this_thread::yield();
     });
+    reading = true;
     w.btnRead_MKClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pieces > 6; }, 10000));
     {
@@ -152,7 +110,7 @@ TEST_F(ThreadedDeviceTest, UnplugDuringALoadEndsItAsDeviceLost)
     EXPECT_EQ(m_messages.texts(), QStringList { "Error. USB device lost" });
     EXPECT_FALSE(w.joystickConnected());
     EXPECT_EQ(w.findChild<QLabel *>("joy_uptime")->text(), "--:--:--");
-    EXPECT_TRUE(w.check_joy);
+    EXPECT_TRUE(w.state().check_joy);
 }
 
 TEST_F(ThreadedDeviceTest, ClosingDuringASaveWaitsForTheSaveToEnd)

@@ -80,7 +80,7 @@ TEST_F(CommandLineWindowTest, ExportWritesTheControllersProfileAndEndsTheProgram
     EXPECT_NE(readFile(xml).find("KXR Virtual Joystick"), std::string::npos);
     EXPECT_FALSE(group->isVisible());
     EXPECT_TRUE(w.workspace()->isVisible());
-    EXPECT_TRUE(w.connect_prf.isEmpty());
+    EXPECT_TRUE(w.state().connect_prf.isEmpty());
     EXPECT_EQ(w.TmrAutoFRM()->interval(), w.settings().timerInterval);
 
     const auto bin = m_dir / "Mixed Case" / "Out.BIN";
@@ -122,12 +122,12 @@ TEST_F(CommandLineWindowTest, RefusalsSayWhyAndEndWithStatusTwoWhenUnattended)
             EXPECT_TRUE(messages.texts()[0].startsWith("KXR_JOY_SETUP, Command line:\r\n" + c.text + "\r\nVID[ANY]"))
                 << messages.texts()[0].toStdString();
             EXPECT_FALSE(w.commandLineRun()->running());
-            EXPECT_FALSE(w.commandLineRun()->exitBeforeStart()) << "the window stays for the user";
+            EXPECT_FALSE(w.commandLineRun()->exitCode()) << "the window stays for the user";
         }
         ScopedMessageAnswer none;
         TFormMain &w = start(c.args + QStringList { "AutoClose" }, controller);
         EXPECT_TRUE(none.texts().isEmpty()) << "no window waits for someone to close it";
-        EXPECT_EQ(w.commandLineRun()->exitBeforeStart(), 2) << c.text.toStdString();
+        EXPECT_EQ(w.commandLineRun()->exitCode(), 2) << c.text.toStdString();
     }
 }
 

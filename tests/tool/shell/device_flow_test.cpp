@@ -16,8 +16,8 @@
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
-#include "tool/session/device_link.h"
-#include "tool/shell/page_window.h"
+#include "tool/session/device_controller.h"
+#include "tool/widgets/page_window.h"
 
 using namespace std::chrono_literals;
 
@@ -68,12 +68,12 @@ TEST_F(DeviceFlowTest, ConnectsTheRequestedControllerAndReadsItsProfileOnItsOwn)
     ASSERT_EQ(w.deviceRows().size(), 1u);
     EXPECT_EQ(w.windowTitle(),
         "KXR Configuration Tool [KXR-JOY-20240124] Connected to device [KXR Virtual Joystick/3344/0101]");
-    EXPECT_TRUE(w.check_joy);
+    EXPECT_TRUE(w.state().check_joy);
     EXPECT_EQ(w.document().selected(kxr::selectControl("dev_pcb")), 9);
-    EXPECT_FALSE(w.config_loaded);
+    EXPECT_FALSE(w.state().config_loaded);
 
     poll(w, 3);
-    EXPECT_TRUE(w.config_loaded);
+    EXPECT_TRUE(w.state().config_loaded);
     EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
     const auto &mem = m_backend->controller(0).memory();
     EXPECT_TRUE(std::equal(w.record().setup().begin(), w.record().setup().end(), mem.begin()));
@@ -115,7 +115,7 @@ TEST_F(DeviceFlowTest, EditedProfileIsSavedVerifiedAndTheControllerComesBackUnde
     TFormMain &w = start(demo());
     enumerate(w);
     poll(w, 3);
-    ASSERT_TRUE(w.config_loaded);
+    ASSERT_TRUE(w.state().config_loaded);
     EXPECT_EQ(axisCell(w, 1, "Name"), "X");
     EXPECT_EQ(axisCell(w, 4, "Name"), "Slider");
     EXPECT_EQ(w.document().cell(kxr::TableId::Buttons, 16, 1), "016");
@@ -139,7 +139,7 @@ TEST_F(DeviceFlowTest, EditedProfileIsSavedVerifiedAndTheControllerComesBackUnde
     EXPECT_EQ(controller.applyCount(), 1);
     EXPECT_TRUE(controller.memory() == expected);
     EXPECT_FALSE(w.joystickConnected());
-    EXPECT_EQ(w.connect_pid_str, "0102");
+    EXPECT_EQ(w.state().connect_pid_str, "0102");
 
     // the controller restarts under its new identity and is found again
     w.HIDDeviceChange();
@@ -171,7 +171,7 @@ TEST_F(DeviceFlowTest, ReadFailuresAreShownAndLeaveNoHalfProfile)
         w.document().setCell(kxr::TableId::Axes, 1, 1, "stale");
         enumerate(w);
         poll(w, 3);
-        EXPECT_TRUE(w.config_loaded); // a failed read is not repeated on its own
+        EXPECT_TRUE(w.state().config_loaded); // a failed read is not repeated on its own
         if (c.message.isEmpty()) {
             EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
             EXPECT_EQ(axisCell(w, 1, "Name"), "X");
@@ -180,7 +180,7 @@ TEST_F(DeviceFlowTest, ReadFailuresAreShownAndLeaveNoHalfProfile)
             EXPECT_NE(axisCell(w, 1, "Name"), "stale"); // the editors were reset
             EXPECT_NE(axisCell(w, 1, "Name"), "X");
         }
-        EXPECT_TRUE(w.check_joy);
+        EXPECT_TRUE(w.state().check_joy);
         close();
         m_messages.clear();
     }
@@ -220,7 +220,7 @@ TEST_F(DeviceFlowTest, OutdatedFirmwareIsListedConnectedAndRefusedForTransfers)
     EXPECT_EQ(w.deviceRows()[0].firmware, "NOT SUPPORTED KXR-JOY-20230615");
     EXPECT_TRUE(w.joystickConnected());
     poll(w, 3);
-    EXPECT_FALSE(w.config_loaded); // no automatic read of an unsupported firmware
+    EXPECT_FALSE(w.state().config_loaded); // no automatic read of an unsupported firmware
     w.btnRead_MKClick();
     EXPECT_EQ(m_messages.texts(),
         QStringList { "WARNING, Outdated firmware. Please update firmware before continuing.\r\n"
@@ -265,7 +265,7 @@ TEST_F(DeviceFlowTest, UnplugDropsTheControllerAndClearsTheStatus)
     EXPECT_FALSE(w.joystickConnected());
     EXPECT_EQ(w.findChild<QLabel *>("joy_uptime")->text(), "--:--:--");
     EXPECT_FALSE(w.findChild<QWidget *>("btnRead_MK")->isEnabled());
-    EXPECT_FALSE(w.config_loaded);
+    EXPECT_FALSE(w.state().config_loaded);
     EXPECT_EQ(w.windowTitle(), "KXR Configuration Tool [KXR-JOY-20240124]");
 }
 
@@ -279,18 +279,18 @@ TEST_F(DeviceFlowTest, LiveValuesReachTheAxesTableAndTheDebugStrip)
     // the table shows them; the profile does not take them in (live values are no edits)
     auto shown = [&](std::size_t row, const char *caption) {
         const auto column = *w.document().columnIndexByCaption(kxr::TableId::Axes, caption);
-        return w.FormAXS->TBL_AXS()->item(static_cast<int>(row) - 1, static_cast<int>(column))->text();
+        return w.formAXS()->TBL_AXS()->item(static_cast<int>(row) - 1, static_cast<int>(column))->text();
     };
     EXPECT_EQ(shown(1, "Raw Value"), QString::number(w.liveStatus().raw[0]));
     EXPECT_TRUE(shown(1, "Value(%)").endsWith("%"));
     const auto profile = w.document().snapshot();
     poll(w, 2);
     EXPECT_TRUE(w.document().snapshot() == profile);
-    EXPECT_EQ(w.knpautoset_num, 9);
+    EXPECT_EQ(w.state().knpautoset_num, 9);
     // the active row's values also reach the axis editor's indicators
-    w.FormAXS->TBL_AXS()->setCurrentCell(0, 1); // axis 1
+    w.formAXS()->TBL_AXS()->setCurrentCell(0, 1); // axis 1
     poll(w);
-    EXPECT_EQ(w.FormAXS->findChild<QSpinBox *>("axs_val_raw")->value(), w.liveStatus().raw[0]);
+    EXPECT_EQ(w.formAXS()->findChild<QSpinBox *>("axs_val_raw")->value(), w.liveStatus().raw[0]);
     auto *strip = w.findChild<QWidget *>("pnl_debug_buttons");
     EXPECT_TRUE(strip->findChild<QLabel *>("joy_knp_9")->styleSheet().contains("#c81e1e"));
     EXPECT_FALSE(strip->findChild<QLabel *>("joy_knp_10")->styleSheet().contains("#c81e1e"));
@@ -303,12 +303,12 @@ TEST_F(DeviceFlowTest, MemoryTestNeedsCtrlAndLeavesTheMemoryErased)
     w.ChkEEPROMClick();
     EXPECT_EQ(m_messages.texts(), QStringList { "Sorry, you do not have permission." });
     m_messages.clear();
-    w.keyboard_key = 17;
+    w.FormKeyDown(Qt::Key_Control);
     w.ChkEEPROMClick();
     EXPECT_EQ(m_messages.texts(), QStringList { "Check ok, no errors." });
     for (auto b : m_backend->controller(0).memory())
         ASSERT_EQ(b, 0xFF);
-    EXPECT_TRUE(w.check_joy);
+    EXPECT_TRUE(w.state().check_joy);
 }
 
 TEST_F(DeviceFlowTest, UnplugWhileTheWriteBackQuestionIsOpenTouchesNoGoneDevice)
@@ -337,7 +337,7 @@ TEST_F(DeviceFlowTest, UnplugWhileTheWriteBackQuestionIsOpenTouchesNoGoneDevice)
     EXPECT_EQ(m_messages.texts()[1], "Error. USB device lost");
     EXPECT_FALSE(w.joystickConnected());
     EXPECT_EQ(controller.applyCount(), 0);
-    EXPECT_TRUE(w.check_joy);
+    EXPECT_TRUE(w.state().check_joy);
     EXPECT_FALSE(w.transactionRunning());
 }
 
@@ -348,7 +348,7 @@ TEST_F(DeviceFlowTest, OneFailedPollKeepsTheLastValues)
     poll(w, 3);
     auto *uptime = w.findChild<QLabel *>("joy_uptime");
     const QString shown = uptime->text();
-    const auto seconds = w.device_uptime;
+    const auto seconds = w.state().device_uptime;
     ASSERT_GT(seconds, 0u);
     // both tries of the next status read fail
     auto &controller = m_backend->controller(0);
@@ -356,7 +356,7 @@ TEST_F(DeviceFlowTest, OneFailedPollKeepsTheLastValues)
     m_clock.advance(1000ms);
     w.btnGetJoyRAWClick();
     EXPECT_EQ(uptime->text(), shown);
-    EXPECT_EQ(w.device_uptime, seconds);
+    EXPECT_EQ(w.state().device_uptime, seconds);
 }
 
 TEST_F(DeviceFlowTest, ChainErrorsReachTheStripAndClearAfterAReload)
@@ -366,9 +366,9 @@ TEST_F(DeviceFlowTest, ChainErrorsReachTheStripAndClearAfterAReload)
     TFormMain &w = start(s);
     enumerate(w);
     poll(w, 3);
-    ASSERT_TRUE(w.config_loaded);
+    ASSERT_TRUE(w.state().config_loaded);
     auto *strip = w.findChild<QWidget *>("pnl_debug_axes")->findChild<QLabel *>("sr_01_err");
-    auto *page = w.FormBTN->findChild<QLabel *>("sr_01_err");
+    auto *page = w.formBTN()->findChild<QLabel *>("sr_01_err");
     poll(w);
     EXPECT_EQ(strip->text(), "SR1: 5");
     EXPECT_TRUE(strip->styleSheet().contains("#c81e1e"));
@@ -393,17 +393,17 @@ TEST_F(DeviceFlowTest, ChainErrorsReachTheStripAndClearAfterAReload)
 TEST_F(DeviceFlowTest, PagesTalkToTheControllerThroughTransactionsThatHoldThePoll)
 {
     TFormMain &w = start(demo());
-    DeviceLink &link = w.deviceLink();
+    DeviceController &link = w.controller();
     enumerate(w);
     poll(w, 3);
-    ASSERT_TRUE(link.connected());
+    ASSERT_TRUE(link.joystickConnected());
     int statuses = 0;
-    QObject::connect(&link, &DeviceLink::statusArrived, [&](const kxr::LiveStatus &) { ++statuses; });
+    QObject::connect(&link, &DeviceController::status, [&](const kxr::LiveStatus &) { ++statuses; });
     bool pollHeld = false;
     kxr::Status answer;
     const bool started = link.transaction<kxr::Status>(
         [&](kxr::ControllerSession &session) {
-            pollHeld = !w.check_joy && link.busy();
+            pollHeld = !w.state().check_joy && link.busy();
             std::array<std::uint8_t, 1> pcb {};
             return session.transport()->readMemory(static_cast<std::uint16_t>(kxr::sim::kPcbAt), pcb);
         },
@@ -412,7 +412,7 @@ TEST_F(DeviceFlowTest, PagesTalkToTheControllerThroughTransactionsThatHoldThePol
     EXPECT_TRUE(pollHeld);
     EXPECT_TRUE(answer.ok()) << answer.error();
     EXPECT_FALSE(link.busy());
-    EXPECT_TRUE(w.check_joy);
+    EXPECT_TRUE(w.state().check_joy);
     poll(w);
     EXPECT_EQ(statuses, 1);
     // without a controller nothing runs

@@ -36,7 +36,7 @@ protected:
             m_clock.advance(1000ms);
             w.btnGetJoyRAWClick();
         }
-        EXPECT_TRUE(w.config_loaded);
+        EXPECT_TRUE(w.state().config_loaded);
         QApplication::processEvents();
         return w;
     }

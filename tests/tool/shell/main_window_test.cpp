@@ -18,7 +18,7 @@
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ TEST_F(MainWindowTest, StartUpTracesEveryStepAndCreatesTheEightPagesInOrder)
     EXPECT_EQ(w.width(), 1369);
     EXPECT_EQ(w.height(), 760);
     EXPECT_FALSE(w.optionsPanel()->isVisible());
-    EXPECT_EQ(w.connect_vid_str, "8888");
-    EXPECT_EQ(w.connect_vid, 0x8888);
+    EXPECT_EQ(w.state().connect_vid_str, "8888");
+    EXPECT_EQ(w.state().connect_vid, 0x8888);
 }
 
 TEST_F(MainWindowTest, PageImagesSwitchPagesAndRememberTheLastOne)
@@ -118,9 +118,9 @@ TEST_F(MainWindowTest, RuleTableGovernsControlsByNameAndSkipsMissingOnes)
 {
     TFormMain &w = open();
     // the profile page's own PCB panel, governed by name like any other
-    auto *pcb = w.FormHELP->findChild<QWidget *>("PnlSetPCB");
+    auto *pcb = w.formHELP()->findChild<QWidget *>("PnlSetPCB");
     ASSERT_NE(pcb, nullptr);
-    auto *reset = w.FormAXS->findChild<QWidget *>("BtnResetAxes");
+    auto *reset = w.formAXS()->findChild<QWidget *>("BtnResetAxes");
     ASSERT_NE(reset, nullptr);
     w.BtnGUIClick();
     EXPECT_TRUE(pcb->isHidden());
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, RuleTableGovernsControlsByNameAndSkipsMissingOnes)
 TEST_F(MainWindowTest, DeviceWithoutProfileLeavesProfileAndFirmwareImages)
 {
     TFormMain &w = open();
-    w.connect_default_set = true;
+    w.setDefaultSet(true);
     w.setConnection(true, false);
     for (auto *name : { "img_lite", "img_axs", "img_btn", "img_out" })
         EXPECT_FALSE(w.pageImage(name)->isVisible()) << name;
@@ -176,9 +176,9 @@ TEST_F(MainWindowTest, KeysAreSeenFirstByTheWindow)
     TFormMain &w = open();
     // through the window system, so the key lands where a real one would
     QTest::keyPress(w.windowHandle(), Qt::Key_Control);
-    EXPECT_EQ(w.keyboard_key, 17);
+    EXPECT_EQ(w.state().keyboard_key, 17);
     QTest::keyRelease(w.windowHandle(), Qt::Key_Control);
-    EXPECT_EQ(w.keyboard_key, 0);
+    EXPECT_EQ(w.state().keyboard_key, 0);
 }
 
 TEST_F(MainWindowTest, SettingsOfTheOptionsPanelSurviveARestart)
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, ShutdownRunsItsStepsInOrderAndStopsTimers)
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(w.TmrEnumUSB()->isActive());
     EXPECT_EQ(w.TmrAutoFRM()->property("tag").toInt(), -1);
-    EXPECT_FALSE(w.check_joy);
+    EXPECT_FALSE(w.state().check_joy);
 }
 
 TEST_F(MainWindowTest, DebounceRunsOutIntoOneEnumeration)
@@ -238,13 +238,13 @@ TEST_F(MainWindowTest, EscapeCancelsTheInnermostEditorFirst)
     TFormMain &w = open();
     w.setConnection(true, false);
     QTest::mouseClick(w.pageImage("img_axs"), Qt::LeftButton);
-    w.FormAXS->TBL_AXS()->setCurrentCell(1, 1);
-    w.FormAXS->TBL_AXSDblClick();
-    ASSERT_TRUE(w.FormAXS->editorVisible());
+    w.formAXS()->TBL_AXS()->setCurrentCell(1, 1);
+    w.formAXS()->TBL_AXSDblClick();
+    ASSERT_TRUE(w.formAXS()->editorVisible());
     w.page("FormCLBR")->show();
 
     QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(w.FormAXS->editorVisible());
+    EXPECT_FALSE(w.formAXS()->editorVisible());
     EXPECT_TRUE(w.page("FormCLBR")->isVisible()); // only the axis editor was cancelled
 }
 
@@ -252,7 +252,7 @@ TEST_F(MainWindowTest, HintsAreSavedPerWindowNextToTheProgram)
 {
     TFormMain &w = open();
     w.findChild<QWidget *>("btnRead_MK")->setToolTip("Read the profile");
-    w.FormAXS->TBL_AXS()->setToolTip("Axes of the controller");
+    w.formAXS()->TBL_AXS()->setToolTip("Axes of the controller");
     w.BtnSetsHintClick();
     auto read = [&](const char *file) {
         std::ifstream in(location().programFolder / file);

@@ -11,8 +11,8 @@
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormJoyTest.h"
 #include "tool/dialogs/uFormMSG.h"
-#include "tool/shell/page_window.h"
 #include "tool/shell/window_utilities.h"
+#include "tool/widgets/page_window.h"
 
 namespace kxr::test {
 namespace {

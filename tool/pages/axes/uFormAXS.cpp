@@ -444,6 +444,11 @@ bool TFormAXS::eventFilter(QObject *watched, QEvent *event)
     return PageWindow::eventFilter(watched, event);
 }
 
+void TFormAXS::showStatus(const kxr::LiveStatus &status)
+{
+    showLive(status, kxr::liveAxisRows(m_doc, status));
+}
+
 void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::LiveAxisRow> &rows)
 {
     // ten times a second: touch only what changed, never the document

@@ -3,7 +3,7 @@
 #include "core/axes/axes_table.h"
 #include "core/profile/profile_document.h"
 #include "device/protocol/live_monitor.h"
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 
 class AxisEditorPanel;
 class DocumentBinding;
@@ -36,6 +36,8 @@ public:
     // the live monitor's values of the active row, for the editor's indicators
     // the poll's live values: the table's live columns and the open editor's indicators
     void showLive(const kxr::LiveStatus &status, const std::vector<kxr::LiveAxisRow> &rows);
+    // one status of the controller's live signal
+    void showStatus(const kxr::LiveStatus &status);
 
 signals:
     // BtnGUIOFFClick / BtnGUIONClick of the main window

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 
 #include "core/profile/vocabulary.h"
-#include "tool/session/device_link.h"
+#include "tool/session/device_controller.h"
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/ui_text.h"
 
@@ -96,7 +96,7 @@ GripWizardPanel::GripWizardPanel(QWidget *parent)
     grid->setRowStretch(grip::kSlots + 3, 1);
 }
 
-void GripWizardPanel::setDeviceLink(DeviceLink *link)
+void GripWizardPanel::setDeviceController(DeviceController *link)
 {
     if (m_link == link)
         return;
@@ -104,7 +104,7 @@ void GripWizardPanel::setDeviceLink(DeviceLink *link)
         disconnect(m_link, nullptr, this, nullptr);
     m_link = link;
     if (m_link)
-        connect(m_link, &DeviceLink::statusArrived, this, [flag = m_uptimeKnown] { *flag = true; });
+        connect(m_link, &DeviceController::status, this, [flag = m_uptimeKnown] { *flag = true; });
 }
 
 void GripWizardPanel::presetPorts(int pcbIndex)
@@ -158,7 +158,7 @@ void GripWizardPanel::showSlot(int slot, const grip::BoardSlot &board)
 
 void GripWizardPanel::checkSlot(int slot)
 {
-    if (!m_link || !m_link->connected())
+    if (!m_link || !m_link->joystickConnected())
         return;
     showSlot(slot, {});
     const auto led = grip::ledRequest({ .setLed = set_led->isChecked(),

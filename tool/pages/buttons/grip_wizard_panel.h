@@ -8,7 +8,7 @@
 
 #include "device/grip/grip_wizard.h"
 
-class DeviceLink;
+class DeviceController;
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
@@ -21,7 +21,7 @@ class GripWizardPanel : public QGroupBox {
 public:
     explicit GripWizardPanel(QWidget *parent);
 
-    void setDeviceLink(DeviceLink *link);
+    void setDeviceController(DeviceController *link);
     // the slot's port number before a check; the PCB presets these when the wizard opens
     void presetPorts(int pcbIndex);
 
@@ -43,7 +43,7 @@ signals:
 private:
     void showSlot(int slot, const kxr::grip::BoardSlot &board);
 
-    DeviceLink *m_link = nullptr;
+    DeviceController *m_link = nullptr;
     // a status came in since the wizard opened: joy_uptime is no longer "--:--:--"
     std::shared_ptr<std::atomic<bool>> m_uptimeKnown = std::make_shared<std::atomic<bool>>(false);
     struct Slot {

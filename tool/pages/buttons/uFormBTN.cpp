@@ -614,6 +614,13 @@ void TFormBTN::showPressedButtons(std::span<const bool> pressed)
             refreshRow(r);
 }
 
+void TFormBTN::showStatus(const kxr::LiveStatus &status)
+{
+    showPressedButtons(std::span<const bool>(status.pressed).subspan(1));
+    showShiftState(status.shift);
+    emit chainAlarms(showChainErrors(status.chainErrors));
+}
+
 void TFormBTN::showShiftState(unsigned shiftByte)
 {
     for (int s = 0; s <= 5; ++s) {
@@ -657,7 +664,7 @@ void TFormBTN::profileLoaded(const ButtonsCheck &check)
 void TFormBTN::PnlGripWiz_OpenClick()
 {
     emit lockMainWindow();
-    PnlGripWiz->setDeviceLink(deviceLink());
+    PnlGripWiz->setDeviceController(deviceController());
     PnlGripWiz->presetPorts(m_doc.selected(selectControl("dev_pcb")));
     // the wizard needs the column's height; the decoding panels come back with the hardware group
     Pnl_Btn_HW->hide();

@@ -5,7 +5,8 @@
 
 #include "core/buttons/buttons_table.h"
 #include "core/profile/profile_document.h"
-#include "tool/shell/page_window.h"
+#include "device/protocol/live_monitor.h"
+#include "tool/widgets/page_window.h"
 
 class DocumentBinding;
 class GripWizardPanel;
@@ -29,6 +30,8 @@ public:
     void cancel() override { BtnCancelClick(); }
     void saveAndNext() override { BtnSaveNextClick(); }
 
+    // one status of the controller's live signal: pressed buttons, shift and chain errors
+    void showStatus(const kxr::LiveStatus &status);
     // the live monitor: physical button n is pressed when pressed[n - 1]; the shift byte
     void showPressedButtons(std::span<const bool> pressed);
     void showShiftState(unsigned shiftByte);
@@ -66,6 +69,8 @@ public slots:
     void PnlGripWiz_SaveClick() { PnlGripWiz_CloseClick(); }
 
 signals:
+    // the chain alarms after a status, so the main window's panels show the same
+    void chainAlarms(const std::array<bool, 4> &alarms);
     // BtnGUIOFFClick / BtnGUIONClick of the main window: the editor locks the window
     void lockMainWindow();
     void unlockMainWindow();

@@ -20,7 +20,7 @@
 #include "device/protocol/live_monitor.h"
 #include "platform/trace.h"
 #include "tool/dialogs/uFormMSG.h"
-#include "tool/session/device_link.h"
+#include "tool/session/device_controller.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
@@ -325,11 +325,11 @@ QWidget *TFormCLBR::buildGripPanel()
 
 void TFormCLBR::open()
 {
-    if (deviceLink())
-        deviceLink()->setPollInterval(m_settings.timerIntervalClbr);
-    if (deviceLink() && !m_linked) {
+    if (deviceController())
+        deviceController()->setPollInterval(m_settings.timerIntervalClbr);
+    if (deviceController() && !m_linked) {
         m_linked = true;
-        connect(deviceLink(), &DeviceLink::statusArrived, this, &TFormCLBR::FormClbrUpdaterTimer);
+        connect(deviceController(), &DeviceController::status, this, &TFormCLBR::FormClbrUpdaterTimer);
     }
     BtnClearClbrClick();
     updateVisibility();
@@ -430,8 +430,8 @@ void TFormCLBR::BtnCancelClbrClick()
 void TFormCLBR::leave()
 {
     hide();
-    if (deviceLink())
-        deviceLink()->setPollInterval(0);
+    if (deviceController())
+        deviceController()->setPollInterval(0);
     emit closed();
     emit unlockMainWindow();
 }
@@ -446,8 +446,8 @@ void TFormCLBR::sendGrip(
     const auto port = static_cast<std::uint16_t>(m_port->value());
     if (button)
         button->setStyleSheet(kButtonBusy);
-    const bool started = deviceLink()
-        && deviceLink()->transaction<kxr::Status>(
+    const bool started = deviceController()
+        && deviceController()->transaction<kxr::Status>(
             [port, reports](kxr::ControllerSession &s) {
                 return s.transport() ? kxr::grip::sendReports(*s.transport(), port, reports)
                                      : kxr::Status::failure("no controller");
@@ -471,8 +471,8 @@ void TFormCLBR::measureHall(QPushButton *button, bool sendPos2, std::function<vo
     using Samples = std::vector<std::array<std::uint16_t, kxr::StatusReport::kAxes>>;
     if (button)
         button->setStyleSheet(kButtonBusy);
-    const bool started = deviceLink()
-        && deviceLink()->transaction<Samples>(
+    const bool started = deviceController()
+        && deviceController()->transaction<Samples>(
             [every, port, sendPos2](kxr::ControllerSession &s) {
                 Samples samples;
                 if (!s.transport())

@@ -7,7 +7,7 @@
 
 #include "core/axes/calibration.h"
 #include "device/protocol/grip_calibration.h"
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 
 namespace kxr {
 class ProfileDocument;

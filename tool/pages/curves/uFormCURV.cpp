@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "core/profile/vocabulary.h"
-#include "tool/session/device_link.h"
+#include "tool/session/device_controller.h"
 #include "tool/widgets/curve_plot.h"
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/picture_area.h"
@@ -399,10 +399,10 @@ void TFormCURV::BtnCurveSet4Click()
 
 void TFormCURV::listenToPoll()
 {
-    if (m_listening || !deviceLink())
+    if (m_listening || !deviceController())
         return;
     m_listening = true;
-    connect(deviceLink(), &DeviceLink::statusArrived, this, &TFormCURV::FormClbrUpdaterTimer);
+    connect(deviceController(), &DeviceController::status, this, &TFormCURV::FormClbrUpdaterTimer);
 }
 
 void TFormCURV::thr_src_numbChange()

@@ -6,7 +6,7 @@
 #include "core/axes/linearity.h"
 #include "core/profile/profile_document.h"
 #include "device/protocol/live_monitor.h"
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 
 class PictureArea;
 class QCheckBox;

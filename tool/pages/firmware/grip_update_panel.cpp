@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "core/files/intel_hex.h"
-#include "tool/session/device_link.h"
+#include "tool/session/device_controller.h"
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/ui_text.h"
 
@@ -46,7 +46,7 @@ QSpinBox *field(QWidget *parent, const QString &objectName, int maximum)
 
 } // namespace
 
-GripUpdatePanel::GripUpdatePanel(DeviceLink *link, std::function<void(const QString &)> log, QWidget *parent)
+GripUpdatePanel::GripUpdatePanel(DeviceController *link, std::function<void(const QString &)> log, QWidget *parent)
     : QGroupBox(tr("Grip firmware update"), parent)
     , m_link(link)
     , m_log(std::move(log))
@@ -171,7 +171,7 @@ void GripUpdatePanel::setFileName(const QString &name)
 
 std::optional<std::uint8_t> GripUpdatePanel::activePort() const
 {
-    if (port() == 0 || !m_link || !m_link->connected())
+    if (port() == 0 || !m_link || !m_link->joystickConnected())
         return std::nullopt;
     return static_cast<std::uint8_t>(port());
 }

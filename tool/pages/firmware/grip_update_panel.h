@@ -7,7 +7,7 @@
 
 #include "device/grip/grip_flash.h"
 
-class DeviceLink;
+class DeviceController;
 class QLineEdit;
 class QSpinBox;
 
@@ -18,7 +18,7 @@ class QSpinBox;
 class GripUpdatePanel : public QGroupBox {
     Q_OBJECT
 public:
-    GripUpdatePanel(DeviceLink *link, std::function<void(const QString &)> log, QWidget *parent);
+    GripUpdatePanel(DeviceController *link, std::function<void(const QString &)> log, QWidget *parent);
 
     // the firmware log is cleared when a flash starts
     void setLogClear(std::function<void()> clear) { m_clearLog = std::move(clear); }
@@ -64,7 +64,7 @@ private:
     void clearAnswer();
     void writeLog(const QString &line);
 
-    DeviceLink *m_link = nullptr;
+    DeviceController *m_link = nullptr;
     std::function<void(const QString &)> m_log;
     std::function<void()> m_clearLog;
     std::vector<std::uint8_t> m_image;

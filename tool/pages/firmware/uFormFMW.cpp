@@ -19,10 +19,10 @@
 #include "device/firmware/page_file.h"
 #include "device/protocol/config_transfer.h"
 #include "device/session/controller_session.h"
+#include "jobs/job_runner.h"
 #include "platform/paths.h"
 #include "tool/dialogs/uFormMSG.h"
-#include "tool/session/device_link.h"
-#include "tool/session/device_worker.h"
+#include "tool/session/device_controller.h"
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/ui_text.h"
 
@@ -166,8 +166,8 @@ void TFormFMW::activate()
 
 void TFormFMW::applyRules()
 {
-    const bool joystick = m_host.joystickConnected && m_host.joystickConnected();
-    const bool boot = m_host.bootloader && m_host.bootloader() != nullptr;
+    const bool joystick = deviceController() && deviceController()->joystickConnected();
+    const bool boot = deviceController() && deviceController()->bootloaderConnected();
     const bool debug = m_host.debugView && m_host.debugView();
     m_btnOpenBL->setEnabled(joystick && !ActiveUpdate);
     for (QPushButton *b : { m_btnStart, m_btnClose, m_btnReset })
@@ -247,6 +247,17 @@ QLayout *TFormFMW::gripPanelSlot() const
     return m_gripSlot;
 }
 
+void TFormFMW::toggleGripPanel()
+{
+    for (int i = 0; i < m_gripSlot->count(); ++i) {
+        if (QWidget *grip = m_gripSlot->itemAt(i)->widget()) {
+            const bool show = grip->isHidden();
+            grip->setVisible(show);
+            grip->setEnabled(show);
+        }
+    }
+}
+
 void TFormFMW::CntrFileFirmChange(const QString &text)
 {
     QString clean = text;
@@ -263,7 +274,7 @@ void TFormFMW::CntrFileFirmChange(const QString &text)
 
 kxr::FirmwareObserver TFormFMW::observer()
 {
-    DeviceWorker *worker = m_host.worker();
+    DeviceController *worker = deviceController();
     kxr::FirmwareObserver o;
     o.log = [this, worker](std::string_view line) {
         worker->toWindow([this, line = std::string(line)] { appendLog(uiText(line)); });
@@ -288,9 +299,9 @@ kxr::FirmwareObserver TFormFMW::observer()
 
 void TFormFMW::btnOpenBLClick()
 {
-    if (!m_host.joystickConnected || !m_host.joystickConnected())
+    if (!deviceController() || !deviceController()->joystickConnected())
         return;
-    if (m_host.bootloader && m_host.bootloader()) {
+    if (deviceController()->bootloaderConnected()) {
         TFormMSG::notice(this, tr("Warning, another device is already connected with the Bootloader mode."));
         return;
     }
@@ -299,7 +310,7 @@ void TFormFMW::btnOpenBLClick()
     const std::string device = m_host.deviceName ? m_host.deviceName().toStdString() : std::string();
     // set first: with the work inline the answer comes before transaction() returns
     m_restartPending = true;
-    const bool started = deviceLink()->transaction<kxr::Status>(
+    const bool started = deviceController()->transaction<kxr::Status>(
         [o, clear, device](kxr::ControllerSession &s) mutable {
             if (!s.transport())
                 return kxr::Status::failure(std::string(kxr::kDeviceLostText));
@@ -331,41 +342,37 @@ void TFormFMW::btnStartFirmwareClick()
         applyRules();
         emit flashFinished(ok);
     };
-    std::shared_ptr<kxr::HidDevice> boot = m_host.bootloader ? m_host.bootloader() : nullptr;
-    if (!boot) {
+    if (!deviceController() || !deviceController()->bootloaderConnected()) {
         appendLog(uiText(kxr::kNoBootloaderText));
         finish(false);
         return;
     }
-    if (m_host.beginFlash)
-        m_host.beginFlash();
-    if (QProgressBar *bar = m_host.pageBar ? m_host.pageBar() : nullptr)
+    QProgressBar *bar = m_host.pageBar ? m_host.pageBar() : nullptr;
+    const int barWas = bar ? bar->value() : 0;
+    if (bar)
         bar->setValue(bar->minimum());
     const std::filesystem::path file = m_file->text().toStdString();
-    m_host.worker()->run<kxr::Status>([boot, file, clock = &m_host.clock(),
-                                          o = observer()] { return kxr::flashFirmwareFile(*boot, *clock, file, o); },
-        [this, finish](kxr::Status st) {
-            if (m_host.endFlash)
-                m_host.endFlash();
-            finish(st.ok());
-        });
+    const bool started = deviceController()->bootTransaction<kxr::Status>(
+        [file, o = observer()](
+            kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::flashFirmwareFile(boot, clock, file, o); },
+        [finish](kxr::Status st) { finish(st.ok()); });
+    if (!started) {
+        if (bar)
+            bar->setValue(barWas);
+        finish(false);
+    }
 }
 
 void TFormFMW::btnCloseBLClick()
 {
-    std::shared_ptr<kxr::HidDevice> boot = m_host.bootloader ? m_host.bootloader() : nullptr;
-    if (!boot || ActiveUpdate)
+    if (!deviceController() || !deviceController()->bootloaderConnected() || ActiveUpdate)
         return;
     const std::string device = m_host.deviceName ? m_host.deviceName().toStdString() : std::string();
-    if (m_host.beginFlash)
-        m_host.beginFlash();
-    m_host.worker()->run<kxr::Status>(
-        [boot, device, clock = &m_host.clock(), pacing = m_host.pacing(), o = observer()] {
-            return kxr::leaveBootloader(*boot, *clock, pacing, device, o);
-        },
+    const kxr::Pacing pacing = m_host.pacing ? m_host.pacing() : kxr::Pacing {};
+    deviceController()->bootTransaction<kxr::Status>(
+        [device, pacing, o = observer()](
+            kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::leaveBootloader(boot, clock, pacing, device, o); },
         [this](kxr::Status st) {
-            if (m_host.endFlash)
-                m_host.endFlash();
             if (!st) {
                 TFormMSG::notice(this, uiText(st.error()));
                 return;
@@ -379,10 +386,16 @@ void TFormFMW::btnCloseBLClick()
 
 void TFormFMW::btnResetCnfClick()
 {
-    std::shared_ptr<kxr::HidDevice> boot = m_host.bootloader ? m_host.bootloader() : nullptr;
-    m_host.worker()->run<kxr::Status>(
-        [boot, clock = &m_host.clock(), o = observer()] { return kxr::factoryReset(boot.get(), *clock, o); },
-        [this](kxr::Status st) { factoryResetSent = st.ok(); });
+    if (!deviceController())
+        return;
+    auto done = [this](kxr::Status st) { factoryResetSent = st.ok(); };
+    if (!deviceController()->bootloaderConnected()) {
+        // nothing is sent without a bootloader: only the log line
+        done(kxr::factoryReset(nullptr, deviceController()->clock(), observer()));
+        return;
+    }
+    deviceController()->bootTransaction<kxr::Status>(
+        [o = observer()](kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::factoryReset(&boot, clock, o); }, done);
 }
 
 void TFormFMW::reportInterruptedFlash()
@@ -416,12 +429,12 @@ std::array<std::uint16_t, kxr::kIdentityShownWords> TFormFMW::shownIdentity() co
 
 void TFormFMW::BtnResetFIDClick()
 {
-    if (!m_host.joystickConnected || !m_host.joystickConnected() || !deviceLink())
+    if (!deviceController() || !deviceController()->joystickConnected())
         return;
     paintIdentityButton(m_btnResetFid, true);
     const int factory = m_host.factoryNumber ? m_host.factoryNumber() : 0;
     const int workstation = m_host.workstationNumber ? m_host.workstationNumber() : 0;
-    const bool started = deviceLink()->transaction<kxr::IdentityStamp>(
+    const bool started = deviceController()->transaction<kxr::IdentityStamp>(
         [factory, workstation](kxr::ControllerSession &s) {
             if (!s.transport())
                 return lost<kxr::IdentityStamp>();
@@ -441,11 +454,11 @@ void TFormFMW::BtnResetFIDClick()
 
 void TFormFMW::BtnReadFIDClick()
 {
-    if (!deviceLink())
+    if (!deviceController())
         return;
     paintIdentityButton(m_btnReadFid, true);
     const auto block = static_cast<std::uint8_t>(m_idBlock->value());
-    const bool started = deviceLink()->transaction<kxr::IdentityRead>(
+    const bool started = deviceController()->transaction<kxr::IdentityRead>(
         [block](kxr::ControllerSession &s) {
             if (!s.transport())
                 return lost<kxr::IdentityRead>();
@@ -466,12 +479,12 @@ void TFormFMW::BtnReadFIDClick()
 
 void TFormFMW::BtnWriteFIDClick()
 {
-    if (!deviceLink())
+    if (!deviceController())
         return;
     paintIdentityButton(m_btnWriteFid, true);
     const auto block = static_cast<std::uint8_t>(m_idBlock->value());
     const auto shown = shownIdentity();
-    const bool started = deviceLink()->transaction<kxr::IdentityWrite>(
+    const bool started = deviceController()->transaction<kxr::IdentityWrite>(
         [block, shown](kxr::ControllerSession &s) {
             if (!s.transport())
                 return lost<kxr::IdentityWrite>();

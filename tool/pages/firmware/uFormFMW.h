@@ -10,9 +10,8 @@
 #include "device/hid/hid_backend.h"
 #include "device/protocol/transport.h"
 #include "platform/clock.h"
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 
-class DeviceWorker;
 class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,18 +24,11 @@ class QGroupBox;
 
 // What the firmware page needs of the main window; the window fills it once.
 struct FirmwarePageHost {
-    std::function<bool()> joystickConnected; // DevJoy
-    std::function<std::shared_ptr<kxr::HidDevice>()> bootloader; // DevBoot, or nothing
-    std::function<DeviceWorker *()> worker;
-    std::function<kxr::Clock &()> clock;
-    std::function<kxr::Pacing()> pacing;
+    std::function<kxr::Pacing()> pacing; // the report pacing of the settings
     std::function<bool()> clearProfile; // "Clear profile on firmware update"
     std::function<QString()> deviceName; // connect_nam_str
     // DevJoy and DevBoot forgotten, the debug indicators cleared; discovery finds what comes
     std::function<void()> forgetDevices;
-    // a flash holds the device link: no poll, no enumeration meanwhile
-    std::function<void()> beginFlash;
-    std::function<void()> endFlash;
     std::function<QString()> firmwareFile; // the main window's CntrFileFirm (settings)
     std::function<void(const QString &)> setFirmwareFile;
     std::function<int()> factoryNumber; // Factory
@@ -77,6 +69,8 @@ public:
     QString hwidkey() const { return m_hwidkey; }
     // where the grip flashing panel goes
     QLayout *gripPanelSlot() const;
+    // Ctrl+F11: the grip update panel shown and enabled, or hidden and disabled
+    void toggleGripPanel();
     // a restart into the bootloader was asked for by this page and has not been answered
     bool restartPending() const { return m_restartPending; }
     // this page sent the controller to its bootloader and has not left it yet

@@ -10,7 +10,7 @@
 
 #include "core/profile/vocabulary.h"
 #include "tool/dialogs/uFormRGB.h"
-#include "tool/session/device_link.h"
+#include "tool/session/device_controller.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/ui_text.h"
@@ -292,10 +292,10 @@ void TFormOUT::ext_led_rgb_allClick()
 
 void TFormOUT::BtnSetLEDClick()
 {
-    if (!deviceLink())
+    if (!deviceController())
         return;
     const TestBytes bytes = testBytes(m_test);
-    deviceLink()->transaction<LedReportBuffer>(
+    deviceController()->transaction<LedReportBuffer>(
         [buffer = m_ledBuffer, bytes](ControllerSession &s) mutable {
             // a failed send is not shown, only traced
             if (Transport *t = s.transport())
@@ -308,9 +308,9 @@ void TFormOUT::BtnSetLEDClick()
 
 void TFormOUT::BtnSetLED_DefaultClick()
 {
-    if (!deviceLink())
+    if (!deviceController())
         return;
-    deviceLink()->transaction<LedReportBuffer>(
+    deviceController()->transaction<LedReportBuffer>(
         [buffer = m_ledBuffer](ControllerSession &s) mutable {
             if (Transport *t = s.transport())
                 if (auto st = sendLedDefaults(*t, buffer); !st)

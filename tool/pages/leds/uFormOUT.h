@@ -9,7 +9,7 @@
 #include "core/leds/led_outputs.h"
 #include "core/profile/profile_document.h"
 #include "device/protocol/led_commands.h"
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 
 class DocumentBinding;
 class QComboBox;

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "device/protocol/live_monitor.h"
-#include "tool/session/device_link.h"
+#include "tool/session/device_controller.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/ui_text.h"
 
@@ -139,9 +139,9 @@ TFormLITE::~TFormLITE()
 void TFormLITE::showEvent(QShowEvent *event)
 {
     PageWindow::showEvent(event);
-    if (deviceLink() && !m_linked) {
+    if (deviceController() && !m_linked) {
         m_linked = true;
-        connect(deviceLink(), &DeviceLink::statusArrived, this, &TFormLITE::showLive);
+        connect(deviceController(), &DeviceController::status, this, &TFormLITE::showLive);
     }
     FormActivate();
 }

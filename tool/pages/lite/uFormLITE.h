@@ -4,7 +4,7 @@
 
 #include "core/axes/lite_view.h"
 #include "core/profile/profile_document.h"
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 
 namespace kxr {
 struct LiveStatus;

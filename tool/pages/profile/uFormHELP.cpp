@@ -28,7 +28,7 @@
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/dialogs/uFormSTS.h"
 #include "tool/pages/profile/preset_pictures.h"
-#include "tool/session/device_link.h"
+#include "tool/session/device_controller.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/ui_text.h"
@@ -102,6 +102,7 @@ QWidget *TFormHELP::buildFiles()
     auto *read = named(new QPushButton(tr("IMPORT PROFILE FROM FILE"), box), "btnRead_PC");
     auto *write = named(new QPushButton(tr("EXPORT PROFILE TO FILE"), box), "btnWrite_PC");
     auto *reset = named(new QPushButton(tr("RESET PROFILE"), box), "BtnResetProfile");
+    m_fileButtons = { read, write, reset };
     for (QPushButton *b : { read, write, reset }) {
         b->setMinimumHeight(34);
         row->addWidget(b);
@@ -244,6 +245,7 @@ QWidget *TFormHELP::buildSessionGroups()
 QWidget *TFormHELP::buildPcb()
 {
     auto *panel = named(new QGroupBox(tr("Device PCB"), this), "PnlSetPCB");
+    m_pcbPanel = panel;
     auto *row = new QHBoxLayout(panel);
     row->addWidget(m_binding->select("dev_pcb_new", panel));
     auto *set = named(new QPushButton(tr("Set PCB"), panel), "BtnSetPCB");
@@ -302,6 +304,17 @@ QString TFormHELP::chooseFile(FileRequest request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
+}
+
+void TFormHELP::setFileButtonsEnabled(bool on)
+{
+    for (QPushButton *b : m_fileButtons)
+        b->setEnabled(on);
+}
+
+void TFormHELP::compactPcbPanel()
+{
+    m_pcbPanel->setFixedHeight(46);
 }
 
 void TFormHELP::btnWrite_PCClick()
@@ -433,14 +446,14 @@ void TFormHELP::BtnProfileSetClick()
 
 void TFormHELP::setOptionsOnDevice(std::function<void()> then)
 {
-    if (!m_host.record || !deviceLink())
+    if (!m_host.record || !deviceController())
         return;
     // the staged block, as BtnProfileMakeClick left it
     const auto block = m_host.record().optionsBlock();
     const ProfileOptions options = ProfileOptions::fromDeviceBytes(
         block.subspan<ProfileOptions::kFirstOptionsBlockByte, device::kProfileOptionsSize>());
     const bool withPcb = m_host.optionsWithPcb && m_host.optionsWithPcb();
-    const bool started = deviceLink()->transaction<Status>(
+    const bool started = deviceController()->transaction<Status>(
         [options, withPcb](ControllerSession &session) { return session.writeOptions(options, withPcb); },
         [this, then](Status written) {
             if (!written)
@@ -585,20 +598,20 @@ void TFormHELP::restoreProfileFrom(std::span<const std::uint8_t, 7> bytes)
 
 void TFormHELP::RestoreCurrentProfile()
 {
-    if (!deviceLink())
+    if (!deviceController())
         return;
     using Bytes = std::array<std::uint8_t, device::kProfileOptionsSize>;
-    const bool started
-        = deviceLink()->transaction<Result<Bytes>>([](ControllerSession &session) { return session.readOptions(); },
-            [this](Result<Bytes> read) {
-                Bytes bytes;
-                bytes.fill(0xFF); // a failed read was reported by the transport; the sequence goes on
-                if (read)
-                    bytes = *read;
-                else
-                    Trace::tool("RestoreCurrentProfile: " + read.error());
-                restoreProfileFrom(bytes);
-            });
+    const bool started = deviceController()->transaction<Result<Bytes>>(
+        [](ControllerSession &session) { return session.readOptions(); },
+        [this](Result<Bytes> read) {
+            Bytes bytes;
+            bytes.fill(0xFF); // a failed read was reported by the transport; the sequence goes on
+            if (read)
+                bytes = *read;
+            else
+                Trace::tool("RestoreCurrentProfile: " + read.error());
+            restoreProfileFrom(bytes);
+        });
     if (!started)
         Trace::tool("RestoreCurrentProfile: the controller is busy");
 }
@@ -668,11 +681,11 @@ void TFormHELP::BtnSetPCBClick()
         notice(tr("ERROR. Device PCB[f06]."));
         return;
     }
-    if (!deviceLink())
+    if (!deviceController())
         return;
     const auto code = static_cast<std::uint8_t>(pcb);
     const bool started
-        = deviceLink()->transaction<Status>([code](ControllerSession &session) { return session.writePcb(code); },
+        = deviceController()->transaction<Status>([code](ControllerSession &session) { return session.writePcb(code); },
             [this](Status written) {
                 if (!written)
                     notice(tr("Error ") + uiText(written.error()));

@@ -10,7 +10,7 @@
 #include "core/buttons/buttons_table.h"
 #include "core/image/config_image.h"
 #include "core/profile/profile_document.h"
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 
 class DocumentBinding;
 class TFormSTS;
@@ -100,6 +100,10 @@ signals:
     void batchStopRequested();
 
 public slots:
+    // BtnGUIONClick / BtnGUIOFFClick of the main window: the three file buttons
+    void setFileButtonsEnabled(bool on);
+    // PnlSetPCB without the factory's controls
+    void compactPcbPanel();
     void btnWrite_PCClick();
     void btnRead_PCClick();
     void BtnResetProfileClick();
@@ -140,6 +144,8 @@ private:
     ProfilePageHost m_host;
     FileChooser m_chooser;
     int m_importTag = 0;
+    std::array<QPushButton *, 3> m_fileButtons {}; // btnRead_PC, btnWrite_PC, BtnResetProfile
+    QWidget *m_pcbPanel = nullptr; // PnlSetPCB
     QPushButton *m_sideLeft = nullptr;
     QPushButton *m_sideRight = nullptr;
     QPushButton *m_modeUsb = nullptr;

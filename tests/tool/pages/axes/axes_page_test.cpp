@@ -59,7 +59,7 @@ protected:
 TEST_F(AxesPageTest, TheTableHasItsColumnsAndShowsARecordsTwelveRows)
 {
     TFormMain &w = openOnAxes();
-    TFormAXS *page = w.FormAXS;
+    TFormAXS *page = w.formAXS();
     QTableWidget *t = page->TBL_AXS();
     ASSERT_EQ(t->rowCount(), 12);
     ASSERT_EQ(t->columnCount(), 49);
@@ -86,7 +86,7 @@ TEST_F(AxesPageTest, TheTableHasItsColumnsAndShowsARecordsTwelveRows)
 TEST_F(AxesPageTest, DoubleClickOpensTheEditorAndSaveWritesTheSourceRules)
 {
     TFormMain &w = openOnAxes();
-    TFormAXS *page = w.FormAXS;
+    TFormAXS *page = w.formAXS();
     w.document().setCell(kxr::TableId::Axes, 2, 1, "Y");
     page->BtnChkTblAxsClick();
 
@@ -126,7 +126,7 @@ TEST_F(AxesPageTest, DoubleClickOpensTheEditorAndSaveWritesTheSourceRules)
 TEST_F(AxesPageTest, ANameClashAsksBeforeSavingAndCancelKeepsTheEditorOpen)
 {
     TFormMain &w = openOnAxes();
-    TFormAXS *page = w.FormAXS;
+    TFormAXS *page = w.formAXS();
     w.document().setCell(kxr::TableId::Axes, 1, 1, "X");
     w.document().setCell(kxr::TableId::Axes, 4, 1, "Z");
     page->BtnChkTblAxsClick();
@@ -151,7 +151,7 @@ TEST_F(AxesPageTest, ANameClashAsksBeforeSavingAndCancelKeepsTheEditorOpen)
 TEST_F(AxesPageTest, EscapeCancelsAndEnterSavesAndOpensTheNextRow)
 {
     TFormMain &w = openOnAxes();
-    TFormAXS *page = w.FormAXS;
+    TFormAXS *page = w.formAXS();
     doubleClickRow(page, 12);
     ASSERT_TRUE(page->editorVisible());
     page->saveAndNext();
@@ -166,7 +166,7 @@ TEST_F(AxesPageTest, EscapeCancelsAndEnterSavesAndOpensTheNextRow)
 TEST_F(AxesPageTest, InsertAndDeleteKeysWorkOnTheSelectedRow)
 {
     TFormMain &w = openOnAxes();
-    TFormAXS *page = w.FormAXS;
+    TFormAXS *page = w.formAXS();
     w.document().setCell(kxr::TableId::Axes, 3, 1, "Z");
     page->BtnChkTblAxsClick();
     QTableWidget *t = page->TBL_AXS();
@@ -183,7 +183,7 @@ TEST_F(AxesPageTest, InsertAndDeleteKeysWorkOnTheSelectedRow)
 TEST_F(AxesPageTest, ControllerWideControlsEditTheDocument)
 {
     TFormMain &w = openOnAxes();
-    TFormAXS *page = w.FormAXS;
+    TFormAXS *page = w.formAXS();
     auto *type = control<QComboBox>(page, "ab_typ_3");
     type->setCurrentText("Hardware");
     auto *from = control<QDoubleSpinBox>(page, "ab_beg_3");

@@ -25,7 +25,7 @@ protected:
     }
     template <class W = QSpinBox> W *control(const QString &name)
     {
-        W *w = m_window->FormBTN->findChild<W *>(name);
+        W *w = m_window->formBTN()->findChild<W *>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
@@ -39,8 +39,8 @@ TEST_F(GripWizardTest, OpensWithThePortsOfThePcbFindsTheBoardAndChangesNoSetting
     w.document().select(selectControl("dev_pcb"), 2); // KXR.CNT.V04
     const auto before = w.document().snapshot();
     click("PnlGripWiz_Open");
-    EXPECT_TRUE(control<QWidget>("PnlGripWiz")->isVisibleTo(w.FormBTN));
-    EXPECT_FALSE(control<QWidget>("GroupBox_ButtonsHardware")->isVisibleTo(w.FormBTN));
+    EXPECT_TRUE(control<QWidget>("PnlGripWiz")->isVisibleTo(w.formBTN()));
+    EXPECT_FALSE(control<QWidget>("GroupBox_ButtonsHardware")->isVisibleTo(w.formBTN()));
     EXPECT_EQ((std::array { value("sr_1_port"), value("sr_2_port"), value("sr_3_port"), value("sr_4_port") }),
         (std::array { 4, 6, 7, 0 }));
 
@@ -52,7 +52,7 @@ TEST_F(GripWizardTest, OpensWithThePortsOfThePcbFindsTheBoardAndChangesNoSetting
     EXPECT_EQ(value("sr_2_id_len"), 9);
     EXPECT_EQ(value("sr_byte_0"), 0xA1);
     EXPECT_EQ(value("sr_byte_7"), 0x4C);
-    EXPECT_TRUE(w.check_joy) << "the poll resumes after the check";
+    EXPECT_TRUE(w.state().check_joy) << "the poll resumes after the check";
 
     // the LED request: red 3, green 0, blue 1
     control<QCheckBox>("set_led")->setChecked(true);
@@ -70,8 +70,8 @@ TEST_F(GripWizardTest, OpensWithThePortsOfThePcbFindsTheBoardAndChangesNoSetting
     EXPECT_EQ(value("sr_byte_8"), 255);
 
     click("PnlGripWiz_Save");
-    EXPECT_FALSE(control<QWidget>("PnlGripWiz")->isVisibleTo(w.FormBTN));
-    EXPECT_TRUE(control<QWidget>("GroupBox_ButtonsHardware")->isVisibleTo(w.FormBTN));
+    EXPECT_FALSE(control<QWidget>("PnlGripWiz")->isVisibleTo(w.formBTN()));
+    EXPECT_TRUE(control<QWidget>("GroupBox_ButtonsHardware")->isVisibleTo(w.formBTN()));
     EXPECT_TRUE(w.document().snapshot() == before);
 }
 

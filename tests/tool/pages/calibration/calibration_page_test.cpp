@@ -37,7 +37,7 @@ protected:
         for (int i = 0; i < 60; ++i)
             w.TmrEnumUSBTimer();
         poll(w, 3, 1000ms); // the automatic read
-        EXPECT_TRUE(w.config_loaded);
+        EXPECT_TRUE(w.state().config_loaded);
         return w;
     }
     void poll(TFormMain &w, int times, std::chrono::milliseconds every)

@@ -201,29 +201,29 @@ TEST_F(CurvesFromAxesTest, TheAxesPageOpensSetOneAndBackReturnsToIt)
     TFormMain &w = open();
     w.img_axsClick();
     QApplication::processEvents();
-    auto *button = w.FormAXS->findChild<QPushButton *>("BtnCurvesAxis");
+    auto *button = w.formAXS()->findChild<QPushButton *>("BtnCurvesAxis");
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
     button->click();
-    EXPECT_FALSE(w.FormAXS->isVisible());
-    ASSERT_TRUE(w.FormCURV->isVisible());
-    EXPECT_EQ(w.FormCURV->active_crv(), 1);
-    EXPECT_EQ(w.FormCURV->bmp_points(), 11);
+    EXPECT_FALSE(w.formAXS()->isVisible());
+    ASSERT_TRUE(w.formCURV()->isVisible());
+    EXPECT_EQ(w.formCURV()->active_crv(), 1);
+    EXPECT_EQ(w.formCURV()->bmp_points(), 11);
     // the page images are locked while the curves page is open
     auto *images = w.findChild<PageImage *>("img_btn");
     ASSERT_NE(images, nullptr);
     EXPECT_FALSE(images->isEnabled());
-    w.FormCURV->findChild<QPushButton *>("BtnCancel")->click();
-    EXPECT_FALSE(w.FormCURV->isVisible());
-    EXPECT_TRUE(w.FormAXS->isVisible());
+    w.formCURV()->findChild<QPushButton *>("BtnCancel")->click();
+    EXPECT_FALSE(w.formCURV()->isVisible());
+    EXPECT_TRUE(w.formAXS()->isVisible());
     EXPECT_TRUE(images->isEnabled());
 
     // Esc leaves it the same way
     button->click();
-    ASSERT_TRUE(w.FormCURV->isVisible());
+    ASSERT_TRUE(w.formCURV()->isVisible());
     QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(w.FormCURV->isVisible());
-    EXPECT_TRUE(w.FormAXS->isVisible());
+    EXPECT_FALSE(w.formCURV()->isVisible());
+    EXPECT_TRUE(w.formAXS()->isVisible());
     EXPECT_TRUE(images->isEnabled());
 }
 
@@ -233,7 +233,7 @@ TEST_F(CurvesFromAxesTest, TheAxisEditorPreviewFollowsTheEditedRow)
     w.img_axsClick();
     test::fillSensorRow(w.document(), 1, "X");
     test::setAxisCells(w.document(), 1, { { "Cal.BEG", "10000" }, { "Cal.END", "50000" } });
-    AxisEditorPanel *editor = w.FormAXS->PnlAXSe();
+    AxisEditorPanel *editor = w.formAXS()->PnlAXSe();
     ASSERT_TRUE(editor->open(1));
     editor->show();
     const QImage before = editor->axisPicture(QSize(1023, 239));
@@ -266,14 +266,14 @@ TEST_F(CurvesFromAxesTest, TheLinearityBarsFollowTheControllersPoll)
         poll();
     ASSERT_TRUE(w.joystickConnected());
     w.img_axsClick();
-    w.FormAXS->findChild<QPushButton *>("BtnCurvesAxis")->click();
-    w.FormCURV->findChild<QPushButton *>("BtnCurveSet4")->click();
-    w.FormCURV->findChild<QCheckBox *>("thr_enable")->setChecked(true);
+    w.formAXS()->findChild<QPushButton *>("BtnCurvesAxis")->click();
+    w.formCURV()->findChild<QPushButton *>("BtnCurveSet4")->click();
+    w.formCURV()->findChild<QCheckBox *>("thr_enable")->setChecked(true);
     poll();
     const auto &doc = w.document();
     const long beg = *kxr::cellNumber(test::axisCell(doc, 1, "Cal.BEG"));
     const long end = *kxr::cellNumber(test::axisCell(doc, 1, "Cal.END"));
     const int expected = kxr::linearityPosition(w.liveStatus().raw[0], beg, end);
     ASSERT_GE(expected, 0);
-    EXPECT_EQ(w.FormCURV->findChild<QSlider *>("thr_src_track")->value(), expected);
+    EXPECT_EQ(w.formCURV()->findChild<QSlider *>("thr_src_track")->value(), expected);
 }

@@ -35,7 +35,7 @@ protected:
     }
     void useFile(TFormMain &w, const std::filesystem::path &file)
     {
-        w.FormFMW->findChild<QLineEdit *>("CntrFileFirm")->setText(QString::fromStdString(file.string()));
+        w.formFMW()->findChild<QLineEdit *>("CntrFileFirm")->setText(QString::fromStdString(file.string()));
     }
     // what hot-plug and the debounce do after the controller went or came
     void settle(TFormMain &w)
@@ -51,7 +51,7 @@ protected:
         w.TmrAutoFRMTimer();
         settle(w);
     }
-    QString log(TFormMain &w) { return w.FormFMW->logText(); }
+    QString log(TFormMain &w) { return w.formFMW()->logText(); }
 };
 
 TEST_F(FirmwarePageTest, IdentityBlockIsStampedOnFirstConnectAndKept)
@@ -61,14 +61,14 @@ TEST_F(FirmwarePageTest, IdentityBlockIsStampedOnFirstConnectAndKept)
     TFormMain &w = connectTo(s);
     const auto block = controller().identityBlock(0);
     EXPECT_FALSE(identityNeedsStamp(block));
-    const QString key = w.FormFMW->hwidkey();
+    const QString key = w.formFMW()->hwidkey();
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{12}-[0-9A-F]{12}$").match(key).hasMatch())
         << key.toStdString();
     EXPECT_EQ(key.toStdString(), hardwareKey(block));
     EXPECT_TRUE(controller().joystickRunning());
 
     m_clock.advance(5000ms);
-    w.FormFMW->BtnResetFIDClick();
+    w.formFMW()->BtnResetFIDClick();
     EXPECT_EQ(controller().identityBlock(0), block) << "a good stamp stays";
 }
 
@@ -79,7 +79,7 @@ TEST_F(FirmwarePageTest, ManualFlashEndToEndThroughTheBootloader)
     useFile(w, firmwareFile(5));
     EXPECT_EQ(w.settings().firmwareFile, (m_dir / "firmware.hexc").string()) << "kept for the settings file";
 
-    w.FormFMW->btnOpenBLClick();
+    w.formFMW()->btnOpenBLClick();
     EXPECT_FALSE(w.joystickConnected());
     EXPECT_TRUE(log(w).contains("Clear EEPROM [896/896]\nSet device [KXR Virtual Joystick] to bootloader mode"))
         << log(w).toStdString();
@@ -87,13 +87,13 @@ TEST_F(FirmwarePageTest, ManualFlashEndToEndThroughTheBootloader)
     ASSERT_TRUE(w.bootloaderConnected());
     EXPECT_TRUE(m_messages.texts().isEmpty()) << "the page sent it there: no interrupted-flash notice";
 
-    w.FormFMW->btnStartFirmwareClick();
-    EXPECT_FALSE(w.FormFMW->ActiveUpdate);
+    w.formFMW()->btnStartFirmwareClick();
+    EXPECT_FALSE(w.formFMW()->ActiveUpdate);
     EXPECT_EQ(controller().pages().size(), 5u);
     EXPECT_TRUE(log(w).contains("Write page ok [5/5]"));
     EXPECT_EQ(w.firmwareRunPanel()->pageBar()->value(), 5);
 
-    w.FormFMW->btnCloseBLClick();
+    w.formFMW()->btnCloseBLClick();
     EXPECT_TRUE(log(w).endsWith("to device mode"));
     settle(w);
     EXPECT_TRUE(w.joystickConnected());
@@ -102,7 +102,7 @@ TEST_F(FirmwarePageTest, ManualFlashEndToEndThroughTheBootloader)
 TEST_F(FirmwarePageTest, FileFieldDropsQuotes)
 {
     TFormMain &w = connectTo();
-    auto *field = w.FormFMW->findChild<QLineEdit *>("CntrFileFirm");
+    auto *field = w.formFMW()->findChild<QLineEdit *>("CntrFileFirm");
     field->setText("\"/tmp/a'b.hexc\"");
     EXPECT_EQ(field->text(), "/tmp/ab.hexc");
     EXPECT_EQ(w.settings().firmwareFile, "/tmp/ab.hexc");
@@ -111,8 +111,8 @@ TEST_F(FirmwarePageTest, FileFieldDropsQuotes)
 TEST_F(FirmwarePageTest, TheDebugViewSwapsTheManualButtonsAtOnce)
 {
     TFormMain &w = connectTo();
-    auto *manual = w.FormFMW->findChild<QPushButton *>("btnOpenBL");
-    auto *automatic = w.FormFMW->findChild<QPushButton *>("btnAutoFirmware");
+    auto *manual = w.formFMW()->findChild<QPushButton *>("btnOpenBL");
+    auto *automatic = w.formFMW()->findChild<QPushButton *>("btnAutoFirmware");
     const bool debug = w.settings().debug;
     EXPECT_EQ(manual->isHidden(), !debug);
     EXPECT_EQ(automatic->isHidden(), debug);
@@ -134,35 +134,40 @@ TEST_F(FirmwarePageTest, AControllerFoundInItsBootloaderIsReportedWithTheWayOut)
     settle(w);
     ASSERT_TRUE(w.bootloaderConnected());
     EXPECT_TRUE(log(w).contains("did not finish")) << log(w).toStdString();
-    EXPECT_TRUE(w.FormFMW->isVisible());
+    EXPECT_TRUE(w.formFMW()->isVisible());
 }
 
 TEST_F(FirmwarePageTest, UserUpdateRunsElevenToSeventeenAndRestoresTheProfile)
 {
     sim::ControllerScenario s;
-    s.image[1020] = 3; // a base the controller remembers
+    // what a controller built as V08 + Sarvik-20 base + Meridian ORIN grip remembers
+    s.image[1022] = 9;
+    s.image[1020] = 1;
+    s.image[1018] = 19;
+    s.image[1017] = 0;
+    s.image[1016] = 0;
     s.flashedFirmwareDate = "20240124";
     TFormMain &w = connectTo(s);
     useFile(w, firmwareFile(40));
-    int restores = 0;
-    w.restoreCurrentProfile = [&] { ++restores; };
+    w.document().select(selectControl("pfl_base"), 0);
 
     w.autoFirmware()->btnAutoFirmwareClick();
     ASSERT_EQ(m_messages.texts().size(), 1);
     EXPECT_TRUE(m_messages.texts()[0].startsWith("Warning, the firmware update will be processed out automatically"));
-    EXPECT_EQ(w.work_state, 11);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 11);
     EXPECT_EQ(w.TmrAutoFRM()->interval(), 1000);
     EXPECT_FALSE(w.workspace()->isVisible());
 
     std::vector<int> states;
-    for (int i = 0; i < 40 && w.work_state != 0; ++i) {
-        states.push_back(w.work_state);
+    for (int i = 0; i < 40 && work::number(w.autoFirmware()->state()) != 0; ++i) {
+        states.push_back(work::number(w.autoFirmware()->state()));
         tick(w);
     }
     states.erase(std::unique(states.begin(), states.end()), states.end());
     EXPECT_EQ(states, (std::vector<int> { 11, 12, 13, 14, 15, 16, 17 }));
-    EXPECT_EQ(w.work_state, 0);
-    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
+    EXPECT_EQ(w.document().selected(selectControl("pfl_base")), 1) << "the base the controller remembers";
+    EXPECT_EQ(w.document().selectedText(selectControl("pfl_grip")), "[FLIGHT GRIP] KXR Meridian ORIN");
     EXPECT_EQ(controller().flashedPages().size(), 40u);
     EXPECT_TRUE(log(w).contains("Auto firmware update - done."));
     EXPECT_TRUE(log(w).endsWith("Update finished. Profile restored. Please recalibrate the device."));
@@ -175,9 +180,9 @@ TEST_F(FirmwarePageTest, SecondPressCancelsAndTheShiftToolBlocksTheStart)
 {
     TFormMain &w = connectTo();
     w.autoFirmware()->btnAutoFirmwareClick();
-    EXPECT_EQ(w.work_state, 11);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 11);
     w.autoFirmware()->btnAutoFirmwareClick();
-    EXPECT_EQ(w.work_state, 0);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
     EXPECT_TRUE(w.workspace()->isVisible());
 
     ScopedEnv runtime("XDG_RUNTIME_DIR", m_dir.path().string());
@@ -186,7 +191,7 @@ TEST_F(FirmwarePageTest, SecondPressCancelsAndTheShiftToolBlocksTheStart)
     m_messages.clear();
     w.autoFirmware()->btnAutoFirmwareClick();
     EXPECT_EQ(m_messages.texts(), QStringList { "Please close program 'KXR Shift Tool'." });
-    EXPECT_EQ(w.work_state, 0);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
 }
 
 TEST_F(FirmwarePageTest, BatchNeedsAPcbChoice)
@@ -196,22 +201,22 @@ TEST_F(FirmwarePageTest, BatchNeedsAPcbChoice)
     const bool autoRead = w.settings().autoReadConfig;
     w.autoFirmware()->BtnAutoFrmONClick();
     EXPECT_EQ(m_messages.texts(), QStringList { "ERROR. Device PCB[f03]." });
-    EXPECT_EQ(w.work_state, 0);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
     EXPECT_EQ(w.settings().autoReadConfig, autoRead);
 
     w.document().select(selectControl("dev_pcb_new"), 9);
     w.autoFirmware()->BtnAutoFrmONClick();
-    EXPECT_EQ(w.work_state, 1);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 1);
     EXPECT_FALSE(w.settings().autoReadConfig) << "no reading back while the batch writes";
     w.autoFirmware()->BtnCancelAFMRClick();
-    EXPECT_EQ(w.work_state, 0);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
     EXPECT_EQ(w.settings().autoReadConfig, autoRead);
 }
 
 TEST_F(FirmwarePageTest, ASaveKeepsABackupNamedAfterTheHardwareKey)
 {
     TFormMain &w = connectTo();
-    const QString key = w.FormFMW->hwidkey();
+    const QString key = w.formFMW()->hwidkey();
     ASSERT_FALSE(key.isEmpty());
     w.btnRead_MKClick();
     ASSERT_EQ(w.readTag(), 1);

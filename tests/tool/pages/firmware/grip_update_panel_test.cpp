@@ -31,7 +31,7 @@ protected:
     {
         TFormMain &w = connectTo(std::move(scenario));
         m_panel = std::make_unique<GripUpdatePanel>(
-            &w.deviceLink(), [this](const QString &line) { m_log.push_back(line.toStdString()); }, nullptr);
+            &w.controller(), [this](const QString &line) { m_log.push_back(line.toStdString()); }, nullptr);
         m_panel->setLogClear([this] { m_log.clear(); });
         EXPECT_TRUE(m_panel->isHidden());
         EXPECT_FALSE(m_panel->isEnabled());
@@ -131,7 +131,7 @@ TEST_F(GripUpdatePanelTest, FlashesTheFileAndTheBoardHoldsItsImage)
     const auto commands = commandsWritten();
     EXPECT_EQ(commands.front(), 13);
     EXPECT_EQ(commands.back(), 14) << "the controller polls the port again";
-    EXPECT_TRUE(m_window->check_joy) << "and the window its status";
+    EXPECT_TRUE(m_window->state().check_joy) << "and the window its status";
 }
 
 TEST_F(GripUpdatePanelTest, AWrongBootloaderEndsTheFlashAndTheExit)

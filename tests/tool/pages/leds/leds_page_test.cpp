@@ -18,13 +18,13 @@ protected:
     // the picker answers with `answer` and notes what it was asked
     void answerPicks(std::optional<ColourPick> answer)
     {
-        m_window->FormOUT->setColourPicker([this, answer](int target, bool enabled) {
+        m_window->formOUT()->setColourPicker([this, answer](int target, bool enabled) {
             m_askedTarget = target;
             m_askedEnabled = enabled;
             return answer;
         });
     }
-    QPushButton *button(const char *name) { return m_window->FormOUT->findChild<QPushButton *>(name); }
+    QPushButton *button(const char *name) { return m_window->formOUT()->findChild<QPushButton *>(name); }
 
     int m_askedTarget = -1;
     bool m_askedEnabled = false;
@@ -42,7 +42,7 @@ TEST_F(LedPageTest, PickingATestColourSendsTheFourPreviewCommandsInOrder)
     EXPECT_EQ(controller().ledPreview()[1][0], 131);
     EXPECT_EQ(controller().ledColour(1, 1), Rgb {}) << "the other test colours start black";
     EXPECT_FALSE(m_window->transactionRunning());
-    EXPECT_TRUE(m_window->check_joy);
+    EXPECT_TRUE(m_window->state().check_joy);
 
     controller().setRecording(false);
     controller().setRecording(true);
@@ -64,7 +64,7 @@ TEST_F(LedPageTest, CancelledPickChangesNoColourNoTagAndSendsNothing)
     EXPECT_EQ(w.document().tag(indication), 30);
     EXPECT_EQ(w.document().colour(indication), (Rgb { 64, 0, 0 }));
     EXPECT_TRUE(commandsWritten().empty());
-    EXPECT_EQ(w.FormOUT->testColours().onBoard[2], Rgb {});
+    EXPECT_EQ(w.formOUT()->testColours().onBoard[2], Rgb {});
 }
 
 TEST_F(LedPageTest, IndicationPickTakesColourAndTargetAndRenamesItsButton)
@@ -105,7 +105,7 @@ TEST_F(LedPageTest, NamesFollowTheChainsAndTheSlavePort)
 {
     open();
     ProfileDocument &doc = m_window->document();
-    TFormOUT &page = *m_window->FormOUT;
+    TFormOUT &page = *m_window->formOUT();
     doc.select(selectControl("sr_01_typ"), 14);
     doc.select(selectControl("sr_02_typ"), 0);
     doc.select(selectControl("sr_04_typ"), 15);

@@ -60,8 +60,7 @@ TEST_F(ProfileOptionsWrite, GoBeforeTheImageOnlyWhenAnImportAskedForThem)
         TFormMain &w = connectTo();
         const auto before = optionBytes();
         chooseProfile(w);
-        w.bin_profile_with_options = c.withOptions;
-        w.bin_profile_with_options_pcb = c.withPcb;
+        w.setProfileOptionFlags(c.withOptions, c.withPcb);
         controller().setRecording(true);
         w.btnWrite_MKClick();
         ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
@@ -92,9 +91,9 @@ TEST_F(ProfileOptionsWrite, SetWritesTheStagedBytesThroughTheLink)
 {
     TFormMain &w = connectTo();
     chooseProfile(w);
-    w.bin_profile_with_options_pcb = false;
-    w.FormHELP->BtnProfileMakeClick();
-    w.FormHELP->BtnProfileSetClick();
+    w.setProfileOptionFlags(w.state().bin_profile_with_options, false);
+    w.formHELP()->BtnProfileMakeClick();
+    w.formHELP()->BtnProfileSetClick();
     ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
     const auto after = optionBytes();
     EXPECT_EQ(after[0], 3);
@@ -108,7 +107,7 @@ TEST_F(ProfileOptionsWrite, SetWritesTheStagedBytesThroughTheLink)
 
 class ProfileFiles : public testing::Test, public test::MainWindowFixture {
 protected:
-    TFormHELP &page(TFormMain &w) { return *w.FormHELP; }
+    TFormHELP &page(TFormMain &w) { return *w.formHELP(); }
     // the dialog answers with `file` (empty: cancel) and remembers what it was asked
     void answerWith(TFormMain &w, const std::filesystem::path &file)
     {
@@ -163,8 +162,8 @@ TEST_F(ProfileFiles, ExportThenImportReproducesTheDocument)
         EXPECT_EQ(presetCode(w.document(), PresetSelector::Grip), 19);
         EXPECT_EQ(w.document().selectedText(selectControl("pfl_base")), vocab::kBaseKeys.text(13))
             << "the list shows what the file says";
-        EXPECT_TRUE(w.bin_profile_with_options);
-        EXPECT_FALSE(w.bin_profile_with_options_pcb);
+        EXPECT_TRUE(w.state().bin_profile_with_options);
+        EXPECT_FALSE(w.state().bin_profile_with_options_pcb);
 
         page(w).btnWrite_PCClick();
         const std::string written = readWholeFile(file).value();
@@ -194,7 +193,7 @@ TEST_F(ProfileFiles, RefusedOrCancelledImportsLeaveTheDocumentAsItWas)
             EXPECT_TRUE(m_messages.texts().front().startsWith("Error ")) << m_messages.texts().front().toStdString();
         }
         EXPECT_TRUE(w.document().snapshot() == before);
-        EXPECT_FALSE(w.bin_profile_with_options);
+        EXPECT_FALSE(w.state().bin_profile_with_options);
     }
 
     // a cancelled dialog changes nothing, the remembered file included
@@ -216,7 +215,18 @@ TEST_F(ProfileFiles, DialogsOfferTheKindsOfTheRememberedFile)
     w.settings().configFile = (m_dir / "old.BIN").string();
     page(w).btnWrite_PCClick();
     page(w).btnRead_PCClick();
-    w.factory_mode = 1;
+    // factory_mode comes from the settings file as it is loaded, and is never written to it
+    w.BtnSetsSaveClick();
+    {
+        std::ifstream in(w.settingsFile().path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto main = text.find("[MAIN]");
+        ASSERT_NE(main, std::string::npos);
+        text.insert(main + 6, "\nFactory=1");
+        std::ofstream(w.settingsFile().path) << text;
+    }
+    w.BtnSetsLoadClick();
+    ASSERT_EQ(w.state().factory_mode, 1);
     w.settings().configFile = (m_dir / "old.hexe").string();
     page(w).btnWrite_PCClick();
     ASSERT_EQ(m_requests.size(), 3u);
@@ -243,10 +253,10 @@ TEST_F(ProfileApply, TheQuestionWritesThroughTheWorkerOnYesOnly)
         m_window.reset();
         TFormMain &w = connectTo();
         const auto file = m_dir / "apply.xml";
-        w.FormHELP->setFileChooser(
+        w.formHELP()->setFileChooser(
             [&](const TFormHELP::FileRequest &) { return QString::fromStdString(file.string()); });
         w.document().select(selectControl("dev_pcb_new"), 9);
-        w.FormHELP->btnWrite_PCClick();
+        w.formHELP()->btnWrite_PCClick();
         w.document().setText(textControl("dev_name"), "SOMETHING ELSE");
         // taken as saved, so only the apply question is asked (the unsaved-edits question has
         // its own tests)
@@ -256,7 +266,7 @@ TEST_F(ProfileApply, TheQuestionWritesThroughTheWorkerOnYesOnly)
         m_messages.clear();
         m_messages.setAnswer(answer);
         const int applied = controller().applyCount();
-        w.FormHELP->btnRead_PCClick();
+        w.formHELP()->btnRead_PCClick();
         ASSERT_FALSE(m_messages.texts().isEmpty());
         EXPECT_EQ(m_messages.texts().back(), "Apply the profile to the device?");
         EXPECT_EQ(controller().applyCount(), applied + (answer == 1 ? 1 : 0));
@@ -264,9 +274,9 @@ TEST_F(ProfileApply, TheQuestionWritesThroughTheWorkerOnYesOnly)
 
         // an unattended import (tag 1) asks nothing
         m_messages.clear();
-        w.FormHELP->setImportTag(1);
+        w.formHELP()->setImportTag(1);
         if (w.joystickConnected()) {
-            w.FormHELP->btnRead_PCClick();
+            w.formHELP()->btnRead_PCClick();
             EXPECT_TRUE(m_messages.texts().isEmpty());
         }
     }
@@ -304,8 +314,8 @@ TEST_F(ProfileFiles, SideAndModeButtonsMoveTheIdAndMarkTheChoice)
 TEST_F(ProfileFiles, TypedKeysAreFilteredAndCut)
 {
     TFormMain &w = open();
-    w.FormHELP->show();
-    w.FormHELP->raise();
+    w.formHELP()->show();
+    w.formHELP()->raise();
     struct Case {
         const char *field;
         const char *start;
@@ -320,7 +330,7 @@ TEST_F(ProfileFiles, TypedKeysAreFilteredAndCut)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
-        auto *edit = w.FormHELP->findChild<QLineEdit *>(c.field);
+        auto *edit = w.formHELP()->findChild<QLineEdit *>(c.field);
         ASSERT_TRUE(edit);
         w.document().setText(textControl(c.field), c.start);
         edit->setFocus();
@@ -336,14 +346,14 @@ TEST_F(ProfileApply, UnsavedEditsAreAskedAboutBeforeAFileReplacesThem)
 {
     TFormMain &w = connectTo();
     const auto file = m_dir / "kept.xml";
-    w.FormHELP->setFileChooser([&](const TFormHELP::FileRequest &) { return QString::fromStdString(file.string()); });
-    w.FormHELP->btnWrite_PCClick();
+    w.formHELP()->setFileChooser([&](const TFormHELP::FileRequest &) { return QString::fromStdString(file.string()); });
+    w.formHELP()->btnWrite_PCClick();
     w.document().setText(textControl("dev_name"), "EDITED");
     w.history().commit();
     ASSERT_TRUE(w.unsavedChanges());
     m_messages.clear();
     m_messages.setAnswer(-1); // Cancel: the file is not read
-    w.FormHELP->btnRead_PCClick();
+    w.formHELP()->btnRead_PCClick();
     ASSERT_EQ(m_messages.texts().size(), 1);
     EXPECT_EQ(w.document().text(textControl("dev_name")), "EDITED");
     EXPECT_TRUE(w.unsavedChanges());
@@ -355,7 +365,7 @@ class ProfileWizardPage : public test::ConnectedWindowTest {
 protected:
     static void choose(TFormMain &w, const char *list, std::string_view key)
     {
-        auto *box = w.FormHELP->findChild<QComboBox *>(list);
+        auto *box = w.formHELP()->findChild<QComboBox *>(list);
         ASSERT_NE(box, nullptr);
         const int at = box->findText(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
         ASSERT_GE(at, 1) << key;
@@ -370,18 +380,18 @@ TEST_F(ProfileWizardPage, RefusesWithItsMessageAndBuildsWhatTheListsSay)
     TFormMain &w = connectTo();
     w.settings().autoSaveCalibration = false;
     ASSERT_EQ(w.document().selectedText(selectControl("dev_pcb")), "KXR.CNT.V08");
-    auto *create = w.FormHELP->findChild<QPushButton *>("BtnProfileWizard");
+    auto *create = w.formHELP()->findChild<QPushButton *>("BtnProfileWizard");
     ASSERT_TRUE(create && create->isEnabled());
     create->click();
     ASSERT_FALSE(m_messages.texts().isEmpty());
     EXPECT_EQ(m_messages.texts().back(), "ERROR. Select Base.");
 
     choose(w, "pfl_base", "[THROTTLE] KXR Sarvik-20R2");
-    EXPECT_FALSE(w.FormHELP->findChild<QLabel *>("img_grip")->isVisibleTo(w.FormHELP));
-    EXPECT_TRUE(w.FormHELP->findChild<QLabel *>("img_panel")->isVisibleTo(w.FormHELP));
+    EXPECT_FALSE(w.formHELP()->findChild<QLabel *>("img_grip")->isVisibleTo(w.formHELP()));
+    EXPECT_TRUE(w.formHELP()->findChild<QLabel *>("img_panel")->isVisibleTo(w.formHELP()));
     choose(w, "pfl_grip", "[THROTTLE] KXR Sarvik-20R2 (5-Way Mode Modifier)");
     choose(w, "pfl_panel", "[PANEL] KXR Toska-30 Panel (OUT Slave mode)");
-    w.FormHELP->btn_side_rightClick();
+    w.formHELP()->btn_side_rightClick();
     m_messages.clear();
     create->click();
     EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
@@ -390,7 +400,7 @@ TEST_F(ProfileWizardPage, RefusesWithItsMessageAndBuildsWhatTheListsSay)
     EXPECT_EQ(doc.text(textControl("dev_pid")), "4195"); // 405 + RIGHT
     EXPECT_EQ(doc.selectedText(selectControl("pfl_panel")), "[PANEL] KXR Toska-30 Panel (OUT Slave mode)");
     EXPECT_EQ(doc.digit(digitControl("sr_04_dat")), 7); // the V08's slave port
-    EXPECT_FALSE(w.bin_profile_with_options);
+    EXPECT_FALSE(w.state().bin_profile_with_options);
 }
 
 TEST_F(ProfileWizardPage, AutoSaveWritesTheSelectionAndRestoreBuildsItAgain)
@@ -399,9 +409,9 @@ TEST_F(ProfileWizardPage, AutoSaveWritesTheSelectionAndRestoreBuildsItAgain)
     w.settings().autoSaveCalibration = true;
     choose(w, "pfl_base", "[FLIGHT BASE] KXR Sarvik-20");
     choose(w, "pfl_grip", "[FLIGHT GRIP] KXR Meridian VESK");
-    w.FormHELP->btn_side_leftClick();
+    w.formHELP()->btn_side_leftClick();
     m_messages.setAnswer(1); // the identity question of the write
-    w.FormHELP->BtnProfileWizardClick();
+    w.formHELP()->BtnProfileWizardClick();
     const auto memory = controller().memory();
     EXPECT_EQ(memory[1016], 0);
     EXPECT_EQ(memory[1017], 1); // LEFT
@@ -418,21 +428,21 @@ TEST_F(ProfileWizardPage, RestoreReadsTheOptionBytesAndBuildsTheirProfile)
     const std::string pid = "8068"; // Sarvik-20 with the VESK, LEFT
     const std::array<std::uint8_t, 7> stored { 0, 1, 1, 255, 1, 255, 9 };
     std::copy(stored.begin(), stored.end(), controller().memory().begin() + 1016);
-    w.FormHELP->RestoreCurrentProfile();
+    w.formHELP()->RestoreCurrentProfile();
     EXPECT_EQ(w.document().text(textControl("dev_pid")), pid);
     EXPECT_EQ(w.document().selectedText(selectControl("pfl_grip")), "[FLIGHT GRIP] KXR Meridian VESK");
-    EXPECT_EQ(w.hwd_report_profile_grip, 1);
+    EXPECT_EQ(w.state().hwd_report_profile_grip, 1);
 }
 
 TEST_F(ProfileWizardPage, BatchWithoutDescriptionSaysSo)
 {
     TFormMain &w = connectTo();
-    w.FormHELP->setFileChooser([&](const TFormHELP::FileRequest &r) {
+    w.formHELP()->setFileChooser([&](const TFormHELP::FileRequest &r) {
         EXPECT_TRUE(r.pickFolder);
         EXPECT_EQ(r.title, "Select folder where to place files");
         return QString::fromStdString(m_dir.path().string());
     });
-    w.FormHELP->BtnMakeEEPROMClick();
+    w.formHELP()->BtnMakeEEPROMClick();
     ASSERT_FALSE(m_messages.texts().isEmpty());
     EXPECT_EQ(m_messages.texts().back(), "File not exists");
 }

@@ -1,11 +1,13 @@
-#include "tool/session/device_worker.h"
+#include "jobs/job_runner.h"
 
-DeviceWorker::DeviceWorker(Mode mode, QObject *parent)
+namespace kxr {
+
+JobRunner::JobRunner(Mode mode, const QString &threadName, QObject *parent)
     : QObject(parent)
     , m_mode(mode)
 {
     if (m_mode == Mode::Threaded) {
-        m_thread.setObjectName("device worker");
+        m_thread.setObjectName(threadName);
         m_context = new QObject;
         m_context->moveToThread(&m_thread);
         connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
@@ -13,18 +15,30 @@ DeviceWorker::DeviceWorker(Mode mode, QObject *parent)
     }
 }
 
-DeviceWorker::~DeviceWorker()
+JobRunner::~JobRunner()
 {
+    stop();
+}
+
+void JobRunner::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
     if (m_mode == Mode::Threaded) {
         m_thread.quit();
         m_thread.wait();
     }
 }
 
-void DeviceWorker::post(std::function<void()> job, std::function<void()> done)
+void JobRunner::post(std::function<void()> job, std::function<void()> done)
 {
+    if (m_stopped)
+        return;
     ++m_pending;
     auto finish = [this, done = std::move(done)] {
+        if (m_stopped)
+            return;
         if (done)
             done();
         if (--m_pending == 0)
@@ -44,7 +58,7 @@ void DeviceWorker::post(std::function<void()> job, std::function<void()> done)
         Qt::QueuedConnection);
 }
 
-void DeviceWorker::toWindow(std::function<void()> f)
+void JobRunner::toWindow(std::function<void()> f)
 {
     if (m_mode == Mode::Inline || QThread::currentThread() == thread()) {
         f();
@@ -52,3 +66,16 @@ void DeviceWorker::toWindow(std::function<void()> f)
     }
     QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
 }
+
+void JobRunner::runAndWait(const std::function<void()> &job)
+{
+    if (m_stopped)
+        return;
+    if (m_mode == Mode::Inline || QThread::currentThread() == &m_thread) {
+        job();
+        return;
+    }
+    QMetaObject::invokeMethod(m_context, job, Qt::BlockingQueuedConnection);
+}
+
+} // namespace kxr

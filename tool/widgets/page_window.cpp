@@ -1,4 +1,4 @@
-#include "tool/shell/page_window.h"
+#include "tool/widgets/page_window.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 class QLabel;
-class DeviceLink;
+class DeviceController;
 
 // A page of the work area. Pages are created once and docked; the main window shows one at a
 // time. The hooks below let the main window route Esc and Enter to a page's open editor.
@@ -23,13 +23,13 @@ public:
     virtual void saveAndNext() { }
 
     // the connected controller, for pages that talk to it; set once by the main window
-    void setDeviceLink(DeviceLink *link) { m_link = link; }
-    DeviceLink *deviceLink() const { return m_link; }
+    void setDeviceController(DeviceController *link) { m_link = link; }
+    DeviceController *deviceController() const { return m_link; }
 
 protected:
     QVBoxLayout *body() const { return m_body; }
 
 private:
     QVBoxLayout *m_body;
-    DeviceLink *m_link = nullptr;
+    DeviceController *m_link = nullptr;
 };

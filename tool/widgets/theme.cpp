@@ -1,4 +1,4 @@
-#include "tool/shell/theme.h"
+#include "tool/widgets/theme.h"
 
 #include <QApplication>
 #include <QFontDatabase>

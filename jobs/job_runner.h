@@ -1,23 +1,29 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QThread>
 #include <functional>
 #include <memory>
 #include <optional>
 
-// Runs the configuration tool's device work (transfers and the pauses between them) one job
-// after another on one thread, and hands each result back to the window thread, so the window
-// never waits on a controller. Tests run it inline: a job and its completion run at once, on
-// the caller's thread, under the virtual clock.
-class DeviceWorker : public QObject {
+namespace kxr {
+
+// Runs a program's device work (transfers and the pauses between them) one job after another
+// on one thread, and hands each result back to the thread the runner lives on (the window's),
+// so the window never waits on a device. Both programs use it. Tests run it inline: a job and
+// its completion run at once, on the caller's thread, under the virtual clock.
+class JobRunner : public QObject {
     Q_OBJECT
 public:
     enum class Mode { Threaded, Inline };
 
-    explicit DeviceWorker(Mode mode, QObject *parent = nullptr);
+    explicit JobRunner(
+        Mode mode, const QString &threadName = QStringLiteral("device worker"), QObject *parent = nullptr);
     // waits for the running job; jobs not yet begun are dropped
-    ~DeviceWorker() override;
+    ~JobRunner() override;
+    // the same, ahead of the destructor: afterwards nothing runs and no completion comes back
+    void stop();
 
     Mode mode() const { return m_mode; }
 
@@ -32,6 +38,8 @@ public:
             });
     }
     void run(std::function<void()> job, std::function<void()> done = {}) { post(std::move(job), std::move(done)); }
+    // `job` on the worker after everything queued before it; returns when it has run
+    void runAndWait(const std::function<void()> &job);
 
     // from a job: `f` runs on the window thread (progress, traces that touch widgets)
     void toWindow(std::function<void()> f);
@@ -51,4 +59,7 @@ private:
     QThread m_thread;
     QObject *m_context = nullptr; // lives on m_thread
     int m_pending = 0; // touched on the window thread only
+    bool m_stopped = false;
 };
+
+} // namespace kxr
