@@ -45,4 +45,15 @@ void resetProfile(ProfileDocument &doc)
     CNF_TO_GUI(record, doc);
 }
 
+void resetProfileKeepingPcb(ProfileDocument &doc)
+{
+    const SelectControl pcb = selectControl("dev_pcb");
+    const SelectControl pcbNew = selectControl("dev_pcb_new");
+    const int main = doc.selected(pcb);
+    const int chosen = doc.selected(pcbNew);
+    resetProfile(doc);
+    doc.select(pcb, main);
+    doc.select(pcbNew, chosen);
+}
+
 } // namespace kxr

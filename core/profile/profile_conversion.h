@@ -31,5 +31,7 @@ ButtonsCheck CNF_TO_GUI(
 // BtnResetProfileClick: every editor back to the empty profile, the axes and button tables
 // reset, then once through the image and back so the document is what a load would leave.
 void resetProfile(ProfileDocument &doc);
+// The same from the window: the PCB lists describe the controller, not the profile, so they stay.
+void resetProfileKeepingPcb(ProfileDocument &doc);
 
 } // namespace kxr

@@ -305,6 +305,9 @@ void TFormMain::FormCreate()
     step("USB/VID/PID", 55); // advances the bar once the controller exists
 
     step("Object2", 60);
+    // what the pages may read of the window, once the settings are in
+    for (PageWindow *p : m_pages)
+        p->setContext({ &m_settings, static_cast<const MainWindowState *>(this) });
     useStandardConversions();
     wireProfilePage();
     wireFirmwarePage();

@@ -38,22 +38,17 @@ std::string fileNamePart(const std::string &name)
 
 void TFormMain::wireFirmwarePage()
 {
-    FirmwarePageHost host;
-    host.pacing = [this] { return kxr::Pacing::fromSettings(m_settings); };
-    host.clearProfile = [this] { return m_settings.resetConfigOnFirmwareUpdate; };
-    host.deviceName = [this] { return connect_nam_str; };
-    host.forgetDevices = [this] {
+    connect(FormFMW, &TFormFMW::devicesForgotten, this, [this] {
         dropConnections();
         setDeviceButtonsEnabled(false);
-    };
-    host.firmwareFile = [this] { return QString::fromStdString(m_settings.firmwareFile); };
-    host.setFirmwareFile = [this](const QString &file) { m_settings.firmwareFile = file.toStdString(); };
-    host.factoryNumber = [this] { return m_settings.factory; };
-    host.workstationNumber = [this] { return m_settings.workstation; };
-    host.debugView = [this] { return m_settings.debug; };
-    host.factoryMode = [this] { return factory_mode != 0; };
-    host.pageBar = [this] { return m_fmwState->pageBar(); };
-    FormFMW->setHost(std::move(host));
+    });
+    connect(FormFMW, &TFormFMW::firmwareFileChanged, this,
+        [this](const QString &file) { m_settings.firmwareFile = file.toStdString(); });
+    connect(FormFMW, &TFormFMW::pageBarReset, this,
+        [this] { m_fmwState->pageBar()->setValue(m_fmwState->pageBar()->minimum()); });
+    connect(FormFMW, &TFormFMW::pagesBegin, this,
+        [this](int total) { m_fmwState->pageBar()->setRange(1, std::max(1, total)); });
+    connect(FormFMW, &TFormFMW::pageWritten, this, [this](int page) { m_fmwState->pageBar()->setValue(page); });
 
     // the grip panel writes into the page's log and keeps its port and file in the settings
     auto *grip = new GripUpdatePanel(

@@ -93,29 +93,13 @@ void TFormMain::useStandardConversions()
 
 void TFormMain::wireProfilePage()
 {
-    ProfilePageHost host;
-    host.record = [this]() -> kxr::ConfigRecord & { return m_record; };
-    host.joystickConnected = [this] { return m_devJoy; };
-    host.deviceUptime = [this] { return device_uptime; };
-    host.factoryMode = [this] { return factory_mode; };
-    host.debugDump = [this] { return viewState().debug; };
-    host.presetPath = [this] { return connect_prf; };
-    host.configFile = [this] { return QString::fromStdString(m_settings.configFile); };
-    host.setConfigFile = [this](const QString &file) { m_settings.configFile = file.toStdString(); };
-    host.markFromFile = [this] { config_loaded = true; };
-    host.resetProfile = [](kxr::ProfileDocument &doc) {
-        // the PCB lists describe the controller, not the profile: a reset keeps them
-        const kxr::SelectControl pcb = kxr::selectControl("dev_pcb");
-        const kxr::SelectControl pcbNew = kxr::selectControl("dev_pcb_new");
-        const int main = doc.selected(pcb);
-        const int chosen = doc.selected(pcbNew);
-        kxr::resetProfile(doc);
-        doc.select(pcb, main);
-        doc.select(pcbNew, chosen);
-    };
-    host.mayLeaveEdits = [this] { return mayLeaveEdits(); };
-    host.profileSaved = [this] { profileSaved(); };
-    host.profileImported = [this](const kxr::ButtonsCheck &check) {
+    FormHELP->setRecord(m_record);
+    FormHELP->setLeaveEditsCheck([this] { return mayLeaveEdits(); });
+    connect(FormHELP, &TFormHELP::configFileChosen, this,
+        [this](const QString &file) { m_settings.configFile = file.toStdString(); });
+    connect(FormHELP, &TFormHELP::profileFromFile, this, [this] { config_loaded = true; });
+    connect(FormHELP, &TFormHELP::profileSavedToFile, this, &TFormMain::profileSaved);
+    connect(FormHELP, &TFormHELP::profileImported, this, [this](const kxr::ButtonsCheck &check) {
         FormOUT->BtnLedNamesClick();
         FormBTN->profileLoaded(check);
         profileShown();
@@ -124,19 +108,15 @@ void TFormMain::wireProfilePage()
         bin_profile_with_options = true;
         bin_profile_with_options_pcb = false;
         profileLoaded(); // a fresh history; the file is the saved point
-    };
-    host.writeToDevice = [this] { btnWrite_MKClick(); };
-    host.buttonNamesChanged = [this] { FormBTN->BtnSetLogicBtnNamesClick(); };
-    host.pcbWritten = [this] {
+    });
+    connect(FormHELP, &TFormHELP::writeToDeviceRequested, this, &TFormMain::btnWrite_MKClick);
+    connect(FormHELP, &TFormHELP::buttonNamesChanged, FormBTN, &TFormBTN::BtnSetLogicBtnNamesClick);
+    connect(FormHELP, &TFormHELP::pcbWritten, this, [this] {
         // the controller restarts; discovery finds it again
         dropConnections();
         check_joy = true;
-    };
-    host.optionsWithPcb = [this] { return bin_profile_with_options_pcb; };
-    host.firmwareId = [this] { return connect_sft_str; };
-    host.developerInfo = [this] { return viewState().developer; };
-    host.autoSaveCalibration = [this] { return m_settings.autoSaveCalibration; };
-    host.profileBuilt = [this](const kxr::ButtonsCheck &check) {
+    });
+    connect(FormHELP, &TFormHELP::profileBuilt, this, [this](const kxr::ButtonsCheck &check) {
         // the editors hold a profile now: no automatic reload of the controller's on connect
         config_loaded = true;
         bin_profile_with_options = false;
@@ -146,21 +126,13 @@ void TFormMain::wireProfilePage()
         FormBTN->profileLoaded(check);
         profileShown();
         BtnGUIClick();
-    };
-    host.presetCodesRead = [this](int base, int grip, int panel) {
+    });
+    connect(FormHELP, &TFormHELP::presetCodesRead, this, [this](int base, int grip, int panel) {
         hwd_report_profile_base = base;
         hwd_report_profile_grip = grip;
         hwd_report_profile_panel = panel;
-    };
-    host.wizardBusy = [this](bool busy) { m_wizardBusy = busy; };
-    host.progressWindow = [this] {
-        if (!m_progress) {
-            m_progress = new TFormSTS(this);
-            m_progress->setWindowTitle(windowTitle());
-        }
-        return m_progress;
-    };
-    FormHELP->setHost(std::move(host));
+    });
+    connect(FormHELP, &TFormHELP::wizardBusy, this, [this](bool busy) { m_wizardBusy = busy; });
 }
 
 void TFormMain::watchController()

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include "tool/widgets/page_context.h"
+
 class QLabel;
 class DeviceController;
 
@@ -25,11 +27,23 @@ public:
     // the connected controller, for pages that talk to it; set once by the main window
     void setDeviceController(DeviceController *link) { m_link = link; }
     DeviceController *deviceController() const { return m_link; }
+    // what the page may read of the window; set once by the main window
+    void setContext(PageContext context)
+    {
+        m_context = context;
+        contextSet();
+    }
 
 protected:
     QVBoxLayout *body() const { return m_body; }
+    bool hasContext() const { return m_context.settings && m_context.state; }
+    const kxr::Settings &settings() const { return *m_context.settings; }
+    const MainWindowState &windowState() const { return *m_context.state; }
+    // the context has arrived: a page fills what it shows from it
+    virtual void contextSet() { }
 
 private:
     QVBoxLayout *m_body;
     DeviceController *m_link = nullptr;
+    PageContext m_context;
 };

@@ -149,13 +149,10 @@ QGroupBox *TFormFMW::buildIdentity()
     return m_identity;
 }
 
-void TFormFMW::setHost(FirmwarePageHost host)
+void TFormFMW::contextSet()
 {
-    m_host = std::move(host);
-    if (m_host.firmwareFile) {
-        const QString stored = m_host.firmwareFile();
-        m_file->setText(stored.isEmpty() ? QStringLiteral("-") : stored);
-    }
+    const QString stored = QString::fromStdString(settings().firmwareFile);
+    m_file->setText(stored.isEmpty() ? QStringLiteral("-") : stored);
     applyRules();
 }
 
@@ -168,14 +165,14 @@ void TFormFMW::applyRules()
 {
     const bool joystick = deviceController() && deviceController()->joystickConnected();
     const bool boot = deviceController() && deviceController()->bootloaderConnected();
-    const bool debug = m_host.debugView && m_host.debugView();
+    const bool debug = hasContext() && settings().debug;
     m_btnOpenBL->setEnabled(joystick && !ActiveUpdate);
     for (QPushButton *b : { m_btnStart, m_btnClose, m_btnReset })
         b->setEnabled(boot && !ActiveUpdate);
     for (QPushButton *b : { m_btnOpenBL, m_btnStart, m_btnClose, m_btnReset })
         b->setVisible(debug);
     m_btnAuto->setVisible(!debug);
-    m_identity->setVisible(m_host.factoryMode && m_host.factoryMode());
+    m_identity->setVisible(hasContext() && windowState().factory_mode != 0);
 }
 
 void TFormFMW::appendLog(const QString &line)
@@ -268,8 +265,7 @@ void TFormFMW::CntrFileFirmChange(const QString &text)
         m_file->setCursorPosition(std::min<int>(at, static_cast<int>(clean.size())));
         return;
     }
-    if (m_host.setFirmwareFile)
-        m_host.setFirmwareFile(clean);
+    emit firmwareFileChanged(clean);
 }
 
 kxr::FirmwareObserver TFormFMW::observer()
@@ -282,18 +278,8 @@ kxr::FirmwareObserver TFormFMW::observer()
     o.replaceLast = [this, worker](std::string_view line) {
         worker->toWindow([this, line = std::string(line)] { replaceLastLog(uiText(line)); });
     };
-    o.pagesBegin = [this, worker](int total) {
-        worker->toWindow([this, total] {
-            if (QProgressBar *bar = m_host.pageBar ? m_host.pageBar() : nullptr)
-                bar->setRange(1, std::max(1, total));
-        });
-    };
-    o.page = [this, worker](int page) {
-        worker->toWindow([this, page] {
-            if (QProgressBar *bar = m_host.pageBar ? m_host.pageBar() : nullptr)
-                bar->setValue(page);
-        });
-    };
+    o.pagesBegin = [this, worker](int total) { worker->toWindow([this, total] { emit pagesBegin(total); }); };
+    o.page = [this, worker](int page) { worker->toWindow([this, page] { emit pageWritten(page); }); };
     return o;
 }
 
@@ -306,8 +292,8 @@ void TFormFMW::btnOpenBLClick()
         return;
     }
     auto o = observer();
-    const bool clear = m_host.clearProfile && m_host.clearProfile();
-    const std::string device = m_host.deviceName ? m_host.deviceName().toStdString() : std::string();
+    const bool clear = hasContext() && settings().resetConfigOnFirmwareUpdate;
+    const std::string device = hasContext() ? windowState().connect_nam_str.toStdString() : std::string();
     // set first: with the work inline the answer comes before transaction() returns
     m_restartPending = true;
     const bool started = deviceController()->transaction<kxr::Status>(
@@ -323,8 +309,7 @@ void TFormFMW::btnOpenBLClick()
             if (!st && st.error() == kxr::kDeviceLostText)
                 return;
             m_sentToBootloader = true;
-            if (m_host.forgetDevices)
-                m_host.forgetDevices();
+            emit devicesForgotten();
             applyRules();
         });
     if (!started)
@@ -347,28 +332,22 @@ void TFormFMW::btnStartFirmwareClick()
         finish(false);
         return;
     }
-    QProgressBar *bar = m_host.pageBar ? m_host.pageBar() : nullptr;
-    const int barWas = bar ? bar->value() : 0;
-    if (bar)
-        bar->setValue(bar->minimum());
+    emit pageBarReset();
     const std::filesystem::path file = m_file->text().toStdString();
     const bool started = deviceController()->bootTransaction<kxr::Status>(
         [file, o = observer()](
             kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::flashFirmwareFile(boot, clock, file, o); },
         [finish](kxr::Status st) { finish(st.ok()); });
-    if (!started) {
-        if (bar)
-            bar->setValue(barWas);
+    if (!started)
         finish(false);
-    }
 }
 
 void TFormFMW::btnCloseBLClick()
 {
     if (!deviceController() || !deviceController()->bootloaderConnected() || ActiveUpdate)
         return;
-    const std::string device = m_host.deviceName ? m_host.deviceName().toStdString() : std::string();
-    const kxr::Pacing pacing = m_host.pacing ? m_host.pacing() : kxr::Pacing {};
+    const std::string device = hasContext() ? windowState().connect_nam_str.toStdString() : std::string();
+    const kxr::Pacing pacing = hasContext() ? kxr::Pacing::fromSettings(settings()) : kxr::Pacing {};
     deviceController()->bootTransaction<kxr::Status>(
         [device, pacing, o = observer()](
             kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::leaveBootloader(boot, clock, pacing, device, o); },
@@ -378,8 +357,7 @@ void TFormFMW::btnCloseBLClick()
                 return;
             }
             m_sentToBootloader = false;
-            if (m_host.forgetDevices)
-                m_host.forgetDevices();
+            emit devicesForgotten();
             applyRules();
         });
 }
@@ -432,8 +410,8 @@ void TFormFMW::BtnResetFIDClick()
     if (!deviceController() || !deviceController()->joystickConnected())
         return;
     paintIdentityButton(m_btnResetFid, true);
-    const int factory = m_host.factoryNumber ? m_host.factoryNumber() : 0;
-    const int workstation = m_host.workstationNumber ? m_host.workstationNumber() : 0;
+    const int factory = hasContext() ? settings().factory : 0;
+    const int workstation = hasContext() ? settings().workstation : 0;
     const bool started = deviceController()->transaction<kxr::IdentityStamp>(
         [factory, workstation](kxr::ControllerSession &s) {
             if (!s.transport())

@@ -22,22 +22,6 @@ class QLabel;
 class QVBoxLayout;
 class QGroupBox;
 
-// What the firmware page needs of the main window; the window fills it once.
-struct FirmwarePageHost {
-    std::function<kxr::Pacing()> pacing; // the report pacing of the settings
-    std::function<bool()> clearProfile; // "Clear profile on firmware update"
-    std::function<QString()> deviceName; // connect_nam_str
-    // DevJoy and DevBoot forgotten, the debug indicators cleared; discovery finds what comes
-    std::function<void()> forgetDevices;
-    std::function<QString()> firmwareFile; // the main window's CntrFileFirm (settings)
-    std::function<void(const QString &)> setFirmwareFile;
-    std::function<int()> factoryNumber; // Factory
-    std::function<int()> workstationNumber; // Workstation
-    std::function<bool()> debugView; // qui_dbg
-    std::function<bool()> factoryMode;
-    std::function<QProgressBar *()> pageBar; // bar_fmwstate_sub
-};
-
 // The FIRMWARE page: the controller's firmware update (grp_cntr_update) with its log, the
 // firmware identity panel (uid_panel) and the place of the grip flashing panel. The steps live
 // in device/firmware; the page runs them on the device worker and shows their log.
@@ -46,9 +30,12 @@ class TFormFMW : public PageWindow {
 public:
     explicit TFormFMW(QWidget *parent);
 
-    void setHost(FirmwarePageHost host);
     void activate() override;
 
+protected:
+    void contextSet() override;
+
+public:
     // ActiveUpdate: a flash runs, from its start until it ended, whatever the outcome
     bool ActiveUpdate = false;
     // the outcome of the last factory reset report, for the automatic update
@@ -98,6 +85,15 @@ signals:
     void flashFinished(bool ok);
     // the log's text changed (a line, a replaced line, a clear)
     void logChanged();
+    // the controller left for its bootloader or came back from it: DevJoy and DevBoot are
+    // forgotten, discovery finds what comes
+    void devicesForgotten();
+    // CntrFileFirm was changed: the settings keep it
+    void firmwareFileChanged(const QString &file);
+    // the pages of a flash: the run panel's bar_fmwstate_sub shows them
+    void pageBarReset();
+    void pagesBegin(int total);
+    void pageWritten(int page);
 
 private:
     QGroupBox *buildControllerUpdate();
@@ -107,7 +103,6 @@ private:
     std::array<std::uint16_t, kxr::kIdentityShownWords> shownIdentity() const;
     void paintIdentityButton(QPushButton *b, bool running);
 
-    FirmwarePageHost m_host;
     QPushButton *m_btnOpenBL = nullptr;
     QPushButton *m_btnStart = nullptr;
     QPushButton *m_btnClose = nullptr;

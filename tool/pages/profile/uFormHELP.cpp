@@ -282,7 +282,7 @@ void TFormHELP::notice(const QString &text)
 
 QString TFormHELP::startFolder() const
 {
-    const QString file = m_host.configFile ? m_host.configFile() : QString();
+    const QString file = hasContext() ? QString::fromStdString(settings().configFile) : QString();
     const QFileInfo info(file);
     return !file.isEmpty() && info.exists() ? info.absolutePath() : QDir::currentPath();
 }
@@ -306,6 +306,11 @@ QString TFormHELP::chooseFile(FileRequest request)
     return dialog.selectedFiles().front();
 }
 
+bool TFormHELP::joystickConnected() const
+{
+    return deviceController() && deviceController()->joystickConnected();
+}
+
 void TFormHELP::setFileButtonsEnabled(bool on)
 {
     for (QPushButton *b : m_fileButtons)
@@ -319,8 +324,8 @@ void TFormHELP::compactPcbPanel()
 
 void TFormHELP::btnWrite_PCClick()
 {
-    const QString preset = m_host.presetPath ? m_host.presetPath() : QString();
-    const QString remembered = m_host.configFile ? m_host.configFile() : QString();
+    const QString preset = hasContext() ? windowState().connect_prf : QString();
+    const QString remembered = hasContext() ? QString::fromStdString(settings().configFile) : QString();
     Trace::write("KXR_JOY_SETUP : btnWrite_PCClick() connect_prf[" + preset.toStdString() + "] cfg_file["
         + remembered.toStdString() + "]");
     QString path = preset;
@@ -330,7 +335,7 @@ void TFormHELP::btnWrite_PCClick()
         request.title = tr("EXPORT PROFILE TO FILE");
         request.folder = startFolder();
         request.filters = { tr("Universal XML exchange(*.xml)"), tr("KXR binary config(*.bin)") };
-        if (m_host.factoryMode && m_host.factoryMode() != 0)
+        if (hasContext() && windowState().factory_mode != 0)
             request.filters << tr("KXR EEPROM Structure(*.hexe)");
         const QString ext = QFileInfo(remembered).suffix().toUpper();
         request.suffix = ext == "BIN" ? "bin" : ext == "HEXE" ? "hexe" : "xml";
@@ -339,32 +344,30 @@ void TFormHELP::btnWrite_PCClick()
         path = chooseFile(request);
         if (path.isEmpty())
             return;
-        if (m_host.setConfigFile)
-            m_host.setConfigFile(path);
+        emit configFileChosen(path);
     }
 
     ProfileExportContext context;
-    context.deviceConnected = m_host.joystickConnected && m_host.joystickConnected();
-    context.hidDebugDump = m_host.debugDump && m_host.debugDump();
+    context.deviceConnected = joystickConnected();
+    context.hidDebugDump = hasContext() && settings().debug;
     context.notice = [this](std::string_view text) { notice(uiText(text)); };
     ConfigRecord scratch;
-    ConfigRecord &record = m_host.record ? m_host.record() : scratch;
+    ConfigRecord &record = m_record ? *m_record : scratch;
     if (Status written = exportProfile(m_doc, record, path.toStdString(), context); !written)
         notice(tr("Error ") + uiText(written.error()));
-    else if (m_host.profileSaved)
-        m_host.profileSaved();
+    else
+        emit profileSavedToFile();
 }
 
 void TFormHELP::btnRead_PCClick()
 {
-    if (m_host.mayLeaveEdits && !m_host.mayLeaveEdits())
+    if (m_mayLeaveEdits && !m_mayLeaveEdits())
         return;
-    if (m_host.markFromFile)
-        m_host.markFromFile();
-    const QString preset = m_host.presetPath ? m_host.presetPath() : QString();
+    emit profileFromFile();
+    const QString preset = hasContext() ? windowState().connect_prf : QString();
     QString path = preset;
     if (path.isEmpty()) {
-        const QString remembered = m_host.configFile ? m_host.configFile() : QString();
+        const QString remembered = hasContext() ? QString::fromStdString(settings().configFile) : QString();
         const bool bin = QFileInfo(remembered).suffix().toUpper() == "BIN";
         FileRequest request;
         request.title = tr("IMPORT PROFILE FROM FILE");
@@ -379,18 +382,16 @@ void TFormHELP::btnRead_PCClick()
             return;
         }
     }
-    if (m_host.setConfigFile)
-        m_host.setConfigFile(path);
+    emit configFileChosen(path);
 
     ProfileImportHooks hooks;
-    hooks.deviceConnected = m_host.joystickConnected && m_host.joystickConnected();
+    hooks.deviceConnected = joystickConnected();
     hooks.notice = [this](std::string_view text) { notice(uiText(text)); };
-    if (m_host.resetProfile)
-        hooks.resetProfile = m_host.resetProfile;
+    hooks.resetProfile = resetProfileKeepingPcb;
     // the record's product id carries the side already: the side is shown, not added again
     hooks.checkHelp = [this](ProfileDocument &) { CHECK_GUI_HELP(); };
     ConfigRecord scratch;
-    ConfigRecord &record = m_host.record ? m_host.record() : scratch;
+    ConfigRecord &record = m_record ? *m_record : scratch;
     // the core reads the whole file before it resets anything, and puts a bad one back
     const Result<ProfileImportReport> imported = importProfile(m_doc, record, path.toStdString(), hooks);
     if (!imported) {
@@ -404,38 +405,33 @@ void TFormHELP::btnRead_PCClick()
     PflReset();
     dev_nameChange();
     CHECK_GUI_HELP();
-    if (m_host.profileImported)
-        m_host.profileImported(imported->buttons);
+    emit profileImported(imported->buttons);
 
-    const bool ask = m_importTag == 0 && m_host.joystickConnected && m_host.joystickConnected();
+    const bool ask = m_importTag == 0 && joystickConnected();
     m_importTag = 0;
-    if (ask && TFormMSG::question(this, tr("Apply the profile to the device?")) && m_host.writeToDevice)
-        m_host.writeToDevice();
+    if (ask && TFormMSG::question(this, tr("Apply the profile to the device?")))
+        emit writeToDeviceRequested();
 }
 
 // ---- the wizard's selection
 
 void TFormHELP::BtnResetProfileClick()
 {
-    if (m_host.resetProfile)
-        m_host.resetProfile(m_doc);
-    else
-        resetProfile(m_doc);
+    resetProfileKeepingPcb(m_doc);
     PflReset();
     CHECK_GUI_HELP();
 }
 
 void TFormHELP::BtnProfileMakeClick()
 {
-    const bool connected = m_host.joystickConnected && m_host.joystickConnected();
-    const Result<ProfileOptions> options = makeProfileOptions(m_doc, connected);
+    const Result<ProfileOptions> options = makeProfileOptions(m_doc, joystickConnected());
     if (!options) {
         notice(uiText(options.error()));
         return;
     }
-    if (m_host.record) {
+    if (m_record) {
         const auto block = options->optionsBlock();
-        std::copy(block.begin(), block.end(), m_host.record().optionsBlock().begin());
+        std::copy(block.begin(), block.end(), m_record->optionsBlock().begin());
     }
 }
 
@@ -446,13 +442,13 @@ void TFormHELP::BtnProfileSetClick()
 
 void TFormHELP::setOptionsOnDevice(std::function<void()> then)
 {
-    if (!m_host.record || !deviceController())
+    if (!m_record || !deviceController())
         return;
     // the staged block, as BtnProfileMakeClick left it
-    const auto block = m_host.record().optionsBlock();
+    const auto block = m_record->optionsBlock();
     const ProfileOptions options = ProfileOptions::fromDeviceBytes(
         block.subspan<ProfileOptions::kFirstOptionsBlockByte, device::kProfileOptionsSize>());
-    const bool withPcb = m_host.optionsWithPcb && m_host.optionsWithPcb();
+    const bool withPcb = hasContext() && windowState().bin_profile_with_options_pcb;
     const bool started = deviceController()->transaction<Status>(
         [options, withPcb](ControllerSession &session) { return session.writeOptions(options, withPcb); },
         [this, then](Status written) {
@@ -551,16 +547,14 @@ void TFormHELP::keyPressEvent(QKeyEvent *event)
 void TFormHELP::BtnProfileWizardClick()
 {
     WizardContext context;
-    context.deviceConnected = m_host.joystickConnected && m_host.joystickConnected();
-    context.firmware = m_host.firmwareId ? m_host.firmwareId().toStdString() : std::string();
-    context.developerInfo = m_host.developerInfo && m_host.developerInfo();
+    context.deviceConnected = joystickConnected();
+    context.firmware = hasContext() ? windowState().connect_sft_str.toStdString() : std::string();
+    context.developerInfo = hasContext() && settings().showPcb;
     context.pNotwist = p_notwist.toStdString();
-    context.resetProfile = m_host.resetProfile;
-    if (m_host.wizardBusy)
-        m_host.wizardBusy(true);
+    context.resetProfile = resetProfileKeepingPcb;
+    emit wizardBusy(true);
     const WizardResult built = runProfileWizard(m_doc, context);
-    if (m_host.wizardBusy)
-        m_host.wizardBusy(false);
+    emit wizardBusy(false);
     if (!built.built) {
         if (!built.message.empty())
             notice(uiText(built.message));
@@ -571,23 +565,17 @@ void TFormHELP::BtnProfileWizardClick()
     m_presets[2]->setEnabled(panelListEnabled(m_doc));
     showPictures();
     CHECK_GUI_HELP();
-    if (m_host.profileBuilt)
-        m_host.profileBuilt(checkButtonsTable(m_doc));
-    const bool connected = m_host.joystickConnected && m_host.joystickConnected();
-    if (connected && m_host.autoSaveCalibration && m_host.autoSaveCalibration()) {
+    emit profileBuilt(checkButtonsTable(m_doc));
+    if (joystickConnected() && hasContext() && settings().autoSaveCalibration) {
         BtnProfileMakeClick();
-        setOptionsOnDevice([this] {
-            if (m_host.writeToDevice)
-                m_host.writeToDevice();
-        });
+        setOptionsOnDevice([this] { emit writeToDeviceRequested(); });
     }
 }
 
 void TFormHELP::restoreProfileFrom(std::span<const std::uint8_t, 7> bytes)
 {
     const ProfileOptions codes = ProfileOptions::fromDeviceBytes(bytes);
-    if (m_host.presetCodesRead)
-        m_host.presetCodesRead(codes.base, codes.grip, codes.panel);
+    emit presetCodesRead(codes.base, codes.grip, codes.panel);
     m_listTags = { 1, 1, 1 };
     restorePresetSelection(m_doc, bytes, [this](ProfileDocument &, Side side) { chooseSide(side); });
     m_listTags = { 0, 0, 0 };
@@ -632,7 +620,11 @@ void TFormHELP::BtnMakeEEPROMClick()
         notice(uiText(entries.error()));
         return;
     }
-    TFormSTS *progress = m_host.progressWindow ? m_host.progressWindow() : nullptr;
+    if (!m_progress) {
+        m_progress = new TFormSTS(window());
+        m_progress->setWindowTitle(window()->windowTitle());
+    }
+    TFormSTS *progress = m_progress;
     if (progress) {
         progress->setText(tr("Create EEPROM Profiles"));
         progress->setProgress(0, std::max<int>(1, static_cast<int>(entries->size()) - 1));
@@ -651,9 +643,9 @@ void TFormHELP::BtnMakeEEPROMClick()
     if (m_lastKey == Qt::Key_Control)
         observer.inspect = [this](const std::string &details) { notice(QString::fromStdString(details)); };
     WizardContext context;
-    context.resetProfile = m_host.resetProfile;
+    context.resetProfile = resetProfileKeepingPcb;
     ConfigRecord scratch;
-    ConfigRecord &record = m_host.record ? m_host.record() : scratch;
+    ConfigRecord &record = m_record ? *m_record : scratch;
     const Status done = runEepromBatch(m_doc, record, *entries, chosen.toStdString(), context, observer);
     p_notwist.clear();
     if (progress)
@@ -665,8 +657,7 @@ void TFormHELP::BtnMakeEEPROMClick()
     m_presets[2]->setEnabled(panelListEnabled(m_doc));
     showPictures();
     CHECK_GUI_HELP();
-    if (m_host.profileBuilt)
-        m_host.profileBuilt(checkButtonsTable(m_doc));
+    emit profileBuilt(checkButtonsTable(m_doc));
 }
 
 void TFormHELP::BtnSetPCBClick()
@@ -674,8 +665,7 @@ void TFormHELP::BtnSetPCBClick()
     const int pcb = m_doc.selected(selectControl("dev_pcb_new"));
     m_doc.select(selectControl("dev_pcb"), pcb);
     PflReset();
-    const bool connected = m_host.joystickConnected && m_host.joystickConnected();
-    if (!connected || !m_host.deviceUptime || m_host.deviceUptime() == 0)
+    if (!joystickConnected() || !hasContext() || windowState().device_uptime == 0)
         return;
     if (pcb <= 0) {
         notice(tr("ERROR. Device PCB[f06]."));
@@ -689,8 +679,7 @@ void TFormHELP::BtnSetPCBClick()
             [this](Status written) {
                 if (!written)
                     notice(tr("Error ") + uiText(written.error()));
-                if (m_host.pcbWritten)
-                    m_host.pcbWritten();
+                emit pcbWritten();
             });
     if (!started)
         Trace::tool("BtnSetPCBClick: the controller is busy");
@@ -754,6 +743,5 @@ void TFormHELP::dev_nameChange()
 
 void TFormHELP::dev_splitClick()
 {
-    if (m_host.buttonNamesChanged)
-        m_host.buttonNamesChanged();
+    emit buttonNamesChanged();
 }

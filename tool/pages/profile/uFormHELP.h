@@ -19,41 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// What the profile page needs of the main window, given as functions so the page does not
-// know the window. Empty members are skipped.
-struct ProfilePageHost {
-    std::function<kxr::ConfigRecord &()> record; // the one configuration record
-    std::function<bool()> joystickConnected; // DevJoy
-    std::function<std::uint32_t()> deviceUptime;
-    std::function<int()> factoryMode;
-    std::function<bool()> debugDump; // qui_dbg: a .bin export writes the HID dump
-    std::function<QString()> presetPath; // connect_prf: no dialogs while it is set
-    std::function<QString()> configFile; // cfg_file
-    std::function<void(const QString &)> setConfigFile;
-    std::function<void()> markFromFile; // no automatic reload of a reconnecting controller
-    std::function<void(kxr::ProfileDocument &)> resetProfile; // BtnResetProfileClick
-    // after an import: the tables' follow-ups, connect_default_set, BtnGUIClick and the two
-    // option flags
-    std::function<void(const kxr::ButtonsCheck &)> profileImported;
-    std::function<void()> writeToDevice; // btnWrite_MKClick
-    std::function<void()> buttonNamesChanged; // split and friends rename the logical buttons
-    std::function<void()> pcbWritten; // the controller restarts: forget it
-    std::function<bool()> optionsWithPcb; // bin_profile_with_options_pcb
-    // unsaved edits: asked before a file replaces them; a written file is a saved point
-    std::function<bool()> mayLeaveEdits;
-    std::function<void()> profileSaved;
-    // the wizard
-    std::function<QString()> firmwareId; // connect_sft_str, empty when not known
-    std::function<bool()> developerInfo; // qui_pcb
-    std::function<bool()> autoSaveCalibration; // a built profile goes to the controller at once
-    // a profile was built: the window's flags and marks, the other pages' refreshes
-    std::function<void(const kxr::ButtonsCheck &)> profileBuilt;
-    std::function<void(bool)> wizardBusy; // the automatic firmware update waits meanwhile
-    // RestoreCurrentProfile: the codes discovery shows
-    std::function<void(int base, int grip, int panel)> presetCodesRead;
-    std::function<TFormSTS *()> progressWindow;
-};
-
 // The PROFILE page: profile files, the wizard's selection, and the identity the controller
 // shows the host. The rules live in core/files (file commands, preset codes) and core/app
 // (identity fields).
@@ -63,7 +28,10 @@ public:
     TFormHELP(QWidget *parent, kxr::ProfileDocument &doc);
     ~TFormHELP() override;
 
-    void setHost(ProfilePageHost host) { m_host = std::move(host); }
+    // the one configuration record the files and the option bytes go through
+    void setRecord(kxr::ConfigRecord &record) { m_record = &record; }
+    // asked before a file replaces unsaved edits: true to go on
+    void setLeaveEditsCheck(std::function<bool()> check) { m_mayLeaveEdits = std::move(check); }
 
     // how a file is chosen: a dialog unless a test puts something else here; an empty answer
     // is a cancel
@@ -98,6 +66,27 @@ signals:
     // "Start batch update " and "Stop batch update ": the main window runs the batch
     void batchStartRequested();
     void batchStopRequested();
+    // cfg_file: the file last imported or exported, for the settings
+    void configFileChosen(const QString &file);
+    // a profile came from a file: no automatic reload of a reconnecting controller
+    void profileFromFile();
+    // after an import: the tables' follow-ups, connect_default_set, BtnGUIClick and the two
+    // option flags
+    void profileImported(const kxr::ButtonsCheck &check);
+    // an export wrote the editors' profile: a saved point
+    void profileSavedToFile();
+    // a profile was built: the window's flags and marks, the other pages' refreshes
+    void profileBuilt(const kxr::ButtonsCheck &check);
+    // SAVE KXR DEVICE, asked for by the page (an import, the wizard with auto-save)
+    void writeToDeviceRequested();
+    // split and friends renamed the logical buttons
+    void buttonNamesChanged();
+    // Set PCB restarted the controller: it is to be forgotten
+    void pcbWritten();
+    // the wizard runs (possibly behind a question); the automatic firmware update waits
+    void wizardBusy(bool busy);
+    // RestoreCurrentProfile read the codes discovery shows
+    void presetCodesRead(int base, int grip, int panel);
 
 public slots:
     // BtnGUIONClick / BtnGUIOFFClick of the main window: the three file buttons
@@ -141,7 +130,12 @@ private:
 
     kxr::ProfileDocument &m_doc;
     DocumentBinding *m_binding;
-    ProfilePageHost m_host;
+    // DevJoy, as the controller knows it
+    bool joystickConnected() const;
+
+    kxr::ConfigRecord *m_record = nullptr;
+    std::function<bool()> m_mayLeaveEdits;
+    TFormSTS *m_progress = nullptr; // the batch maker's
     FileChooser m_chooser;
     int m_importTag = 0;
     std::array<QPushButton *, 3> m_fileButtons {}; // btnRead_PC, btnWrite_PC, BtnResetProfile
