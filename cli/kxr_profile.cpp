@@ -250,7 +250,7 @@ int convert(const std::vector<std::string> &args)
 nlohmann::json valueJson(const ProfileDocument &doc, std::size_t control)
 {
     const ControlValue &v = doc.state(control).value;
-    switch (doc.spec(control).kind) {
+    switch (doc.definition(control).kind) {
     case ControlKind::Text:
         return v.text;
     case ControlKind::Digit:
@@ -273,7 +273,7 @@ nlohmann::json documentJson(const ProfileDocument &doc)
 {
     const ProfileSchema &schema = profileSchema();
     nlohmann::json groups = nlohmann::json::array();
-    for (const GroupSpec &g : schema.groups) {
+    for (const GroupDefinition &g : schema.groups) {
         nlohmann::json controls = nlohmann::json::array();
         for (std::size_t c : g.controls) {
             controls.push_back({ { "name", schema.controls[c].name }, { "kind", kindName(schema.controls[c].kind) },
@@ -282,8 +282,8 @@ nlohmann::json documentJson(const ProfileDocument &doc)
         groups.push_back({ { "section", sectionName(g.section) }, { "name", g.name }, { "controls", controls } });
     }
     nlohmann::json tables = nlohmann::json::object();
-    for (const TableSpec &spec : schema.tables) {
-        const TextTable &t = doc.table(spec.id);
+    for (const TableDefinition &definition : schema.tables) {
+        const TextTable &t = doc.table(definition.id);
         nlohmann::json rows = nlohmann::json::array();
         for (std::size_t r = 0; r < t.rows; ++r) {
             nlohmann::json row = nlohmann::json::array();
@@ -291,7 +291,7 @@ nlohmann::json documentJson(const ProfileDocument &doc)
                 row.push_back(t.at(r, c));
             rows.push_back(std::move(row));
         }
-        tables[spec.name] = std::move(rows);
+        tables[definition.name] = std::move(rows);
     }
     return { { "groups", groups }, { "tables", tables } };
 }
@@ -350,19 +350,19 @@ void printSummary(const ProfileDocument &doc)
     std::cout << "LEDs\n";
     shown = 0;
     for (const char *group : { "GroupBox_LedsOnMaster", "GroupBox_LedsOnSlave" }) {
-        for (const GroupSpec &g : profileSchema().groups) {
+        for (const GroupDefinition &g : profileSchema().groups) {
             if (g.name != group)
                 continue;
             for (std::size_t c : g.controls) {
-                const ControlSpec &spec = profileSchema().controls[c];
-                if (spec.kind != ControlKind::Color || spec.name.find("_led_rgb_") == std::string::npos
-                    || spec.name.ends_with("_all"))
+                const ControlDefinition &definition = profileSchema().controls[c];
+                if (definition.kind != ControlKind::Color || definition.name.find("_led_rgb_") == std::string::npos
+                    || definition.name.ends_with("_all"))
                     continue;
                 const int code = colourCode(doc.colour(ColorControl { c }));
                 if (code == 0)
                     continue;
                 ++shown;
-                std::cout << "  " << spec.name << "  colour code " << code << "\n";
+                std::cout << "  " << definition.name << "  colour code " << code << "\n";
             }
         }
     }

@@ -69,7 +69,7 @@ const std::vector<std::optional<Section>> &sectionOfControls()
     static const std::vector<std::optional<Section>> sections = [] {
         const ProfileSchema &schema = profileSchema();
         std::vector<std::optional<Section>> out(schema.controls.size());
-        for (const GroupSpec &g : schema.groups) {
+        for (const GroupDefinition &g : schema.groups) {
             for (std::size_t c : g.controls)
                 out[c] = g.section;
         }
@@ -80,7 +80,7 @@ const std::vector<std::optional<Section>> &sectionOfControls()
 
 // ---- writing
 
-void writeGroup(pugi::xml_node section, const ProfileDocument &doc, const GroupSpec &group)
+void writeGroup(pugi::xml_node section, const ProfileDocument &doc, const GroupDefinition &group)
 {
     pugi::xml_node element = section.append_child(group.name.c_str());
     // buttons first, then the controls with a window of their own, each in declaration order
@@ -88,15 +88,15 @@ void writeGroup(pugi::xml_node section, const ProfileDocument &doc, const GroupS
     std::stable_partition(order.begin(), order.end(),
         [&](std::size_t c) { return profileSchema().controls[c].kind == ControlKind::Color; });
     for (std::size_t c : order) {
-        const ControlSpec &spec = profileSchema().controls[c];
-        pugi::xml_node control = element.append_child(spec.name.c_str());
-        control.append_attribute("Name").set_value(spec.name.c_str());
-        control.append_attribute("Type").set_value(std::string(kindName(spec.kind)).c_str());
+        const ControlDefinition &definition = profileSchema().controls[c];
+        pugi::xml_node control = element.append_child(definition.name.c_str());
+        control.append_attribute("Name").set_value(definition.name.c_str());
+        control.append_attribute("Type").set_value(std::string(kindName(definition.kind)).c_str());
         const bool preset
-            = std::find(kPresetSelectors.begin(), kPresetSelectors.end(), spec.name) != kPresetSelectors.end();
-        const std::string data = preset ? presetText(doc, presetSelectorOf(spec.name)) : doc.data(c);
+            = std::find(kPresetSelectors.begin(), kPresetSelectors.end(), definition.name) != kPresetSelectors.end();
+        const std::string data = preset ? presetText(doc, presetSelectorOf(definition.name)) : doc.data(c);
         control.append_attribute("Data").set_value(data.c_str());
-        if (spec.kind == ControlKind::Color)
+        if (definition.kind == ControlKind::Color)
             control.append_attribute("Tag").set_value(doc.tagData(c).c_str());
     }
 }
@@ -140,7 +140,7 @@ pugi::xml_node findSection(pugi::xml_node root, Section section)
 // fills if a page ever lets a file name something else.
 bool applyValue(ProfileDocument &doc, std::size_t control, std::string_view data, std::string_view tag)
 {
-    switch (doc.spec(control).kind) {
+    switch (doc.definition(control).kind) {
     case ControlKind::Text:
     case ControlKind::Digit:
     case ControlKind::Select:
@@ -278,7 +278,7 @@ void readTable(ImportRun &run, Section section, TableId id)
 
 void readGroups(ImportRun &run, Section section)
 {
-    for (const GroupSpec &g : profileSchema().groups) {
+    for (const GroupDefinition &g : profileSchema().groups) {
         if (g.section == section)
             readGroup(run, section, g.name);
     }
@@ -341,7 +341,7 @@ std::string profileXml(const ProfileDocument &doc, const XmlExportOptions &optio
         sections[s] = root.append_child(std::string(kSectionNames[s]).c_str());
 
     // the export list; the schema holds the groups in that order
-    for (const GroupSpec &g : profileSchema().groups)
+    for (const GroupDefinition &g : profileSchema().groups)
         writeGroup(sections[static_cast<std::size_t>(g.section)], doc, g);
     writeTable(sections[static_cast<std::size_t>(Section::AxesTable)], doc.table(TableId::Axes),
         options.axesCaptions ? *options.axesCaptions : standardAxes);

@@ -38,7 +38,7 @@ std::vector<std::string> controlPages()
 {
     const ProfileSchema &schema = profileSchema();
     std::vector<std::string> pages(schema.controls.size(), "Profile");
-    for (const GroupSpec &group : schema.groups) {
+    for (const GroupDefinition &group : schema.groups) {
         for (std::size_t c : group.controls)
             pages[c] = pageOf(group.section);
     }

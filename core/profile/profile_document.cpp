@@ -21,31 +21,31 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-TextTable emptyAxesTable(const TableSpec &spec)
+TextTable emptyAxesTable(const TableDefinition &table)
 {
-    TextTable t { spec.columns, spec.rows,
-        std::vector<std::string>(spec.columns * spec.rows, std::string(kEmptyCell)) };
-    for (std::size_t c = 0; c < spec.columns; ++c)
+    TextTable t { table.columns, table.rows,
+        std::vector<std::string>(table.columns * table.rows, std::string(kEmptyCell)) };
+    for (std::size_t c = 0; c < table.columns; ++c)
         t.at(0, c) = kAxesCaptions[c];
-    for (std::size_t r = 1; r < spec.rows; ++r)
+    for (std::size_t r = 1; r < table.rows; ++r)
         t.at(r, 0) = r <= 8 ? numberedName("P", static_cast<int>(r)) : numberedName("S", static_cast<int>(r - 8));
     return t;
 }
 
-TextTable emptyButtonsTable(const TableSpec &spec)
+TextTable emptyButtonsTable(const TableDefinition &table)
 {
-    TextTable t { spec.columns, spec.rows,
-        std::vector<std::string>(spec.columns * spec.rows, std::string(kEmptyCell)) };
-    for (std::size_t c = 0; c < spec.columns; ++c)
+    TextTable t { table.columns, table.rows,
+        std::vector<std::string>(table.columns * table.rows, std::string(kEmptyCell)) };
+    for (std::size_t c = 0; c < table.columns; ++c)
         t.at(0, c) = kButtonsCaptions[c];
-    for (std::size_t r = 1; r < spec.rows; ++r)
+    for (std::size_t r = 1; r < table.rows; ++r)
         t.at(r, 0) = numberedName("Button ", static_cast<int>(r));
     return t;
 }
 
-[[noreturn]] void cellOutOfRange(const TableSpec &spec, std::size_t row, std::size_t column)
+[[noreturn]] void cellOutOfRange(const TableDefinition &table, std::size_t row, std::size_t column)
 {
-    std::fprintf(stderr, "kxr: no cell %zu,%zu in %s\n", row, column, spec.name.c_str());
+    std::fprintf(stderr, "kxr: no cell %zu,%zu in %s\n", row, column, table.name.c_str());
     std::abort();
 }
 
@@ -57,8 +57,9 @@ const ProfileDocument::State &ProfileDocument::emptyState()
         const ProfileSchema &schema = profileSchema();
         State s;
         s.controls.reserve(schema.controls.size());
-        for (const ControlSpec &spec : schema.controls)
-            s.controls.push_back(ControlState { spec.reset, spec.items, spec.minimum, spec.maximum });
+        for (const ControlDefinition &definition : schema.controls)
+            s.controls.push_back(
+                ControlState { definition.reset, definition.items, definition.minimum, definition.maximum });
         s.axes = emptyAxesTable(schema.table(TableId::Axes));
         s.buttons = emptyButtonsTable(schema.table(TableId::Buttons));
         return s;
@@ -234,7 +235,7 @@ void ProfileDocument::setTag(ColorControl c, int tag)
 std::string ProfileDocument::data(std::size_t control) const
 {
     const ControlValue &v = m_state.controls[control].value;
-    switch (spec(control).kind) {
+    switch (definition(control).kind) {
     case ControlKind::Text:
         return v.text;
     case ControlKind::Digit:
@@ -251,13 +252,13 @@ std::string ProfileDocument::data(std::size_t control) const
 
 std::string ProfileDocument::tagData(std::size_t control) const
 {
-    return spec(control).kind == ControlKind::Color ? std::to_string(m_state.controls[control].value.tag)
-                                                    : std::string();
+    return definition(control).kind == ControlKind::Color ? std::to_string(m_state.controls[control].value.tag)
+                                                          : std::string();
 }
 
 void ProfileDocument::setData(std::size_t control, std::string_view data, std::string_view tag)
 {
-    switch (spec(control).kind) {
+    switch (definition(control).kind) {
     case ControlKind::Text:
         setText(TextControl { control }, std::string(data));
         break;

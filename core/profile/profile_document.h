@@ -93,7 +93,7 @@ public:
     void reset();
     static const State &emptyState();
 
-    const ControlSpec &spec(std::size_t control) const { return profileSchema().controls[control]; }
+    const ControlDefinition &definition(std::size_t control) const { return profileSchema().controls[control]; }
     const ControlState &state(std::size_t control) const { return m_state.controls[control]; }
 
     const std::string &text(TextControl c) const { return m_state.controls[c.index].value.text; }

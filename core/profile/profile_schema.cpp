@@ -41,7 +41,7 @@ public:
 
     void group(Section section, std::string name)
     {
-        m_schema.groups.push_back(GroupSpec { section, std::move(name), {} });
+        m_schema.groups.push_back(GroupDefinition { section, std::move(name), {} });
     }
     void unstored() { m_stored = false; }
 
@@ -79,7 +79,7 @@ private:
         for (const std::string &n : ns) {
             if (m_stored)
                 m_schema.groups.back().controls.push_back(m_schema.controls.size());
-            m_schema.controls.push_back(ControlSpec { n, kind, m_stored, items, minimum, maximum, reset });
+            m_schema.controls.push_back(ControlDefinition { n, kind, m_stored, items, minimum, maximum, reset });
         }
         if (m_stored)
             m_schema.storedCount = m_schema.controls.size();
@@ -224,8 +224,8 @@ ProfileSchema buildSchema()
     b.select(names("osi_lite_dze_", 1, 8, 2), kDeadZones);
     b.digit(names("osi_lite_ddz_", 1, 8, 2), 0, 1.5);
 
-    s.tables = { TableSpec { TableId::Axes, Section::AxesTable, "TBL_AXS", 49, 13 },
-        TableSpec { TableId::Buttons, Section::ButtonsTable, "TBL_BTN", 5, 129 } };
+    s.tables = { TableDefinition { TableId::Axes, Section::AxesTable, "TBL_AXS", 49, 13 },
+        TableDefinition { TableId::Buttons, Section::ButtonsTable, "TBL_BTN", 5, 129 } };
 
     for (std::size_t i = 0; i < s.controls.size(); ++i)
         s.sortedNames.emplace_back(s.controls[i].name, i);

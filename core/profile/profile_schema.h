@@ -40,7 +40,7 @@ struct ControlValue {
     friend bool operator==(const ControlValue &, const ControlValue &) = default;
 };
 
-struct ControlSpec {
+struct ControlDefinition {
     std::string name;
     ControlKind kind;
     bool stored; // held in an exchange file; the others are read and written by the image conversions only
@@ -50,7 +50,7 @@ struct ControlSpec {
     ControlValue reset; // what an empty profile holds
 };
 
-struct GroupSpec {
+struct GroupDefinition {
     Section section;
     std::string name;
     std::vector<std::size_t> controls; // indices into ProfileSchema::controls, declaration order
@@ -58,7 +58,7 @@ struct GroupSpec {
 
 enum class TableId { Axes, Buttons };
 
-struct TableSpec {
+struct TableDefinition {
     TableId id;
     Section section;
     std::string name;
@@ -67,13 +67,13 @@ struct TableSpec {
 };
 
 struct ProfileSchema {
-    std::vector<ControlSpec> controls; // stored ones first
+    std::vector<ControlDefinition> controls; // stored ones first
     std::size_t storedCount = 0;
-    std::vector<GroupSpec> groups;
-    std::array<TableSpec, 2> tables;
+    std::vector<GroupDefinition> groups;
+    std::array<TableDefinition, 2> tables;
 
     std::optional<std::size_t> find(std::string_view name) const;
-    const TableSpec &table(TableId id) const { return tables[static_cast<std::size_t>(id)]; }
+    const TableDefinition &table(TableId id) const { return tables[static_cast<std::size_t>(id)]; }
 
     std::vector<std::pair<std::string, std::size_t>> sortedNames; // for find()
 };

@@ -157,7 +157,7 @@ struct Recorder {
             doc.setItems(selectControl("pfl_panel"), all(vocab::kPanelKeys, "-NO PANEL-"));
         };
         s.presetChanged = [this](ProfileDocument &doc, SelectControl c) {
-            calls.push_back(doc.spec(c.index).name + "=" + std::string(doc.selectedText(c)));
+            calls.push_back(doc.definition(c.index).name + "=" + std::string(doc.selectedText(c)));
         };
         s.sideChosen = [this](ProfileDocument &, int side) { calls.push_back("side" + std::to_string(side)); };
         s.checkHelp = [this](ProfileDocument &) { calls.push_back("help"); };

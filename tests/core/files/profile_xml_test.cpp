@@ -59,23 +59,24 @@ ProfileDocument editedDocument()
     ProfileDocument doc;
     const ProfileSchema &schema = profileSchema();
     for (std::size_t i = 0; i < schema.storedCount; ++i) {
-        const ControlSpec &spec = schema.controls[i];
-        switch (spec.kind) {
+        const ControlDefinition &definition = schema.controls[i];
+        switch (definition.kind) {
         case ControlKind::Text:
             doc.setText(TextControl { i }, "t<&\"'>" + std::to_string(i) + " \xC3\xA9");
             break;
         case ControlKind::Digit:
             // inside the control's own range, away from the empty profile where the range allows
-            doc.setDigit(DigitControl { i }, spec.minimum + static_cast<double>((i % 97) + 1));
+            doc.setDigit(DigitControl { i }, definition.minimum + static_cast<double>((i % 97) + 1));
             break;
         case ControlKind::Check:
-            doc.setChecked(CheckControl { i }, !spec.reset.checked);
+            doc.setChecked(CheckControl { i }, !definition.reset.checked);
             break;
         case ControlKind::Select: {
-            const int count = static_cast<int>(spec.items->size());
+            const int count = static_cast<int>(definition.items->size());
             doc.select(SelectControl { i },
-                static_cast<int>(i) % count == spec.reset.index && count > 1 ? (spec.reset.index + 1) % count
-                                                                             : static_cast<int>(i) % count);
+                static_cast<int>(i) % count == definition.reset.index && count > 1
+                    ? (definition.reset.index + 1) % count
+                    : static_cast<int>(i) % count);
             break;
         }
         case ControlKind::Color:
@@ -415,7 +416,7 @@ TEST(ProfileXmlRead, PresetSelectorsAreChosenLastBaseThenGripThenPanel)
     XmlImportHooks hooks;
     // stands in for the wizard: choosing a base offers grips, a grip offers panels
     hooks.presetChanged = [&](ProfileDocument &d, SelectControl s) {
-        const std::string name = d.spec(s.index).name;
+        const std::string name = d.definition(s.index).name;
         calls.push_back(name + "=" + std::string(d.selectedText(s)));
         if (name == "pfl_base")
             d.setItems(selectControl("pfl_grip"), { "-SELECT GRIP-", "GRIP-A" });

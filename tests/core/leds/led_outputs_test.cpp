@@ -175,7 +175,7 @@ TEST(LedOutputs, StoredLedGroupsSurviveTheImageAndTheExchangeFile)
         ASSERT_TRUE(importProfileXml(fromFile, profileXml(fromImage)));
 
         for (const ProfileDocument *back : { &fromImage, &fromFile }) {
-            for (const GroupSpec &group : profileSchema().groups) {
+            for (const GroupDefinition &group : profileSchema().groups) {
                 if (group.name != "GroupBox_LedsOnMaster" && group.name != "GroupBox_LedsOnSlave"
                     && group.name != "GroupBox_SimpleIndication")
                     continue;

@@ -92,7 +92,7 @@ TEST(ProfileSchema, GroupsAndStoredControlsInDeclarationOrder)
 
     std::size_t stored = 0;
     for (std::size_t g = 0; g < expected.size(); ++g) {
-        const GroupSpec &group = schema.groups[g];
+        const GroupDefinition &group = schema.groups[g];
         EXPECT_EQ(group.name, expected[g].name);
         EXPECT_EQ(group.section, expected[g].section) << group.name;
         std::vector<std::string> actual;

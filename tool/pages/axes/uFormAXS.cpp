@@ -67,7 +67,7 @@ TFormAXS::TFormAXS(QWidget *parent, kxr::ProfileDocument &document)
             if (cell->table == kxr::TableId::Axes)
                 showCell(cell->row, cell->column);
         } else if (const auto *control = std::get_if<kxr::ControlChange>(&change)) {
-            if (m_doc.spec(control->control).name.starts_with("ab_typ_"))
+            if (m_doc.definition(control->control).name.starts_with("ab_typ_"))
                 ab_TypeChange();
         }
     });

@@ -80,7 +80,7 @@ TFormCURV::TFormCURV(QWidget *parent, kxr::ProfileDocument &document)
         if (m_ownChange || !control || bmp_points() == 0)
             return;
         // the linearity group keeps running; only a shown set follows the document
-        if (GroupCurveSet->isHidden() || !m_doc.spec(control->control).name.starts_with("crv_"))
+        if (GroupCurveSet->isHidden() || !m_doc.definition(control->control).name.starts_with("crv_"))
             return;
         m_curves.show(m_doc, active_crv());
         CurveLoad();
