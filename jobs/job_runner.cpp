@@ -1,5 +1,18 @@
 #include "jobs/job_runner.h"
 
+// Qt's event queues are locked inside Qt, which ThreadSanitizer does not see when Qt is not
+// built with it: every hand-off between the window thread and the worker is told to it here,
+// as the release and acquire the queue's lock makes.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void *address);
+extern "C" void __tsan_release(void *address);
+#define KXR_HANDOFF(address) __tsan_release(address)
+#define KXR_TAKEOVER(address) __tsan_acquire(address)
+#else
+#define KXR_HANDOFF(address) ((void)(address))
+#define KXR_TAKEOVER(address) ((void)(address))
+#endif
+
 namespace kxr {
 
 JobRunner::JobRunner(Mode mode, const QString &threadName, QObject *parent)
@@ -28,6 +41,7 @@ void JobRunner::stop()
     if (m_mode == Mode::Threaded) {
         m_thread.quit();
         m_thread.wait();
+        KXR_TAKEOVER(&m_toWindow);
     }
 }
 
@@ -49,11 +63,20 @@ void JobRunner::post(std::function<void()> job, std::function<void()> done)
         finish();
         return;
     }
+    KXR_HANDOFF(&m_toWorker);
     QMetaObject::invokeMethod(
         m_context,
         [this, job = std::move(job), finish = std::move(finish)]() mutable {
+            KXR_TAKEOVER(&m_toWorker);
             job();
-            QMetaObject::invokeMethod(this, std::move(finish), Qt::QueuedConnection);
+            KXR_HANDOFF(&m_toWindow);
+            QMetaObject::invokeMethod(
+                this,
+                [this, finish = std::move(finish)] {
+                    KXR_TAKEOVER(&m_toWindow);
+                    finish();
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
@@ -64,7 +87,14 @@ void JobRunner::toWindow(std::function<void()> f)
         f();
         return;
     }
-    QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+    KXR_HANDOFF(&m_toWindow);
+    QMetaObject::invokeMethod(
+        this,
+        [this, f = std::move(f)] {
+            KXR_TAKEOVER(&m_toWindow);
+            f();
+        },
+        Qt::QueuedConnection);
 }
 
 void JobRunner::runAndWait(const std::function<void()> &job)
@@ -75,7 +105,16 @@ void JobRunner::runAndWait(const std::function<void()> &job)
         job();
         return;
     }
-    QMetaObject::invokeMethod(m_context, job, Qt::BlockingQueuedConnection);
+    KXR_HANDOFF(&m_toWorker);
+    QMetaObject::invokeMethod(
+        m_context,
+        [this, &job] {
+            KXR_TAKEOVER(&m_toWorker);
+            job();
+            KXR_HANDOFF(&m_toWindow);
+        },
+        Qt::BlockingQueuedConnection);
+    KXR_TAKEOVER(&m_toWindow);
 }
 
 } // namespace kxr

@@ -60,6 +60,9 @@ private:
     QObject *m_context = nullptr; // lives on m_thread
     int m_pending = 0; // touched on the window thread only
     bool m_stopped = false;
+    // the two queues a hand-off goes through, as addresses for ThreadSanitizer
+    char m_toWorker = 0;
+    char m_toWindow = 0;
 };
 
 } // namespace kxr

@@ -373,7 +373,7 @@ void TMainForm::DevTimerTimer()
             const auto tick = link.devTimerTick();
             return std::pair(tick, tick.enumerated ? std::optional(link.view()) : std::nullopt);
         },
-        [this](std::pair<ShiftLink::DevTick, std::optional<ShiftLinkView>> answer) {
+        [this](const std::pair<ShiftLink::DevTick, std::optional<ShiftLinkView>> &answer) {
             m_devBusy = false;
             if (m_closed)
                 return;

@@ -1,22 +1,30 @@
-// The main window on a virtual controller with the real clock: the longest gap between the ticks
-// of a 10 ms timer on the window thread while it connects and polls, loads, saves and runs the
-// memory test, and the CPU time the window costs when idle, with a polled controller and
-// without one. Prints a table; the figures go to bench/README.md.
+// The main window on a virtual controller with the real clock: the time from the application to
+// a window that answers, the longest gap between the ticks of a 10 ms timer on the window thread
+// while it connects and polls, loads, saves, runs the memory test, flashes the firmware, meets a
+// controller it may not open and runs an unattended EXPORT, then the CPU time the window costs
+// when idle, with a polled controller and without one, and its resident memory. Prints tables;
+// the figures go to bench/README.md.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
+#include <thread>
 
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/dialogs/uFormSTS.h"
+#include "tool/pages/firmware/uFormFMW.h"
+#include "tool/shell/command_line_run.h"
 #include "tool/shell/uFormMain.h"
 
 namespace {
@@ -87,27 +95,77 @@ double idleCpuPercent(int ms)
     return (cpuSeconds() - before) / (static_cast<double>(t.elapsed()) / 1000.0) * 100.0;
 }
 
+// a controller whose node this user may not open, as without the udev rule: the open fails
+// after the backend's pause, on whatever thread asks
+class RefusingBackend final : public kxr::HidBackend {
+public:
+    explicit RefusingBackend(std::shared_ptr<kxr::sim::VirtualBackend> inner)
+        : m_inner(std::move(inner))
+    {
+    }
+    kxr::Result<std::vector<kxr::HidDeviceInfo>> enumerate() override
+    {
+        auto found = m_inner->enumerate();
+        if (found)
+            for (auto &d : *found)
+                d.permissionDenied = true;
+        return found;
+    }
+    kxr::Result<std::unique_ptr<kxr::HidDevice>> open(const kxr::HidDeviceInfo &) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        return kxr::Result<std::unique_ptr<kxr::HidDevice>>::failure("Permission denied");
+    }
+    kxr::TListUSB usbTopology(bool filter) override { return m_inner->usbTopology(filter); }
+    int changeNotifier() const override { return -1; }
+    std::vector<kxr::HidChangeEvent> drainEvents() override { return {}; }
+
+private:
+    std::shared_ptr<kxr::sim::VirtualBackend> m_inner;
+};
+
+MainWindowOptions windowOptions(const QTemporaryDir &dir, std::shared_ptr<kxr::HidBackend> backend)
+{
+    MainWindowOptions o;
+    o.settingsLocation = { dir.filePath("program").toStdString(), dir.filePath("appdata/KELDAR").toStdString() };
+    o.clock = &kxr::SystemClock::instance();
+    o.splash = false;
+    o.backend = std::move(backend);
+    o.connectOverride = "ANY";
+    return o;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer process;
+    process.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const double applicationMs = static_cast<double>(process.nsecsElapsed()) / 1e6;
     QTemporaryDir dir;
     ScopedMessageAnswer answers; // no message waits for a hand
 
     auto &clock = kxr::SystemClock::instance();
     auto scenario = kxr::sim::defaultScenario();
     auto backend = std::make_shared<kxr::sim::VirtualBackend>(scenario, clock);
-    MainWindowOptions o;
-    o.settingsLocation = { dir.filePath("program").toStdString(), dir.filePath("appdata/KELDAR").toStdString() };
-    o.clock = &clock;
-    o.splash = false;
-    o.backend = backend;
-    o.connectOverride = "ANY";
-    TFormMain w(o);
+
+    // from the application object to a shown window whose event loop answers
+    QElapsedTimer startUp;
+    startUp.start();
+    auto window = std::make_unique<TFormMain>(windowOptions(dir, backend));
+    TFormMain &w = *window;
     w.show();
+    const double madeMs = static_cast<double>(startUp.nsecsElapsed()) / 1e6;
+    bool answered = false;
+    QTimer::singleShot(0, [&] { answered = true; });
+    runUntil([&] { return answered; }, 5000);
+    const double answeringMs = static_cast<double>(startUp.nsecsElapsed()) / 1e6;
+    std::printf("| start | time |\n|---|---|\n");
+    std::printf("| application object (platform plugin, fonts) | %.1f ms |\n", applicationMs);
+    std::printf("| then the window made and shown | %.1f ms |\n| then answering | %.1f ms |\n\n", madeMs, answeringMs);
     auto gaps = std::make_unique<GapMeter>();
 
     std::printf("| phase | longest gap between 10 ms ticks |\n|---|---|\n");
@@ -137,6 +195,64 @@ int main(int argc, char **argv)
                     cancel->click();
         },
         [&] { return !w.transactionRunning(); }, 20000);
+    runUntil([] { return false; }, 1500);
+
+    // 64 pages of firmware through the bootloader, and back
+    const std::string firmware = dir.filePath("bench.hexc").toStdString();
+    {
+        std::ofstream out(firmware);
+        for (int p = 0; p < 64; ++p)
+            out << "BGN" << std::string(2 * 132, 'C') << "END\r\n";
+    }
+    w.formFMW()->findChild<QLineEdit *>("CntrFileFirm")->setText(QString::fromStdString(firmware));
+    int flashStep = 0; // 0 restarting, 1 flashing, 2 leaving
+    phase(
+        "firmware: into the bootloader, 64 pages, back", [&] { w.formFMW()->btnOpenBLClick(); },
+        [&] {
+            if (flashStep < 2 && w.bootloaderConnected() && !w.formFMW()->ActiveUpdate && !w.transactionRunning()) {
+                if (flashStep == 0)
+                    w.formFMW()->btnStartFirmwareClick();
+                else
+                    w.formFMW()->btnCloseBLClick();
+                ++flashStep;
+            }
+            return w.joystickConnected() && !w.transactionRunning() && w.controller().idle()
+                && !w.bootloaderConnected();
+        },
+        30000);
+    runUntil([] { return false; }, 1500);
+
+    // a second window, on a controller it may not open, enumerating on every hot-plug request
+    {
+        QTemporaryDir other;
+        auto refusing = std::make_shared<RefusingBackend>(
+            std::make_shared<kxr::sim::VirtualBackend>(kxr::sim::defaultScenario(), clock));
+        TFormMain denied(windowOptions(other, refusing));
+        denied.show();
+        phase(
+            "a controller that may not be opened, enumerated 3 times",
+            [&] {
+                for (int i = 0; i < 3; ++i)
+                    QTimer::singleShot(600 * i, [&] { emit denied.optionsPanel()->enumerationRequested(); });
+            },
+            [] { return false; }, 2500);
+    }
+
+    // an unattended EXPORT in a window of its own
+    {
+        QTemporaryDir other;
+        MainWindowOptions o = windowOptions(other, backend);
+        o.commandLine = { "ANY", "ANY", "EXPORT", other.filePath("out.xml"), "AUTOCLOSE" };
+        int code = -1;
+        gaps->reset();
+        TFormMain unattended(o);
+        unattended.commandLineRun()->closeProgram = [&code](int c) { code = c; };
+        unattended.show();
+        const bool finished = runUntil([&] { return code >= 0; }, 20000);
+        std::printf(
+            "| unattended EXPORT (exit %d)%s | %.1f ms |\n", code, finished ? "" : " (time limit)", gaps->worstMs());
+    }
+    runUntil([&] { return w.joystickConnected(); }, 3000);
 
     gaps.reset();
     std::printf("\n| idle | CPU (share of one core) |\n|---|---|\n");
@@ -148,5 +264,6 @@ int main(int argc, char **argv)
     w.HIDDeviceChange();
     runUntil([&] { return !w.joystickConnected(); }, 2000);
     std::printf("| no controller | %.2f %% |\n", idleCpuPercent(10000));
+    window.reset();
     return 0;
 }

@@ -53,7 +53,6 @@ using kxr::Trace;
 namespace {
 
 constexpr int kWidth = 1369;
-constexpr int kHeaderBottom = 112;
 constexpr int kWorkTop = 118;
 constexpr int kWorkHeight = 594;
 
@@ -500,7 +499,7 @@ void TFormMain::buildStatusRow()
     for (const std::string_view item : kxr::vocab::kPcbs.items())
         pcb->addItem(uiText(item));
     pcb->setEnabled(false); // shows what the controller reports; not an editor
-    m_document->addListener([this, pcb](const kxr::DocumentChange &change) {
+    m_document->addListener([pcb](const kxr::DocumentChange &change) {
         if (auto *c = std::get_if<kxr::ControlChange>(&change); c && c->control == kxr::selectControl("dev_pcb").index)
             pcb->setCurrentIndex(std::max(0, c->after.value.index));
     });
@@ -530,7 +529,7 @@ void TFormMain::buildStatusRow()
     for (const auto &[name, text, handler] : tools) {
         auto *b = smallButton(name, tr(text), row);
         b->setMinimumWidth(130);
-        connect(b, &QPushButton::clicked, this, [this, handler] { handler(*this); });
+        connect(b, &QPushButton::clicked, this, [this, click = handler] { click(*this); });
         layout->addWidget(b);
     }
 }

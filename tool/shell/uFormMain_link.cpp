@@ -40,10 +40,6 @@ using kxr::Trace;
 
 namespace {
 
-constexpr int kRowIndexColumn = 5;
-
-// the hidden sub-item with the index into DevListHID
-const QColor kSelectedRow(12, 141, 206);
 const QColor kSeen(12, 141, 206);
 const QColor kIdle(37, 37, 37);
 const QString kKnobStyle = " font-size: 8px;";
@@ -600,9 +596,9 @@ void TFormMain::btnRead_MKClick()
         [record = m_record, observer = m_controller->progressObserver(false, true)](
             kxr::ControllerSession &session) mutable {
             auto outcome = session.read(record, observer);
-            return Read { std::move(outcome), std::move(record) };
+            return Read { std::move(outcome), record };
         },
-        [this](Read read) {
+        [this](const Read &read) {
             m_btnRead->setEnabled(true);
             const kxr::Status &st = read.outcome.status;
             if (!st) {
@@ -685,7 +681,7 @@ void TFormMain::btnWrite_MKClick()
                 w.apply = session.apply();
             return w;
         },
-        [this](Written w) {
+        [this](const Written &w) {
             m_btnWrite->setEnabled(true);
             if (!w.write) {
                 // the poll comes back first: a write-back then is a transaction of its own
@@ -745,7 +741,7 @@ void TFormMain::offerWriteBack(const QString &error)
                 st = session.apply();
             return st;
         },
-        [this](kxr::Status st) {
+        [this](const kxr::Status &st) {
             if (!st) {
                 TFormMSG::notice(this, uiText(st.error()));
                 return;
@@ -801,7 +797,7 @@ void TFormMain::btnGetJoyRAWClick()
         return;
     }
     // one poll at a time, and none while a transaction holds the controller
-    m_controller->poll([this](kxr::PollResult result) {
+    m_controller->poll([this](const kxr::PollResult &result) {
         if (!m_devJoy || !check_joy)
             return; // busy meanwhile
         pollArrived(result);

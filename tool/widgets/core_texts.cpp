@@ -161,7 +161,7 @@ constexpr const char *kCoreTexts[] = {
     QT_TRANSLATE_NOOP("kxr", "Firmware file refused: it holds no firmware pages. Nothing was sent to the device."),
     // automatic firmware update and the batch update
     QT_TRANSLATE_NOOP("kxr", "ERROR. Device PCB[f03]."),
-    QT_TRANSLATE_NOOP("kxr",
+    QT_TRANSLATE_NOOP("kxr", // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text, two source lines
         "Warning, the firmware update will be processed out automatically in 7 steps.\r\nYour current axis and button "
         "settings profile and calibration will be reset \r\nand replaced by the factory profile."),
     QT_TRANSLATE_NOOP("kxr", "Starting auto firmware update"),

@@ -439,7 +439,7 @@ void TFormCLBR::leave()
 // ---- grip sensor commands
 
 void TFormCLBR::sendGrip(
-    QPushButton *button, kxr::grip::Button command, int value, int second, std::function<void()> after)
+    QPushButton *button, kxr::grip::Button command, int value, int second, const std::function<void()> &after)
 {
     const auto reports
         = kxr::grip::reportsFor(command, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(second));
@@ -452,7 +452,7 @@ void TFormCLBR::sendGrip(
                 return s.transport() ? kxr::grip::sendReports(*s.transport(), port, reports)
                                      : kxr::Status::failure("no controller");
             },
-            [button, after](kxr::Status) {
+            [button, after](const kxr::Status &) {
                 // a failed pass-through is not reported: the board shows whether it took it
                 if (button)
                     button->setStyleSheet(kButtonIdle);
@@ -463,7 +463,7 @@ void TFormCLBR::sendGrip(
         button->setStyleSheet(kButtonIdle);
 }
 
-void TFormCLBR::measureHall(QPushButton *button, bool sendPos2, std::function<void()> captured)
+void TFormCLBR::measureHall(QPushButton *button, bool sendPos2, const std::function<void()> &captured)
 {
     BtnClearClbrClick();
     const int every = m_settings.timerIntervalClbr > 0 ? m_settings.timerIntervalClbr : 50;
@@ -487,7 +487,7 @@ void TFormCLBR::measureHall(QPushButton *button, bool sendPos2, std::function<vo
                 }
                 return samples;
             },
-            [this, button, captured](Samples samples) {
+            [this, button, captured](const Samples &samples) {
                 for (const auto &raw : samples)
                     m_measurement.tick(raw, m_settings.showPcb);
                 showRows();

@@ -115,9 +115,9 @@ private:
 
     // sends the reports through the worker; the button is red meanwhile
     void sendGrip(QPushButton *button, kxr::grip::Button command, int value = 0, int second = 0,
-        std::function<void()> after = {});
+        const std::function<void()> &after = {});
     // H.POS: a fresh measurement over about a second on the worker, then `captured`
-    void measureHall(QPushButton *button, bool sendPos2, std::function<void()> captured);
+    void measureHall(QPushButton *button, bool sendPos2, const std::function<void()> &captured);
 
     kxr::ProfileDocument &m_doc;
     const kxr::Settings &m_settings;

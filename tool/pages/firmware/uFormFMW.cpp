@@ -303,7 +303,7 @@ void TFormFMW::btnOpenBLClick()
             o.deviceLost = [&s] { return s.lost() || !s.transport(); };
             return kxr::enterBootloader(*s.transport(), clear, device, o);
         },
-        [this](kxr::Status st) {
+        [this](const kxr::Status &st) {
             m_restartPending = false;
             // a controller lost while clearing was not restarted; unplugging already dropped it
             if (!st && st.error() == kxr::kDeviceLostText)
@@ -337,7 +337,7 @@ void TFormFMW::btnStartFirmwareClick()
     const bool started = deviceController()->bootTransaction<kxr::Status>(
         [file, o = observer()](
             kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::flashFirmwareFile(boot, clock, file, o); },
-        [finish](kxr::Status st) { finish(st.ok()); });
+        [finish](const kxr::Status &st) { finish(st.ok()); });
     if (!started)
         finish(false);
 }
@@ -351,7 +351,7 @@ void TFormFMW::btnCloseBLClick()
     deviceController()->bootTransaction<kxr::Status>(
         [device, pacing, o = observer()](
             kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::leaveBootloader(boot, clock, pacing, device, o); },
-        [this](kxr::Status st) {
+        [this](const kxr::Status &st) {
             if (!st) {
                 TFormMSG::notice(this, uiText(st.error()));
                 return;
@@ -366,7 +366,7 @@ void TFormFMW::btnResetCnfClick()
 {
     if (!deviceController())
         return;
-    auto done = [this](kxr::Status st) { factoryResetSent = st.ok(); };
+    auto done = [this](const kxr::Status &st) { factoryResetSent = st.ok(); };
     if (!deviceController()->bootloaderConnected()) {
         // nothing is sent without a bootloader: only the log line
         done(kxr::factoryReset(nullptr, deviceController()->clock(), observer()));
@@ -418,7 +418,7 @@ void TFormFMW::BtnResetFIDClick()
                 return lost<kxr::IdentityStamp>();
             return kxr::resetIdentity(*s.transport(), factory, workstation);
         },
-        [this](kxr::IdentityStamp stamp) {
+        [this](const kxr::IdentityStamp &stamp) {
             paintIdentityButton(m_btnResetFid, false);
             if (!stamp.read)
                 return; // nothing known of this controller's block 0
@@ -442,7 +442,7 @@ void TFormFMW::BtnReadFIDClick()
                 return lost<kxr::IdentityRead>();
             return kxr::readIdentityBlock(*s.transport(), block);
         },
-        [this](kxr::IdentityRead r) {
+        [this](const kxr::IdentityRead &r) {
             paintIdentityButton(m_btnReadFid, false);
             if (!r.status) {
                 TFormMSG::notice(this, uiText(r.status.error()));
@@ -472,7 +472,7 @@ void TFormFMW::BtnWriteFIDClick()
             s.transport()->clock().sleep(kxr::kFirmwarePause);
             return out;
         },
-        [this](kxr::IdentityWrite w) {
+        [this](const kxr::IdentityWrite &w) {
             paintIdentityButton(m_btnWriteFid, false);
             if (!w.status) {
                 TFormMSG::notice(this, uiText(w.status.error()));

@@ -440,7 +440,7 @@ void TFormHELP::BtnProfileSetClick()
     setOptionsOnDevice({});
 }
 
-void TFormHELP::setOptionsOnDevice(std::function<void()> then)
+void TFormHELP::setOptionsOnDevice(const std::function<void()> &then)
 {
     if (!m_record || !deviceController())
         return;
@@ -451,7 +451,7 @@ void TFormHELP::setOptionsOnDevice(std::function<void()> then)
     const bool withPcb = hasContext() && windowState().bin_profile_with_options_pcb;
     const bool started = deviceController()->transaction<Status>(
         [options, withPcb](ControllerSession &session) { return session.writeOptions(options, withPcb); },
-        [this, then](Status written) {
+        [this, then](const Status &written) {
             if (!written)
                 notice(tr("Error ") + uiText(written.error()));
             if (then)
@@ -676,7 +676,7 @@ void TFormHELP::BtnSetPCBClick()
     const auto code = static_cast<std::uint8_t>(pcb);
     const bool started
         = deviceController()->transaction<Status>([code](ControllerSession &session) { return session.writePcb(code); },
-            [this](Status written) {
+            [this](const Status &written) {
                 if (!written)
                     notice(tr("Error ") + uiText(written.error()));
                 emit pcbWritten();

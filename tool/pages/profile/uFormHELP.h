@@ -125,7 +125,7 @@ private:
     QString startFolder() const;
     void notice(const QString &text);
     void showPictures();
-    void setOptionsOnDevice(std::function<void()> then);
+    void setOptionsOnDevice(const std::function<void()> &then);
     void keyPressEvent(QKeyEvent *event) override;
 
     kxr::ProfileDocument &m_doc;
