@@ -1,17 +1,6 @@
 #include "jobs/job_runner.h"
 
-// Qt's event queues are locked inside Qt, which ThreadSanitizer does not see when Qt is not
-// built with it: every hand-off between the window thread and the worker is told to it here,
-// as the release and acquire the queue's lock makes.
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_acquire(void *address);
-extern "C" void __tsan_release(void *address);
-#define KXR_HANDOFF(address) __tsan_release(address)
-#define KXR_TAKEOVER(address) __tsan_acquire(address)
-#else
-#define KXR_HANDOFF(address) ((void)(address))
-#define KXR_TAKEOVER(address) ((void)(address))
-#endif
+#include <future>
 
 namespace kxr {
 
@@ -41,8 +30,11 @@ void JobRunner::stop()
     if (m_mode == Mode::Threaded) {
         m_thread.quit();
         m_thread.wait();
-        KXR_TAKEOVER(&m_toWindow);
     }
+    // jobs not begun and answers not taken go here, on this thread
+    const std::lock_guard lock(m_lock);
+    m_jobs.clear();
+    m_returns.clear();
 }
 
 void JobRunner::post(std::function<void()> job, std::function<void()> done)
@@ -51,8 +43,6 @@ void JobRunner::post(std::function<void()> job, std::function<void()> done)
         return;
     ++m_pending;
     auto finish = [this, done = std::move(done)] {
-        if (m_stopped)
-            return;
         if (done)
             done();
         if (--m_pending == 0)
@@ -63,22 +53,50 @@ void JobRunner::post(std::function<void()> job, std::function<void()> done)
         finish();
         return;
     }
-    KXR_HANDOFF(&m_toWorker);
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, job = std::move(job), finish = std::move(finish)]() mutable {
-            KXR_TAKEOVER(&m_toWorker);
+    {
+        const std::lock_guard lock(m_lock);
+        m_jobs.push_back([this, job = std::move(job), finish = std::move(finish)]() mutable {
             job();
-            KXR_HANDOFF(&m_toWindow);
+            {
+                const std::lock_guard lock(m_lock);
+                m_returns.push_back(std::move(finish));
+            }
             QMetaObject::invokeMethod(
-                this,
-                [this, finish = std::move(finish)] {
-                    KXR_TAKEOVER(&m_toWindow);
-                    finish();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+                this, [this] { runReturns(); }, Qt::QueuedConnection);
+        });
+    }
+    QMetaObject::invokeMethod(
+        m_context, [this] { runJobs(); }, Qt::QueuedConnection);
+}
+
+void JobRunner::runJobs()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            const std::lock_guard lock(m_lock);
+            if (m_jobs.empty())
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+    }
+}
+
+void JobRunner::runReturns()
+{
+    for (;;) {
+        std::function<void()> call;
+        {
+            const std::lock_guard lock(m_lock);
+            if (m_stopped || m_returns.empty())
+                return;
+            call = std::move(m_returns.front());
+            m_returns.pop_front();
+        }
+        call();
+    }
 }
 
 void JobRunner::toWindow(std::function<void()> f)
@@ -87,14 +105,12 @@ void JobRunner::toWindow(std::function<void()> f)
         f();
         return;
     }
-    KXR_HANDOFF(&m_toWindow);
+    {
+        const std::lock_guard lock(m_lock);
+        m_returns.push_back(std::move(f));
+    }
     QMetaObject::invokeMethod(
-        this,
-        [this, f = std::move(f)] {
-            KXR_TAKEOVER(&m_toWindow);
-            f();
-        },
-        Qt::QueuedConnection);
+        this, [this] { runReturns(); }, Qt::QueuedConnection);
 }
 
 void JobRunner::runAndWait(const std::function<void()> &job)
@@ -105,16 +121,18 @@ void JobRunner::runAndWait(const std::function<void()> &job)
         job();
         return;
     }
-    KXR_HANDOFF(&m_toWorker);
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, &job] {
-            KXR_TAKEOVER(&m_toWorker);
+    std::promise<void> ran;
+    auto done = ran.get_future();
+    {
+        const std::lock_guard lock(m_lock);
+        m_jobs.push_back([&job, &ran] {
             job();
-            KXR_HANDOFF(&m_toWindow);
-        },
-        Qt::BlockingQueuedConnection);
-    KXR_TAKEOVER(&m_toWindow);
+            ran.set_value();
+        });
+    }
+    QMetaObject::invokeMethod(
+        m_context, [this] { runJobs(); }, Qt::QueuedConnection);
+    done.wait();
 }
 
 } // namespace kxr

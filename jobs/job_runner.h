@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace kxr {
@@ -54,15 +56,21 @@ signals:
 
 private:
     void post(std::function<void()> job, std::function<void()> done);
+    // on the worker: the jobs handed in so far, in order
+    void runJobs();
+    // on the window thread: the completions and calls handed back so far, in order
+    void runReturns();
 
     Mode m_mode;
     QThread m_thread;
     QObject *m_context = nullptr; // lives on m_thread
     int m_pending = 0; // touched on the window thread only
     bool m_stopped = false;
-    // the two queues a hand-off goes through, as addresses for ThreadSanitizer
-    char m_toWorker = 0;
-    char m_toWindow = 0;
+    // What crosses between the threads goes through these two queues under their lock, so the
+    // hand-off is one a thread checker sees; Qt's queued calls only say "look at your queue".
+    std::mutex m_lock;
+    std::deque<std::function<void()>> m_jobs; // to the worker
+    std::deque<std::function<void()>> m_returns; // to the window thread
 };
 
 } // namespace kxr

@@ -25,6 +25,7 @@
 #include "tool/dialogs/uFormSTS.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/shell/command_line_run.h"
+#include "tool/shell/options_panel.h"
 #include "tool/shell/uFormMain.h"
 
 namespace {

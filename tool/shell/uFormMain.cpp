@@ -808,7 +808,7 @@ void TFormMain::BtnGUIClick()
     if (!state.debug && state.defaultSet && !m_automaticRun) {
         for (auto *name : { "img_lite", "img_axs", "img_btn", "img_out" })
             pageImage(name)->hide();
-        FormHELP->show();
+        showPage(FormHELP);
     }
     m_btnDebug->setStyleSheet(
         state.debug ? "QPushButton { background: #c82828; }" : "QPushButton { background: #166eb9; }");

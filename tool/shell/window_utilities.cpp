@@ -102,10 +102,7 @@ bool takePageShots(TFormMain &main, const QString &folder, QString *failedFile)
     for (PageWindow *p : main.pages())
         p->hide();
     for (const auto &[name, file] : kPages) {
-        PageWindow *p = main.page(name);
-        p->move(8, 8);
-        p->show();
-        p->raise();
+        main.showPage(main.page(name));
         // the window's own rendering: the same on X11, Wayland and offscreen
         const QPixmap shot = main.grab();
         const QString path = QDir(folder).filePath(file);
