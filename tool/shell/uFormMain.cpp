@@ -804,6 +804,8 @@ void TFormMain::BtnGUIClick()
 
     const kxr::PageLayout layout = kxr::layoutFor(state);
     setFixedSize(kWidth, layout.windowHeight);
+    if (m_debugText->isVisibleTo(this) && m_controller->statusSeen())
+        showStrip(m_live);
     UserFormsShow();
     if (!state.debug && state.defaultSet && !m_automaticRun) {
         for (auto *name : { "img_lite", "img_axs", "img_btn", "img_out" })

@@ -299,6 +299,8 @@ private:
     void showProgress(const QString &text, int maximum, bool writing, bool cancellable);
     void pollArrived(const kxr::PollResult &result);
     void showPoll(const kxr::LiveStatus &status);
+    // the debug strip's live part: axis boxes, button knobs, shift and chain texts
+    void showStrip(const kxr::LiveStatus &status);
     void showChainAlarms(const std::array<bool, 4> &alarms);
     void profileShown();
     void setDeviceButtonsEnabled(bool on);

@@ -849,6 +849,16 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
     paint(m_vcc, s.voltageAlarm ? QColor(200, 30, 30) : QColor(37, 37, 37),
         s.voltageAlarm ? QColor(Qt::white) : QColor(85, 85, 85), " padding: 2px 6px;");
 
+    for (std::size_t i = 1; i <= 128; ++i)
+        if (s.pressed[i])
+            m_knpSeen[i] = true;
+    // the strip lies below the window unless DEBUG makes it taller: it catches up when it shows
+    if (m_debugText->isVisibleTo(this))
+        showStrip(s);
+}
+
+void TFormMain::showStrip(const kxr::LiveStatus &s)
+{
     const auto rows = kxr::liveAxisRows(*m_document, s);
     for (const kxr::LiveAxisRow &row : rows) {
         QLabel *box = m_axisValues[row.row - 1];
@@ -858,8 +868,6 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
     }
 
     for (std::size_t i = 1; i <= 128; ++i) {
-        if (s.pressed[i])
-            m_knpSeen[i] = true;
         const std::uint8_t state = s.pressed[i] ? 3 : m_knpSeen[i] ? 2 : 1;
         if (state == m_knobShown[i - 1])
             continue;

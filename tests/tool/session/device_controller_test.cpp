@@ -251,6 +251,7 @@ TEST_F(ControllerSignalTest, PagesShowWhatTheControllersStatusSignalCarries)
     status.raw.fill(12345);
     const auto rows = liveAxisRows(w.document(), status);
     ASSERT_FALSE(rows.empty());
+    w.Btn_GUI_DebugClick(); // the strip is shown
     w.controller().publishStatus(status);
 
     EXPECT_EQ(w.findChild<QLabel *>("joy_uptime")->text(), "01:02:03");

@@ -291,7 +291,10 @@ TEST_F(DeviceFlowTest, LiveValuesReachTheAxesTableAndTheDebugStrip)
     w.formAXS()->TBL_AXS()->setCurrentCell(0, 1); // axis 1
     poll(w);
     EXPECT_EQ(w.formAXS()->findChild<QSpinBox *>("axs_val_raw")->value(), w.liveStatus().raw[0]);
+    // the strip shows below the window with DEBUG, and catches up then
     auto *strip = w.findChild<QWidget *>("pnl_debug_buttons");
+    EXPECT_FALSE(strip->findChild<QLabel *>("joy_knp_9")->styleSheet().contains("#c81e1e"));
+    w.Btn_GUI_DebugClick();
     EXPECT_TRUE(strip->findChild<QLabel *>("joy_knp_9")->styleSheet().contains("#c81e1e"));
     EXPECT_FALSE(strip->findChild<QLabel *>("joy_knp_10")->styleSheet().contains("#c81e1e"));
 }
@@ -365,6 +368,7 @@ TEST_F(DeviceFlowTest, ChainErrorsReachTheStripAndClearAfterAReload)
     s.controllers[0].chainErrors = { 5, 0, 0, 0 };
     TFormMain &w = start(s);
     enumerate(w);
+    w.Btn_GUI_DebugClick(); // the strip is shown
     poll(w, 3);
     ASSERT_TRUE(w.state().config_loaded);
     auto *strip = w.findChild<QWidget *>("pnl_debug_axes")->findChild<QLabel *>("sr_01_err");
