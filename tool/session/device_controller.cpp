@@ -48,13 +48,16 @@ bool DeviceController::refuse()
 void DeviceController::begin(Hold hold)
 {
     m_hold = hold;
-    emit busyChanged(true);
+    if (hold == Hold::Transaction)
+        emit busyChanged(true);
 }
 
 void DeviceController::end()
 {
+    const bool transaction = m_hold == Hold::Transaction;
     m_hold = Hold::None;
-    emit busyChanged(false);
+    if (transaction)
+        emit busyChanged(false);
 }
 
 bool DeviceController::enumerate(bool familyOnly, std::function<void(Enumeration)> done)
@@ -200,9 +203,8 @@ bool DeviceController::poll(std::function<void(kxr::PollResult)> done)
 
 void DeviceController::publishStatus(const kxr::LiveStatus &status)
 {
-    m_live = status;
     m_statusSeen = true;
-    emit this->status(m_live);
+    emit this->status(status);
 }
 
 kxr::TransferObserver DeviceController::progressObserver(bool writing, bool cancellable)

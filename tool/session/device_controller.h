@@ -42,7 +42,6 @@ public:
     kxr::Clock &clock() const { return m_clock; }
     // the controllers are the virtual ones of --simulate
     bool simulated() const;
-    bool inlineWork() const { return m_worker.mode() == kxr::JobRunner::Mode::Inline; }
 
     // --- hot-plug, drained on the window thread
     int changeNotifier() const { return m_backend->changeNotifier(); }
@@ -86,6 +85,8 @@ public:
     // --- transactions
     // a transaction, a connect or an enumeration holds the controller
     bool busy() const { return m_hold != Hold::None; }
+    // a transaction (not a connect or an enumeration) holds it: what busyChanged announces
+    bool transactionRunning() const { return m_hold == Hold::Transaction; }
     // no job of any kind is queued or running
     bool idle() const { return m_worker.idle(); }
 
@@ -136,7 +137,6 @@ public:
     bool statusSeen() const { return m_statusSeen.load(); }
     // the window decoded a status: every view gets it through status()
     void publishStatus(const kxr::LiveStatus &status);
-    const kxr::LiveStatus &lastStatus() const { return m_live; }
 
     // a page that wants its live values faster (calibration) asks; 0 gives it back
     void setPollInterval(int milliseconds) { emit pollIntervalRequested(milliseconds); }
@@ -146,6 +146,8 @@ signals:
     void dropped();
     // one decoded status report
     void status(const kxr::LiveStatus &status);
+    // a transaction began or ended; the short holds of a connect or an enumeration are not
+    // announced (they refuse transactions all the same)
     void busyChanged(bool busy);
     // a transfer's progress window
     void progressOpened(const QString &text, int maximum, bool writing, bool cancellable);
@@ -175,5 +177,4 @@ private:
     bool m_shutDown = false;
     quint64 m_connection = 0;
     std::atomic<bool> m_statusSeen { false };
-    kxr::LiveStatus m_live;
 };

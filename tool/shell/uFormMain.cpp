@@ -494,7 +494,6 @@ void TFormMain::buildStatusRow()
         layout->addWidget(w);
     };
     auto *pcb = new QComboBox(row);
-    m_pcb = pcb;
     pcb->setObjectName("dev_pcb");
     for (const std::string_view item : kxr::vocab::kPcbs.items())
         pcb->addItem(uiText(item));

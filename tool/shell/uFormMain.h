@@ -371,7 +371,6 @@ private:
     QPushButton *m_btnHintsOff = nullptr;
     QWidget *m_workspace = nullptr;
     QLabel *m_workspaceEmpty = nullptr; // lbl_workspace_empty
-    QComboBox *m_pcb = nullptr; // dev_pcb
     OptionsPanel *m_options = nullptr;
     FirmwareRunPanel *m_fmwState = nullptr;
     AutoFirmware *m_autoFirmware = nullptr;

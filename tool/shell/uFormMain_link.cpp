@@ -478,7 +478,7 @@ void TFormMain::unplugJoystick()
     m_uptime->setText("--:--:--");
     m_document->select(kxr::selectControl("dev_pcb"), 0);
     connect_default_set = false;
-    check_joy = !m_controller->busy();
+    check_joy = !m_controller->transactionRunning();
     for (PageWindow *p : { static_cast<PageWindow *>(FormOUT), static_cast<PageWindow *>(FormAXS),
              static_cast<PageWindow *>(FormLITE), static_cast<PageWindow *>(FormCLBR),
              static_cast<PageWindow *>(FormBTN), static_cast<PageWindow *>(FormFMW) }) {
