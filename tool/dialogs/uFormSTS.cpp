@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 // Over a window it is a borderless panel raised above everything in it, centred: as a window
@@ -17,8 +19,9 @@ TFormSTS::TFormSTS(QWidget *parent)
     setObjectName("FormSTS");
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(527, 91);
-    setAutoFillBackground(true);
-    setAttribute(Qt::WA_StyledBackground); // a plain widget paints its style-sheet background only so
+    // it paints its whole face itself: a step of the bar then repaints the panel alone, not the
+    // page's tables beneath it
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setStyleSheet("#FormSTS { background: #2b2b2b; border: 1px solid #166eb9; }");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 12);
@@ -42,6 +45,14 @@ TFormSTS::TFormSTS(QWidget *parent)
     row->addWidget(m_cancel);
     layout->addWidget(m_text);
     layout->addLayout(row);
+}
+
+void TFormSTS::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 void TFormSTS::setText(const QString &text)

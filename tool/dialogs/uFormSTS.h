@@ -28,6 +28,9 @@ public:
 signals:
     void cancelRequested();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QLabel *m_text;
     QProgressBar *m_bar;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -346,7 +347,26 @@ void TFormMain::FormCreate()
         QTimer::singleShot(50, m_splash, &QObject::deleteLater);
         m_splash = nullptr;
     }
+    warmUpPages(0);
     Trace::tool("FormCreate.FINISHED");
+}
+
+void TFormMain::warmUpPages(std::size_t step)
+{
+    // a page's first show polishes and lays out hundreds of controls: do that for the hidden
+    // pages while the window waits for a controller, half a page an event-loop turn, so the
+    // connect that shows them does not stall the window
+    for (; step < 2 * m_pages.size(); ++step) {
+        PageWindow *p = m_pages[step / 2];
+        if (!p || p->isVisible())
+            continue;
+        if (step % 2 == 0)
+            p->ensurePolished();
+        else if (QLayout *l = p->layout())
+            l->activate();
+        QTimer::singleShot(0, this, [this, step] { warmUpPages(step + 1); });
+        return;
+    }
 }
 
 void TFormMain::buildHeader()
@@ -775,8 +795,8 @@ void TFormMain::paintViewButtons(bool liteRed)
 {
     const QString red = "QPushButton { background: #c82828; border-color: #e05050; }";
     const QString blue = "QPushButton { background: #166eb9; border-color: #3a8ad0; }";
-    m_btnLite->setStyleSheet(liteRed ? red : blue);
-    m_btnPro->setStyleSheet(liteRed ? blue : red);
+    kxr::theme::setStyleSheetIfChanged(m_btnLite, liteRed ? red : blue);
+    kxr::theme::setStyleSheetIfChanged(m_btnPro, liteRed ? blue : red);
 }
 
 void TFormMain::applyRules(const kxr::ViewState &state)
@@ -811,8 +831,8 @@ void TFormMain::BtnGUIClick()
             pageImage(name)->hide();
         showPage(FormHELP);
     }
-    m_btnDebug->setStyleSheet(
-        state.debug ? "QPushButton { background: #c82828; }" : "QPushButton { background: #166eb9; }");
+    kxr::theme::setStyleSheetIfChanged(
+        m_btnDebug, state.debug ? "QPushButton { background: #c82828; }" : "QPushButton { background: #166eb9; }");
 }
 
 void TFormMain::BtnGUIONClick()

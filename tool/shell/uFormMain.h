@@ -275,6 +275,7 @@ private:
     void registerHotKeys();
     void switchPage(const QString &image);
     void applyRules(const kxr::ViewState &state);
+    void warmUpPages(std::size_t step);
     void paintViewButtons(bool liteRed);
     void requestEnumeration();
     // a device-list rebuild after the debounce; starts the 10 ms ticks

@@ -34,6 +34,7 @@
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/options_panel.h"
 #include "tool/widgets/page_window.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 using kxr::Trace;
@@ -53,8 +54,7 @@ QString qs(const std::string &s)
 void paint(QWidget *w, const QColor &background, const QColor &text = QColor(225, 225, 225), const QString &extra = {})
 {
     const QString style = QString("background: %1; color: %2;%3").arg(background.name(), text.name(), extra);
-    if (w->styleSheet() != style)
-        w->setStyleSheet(style);
+    kxr::theme::setStyleSheetIfChanged(w, style);
 }
 
 void setTextIfChanged(QLabel *label, const QString &text)

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QWidget>
 
 namespace kxr::theme {
 
@@ -96,6 +97,12 @@ QPixmap logo(QSize size)
             QCoreApplication::translate("theme", "JOY SETUP"));
     }
     return pm;
+}
+
+void setStyleSheetIfChanged(QWidget *w, const QString &style)
+{
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
 }
 
 } // namespace kxr::theme

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 namespace kxr::theme {
 
@@ -21,5 +22,7 @@ void apply(QApplication &app);
 QFont baseFont();
 // the KXR mark used by the header, the splash and the window icon
 QPixmap logo(QSize size);
+// a style sheet repolishes its widget even when it is the same text: set it only on a change
+void setStyleSheetIfChanged(QWidget *w, const QString &style);
 
 } // namespace kxr::theme

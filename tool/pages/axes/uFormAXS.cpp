@@ -20,6 +20,7 @@
 #include "tool/pages/axes/axis_editor_panel.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/page_controls.h"
+#include "tool/widgets/plain_cell_delegate.h"
 #include "tool/widgets/row_menu.h"
 #include "tool/widgets/ui_text.h"
 
@@ -99,6 +100,7 @@ void TFormAXS::buildTable()
     m_table->setStyleSheet("QTableWidget { background: #1c1c1c; gridline-color: #383838; font-size: 11px; }"
                            "QTableWidget::item:selected { background: #166eb9; color: white; }"
                            "QHeaderView::section { font-size: 11px; padding: 2px; }");
+    m_table->setItemDelegate(new PlainCellDelegate(QColor(0x16, 0x6e, 0xb9), Qt::white, m_table));
     for (int c = 0; c < m_table->columnCount(); ++c) {
         m_table->setColumnWidth(c, kxr::kAxesColumnWidths[static_cast<std::size_t>(c)]);
         for (int r = 0; r < m_table->rowCount(); ++r)

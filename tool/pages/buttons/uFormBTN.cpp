@@ -21,6 +21,7 @@
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/row_menu.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -28,12 +29,6 @@ using namespace kxr;
 namespace {
 
 const Rgb kChainAlarm { 200, 30, 30 };
-
-void setStyleIfChanged(QWidget *w, const QString &style)
-{
-    if (w->styleSheet() != style)
-        w->setStyleSheet(style);
-}
 
 QString styleOf(Rgb c)
 {
@@ -471,8 +466,10 @@ void TFormBTN::BtnSetLogicBtnNamesClick()
 void TFormBTN::BtnResetStatBtnsClick()
 {
     m_indicators.reset();
-    for (QLabel *k : m_knobs)
-        k->setStyleSheet(styleOf(kIndicatorIdle) + "border: 1px solid #3a3a3a;");
+    // a style sheet repolishes its label: only knobs that show something change
+    for (std::size_t i = 0; i < m_knobs.size(); ++i)
+        if (m_shownIndicators[i] != IndicatorState::Idle)
+            m_knobs[i]->setStyleSheet(styleOf(kIndicatorIdle) + "border: 1px solid #3a3a3a;");
     m_shownIndicators.fill(IndicatorState::Idle);
 }
 
@@ -624,9 +621,12 @@ void TFormBTN::showStatus(const kxr::LiveStatus &status)
 void TFormBTN::showShiftState(unsigned shiftByte)
 {
     for (int s = 0; s <= 5; ++s) {
+        const auto at = static_cast<std::size_t>(s);
         const bool lit = shiftIndicatorLit(m_doc, s, shiftByte);
-        setStyleIfChanged(
-            m_shiftLamps[static_cast<std::size_t>(s)], styleOf(lit ? kIndicatorReleased : kIndicatorIdle));
+        if (lit == m_shiftLit[at])
+            continue;
+        m_shiftLit[at] = lit;
+        m_shiftLamps[at]->setStyleSheet(styleOf(lit ? kIndicatorReleased : kIndicatorIdle));
     }
 }
 
@@ -646,7 +646,7 @@ std::array<bool, 4> TFormBTN::showChainErrors(const std::array<std::uint8_t, 4> 
         }
         if (m_chainErrors[k]->text() != text)
             m_chainErrors[k]->setText(text);
-        setStyleIfChanged(m_chainErrors[k], m_chainAlarm[k] ? styleOf(kChainAlarm) : QString());
+        kxr::theme::setStyleSheetIfChanged(m_chainErrors[k], m_chainAlarm[k] ? styleOf(kChainAlarm) : QString());
     }
     return m_chainAlarm;
 }

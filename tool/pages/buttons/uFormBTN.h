@@ -118,6 +118,7 @@ private:
     QCheckBox *auto_bind_buttons = nullptr;
     std::array<QLabel *, 128> m_knobs {};
     std::array<QLabel *, 6> m_shiftLamps {};
+    std::array<bool, 6> m_shiftLit {}; // what the lamps show now
     std::array<QLabel *, 4> m_chainErrors {};
     std::array<bool, 4> m_chainAlarm {};
     QWidget *Pnl_Btn_HW = nullptr;

@@ -527,14 +527,21 @@ void TFormHELP::showPictures()
     // bases without a separate grip show the chosen modification in the base's place
     const bool gripOnBase = base.find("[RUDDER]") != std::string::npos || base.find("[PANEL]") != std::string::npos
         || base.find("[THROTTLE]") != std::string::npos;
+    const auto show = [this](std::size_t at, PresetPictureList list, std::size_t index) {
+        const std::pair<int, std::size_t> key { static_cast<int>(list), index };
+        if (m_pictureShown[at] == key)
+            return;
+        m_pictureShown[at] = key;
+        m_pictures[at]->setPixmap(presetPicture(list, index));
+    };
     if (gripOnBase && grip > 0)
-        m_pictures[0]->setPixmap(presetPicture(PresetPictureList::Grip, grip));
+        show(0, PresetPictureList::Grip, grip);
     else
-        m_pictures[0]->setPixmap(presetPicture(PresetPictureList::Base, baseIndex));
-    m_pictures[1]->setPixmap(presetPicture(PresetPictureList::Grip, grip));
+        show(0, PresetPictureList::Base, baseIndex);
+    show(1, PresetPictureList::Grip, grip);
     m_pictures[1]->setVisible(
         base.find("[FLIGHT BASE]") != std::string::npos || base.find("[ROTOR BASE]") != std::string::npos);
-    m_pictures[2]->setPixmap(presetPicture(PresetPictureList::Panel, panel));
+    show(2, PresetPictureList::Panel, panel);
     m_pictures[2]->setVisible(panelListEnabled(m_doc));
 }
 

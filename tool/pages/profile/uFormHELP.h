@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 
 #include "core/app/device_identity.h"
 #include "core/buttons/buttons_table.h"
@@ -148,6 +149,9 @@ private:
     QPushButton *m_batchOff = nullptr;
     std::array<QComboBox *, 3> m_presets {};
     std::array<QLabel *, 3> m_pictures {};
+    // what each picture shows: drawing one costs milliseconds, and a profile read sets the
+    // presets many times over
+    std::array<std::pair<int, std::size_t>, 3> m_pictureShown { { { -1, 0 }, { -1, 0 }, { -1, 0 } } };
     std::array<int, 3> m_listTags {}; // 1 while a list is refilled: its change handler waits
     QString p_notwist;
     int m_lastKey = 0;
