@@ -217,10 +217,6 @@
         <translation>Пакетное обновление</translation>
     </message>
     <message>
-        <source>The batch update is not available in this build.</source>
-        <translation>Пакетное обновление недоступно в этой сборке.</translation>
-    </message>
-    <message>
         <source>Command line</source>
         <translation>Командная строка</translation>
     </message>
@@ -2646,6 +2642,26 @@ and replaced by the factory profile.</source>
     <message>
         <source>Load profile from device</source>
         <translation>Чтение профиля из устройства</translation>
+    </message>
+    <message>
+        <source>Auto firmware update - failed. The controller&apos;s profile was left as it was.</source>
+        <translation>Автообновление прошивки - ошибка. Профиль контроллера оставлен без изменений.</translation>
+    </message>
+    <message>
+        <source>Update finished, but the profile was not restored. Please go to PROFILE and make it.</source>
+        <translation>Обновление завершено, но профиль не восстановлен. Перейдите в PROFILE и создайте его.</translation>
+    </message>
+    <message>
+        <source>[4/9] Update FAILED</source>
+        <translation>[4/9] Обновление НЕ УДАЛОСЬ</translation>
+    </message>
+    <message>
+        <source>[6/9] Set PCB FAILED</source>
+        <translation>[6/9] Установка PCB НЕ УДАЛАСЬ</translation>
+    </message>
+    <message>
+        <source>[8/9] Set profile FAILED</source>
+        <translation>[8/9] Запись профиля НЕ УДАЛАСЬ</translation>
     </message>
 </context>
 <context>

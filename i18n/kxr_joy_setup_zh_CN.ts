@@ -217,10 +217,6 @@
         <translation>批量更新</translation>
     </message>
     <message>
-        <source>The batch update is not available in this build.</source>
-        <translation>此版本不提供批量更新。</translation>
-    </message>
-    <message>
         <source>Command line</source>
         <translation>命令行</translation>
     </message>
@@ -2646,6 +2642,26 @@ and replaced by the factory profile.</source>
     <message>
         <source>Load profile from device</source>
         <translation>从设备读取配置文件</translation>
+    </message>
+    <message>
+        <source>Auto firmware update - failed. The controller&apos;s profile was left as it was.</source>
+        <translation>自动固件更新 - 失败。控制器的配置文件保持不变。</translation>
+    </message>
+    <message>
+        <source>Update finished, but the profile was not restored. Please go to PROFILE and make it.</source>
+        <translation>更新完成，但配置文件未恢复。请转到 PROFILE 创建配置文件。</translation>
+    </message>
+    <message>
+        <source>[4/9] Update FAILED</source>
+        <translation>[4/9] 更新失败</translation>
+    </message>
+    <message>
+        <source>[6/9] Set PCB FAILED</source>
+        <translation>[6/9] 设置 PCB 失败</translation>
+    </message>
+    <message>
+        <source>[8/9] Set profile FAILED</source>
+        <translation>[8/9] 写入配置文件失败</translation>
     </message>
 </context>
 <context>

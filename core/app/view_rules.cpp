@@ -103,10 +103,15 @@ PageLayout layoutFor(const ViewState &s)
         const std::string p = s.page.empty() ? "FormAXS" : s.page;
         if (s.lite) {
             // only the axes, profile and firmware pages have a Lite form
-            if (p == "FormAXS" || p == "FormLITE")
+            if (p == "FormAXS" || p == "FormLITE") {
                 show("FormLITE");
-            else if (p == "FormHELP" || p == "FormFMW")
+            } else if (p == "FormBTN" || p == "FormOUT") {
+                // their page buttons go with LITE: the simplified axes take their place
+                out.pagesHidden.push_back(p);
+                show("FormLITE");
+            } else if (p == "FormHELP" || p == "FormFMW") {
                 show(p.c_str());
+            }
         } else {
             if (p == "FormAXS" || p == "FormLITE")
                 show("FormAXS");

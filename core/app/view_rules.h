@@ -43,6 +43,7 @@ inline constexpr std::string_view kPageNames[]
 // What UserFormsShow and BtnGUIClick decide for the pages and the six page images.
 struct PageLayout {
     std::vector<std::string> pagesShown; // in the order they are shown
+    std::vector<std::string> pagesHidden; // shown before, now without their page button
     bool imgLite = false;
     bool imgAxs = false;
     bool imgBtn = false;

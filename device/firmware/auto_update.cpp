@@ -60,7 +60,12 @@ AutoUpdateStep userTick(WorkState state, const AutoUpdateView &v)
         break;
     case WorkState::UpdateWaitDevice:
         s.stepText = "[Step 5/7] Waiting for device (if it freeze try select joystick device form USB list)";
-        if (v.back()) {
+        if (v.back() && v.failed) {
+            // the flash did not go through: the controller keeps its profile, nothing is reset
+            s.firmwareLog = { std::string(kUpdateFlashFailed) };
+            s.next = WorkState::Idle;
+            s.finished = true;
+        } else if (v.back()) {
             s.action = Action::ResetProfile;
             s.firmwareLog
                 = { "Auto firmware update - done.", "Please go to PROFILE, Select Base and Grip and make profile." };
@@ -83,7 +88,9 @@ AutoUpdateStep userTick(WorkState state, const AutoUpdateView &v)
     case WorkState::UpdateWaitFinish:
         s.stepText = "[Step 7/7] Waiting for device (if it freeze try select joystick device form USB list)";
         if (v.back()) {
-            s.firmwareLog = { "Update finished. Profile restored. Please recalibrate the device." };
+            s.firmwareLog
+                = { v.failed ? std::string(kUpdateRestoreFailed)
+                             : std::string("Update finished. Profile restored. Please recalibrate the device.") };
             s.next = WorkState::Idle;
             s.finished = true;
         }
@@ -146,7 +153,11 @@ AutoUpdateStep batchTick(WorkState state, const AutoUpdateView &v)
     case WorkState::BatchWaitDevice:
         s.batchLog = { "[5/9] Device CHK" };
         s.stepText = "[Step 5/9] Waiting for device";
-        if (ready) {
+        if (ready && v.failed) {
+            s.batchLog.emplace_back(kBatchFlashFailed);
+            s.next = WorkState::Idle;
+            s.batchFailed = true;
+        } else if (ready) {
             s.batchLog.emplace_back("[5/9] Device OK");
             s.next = WorkState::BatchResetPcb;
         }
@@ -165,7 +176,11 @@ AutoUpdateStep batchTick(WorkState state, const AutoUpdateView &v)
     case WorkState::BatchWaitAfterPcb:
         s.batchLog = { "[7/9] Device CHK" };
         s.stepText = "[Step 7/9] Waiting for device";
-        if (ready) {
+        if (ready && v.failed) {
+            s.batchLog.emplace_back(kBatchPcbFailed);
+            s.next = WorkState::Idle;
+            s.batchFailed = true;
+        } else if (ready) {
             s.batchLog.emplace_back("[7/9] Device OK");
             s.next = WorkState::BatchResetProfile;
         }
@@ -186,7 +201,11 @@ AutoUpdateStep batchTick(WorkState state, const AutoUpdateView &v)
     case WorkState::BatchWaitFinish:
         s.batchLog = { "[9/9] Device CHK" };
         s.stepText = "[Step 9/9] Waiting for device";
-        if (ready && v.configLoaded) {
+        if (ready && v.failed) {
+            s.batchLog.emplace_back(kBatchProfileFailed);
+            s.next = WorkState::Idle;
+            s.batchFailed = true;
+        } else if (ready && v.configLoaded) {
             s.batchLog.emplace_back("[9/9] FINISHED");
             s.next = WorkState::Idle;
             s.finished = true;

@@ -65,6 +65,14 @@ inline constexpr std::string_view kUserUpdateQuestion
       "and replaced by the factory profile.";
 inline constexpr std::string_view kUserUpdateStarting = "Starting auto firmware update";
 inline constexpr std::string_view kBatchCaption = "Batch update";
+// a run's last line says what happened: these replace the success lines when a step failed
+inline constexpr std::string_view kUpdateFlashFailed
+    = "Auto firmware update - failed. The controller's profile was left as it was.";
+inline constexpr std::string_view kUpdateRestoreFailed
+    = "Update finished, but the profile was not restored. Please go to PROFILE and make it.";
+inline constexpr std::string_view kBatchFlashFailed = "[4/9] Update FAILED";
+inline constexpr std::string_view kBatchPcbFailed = "[6/9] Set PCB FAILED";
+inline constexpr std::string_view kBatchProfileFailed = "[8/9] Set profile FAILED";
 
 // The user update may not start while a sibling tool holds its mutex: the message, or empty.
 std::string userUpdateBlocker(const std::function<bool(const std::string &)> &mutexExists);
@@ -81,6 +89,8 @@ struct AutoUpdateView {
     // yet; the steps that wait for the device wait for it too
     bool busy = false;
     bool configLoaded = false;
+    // an action the run started (flash, PCB, profile restore or write) reported a failure
+    bool failed = false;
     int base = 0; // the controller's option bytes
     int grip = 0;
 
@@ -114,6 +124,7 @@ struct AutoUpdateStep {
     bool finished = false; // state 0: normal interval, panel hidden, workspace shown
     bool restoreOption = false; // the saved auto-read option goes back
     bool batchFinished = false; // the batch log and NEXT turn green, the editor tabs come back
+    bool batchFailed = false; // the batch stops with its log red, the editor tabs come back
 };
 
 // One tick of a firmware run in `state`; the idle state does nothing.

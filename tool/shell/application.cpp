@@ -38,11 +38,20 @@ ApplicationOptions parseArguments(const QStringList &arguments)
     return o;
 }
 
+QStringList restartArguments(const QStringList &arguments)
+{
+    QStringList kept;
+    for (const QString &a : arguments)
+        if (a == "--trace" || a == "--simulate" || a.startsWith("--simulate="))
+            kept << a;
+    return kept;
+}
+
 void ApplicationOptions::restartProgram()
 {
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments))
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), restartArguments(arguments)))
         Trace::tool("Application : Restart failed.");
 }
 

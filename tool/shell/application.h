@@ -16,13 +16,18 @@ struct ApplicationOptions {
     int autoKillCount = 0; // arguments that read AUTOKILL in any letter case
     QStringList commandLine; // what the command-line run gets: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]
     // after a language change, once this copy has let go of its mutex: the program again, with the
-    // same arguments
+    // program's own options (restartArguments)
     std::function<void()> restart = restartProgram;
 
     static void restartProgram();
 };
 
 ApplicationOptions parseArguments(const QStringList &arguments);
+
+// What a restart after a language change passes on of `arguments` (without the program): the
+// program's own options only. A command-line command (IMPORT, EXPORT, BATCH, AUTOCLOSE) ran
+// once already and must not write to the controller again; AUTOKILL would close other copies.
+QStringList restartArguments(const QStringList &arguments);
 
 // "EN", "RUS" or "CHS" for the items 0, 1 and 2 of the language list gui_locale; "EN" otherwise
 QString languageCode(int item);

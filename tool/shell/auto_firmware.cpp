@@ -98,6 +98,7 @@ void AutoFirmware::btnAutoFirmwareClick()
         return;
     m_window.setWorkInterval(true);
     m_state = kxr::WorkState::UpdateWaitBootloader;
+    m_failed = false;
     m_panel->setTitle(tr("Auto firmware update:"));
     m_panel->stepText()->setText(uiText(kxr::kUserUpdateStarting));
     m_panel->stepBar()->setRange(0, kxr::work::kUserSteps);
@@ -112,6 +113,9 @@ void AutoFirmware::btnAutoFirmwareClick()
 
 void AutoFirmware::BtnAutoFrmONClick()
 {
+    // a run in progress keeps its panel as it is
+    if (m_state != kxr::WorkState::Idle)
+        return;
     m_panel->stepText()->setText(uiText(kxr::kBatchCaption));
     m_panel->stepBar()->setRange(0, kxr::work::kBatchSteps);
     m_panel->stepBar()->setValue(0);
@@ -124,13 +128,12 @@ void AutoFirmware::BtnAutoFrmONClick()
         m_window.notice(uiText(kxr::kNoPcbForBatch));
         return;
     }
-    if (m_state != kxr::WorkState::Idle)
-        return;
     if (!m_savedAutoRead) {
         m_savedAutoRead = m_window.autoReadOption();
         m_window.setAutoReadOption(false);
     }
     m_state = kxr::WorkState::BatchWaitBootloader;
+    m_failed = false;
     emit batchRunning(true);
     m_panel->batchLog()->clear();
     paintBatch(m_panel->batchLog(), m_panel->nextButton(), kRunningColour);
@@ -190,7 +193,9 @@ void AutoFirmware::TmrAutoFRMTimer()
     if (!kxr::work::isFirmware(m_state))
         return;
     const kxr::WorkState state = m_state;
-    const kxr::AutoUpdateStep step = kxr::autoUpdateTick(state, m_window.autoUpdateView());
+    kxr::AutoUpdateView view = m_window.autoUpdateView();
+    view.failed = m_failed;
+    const kxr::AutoUpdateStep step = kxr::autoUpdateTick(state, view);
     m_panel->stepText()->setText(uiText(step.stepText));
     m_panel->stepBar()->setValue(step.stepNumber);
     m_panel->stepBar()->repaint();
@@ -204,16 +209,32 @@ void AutoFirmware::TmrAutoFRMTimer()
     mirrorFirmwareLog();
     if (step.restoreOption)
         restoreOption();
+    if (step.batchFailed) {
+        // the log stays red; the next controller may be tried with UPDATE NEXT DEVICE
+        restoreOption();
+        emit batchRunning(false);
+        m_window.showEditorTabs(true);
+        m_window.setWorkInterval(false);
+        emit batchEnded(false);
+        return;
+    }
     if (step.batchFinished) {
         paintBatch(m_panel->batchLog(), m_panel->nextButton(), kFinishedColour);
         emit batchRunning(false);
         m_window.showEditorTabs(true);
         m_window.setWorkInterval(false);
+        emit batchEnded(true);
         // the panel stays: it holds the batch log and UPDATE NEXT DEVICE
         return;
     }
     if (step.finished)
         finish();
+}
+
+void AutoFirmware::actionFinished(bool ok)
+{
+    if (running() && !ok)
+        m_failed = true;
 }
 
 void AutoFirmware::mirrorFirmwareLog()

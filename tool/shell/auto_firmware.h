@@ -87,6 +87,8 @@ public:
     kxr::WorkState state() const { return m_state; }
     bool running() const { return kxr::work::isFirmware(m_state); }
     bool optionSaved() const { return m_savedAutoRead.has_value(); }
+    // the auto-read option the batch put aside comes back (nothing when none is pending)
+    void restoreOption();
 
 public slots:
     // "Start auto firmware update": start, or cancel a running user update
@@ -101,14 +103,18 @@ public slots:
     void TmrAutoFRMTimer();
     // the user update hides the pages: the firmware log is shown on the panel as it grows
     void mirrorFirmwareLog();
+    // what became of an action the run started (flash, PCB, profile restore or write): a
+    // failure ends the run with a line that says so
+    void actionFinished(bool ok);
 
 signals:
     // the batch buttons of the PROFILE page: running shows "Stop batch update "
     void batchRunning(bool running);
+    // a batch reached "[9/9] FINISHED" (true) or stopped at a failed step (false)
+    void batchEnded(bool ok);
 
 private:
     void finish();
-    void restoreOption();
     void carryOut(const kxr::AutoUpdateStep &step);
 
     kxr::WorkState m_state = kxr::WorkState::Idle;
@@ -116,4 +122,5 @@ private:
     FirmwareRunPanel *m_panel;
     std::function<bool(const std::string &)> m_mutexExists;
     std::optional<bool> m_savedAutoRead;
+    bool m_failed = false;
 };

@@ -66,6 +66,7 @@ void CommandLineRun::start()
     if (!error.empty()) {
         const QString text = uiText(kxr::commandLineMessage(m_args, error));
         Trace::tool("FormCommandLineParams : " + error);
+        m_window.restoreAutoReadOption();
         if (m_args.autoClose) {
             printLine(text);
             endProgram(2);
@@ -100,12 +101,11 @@ void CommandLineRun::start()
             finish(true);
             return;
         }
-        if (!m_window.startBatchUpdate()) {
-            const QString missing = tr("The batch update is not available in this build.");
-            Trace::tool("FormCommandLineParams : batch update not available");
-            m_window.batchLog(missing);
-            if (m_args.autoClose)
-                printLine(missing);
+        m_failedNotice = false;
+        m_batchStarted = m_window.startBatchUpdate();
+        if (!m_batchStarted) {
+            // the batch said why (no PCB chosen, ...); without that the generic line says it
+            Trace::tool("FormCommandLineParams : the batch update did not start");
             finish(true);
         }
     }
@@ -145,6 +145,9 @@ void CommandLineRun::tick()
     t.writeTag = m_window.writeTag();
     const auto o = m_steps.tick(t);
     showState(o);
+    // what a failure prints is the last action's own message, or the run's line
+    if (o.action != Action::Wait && o.action != Action::Finish)
+        m_failedNotice = false;
     switch (o.action) {
     case Action::Wait:
         break;
@@ -177,15 +180,25 @@ bool CommandLineRun::exportFile()
     return m_window.exportProfileFile();
 }
 
+void CommandLineRun::batchEnded(bool ok)
+{
+    // without AUTOCLOSE the batch stays on screen for the next controller
+    if (!m_batchStarted || !m_args.autoClose)
+        return;
+    m_batchStarted = false;
+    finish(!ok);
+}
+
 void CommandLineRun::finish(bool failed)
 {
     Trace::tool(std::string("FormCommandLineParams : ") + (failed ? "failed" : "finished") + " [" + m_args.command
         + "] [" + m_args.file + "]");
     m_window.hideRunPanel();
     m_window.setProfileFile({});
+    m_window.restoreAutoReadOption();
     if (!m_args.autoClose)
         return;
-    if (failed)
+    if (failed && !m_failedNotice)
         printLine(tr("KXR_JOY_SETUP, Command line: %1 failed. FILE[%2]")
                       .arg(QString::fromStdString(m_args.command), QString::fromStdString(m_args.file)));
     endProgram(failed ? 1 : 0);

@@ -35,8 +35,10 @@ public:
     // or written
     virtual bool importProfileFile() = 0;
     virtual bool exportProfileFile() = 0;
-    // the firmware batch update; false when it could not start
+    // the firmware batch update; false when it did not start (refused, said to the user)
     virtual bool startBatchUpdate() = 0;
+    // the auto-read option the batch put aside comes back, if it did put it aside
+    virtual void restoreAutoReadOption() = 0;
     // pnl_fmwstate in place of the pages, under `title`, with the firmware interval; and back
     virtual void showRunPanel(const QString &title) = 0;
     virtual void hideRunPanel() = 0;
@@ -72,6 +74,8 @@ public:
 public slots:
     // one tick of TmrAutoFRM
     void tick();
+    // the batch the run started finished or failed: with AUTOCLOSE that ends the run
+    void batchEnded(bool ok);
 
 private:
     // the checks and the start, once discovery is done
@@ -92,5 +96,7 @@ private:
     bool m_checked = false;
     std::optional<int> m_exitCode;
     bool m_answering = false;
+    // a message already told the script what went wrong: no second line for the same failure
     bool m_failedNotice = false;
+    bool m_batchStarted = false;
 };

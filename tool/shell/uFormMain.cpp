@@ -337,6 +337,7 @@ void TFormMain::FormCreate()
         QCoreApplication::exit(code);
     };
     connect(this, &TFormMain::autoTick, m_commandLine, &CommandLineRun::tick);
+    connect(m_autoFirmware, &AutoFirmware::batchEnded, m_commandLine, &CommandLineRun::batchEnded);
     m_commandLine->FormCommandLineParams(m_opts.commandLine);
     setWindowTitle(base_caption);
     step("CommandLine", 100);
@@ -695,7 +696,12 @@ bool TFormMain::exportProfileFile()
 bool TFormMain::startBatchUpdate()
 {
     m_autoFirmware->BtnAutoFrmONClick();
-    return true;
+    return m_autoFirmware->running();
+}
+
+void TFormMain::restoreAutoReadOption()
+{
+    m_autoFirmware->restoreOption();
 }
 
 void TFormMain::showRunPanel(const QString &title)
@@ -787,6 +793,8 @@ void TFormMain::UserFormsShow()
     pageImage("img_axs")->setVisible(layout.imgAxs);
     pageImage("img_btn")->setVisible(layout.imgBtn);
     pageImage("img_out")->setVisible(layout.imgOut);
+    for (const auto &name : layout.pagesHidden)
+        page(QString::fromStdString(name))->hide();
     for (const auto &name : layout.pagesShown)
         showPage(page(QString::fromStdString(name)));
 }

@@ -211,6 +211,8 @@ signals:
     void enumerationDue();
     // one tick of the automatic runs and the status poll
     void autoTick();
+    // SAVE KXR DEVICE ended: written and applied (true), or refused or failed, said to the user
+    void deviceWriteFinished(bool ok);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -251,6 +253,7 @@ private:
     bool importProfileFile() override;
     bool exportProfileFile() override;
     bool startBatchUpdate() override;
+    void restoreAutoReadOption() override;
     void showRunPanel(const QString &title) override;
     void hideRunPanel() override;
     FirmwareRunPanel &runPanel() override { return *m_fmwState; }

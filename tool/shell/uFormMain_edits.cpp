@@ -12,6 +12,7 @@
 #include "core/profile/profile_diff.h"
 #include "device/session/discovery.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/shell/auto_firmware.h"
 #include "tool/widgets/ui_text.h"
 
 void TFormMain::startHistory()
@@ -114,7 +115,8 @@ void TFormMain::groupMouseEdits(QObject *watched, QEvent *event)
 
 bool TFormMain::confirmDeviceWrite()
 {
-    if (m_automaticRun)
+    // automatic runs never stop at a question: the batch writes a new identity on purpose
+    if (m_automaticRun || (m_autoFirmware && m_autoFirmware->running()))
         return true;
     const kxr::ProfileDocument stored = kxr::storedProfile(*m_document);
     auto text = [&](const char *name) { return QString::fromStdString(stored.text(kxr::textControl(name))); };

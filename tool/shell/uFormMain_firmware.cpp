@@ -15,6 +15,7 @@
 #include "tool/pages/firmware/grip_update_panel.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/pages/profile/uFormHELP.h"
+#include "tool/session/device_controller.h"
 #include "tool/shell/auto_firmware.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
@@ -38,6 +39,7 @@ std::string fileNamePart(const std::string &name)
 
 void TFormMain::wireFirmwarePage()
 {
+    connect(m_controller.get(), &DeviceController::dropped, FormFMW, &TFormFMW::forgetHardwareKey);
     connect(FormFMW, &TFormFMW::devicesForgotten, this, [this] {
         dropConnections();
         setDeviceButtonsEnabled(false);
@@ -69,6 +71,11 @@ void TFormMain::wireFirmwarePage()
     connect(m_autoFirmware, &AutoFirmware::batchRunning, FormHELP, &TFormHELP::setBatchRunning);
     connect(FormFMW, &TFormFMW::autoFirmwareRequested, m_autoFirmware, &AutoFirmware::btnAutoFirmwareClick);
     connect(FormFMW, &TFormFMW::logChanged, m_autoFirmware, &AutoFirmware::mirrorFirmwareLog);
+    // what became of each action a run starts: its last line follows from that
+    connect(FormFMW, &TFormFMW::flashFinished, m_autoFirmware, &AutoFirmware::actionFinished);
+    connect(FormHELP, &TFormHELP::pcbWriteFailed, m_autoFirmware, [this] { m_autoFirmware->actionFinished(false); });
+    connect(FormHELP, &TFormHELP::restoreFailed, m_autoFirmware, [this] { m_autoFirmware->actionFinished(false); });
+    connect(this, &TFormMain::deviceWriteFinished, m_autoFirmware, &AutoFirmware::actionFinished);
 
     // a controller met in its bootloader that nobody sent there: a flash was interrupted
     connect(this, &TFormMain::enumerationDue, this, [this] {

@@ -32,6 +32,7 @@
 #include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
+#include "tool/shell/auto_firmware.h"
 #include "tool/shell/options_panel.h"
 #include "tool/widgets/page_window.h"
 #include "tool/widgets/theme.h"
@@ -624,27 +625,35 @@ void TFormMain::btnWrite_MKClick()
     const auto verdict = gate().forWrite();
     if (!verdict.trace.empty()) {
         kxr::Trace::write(verdict.trace);
+        emit deviceWriteFinished(false);
         return;
     }
     if (!verdict.message.empty()) {
         TFormMSG::notice(this, uiText(verdict.message));
+        emit deviceWriteFinished(false);
         return;
     }
     if (m_controller->busy()) {
         Trace::tool("btnWrite_MKClick : the controller is busy");
+        emit deviceWriteFinished(false);
         return;
     }
     if (m_conversions.check) {
         if (const std::string problem = m_conversions.check(*m_document); !problem.empty()) {
             TFormMSG::notice(this, uiText(problem));
+            emit deviceWriteFinished(false);
             return;
         }
     }
-    if (!confirmDeviceWrite())
+    if (!confirmDeviceWrite()) {
+        emit deviceWriteFinished(false);
         return;
+    }
     // the questions have their own event loop: the controller may have gone or be busy now
-    if (!m_devJoy || m_controller->busy())
+    if (!m_devJoy || m_controller->busy()) {
+        emit deviceWriteFinished(false);
         return;
+    }
     // an imported profile brings its option bytes along (the page's SET before the image)
     std::optional<kxr::ProfileOptions> options;
     if (bin_profile_with_options) {
@@ -689,11 +698,13 @@ void TFormMain::btnWrite_MKClick()
                     offerWriteBack(uiText(w.write.error()));
                 else
                     TFormMSG::notice(this, uiText(w.write.error()));
+                emit deviceWriteFinished(false);
                 return;
             }
             backupAfterSave();
             if (!w.apply) {
                 TFormMSG::notice(this, uiText(w.apply.error()));
+                emit deviceWriteFinished(false);
                 return;
             }
             if (!w.options)
@@ -708,9 +719,12 @@ void TFormMain::btnWrite_MKClick()
             connect_vid = kxr::parseHex4(connect_vid_str.toStdString()).value_or(0);
             connect_pid = kxr::parseHex4(connect_pid_str.toStdString()).value_or(0);
             m_writeTag = 1;
+            emit deviceWriteFinished(w.options.ok());
         });
-    if (!started)
+    if (!started) {
         m_btnWrite->setEnabled(true);
+        emit deviceWriteFinished(false);
+    }
 }
 
 bool TFormMain::lastGoodIsConnected() const
@@ -722,7 +736,7 @@ void TFormMain::offerWriteBack(const QString &error)
 {
     // the controller now holds a partly written profile that fails its CRC: offer the last
     // good one of this very controller
-    if (!lastGoodIsConnected()) {
+    if (!lastGoodIsConnected() || m_automaticRun || (m_autoFirmware && m_autoFirmware->running())) {
         TFormMSG::notice(this, error);
         return;
     }

@@ -1,4 +1,5 @@
 #include "core/app/view_rules.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 #include <set>
@@ -22,8 +23,9 @@ TEST(ViewRules, PageShownPerViewAndConnection)
         { false, true, false, "FormLITE", { "FormAXS" } },
         { false, true, false, "FormBTN", { "FormBTN" } },
         { true, true, false, "FormAXS", { "FormLITE" } },
-        { true, true, false, "FormBTN", {} }, // no Lite form for buttons: nothing is shown
-        { true, true, false, "FormOUT", {} },
+        // no Lite form for buttons or LEDs, whose page buttons LITE hides: the simplified axes
+        { true, true, false, "FormBTN", { "FormLITE" } },
+        { true, true, false, "FormOUT", { "FormLITE" } },
         { true, true, false, "FormHELP", { "FormHELP" } },
         { false, false, false, "FormAXS", {} },
         { false, true, false, "", { "FormAXS" } },
@@ -38,6 +40,10 @@ TEST(ViewRules, PageShownPerViewAndConnection)
         s.bootloaderConnected = c.boot;
         s.page = c.page;
         EXPECT_EQ(layoutFor(s).pagesShown, c.shown) << c.lite << " " << c.page;
+        const auto &hidden = layoutFor(s).pagesHidden;
+        const bool leftBehind = std::find(hidden.begin(), hidden.end(), c.page) != hidden.end();
+        EXPECT_EQ(leftBehind, c.lite && c.joy && (std::string(c.page) == "FormBTN" || std::string(c.page) == "FormOUT"))
+            << c.lite << " " << c.page;
     }
 }
 

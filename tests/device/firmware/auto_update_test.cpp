@@ -178,6 +178,40 @@ TEST(AutoFirmwareUpdate, BatchStepSixWithoutTheControllerGoesBackToFive)
     EXPECT_TRUE(w.actions.empty());
 }
 
+// a step whose action failed never ends in the success line, and nothing follows it
+TEST(AutoFirmwareUpdate, AFailedActionEndsTheRunWithAFailureLine)
+{
+    struct Case {
+        WorkState state;
+        std::string lastLine;
+        bool batch;
+    };
+    const Case cases[] = {
+        { WorkState::UpdateWaitDevice, std::string(kUpdateFlashFailed), false },
+        { WorkState::UpdateWaitFinish, std::string(kUpdateRestoreFailed), false },
+        { WorkState::BatchWaitDevice, std::string(kBatchFlashFailed), true },
+        { WorkState::BatchWaitAfterPcb, std::string(kBatchPcbFailed), true },
+        { WorkState::BatchWaitFinish, std::string(kBatchProfileFailed), true },
+    };
+    for (const Case &c : cases) {
+        World w;
+        w.state = work::number(c.state);
+        w.controllerBack(30);
+        w.v.base = 3;
+        w.v.configLoaded = true;
+        w.v.failed = true;
+        const auto s = w.tick();
+        EXPECT_EQ(w.state, 0) << work::number(c.state);
+        EXPECT_TRUE(w.actions.empty()) << work::number(c.state) << ": no profile reset, PCB or write follows";
+        const auto &log = c.batch ? w.batchLog : w.firmwareLog;
+        ASSERT_FALSE(log.empty()) << work::number(c.state);
+        EXPECT_EQ(log.back(), c.lastLine);
+        EXPECT_FALSE(s.batchFinished);
+        EXPECT_EQ(s.batchFailed, c.batch);
+        EXPECT_EQ(s.finished, !c.batch);
+    }
+}
+
 TEST(AutoFirmwareUpdate, SiblingToolsBlockTheUserUpdate)
 {
     EXPECT_EQ(userUpdateBlocker([](const std::string &n) { return n == "KXR_SHIFT"; }), kShiftToolRunning);

@@ -12,6 +12,7 @@
 
 using kxr::NamedMutex;
 using kxr::tool::parseArguments;
+using kxr::tool::restartArguments;
 
 namespace {
 
@@ -44,6 +45,16 @@ TEST(ApplicationArguments, SwitchesAreTakenOutOfTheCommandLine)
     EXPECT_TRUE(o.simulateRequested);
     EXPECT_EQ(o.simulate, "s.json");
     EXPECT_EQ(o.commandLine, (QStringList { "3344", "0100", "EXPORT", "a.xml" }));
+}
+
+// a window started to IMPORT a file must not import and write it again after a language change
+TEST(ApplicationArguments, ARestartKeepsTheProgramsOptionsAndDropsTheCommand)
+{
+    EXPECT_EQ(restartArguments({ "--trace", "3344", "0100", "IMPORT", "a.xml", "AUTOCLOSE", "--simulate=s.json" }),
+        (QStringList { "--trace", "--simulate=s.json" }));
+    EXPECT_EQ(
+        restartArguments({ "AUTOKILL", "--simulate", "ANY", "ANY", "BATCH", "b.xml" }), QStringList { "--simulate" });
+    EXPECT_EQ(restartArguments({}), QStringList {});
 }
 
 TEST_F(ApplicationTest, SiblingToolsAreEachReportedAndNoWindowOpens)

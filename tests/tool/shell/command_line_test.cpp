@@ -4,14 +4,19 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 
+#include "core/files/profile_xml.h"
+#include "core/profile/profile_document.h"
+#include "device/firmware/auto_update.h"
 #include "sim/virtual_backend.h"
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/shell/auto_firmware.h"
 #include "tool/shell/command_line_run.h"
 
 namespace kxr::test {
@@ -181,6 +186,36 @@ TEST_F(CommandLineWindowTest, BatchImportsTheFileAndStartsTheBatchUpdate)
     EXPECT_FALSE(w.workspace()->isVisible()) << "the batch panel replaces the pages";
     const QString log = w.findChild<QPlainTextEdit *>("LogAutoFMW")->toPlainText();
     EXPECT_TRUE(log.contains("[0/9] START")) << log.toStdString() << " / " << messages.texts().join("|").toStdString();
+}
+
+// a batch that cannot start must not leave a script waiting: one line on stderr, status 1, and
+// the auto-read option as it was
+TEST_F(CommandLineWindowTest, AnUnattendedBatchThatCannotStartEndsTheRun)
+{
+    const auto exported = m_dir / "exported.xml";
+    TFormMain &first = start({ "ANY", "ANY", "EXPORT", QString::fromStdString(exported.string()), "AUTOCLOSE" });
+    const bool autoRead = first.settings().autoReadConfig;
+    ASSERT_EQ(runToEnd(first), 0);
+    // the same profile without a PCB choice
+    ProfileDocument doc;
+    ASSERT_TRUE(loadProfileXml(doc, exported));
+    doc.select(selectControl("dev_pcb_new"), 0);
+    doc.select(selectControl("dev_pcb"), 0);
+    const auto noPcb = m_dir / "no-pcb.xml";
+    ASSERT_TRUE(saveProfileXml(doc, noPcb));
+
+    // the batch needs no controller at start; none is there to lend its PCB either
+    sim::ControllerScenario inBootloader;
+    inBootloader.startInBootloader = true;
+    testing::internal::CaptureStderr();
+    TFormMain &w = start({ "ANY", "ANY", "BATCH", QString::fromStdString(noPcb.string()), "AUTOCLOSE" }, inBootloader);
+    runToEnd(w);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(w.commandLineRun()->exitCode(), 1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("ERROR. Device PCB[f03]."), std::string::npos) << err;
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
+    EXPECT_EQ(w.settings().autoReadConfig, autoRead);
 }
 
 // the program itself, as a script starts it: no display, a virtual controller, AUTOCLOSE

@@ -97,8 +97,9 @@ TEST_F(MainWindowTest, LiteProAndDebugFollowTheViewRules)
     EXPECT_TRUE(w.pageImage("img_lite")->isVisible());
     EXPECT_FALSE(w.pageImage("img_axs")->isVisible());
     EXPECT_FALSE(w.pageImage("img_btn")->isVisible());
-    // the buttons page has no Lite form: it stays where it was, nothing new is shown
-    EXPECT_FALSE(w.page("FormLITE")->isVisible());
+    // the buttons page has no Lite form and its page button is gone: the simplified axes show
+    EXPECT_FALSE(w.page("FormBTN")->isVisible());
+    EXPECT_TRUE(w.page("FormLITE")->isVisible());
 
     QTest::mouseClick(w.findChild<QWidget *>("Btn_GUI_Pro"), Qt::LeftButton);
     EXPECT_TRUE(w.pageImage("img_btn")->isVisible());

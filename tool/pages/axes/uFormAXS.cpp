@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,9 +13,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/axes/axis_editor.h"
+#include "core/profile/vocabulary.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/dialogs/uFormRGB.h"
 #include "tool/pages/axes/axis_editor_panel.h"
@@ -68,13 +71,37 @@ TFormAXS::TFormAXS(QWidget *parent, kxr::ProfileDocument &document)
             if (cell->table == kxr::TableId::Axes)
                 showCell(cell->row, cell->column);
         } else if (const auto *control = std::get_if<kxr::ControlChange>(&change)) {
-            if (m_doc.definition(control->control).name.starts_with("ab_typ_"))
+            const std::string &name = m_doc.definition(control->control).name;
+            if (name.starts_with("ab_typ_"))
                 ab_TypeChange();
+            // a mode colour button names the LED its tag points at, which the boards decide
+            if (name == "sf_zon_prm_rgb" || name == "sf_zoom_rgb" || name == "sf_trim_rgb"
+                || (name.starts_with("sr_") && name.ends_with("_typ")))
+                refreshLedCaptions();
         }
     });
     refreshTable();
     ab_TypeChange();
+    refreshLedCaptions();
     axs_active_row = 0;
+}
+
+void TFormAXS::refreshLedCaptions()
+{
+    std::array<std::size_t, 4> boards {};
+    for (int n = 1; n <= 4; ++n)
+        boards[static_cast<std::size_t>(n - 1)] = static_cast<std::size_t>(
+            std::max(0, m_doc.selected(kxr::selectControl(kxr::numberedName("sr_", n, 2, "_typ")))));
+    const auto targets = kxr::vocab::ledTargets(boards);
+    for (const char *control : { "sf_zon_prm_rgb", "sf_zoom_rgb", "sf_trim_rgb" }) {
+        auto *b = findChild<QPushButton *>(control);
+        if (!b)
+            continue;
+        const int tag = m_doc.tag(kxr::colorControl(control));
+        b->setText(tag >= 0 && static_cast<std::size_t>(tag) < targets.size()
+                ? uiText(targets[static_cast<std::size_t>(tag)])
+                : QString());
+    }
 }
 
 TFormAXS::~TFormAXS()
@@ -246,10 +273,39 @@ void TFormAXS::showCell(std::size_t row, std::size_t column)
     if (row == 0) {
         // the caption row is the system's text; the cells below are profile data
         m_table->setHorizontalHeaderItem(static_cast<int>(column), new QTableWidgetItem(uiText(text)));
-        return;
-    }
-    if (QTableWidgetItem *item = m_table->item(static_cast<int>(row) - 1, static_cast<int>(column)))
+    } else if (QTableWidgetItem *item = m_table->item(static_cast<int>(row) - 1, static_cast<int>(column))) {
         item->setText(QString::fromStdString(text));
+    }
+    // a profile brings hundreds of cells: the widths follow once, after the last of them
+    if (!m_fitPending) {
+        m_fitPending = true;
+        QTimer::singleShot(0, this, &TFormAXS::fitColumns);
+    }
+}
+
+void TFormAXS::fitColumns()
+{
+    m_fitPending = false;
+    m_table->ensurePolished();
+    const QFontMetrics header(m_table->horizontalHeader()->font());
+    const QFontMetrics cells(m_table->font());
+    const int margin = 12; // the cell's text margins and the grid line, with room to spare
+    const kxr::AxesColumns cols = kxr::AxesColumns::of(m_doc);
+    // what the live columns may show, ten times a second, without the widths moving
+    const int live = cells.horizontalAdvance("-65535") + margin;
+    for (int c = 0; c < m_table->columnCount(); ++c) {
+        int width = kxr::kAxesColumnWidths[static_cast<std::size_t>(c)];
+        if (const QTableWidgetItem *h = m_table->horizontalHeaderItem(c))
+            width = std::max(width, header.horizontalAdvance(h->text()) + margin);
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            if (const QTableWidgetItem *item = m_table->item(r, c))
+                width = std::max(width, cells.horizontalAdvance(item->text()) + margin);
+        const auto column = static_cast<std::size_t>(c);
+        if (column == cols.rawValue || column == cols.value || column == cols.valuePercent || column == cols.linkError)
+            width = std::max(width, live);
+        if (m_table->columnWidth(c) != width)
+            m_table->setColumnWidth(c, width);
+    }
 }
 
 void TFormAXS::refreshTable()

@@ -70,9 +70,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool m_fitPending = false;
     void buildTable();
     QWidget *buildControllerGroups();
     void showCell(std::size_t row, std::size_t column);
+    // every caption and value readable: the widths the table was drawn for assume another font
+    void fitColumns();
+    void refreshLedCaptions();
     void refreshTable();
     void refreshHighlight();
     void selectActiveRow();

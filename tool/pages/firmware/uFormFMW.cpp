@@ -405,8 +405,16 @@ std::array<std::uint16_t, kxr::kIdentityShownWords> TFormFMW::shownIdentity() co
     return out;
 }
 
+void TFormFMW::forgetHardwareKey()
+{
+    m_hwidkey.clear();
+    m_hwid->clear();
+}
+
 void TFormFMW::BtnResetFIDClick()
 {
+    // the key is this controller's once its block 0 was read, and no one's before
+    forgetHardwareKey();
     if (!deviceController() || !deviceController()->joystickConnected())
         return;
     paintIdentityButton(m_btnResetFid, true);

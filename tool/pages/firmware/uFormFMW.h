@@ -64,6 +64,8 @@ public:
     bool expectsBootloader() const { return m_restartPending || m_sentToBootloader || ActiveUpdate; }
 
 public slots:
+    // the controller went: its key must not name the next one's backups
+    void forgetHardwareKey();
     void btnOpenBLClick();
     void btnStartFirmwareClick();
     void btnCloseBLClick();

@@ -440,10 +440,13 @@ void TFormHELP::BtnProfileSetClick()
     setOptionsOnDevice({});
 }
 
-void TFormHELP::setOptionsOnDevice(const std::function<void()> &then)
+void TFormHELP::setOptionsOnDevice(const std::function<void()> &then, const std::function<void()> &failed)
 {
-    if (!m_record || !deviceController())
+    if (!m_record || !deviceController()) {
+        if (failed)
+            failed();
         return;
+    }
     // the staged block, as BtnProfileMakeClick left it
     const auto block = m_record->optionsBlock();
     const ProfileOptions options = ProfileOptions::fromDeviceBytes(
@@ -451,14 +454,20 @@ void TFormHELP::setOptionsOnDevice(const std::function<void()> &then)
     const bool withPcb = hasContext() && windowState().bin_profile_with_options_pcb;
     const bool started = deviceController()->transaction<Status>(
         [options, withPcb](ControllerSession &session) { return session.writeOptions(options, withPcb); },
-        [this, then](const Status &written) {
-            if (!written)
+        [this, then, failed](const Status &written) {
+            if (!written) {
                 notice(tr("Error ") + uiText(written.error()));
+                if (failed)
+                    failed();
+            }
             if (then)
                 then();
         });
-    if (!started)
+    if (!started) {
         Trace::tool("BtnProfileSetClick: no controller to write to");
+        if (failed)
+            failed();
+    }
 }
 
 void TFormHELP::PflReset()
@@ -555,7 +564,8 @@ void TFormHELP::BtnProfileWizardClick()
 {
     WizardContext context;
     context.deviceConnected = joystickConnected();
-    context.firmware = hasContext() ? windowState().connect_sft_str.toStdString() : std::string();
+    // what the controller runs, which the wizard checks against what the tool needs
+    context.firmware = hasContext() ? windowState().connect_frm_str.toStdString() : std::string();
     context.developerInfo = hasContext() && settings().showPcb;
     context.pNotwist = p_notwist.toStdString();
     context.resetProfile = resetProfileKeepingPcb;
@@ -565,6 +575,8 @@ void TFormHELP::BtnProfileWizardClick()
     if (!built.built) {
         if (!built.message.empty())
             notice(uiText(built.message));
+        if (m_restoring)
+            emit restoreFailed();
         return;
     }
     m_presets[0]->setEnabled(baseListEnabled(m_doc));
@@ -575,7 +587,12 @@ void TFormHELP::BtnProfileWizardClick()
     emit profileBuilt(checkButtonsTable(m_doc));
     if (joystickConnected() && hasContext() && settings().autoSaveCalibration) {
         BtnProfileMakeClick();
-        setOptionsOnDevice([this] { emit writeToDeviceRequested(); });
+        const bool restoring = m_restoring;
+        setOptionsOnDevice([this] { emit writeToDeviceRequested(); },
+            [this, restoring] {
+                if (restoring)
+                    emit restoreFailed();
+            });
     }
 }
 
@@ -588,27 +605,33 @@ void TFormHELP::restoreProfileFrom(std::span<const std::uint8_t, 7> bytes)
     m_listTags = { 0, 0, 0 };
     CHECK_GUI_HELP();
     // the page's wizard: its messages, pictures and follow-ups
+    m_restoring = true;
     BtnProfileWizardClick();
+    m_restoring = false;
 }
 
 void TFormHELP::RestoreCurrentProfile()
 {
-    if (!deviceController())
+    if (!deviceController()) {
+        emit restoreFailed();
         return;
+    }
     using Bytes = std::array<std::uint8_t, device::kProfileOptionsSize>;
     const bool started = deviceController()->transaction<Result<Bytes>>(
         [](ControllerSession &session) { return session.readOptions(); },
         [this](Result<Bytes> read) {
-            Bytes bytes;
-            bytes.fill(0xFF); // a failed read was reported by the transport; the sequence goes on
-            if (read)
-                bytes = *read;
-            else
+            if (!read) {
+                // nothing to rebuild from: the editors stay as they are, the run says so
                 Trace::tool("RestoreCurrentProfile: " + read.error());
-            restoreProfileFrom(bytes);
+                emit restoreFailed();
+                return;
+            }
+            restoreProfileFrom(*read);
         });
-    if (!started)
+    if (!started) {
         Trace::tool("RestoreCurrentProfile: the controller is busy");
+        emit restoreFailed();
+    }
 }
 
 void TFormHELP::BtnMakeEEPROMClick()
@@ -672,24 +695,33 @@ void TFormHELP::BtnSetPCBClick()
     const int pcb = m_doc.selected(selectControl("dev_pcb_new"));
     m_doc.select(selectControl("dev_pcb"), pcb);
     PflReset();
-    if (!joystickConnected() || !hasContext() || windowState().device_uptime == 0)
-        return;
-    if (pcb <= 0) {
-        notice(tr("ERROR. Device PCB[f06]."));
+    if (!joystickConnected() || !hasContext() || windowState().device_uptime == 0) {
+        emit pcbWriteFailed();
         return;
     }
-    if (!deviceController())
+    if (pcb <= 0) {
+        notice(tr("ERROR. Device PCB[f06]."));
+        emit pcbWriteFailed();
         return;
+    }
+    if (!deviceController()) {
+        emit pcbWriteFailed();
+        return;
+    }
     const auto code = static_cast<std::uint8_t>(pcb);
     const bool started
         = deviceController()->transaction<Status>([code](ControllerSession &session) { return session.writePcb(code); },
             [this](const Status &written) {
-                if (!written)
+                if (!written) {
                     notice(tr("Error ") + uiText(written.error()));
+                    emit pcbWriteFailed();
+                }
                 emit pcbWritten();
             });
-    if (!started)
+    if (!started) {
         Trace::tool("BtnSetPCBClick: the controller is busy");
+        emit pcbWriteFailed();
+    }
 }
 
 // ---- identity

@@ -84,6 +84,10 @@ signals:
     void buttonNamesChanged();
     // Set PCB restarted the controller: it is to be forgotten
     void pcbWritten();
+    // Set PCB did not write the code (refused or failed, said to the user)
+    void pcbWriteFailed();
+    // RestoreCurrentProfile could not rebuild or write the controller's profile
+    void restoreFailed();
     // the wizard runs (possibly behind a question); the automatic firmware update waits
     void wizardBusy(bool busy);
     // RestoreCurrentProfile read the codes discovery shows
@@ -126,7 +130,8 @@ private:
     QString startFolder() const;
     void notice(const QString &text);
     void showPictures();
-    void setOptionsOnDevice(const std::function<void()> &then);
+    // `failed` when the option bytes were not written (then `then` still follows a failed write)
+    void setOptionsOnDevice(const std::function<void()> &then, const std::function<void()> &failed = {});
     void keyPressEvent(QKeyEvent *event) override;
 
     kxr::ProfileDocument &m_doc;
@@ -153,6 +158,7 @@ private:
     // presets many times over
     std::array<std::pair<int, std::size_t>, 3> m_pictureShown { { { -1, 0 }, { -1, 0 }, { -1, 0 } } };
     std::array<int, 3> m_listTags {}; // 1 while a list is refilled: its change handler waits
+    bool m_restoring = false; // the wizard runs for RestoreCurrentProfile
     QString p_notwist;
     int m_lastKey = 0;
 };

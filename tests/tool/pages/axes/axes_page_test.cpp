@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -65,8 +67,9 @@ TEST_F(AxesPageTest, TheTableHasItsColumnsAndShowsARecordsTwelveRows)
     ASSERT_EQ(t->columnCount(), 49);
     EXPECT_EQ(t->horizontalHeaderItem(0)->text(), "Num");
     EXPECT_EQ(t->horizontalHeaderItem(48)->text(), "Relative");
-    EXPECT_EQ(t->columnWidth(4), 60);
-    EXPECT_EQ(t->columnWidth(26), 55);
+    // the drawn widths are the least a column gets
+    EXPECT_GE(t->columnWidth(4), 60);
+    EXPECT_GE(t->columnWidth(26), 55);
 
     kxr::ConfigRecord rec;
     for (std::size_t n = 1; n <= 12; ++n) {
@@ -81,6 +84,47 @@ TEST_F(AxesPageTest, TheTableHasItsColumnsAndShowsARecordsTwelveRows)
     EXPECT_EQ(cell(page, 12, "Name"), "[service]");
     EXPECT_EQ(cell(page, 12, "Num"), "S4");
     EXPECT_EQ(cell(page, 3, "Port"), "4");
+}
+
+// "alue(%" and "252..." were what the drawn widths showed in this font
+TEST_F(AxesPageTest, EveryCaptionAndValueIsReadable)
+{
+    TFormMain &w = openOnAxes();
+    QTableWidget *t = w.formAXS()->TBL_AXS();
+    kxr::ConfigRecord rec;
+    for (std::size_t n = 1; n <= 4; ++n) {
+        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kName), static_cast<std::uint8_t>(n));
+        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kSource), 5);
+    }
+    kxr::axesRecordToDocument(rec, w.document());
+    QApplication::processEvents();
+    t->item(0, 2)->setText("25240"); // a live value as the poll shows it
+    const QFontMetrics header(t->horizontalHeader()->font());
+    const QFontMetrics cells(t->font());
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QString caption = t->horizontalHeaderItem(c)->text();
+        EXPECT_GT(t->columnWidth(c), header.horizontalAdvance(caption)) << caption.toStdString();
+        for (int r = 0; r < t->rowCount(); ++r)
+            EXPECT_GT(t->columnWidth(c), cells.horizontalAdvance(t->item(r, c)->text()))
+                << caption.toStdString() << " row " << r + 1 << ": " << t->item(r, c)->text().toStdString();
+    }
+}
+
+// the mode colour buttons say which LED they light, as those of the other pages do
+TEST_F(AxesPageTest, ModeColourButtonsNameTheirLed)
+{
+    TFormMain &w = openOnAxes();
+    w.document().setTag(kxr::colorControl("sf_zoom_rgb"), 7); // the third on-board LED
+    w.document().setTag(kxr::colorControl("sf_trim_rgb"), 1); // the first chain board
+    w.document().setTag(kxr::colorControl("sf_zon_prm_rgb"), 0);
+    auto *trim = control<QPushButton>(w.formAXS(), "sf_trim_rgb");
+    EXPECT_EQ(control<QPushButton>(w.formAXS(), "sf_zoom_rgb")->text(), "[B03] On-board #03");
+    EXPECT_EQ(trim->text(), "[G1] not used");
+    EXPECT_EQ(control<QPushButton>(w.formAXS(), "sf_zon_prm_rgb")->text(), "LED Disabled/Click to select");
+    // a board plugged into the chain renames its target
+    w.document().select(kxr::selectControl("sr_01_typ"), 1);
+    EXPECT_NE(trim->text(), "[G1] not used");
+    EXPECT_TRUE(trim->text().startsWith("[G1] ")) << trim->text().toStdString();
 }
 
 TEST_F(AxesPageTest, DoubleClickOpensTheEditorAndSaveWritesTheSourceRules)

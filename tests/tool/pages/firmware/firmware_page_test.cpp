@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include "tests/fixtures/temp_dir.h"
 #include "tests/tool/shell/connected_window_fixture.h"
 #include "tool/pages/firmware/uFormFMW.h"
+#include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/auto_firmware.h"
 #include "tool/shell/page_image.h"
 
@@ -52,6 +54,20 @@ protected:
         settle(w);
     }
     QString log(TFormMain &w) { return w.formFMW()->logText(); }
+    // ticks until the run is back at 0 (or 80 ticks); the states it went through, once each
+    std::vector<int> runUntilIdle(TFormMain &w)
+    {
+        std::vector<int> states;
+        for (int i = 0; i < 80; ++i) {
+            const int state = work::number(w.autoFirmware()->state());
+            if (state == 0 && i > 0)
+                break;
+            if (states.empty() || states.back() != state)
+                states.push_back(state);
+            tick(w);
+        }
+        return states;
+    }
 };
 
 TEST_F(FirmwarePageTest, IdentityBlockIsStampedOnFirstConnectAndKept)
@@ -174,6 +190,146 @@ TEST_F(FirmwarePageTest, UserUpdateRunsElevenToSeventeenAndRestoresTheProfile)
     EXPECT_TRUE(w.workspace()->isVisible());
     EXPECT_TRUE(w.pageImage("img_fmw")->isEnabled()) << "the page images come back after the run";
     EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
+}
+
+// a flash that did not go through never ends in "done": the controller keeps its profile
+TEST_F(FirmwarePageTest, UserUpdateWhoseFlashFailsSaysSoAndLeavesTheProfile)
+{
+    struct Case {
+        const char *name;
+        std::string extra; // after the page lines of the file
+        int refusePage;
+    };
+    const Case cases[] = {
+        { "the file is refused before anything is written", "NOT A PAGE LINE\r\n", 0 },
+        { "the bootloader refuses a page", "", 3 },
+    };
+    for (const Case &c : cases) {
+        sim::ControllerScenario s;
+        s.image[1022] = 9;
+        s.image[1020] = 1; // a base the restore would rebuild
+        s.faults.refusePage = c.refusePage;
+        TFormMain &w = connectTo(s);
+        useFile(w, firmwareFile(10, c.extra));
+        const std::string name = w.document().text(textControl("dev_name"));
+        m_messages.clear();
+
+        w.autoFirmware()->btnAutoFirmwareClick();
+        runUntilIdle(w);
+        EXPECT_EQ(work::number(w.autoFirmware()->state()), 0) << c.name;
+        EXPECT_FALSE(log(w).contains("Auto firmware update - done.")) << c.name << "\n" << log(w).toStdString();
+        EXPECT_FALSE(log(w).contains("Profile restored")) << c.name;
+        EXPECT_TRUE(log(w).endsWith(QString::fromUtf8(kUpdateFlashFailed.data(), kUpdateFlashFailed.size())))
+            << c.name << "\n"
+            << log(w).toStdString();
+        EXPECT_EQ(w.document().text(textControl("dev_name")), name) << c.name << ": the editors were not reset";
+        EXPECT_TRUE(w.workspace()->isVisible()) << c.name;
+        close();
+    }
+}
+
+// the restore builds on what the controller runs: an outdated firmware makes the wizard refuse,
+// and the run's last line says the profile was not restored
+TEST_F(FirmwarePageTest, UserUpdateWhoseRestoreIsRefusedSaysTheProfileWasNotRestored)
+{
+    sim::ControllerScenario s;
+    s.image[1022] = 9;
+    s.image[1020] = 1;
+    s.image[1018] = 19;
+    s.flashedFirmwareDate = "20230101"; // the file holds an older firmware than the tool needs
+    TFormMain &w = connectTo(s);
+    useFile(w, firmwareFile(10));
+    const int applies = controller().applyCount();
+    m_messages.clear();
+
+    w.autoFirmware()->btnAutoFirmwareClick();
+    runUntilIdle(w);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
+    EXPECT_TRUE(log(w).contains("Auto firmware update - done.")) << "the flash itself went through";
+    EXPECT_TRUE(log(w).endsWith(QString::fromUtf8(kUpdateRestoreFailed.data(), kUpdateRestoreFailed.size())))
+        << log(w).toStdString();
+    EXPECT_TRUE(m_messages.texts().join("|").contains("20230101")) << m_messages.texts().join("|").toStdString();
+    EXPECT_EQ(controller().applyCount(), applies) << "nothing was written on the outdated controller";
+}
+
+// CREATE PROFILE checks the controller's firmware, not the tool's own
+TEST_F(FirmwarePageTest, TheWizardRefusesToBuildOnAnOutdatedController)
+{
+    sim::ControllerScenario s;
+    s.firmwareDate = "20230101";
+    TFormMain &w = connectTo(s);
+    w.settings().autoSaveCalibration = true;
+    const int applies = controller().applyCount();
+    m_messages.clear();
+    w.formHELP()->BtnProfileWizardClick();
+    ASSERT_EQ(m_messages.texts().size(), 1) << m_messages.texts().join("|").toStdString();
+    EXPECT_TRUE(m_messages.texts()[0].contains("20230101")) << m_messages.texts()[0].toStdString();
+    EXPECT_EQ(controller().applyCount(), applies);
+}
+
+// the batch writes a new identity on purpose: no question stops it, and it says FINISHED only
+// after the controller took the profile
+TEST_F(FirmwarePageTest, BatchRunsOneToNineOnAControllerWhoseIdentityChanges)
+{
+    TFormMain &w = connectTo();
+    useFile(w, firmwareFile(10));
+    w.document().setText(textControl("dev_name"), "KXR BATCH STICK");
+    w.document().select(selectControl("dev_pcb_new"), 9);
+    m_messages.clear();
+
+    w.autoFirmware()->BtnAutoFrmONClick();
+    const auto states = runUntilIdle(w);
+    const QString batch = w.findChild<QPlainTextEdit *>("LogAutoFMW")->toPlainText();
+    EXPECT_EQ(states, (std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9 })) << batch.toStdString();
+    EXPECT_TRUE(batch.endsWith("[9/9] FINISHED")) << batch.toStdString();
+    EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+    const auto found = m_backend->enumerate();
+    ASSERT_TRUE(found);
+    ASSERT_FALSE(found->empty());
+    EXPECT_EQ(found->front().productName, "KXR BATCH STICK");
+}
+
+TEST_F(FirmwarePageTest, BatchWhoseFlashFailsStopsThereAndWritesNothing)
+{
+    sim::ControllerScenario s;
+    s.faults.refusePage = 2;
+    TFormMain &w = connectTo(s);
+    useFile(w, firmwareFile(10));
+    w.document().select(selectControl("dev_pcb_new"), 9);
+    const int applies = controller().applyCount();
+
+    w.autoFirmware()->BtnAutoFrmONClick();
+    runUntilIdle(w);
+    const QString batch = w.findChild<QPlainTextEdit *>("LogAutoFMW")->toPlainText();
+    EXPECT_TRUE(batch.endsWith(QString::fromUtf8(kBatchFlashFailed.data(), kBatchFlashFailed.size())))
+        << batch.toStdString();
+    EXPECT_FALSE(batch.contains("[6/9]")) << batch.toStdString();
+    EXPECT_EQ(controller().applyCount(), applies);
+}
+
+// a second run asked for while one goes leaves that run's panel as it is
+TEST_F(FirmwarePageTest, StartingTheBatchDuringTheUserUpdateChangesNothing)
+{
+    TFormMain &w = connectTo();
+    w.document().select(selectControl("dev_pcb_new"), 9);
+    w.autoFirmware()->btnAutoFirmwareClick();
+    const QString step = w.findChild<QLabel *>("lbl_fmwstate")->text();
+    w.autoFirmware()->BtnAutoFrmONClick();
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 11);
+    EXPECT_EQ(w.findChild<QLabel *>("lbl_fmwstate")->text(), step);
+    EXPECT_FALSE(w.findChild<QPlainTextEdit *>("LogAutoFMW")->isVisible());
+}
+
+TEST_F(FirmwarePageTest, TheHardwareKeyGoesWithItsController)
+{
+    sim::ControllerScenario s;
+    s.identity[0].fill(0x1234); // a stamped block 0
+    TFormMain &w = connectTo(s);
+    EXPECT_FALSE(w.formFMW()->hwidkey().isEmpty());
+    controller().unplug();
+    settle(w);
+    EXPECT_FALSE(w.joystickConnected());
+    EXPECT_TRUE(w.formFMW()->hwidkey().isEmpty()) << "the next controller's backups must not land in its folder";
 }
 
 TEST_F(FirmwarePageTest, SecondPressCancelsAndTheShiftToolBlocksTheStart)
