@@ -401,6 +401,11 @@ void TFormHELP::btnRead_PCClick()
     }
     for (const std::string &problem : imported->xml.errors)
         Trace::tool("btnRead_PCClick " + problem);
+    for (const std::string &problem : imported->xml.warnings)
+        Trace::tool("btnRead_PCClick " + problem);
+    // a name the controller would garble is said, not stored silently
+    if (const std::string lost = kxr::deviceNameLoss(m_doc); !lost.empty())
+        notice(uiText(lost));
 
     PflReset();
     dev_nameChange();
