@@ -7,6 +7,7 @@
 #include "core/image/crc16.h"
 #include "device/protocol/transport.h"
 #include "sim/image_seal.h"
+#include "sim/scenario_json.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/sim/sim_fixture.h"
 
@@ -73,6 +74,15 @@ TEST(VirtualController, OddTravelScriptsStayInRange)
     EXPECT_EQ(rig.controller.axisRaw(0, 0), 0);
     EXPECT_EQ(rig.controller.axisRaw(0, 1000), 0xFFFF);
     EXPECT_EQ(rig.controller.axisRaw(0, 501), 0xFFFF);
+
+    // the same from a scenario file, with the points out of time order
+    const auto loaded = loadScenario(KXR_FIXTURES_DIR "/bad_input/odd_travel.json");
+    ASSERT_TRUE(loaded) << loaded.error();
+    Rig fromFile(loaded->controllers.front());
+    for (std::uint32_t t : { 0u, 1u, 500u, 4294967295u }) {
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            (void)fromFile.controller.axisRaw(axis, t);
+    }
 }
 
 TEST(VirtualController, ApplySealsBothCrcsAndComesBackUnderTheNewIdentity)
