@@ -645,6 +645,12 @@ void TFormHELP::BtnMakeEEPROMClick()
         progress->repaint();
     };
     observer.wizardMessage = [this](const std::string &message) { notice(uiText(message)); };
+    // a 0 ends the list on purpose; an entry that is no number at all is a damaged description
+    observer.stopped = [this](const std::string &reason, bool unreadable) {
+        Trace::tool("BtnMakeEEPROMClick : " + reason);
+        if (unreadable)
+            notice(uiText(reason));
+    };
     if (m_lastKey == Qt::Key_Control)
         observer.inspect = [this](const std::string &details) { notice(QString::fromStdString(details)); };
     WizardContext context;
