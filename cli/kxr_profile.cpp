@@ -165,7 +165,7 @@ std::string readAnyProfile(const fs::path &in, ProfileDocument &doc)
         ConfigRecord record;
         return readProfile(in, doc, record);
     }
-    Result<std::string> text = readWholeFile(in);
+    Result<std::string> text = readWholeFile(in, kHexFileLimit);
     if (!text)
         return text.error();
     Result<ConfigImage> image = hexeImage(*text);
@@ -214,7 +214,7 @@ int diff(const std::vector<std::string> &args)
         for (const ProfileDifference &d : diffs)
             out.push_back({ { "page", d.page }, { "place", d.place }, { "before", d.before }, { "after", d.after },
                 { "identity", d.identity } });
-        std::cout << out.dump(2) << "\n";
+        std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     } else {
         // plain arrows, so the lines survive any terminal and grep
         for (const ProfileDifference &d : diffs)
@@ -405,7 +405,7 @@ int show(const std::vector<std::string> &args)
     if (std::string error = readProfile(files[0], doc, record); !error.empty())
         return refuse(files[0], error);
     if (json) {
-        std::cout << documentJson(doc).dump(2) << "\n";
+        std::cout << documentJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return kOk;
     }
     printSummary(doc);
@@ -432,7 +432,8 @@ int check(const std::vector<std::string> &args)
     if (args.size() != 1)
         return usageError(kCheckHelp, "check takes one FILE");
     const fs::path file = args[0];
-    Result<std::string> content = readWholeFile(file);
+    // the largest thing check takes is Intel HEX text
+    Result<std::string> content = readWholeFile(file, std::max(kHexFileLimit, kXmlFileLimit));
     if (!content)
         return refuse(file, content.error());
     const std::string ext = upperExtension(file);
@@ -592,11 +593,17 @@ int batch(const std::vector<std::string> &args)
     BatchObserver observer;
     observer.wizardMessage = [](const std::string &message) { std::cerr << "kxr_profile: " << message << "\n"; };
     observer.written = [](const fs::path &file) { std::cout << file.string() << "\n"; };
+    bool unreadableEntry = false;
+    observer.stopped = [&](const std::string &reason, bool unreadable) {
+        std::cerr << "kxr_profile: " << description.string() << ": " << reason << "\n";
+        unreadableEntry = unreadable;
+    };
     ProfileDocument doc;
     ConfigRecord record;
     if (Status done = runEepromBatch(doc, record, *entries, folder, {}, observer); !done)
         return refuse(folder, done.error());
-    return kOk;
+    // a 0 ends the list on purpose; text that is no number is a damaged description
+    return unreadableEntry ? kRefused : kOk;
 }
 
 int run(int argc, char **argv)
@@ -649,5 +656,13 @@ int run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    return kxr::run(argc, argv);
+    // every file error is a message; whatever slips past one still ends as one line, not an abort
+    try {
+        return kxr::run(argc, argv);
+    } catch (const std::exception &e) {
+        std::cerr << "kxr_profile: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "kxr_profile: unexpected failure\n";
+    }
+    return kxr::kRefused;
 }

@@ -224,6 +224,10 @@
         <source>KXR_JOY_SETUP, Command line: %1 failed. FILE[%2]</source>
         <translation>KXR_JOY_SETUP, командная строка: ошибка %1. FILE[%2]</translation>
     </message>
+    <message>
+        <source>KXR_JOY_SETUP, Command line: %1 failed: %2. FILE[%3]</source>
+        <translation>KXR_JOY_SETUP, командная строка: ошибка %1: %2. FILE[%3]</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareRunPanel</name>
@@ -1717,6 +1721,10 @@ Write the previous profile back to the device?</source>
         <translation>Профиль сохранён в устройство, но записать его резервную копию не удалось:<byte value="xd"/>
 %1</translation>
     </message>
+    <message>
+        <source>KXR_JOY_SETUP: the settings were not saved: %1</source>
+        <translation>KXR_JOY_SETUP: настройки не сохранены: %1</translation>
+    </message>
 </context>
 <context>
     <name>TFormOUT</name>
@@ -2697,6 +2705,10 @@ and replaced by the factory profile.</source>
                память контроллера в файле образа между запусками)
   --trace      выводить строки трассировки в stderr
   --version    вывести версию и выйти</translation>
+    </message>
+    <message>
+        <source>KXR_JOY_SETUP: %1 (see --help)</source>
+        <translation>KXR_JOY_SETUP: %1 (см. --help)</translation>
     </message>
 </context>
 <context>

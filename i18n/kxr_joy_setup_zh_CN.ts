@@ -224,6 +224,10 @@
         <source>KXR_JOY_SETUP, Command line: %1 failed. FILE[%2]</source>
         <translation>KXR_JOY_SETUP，命令行：%1 失败。FILE[%2]</translation>
     </message>
+    <message>
+        <source>KXR_JOY_SETUP, Command line: %1 failed: %2. FILE[%3]</source>
+        <translation>KXR_JOY_SETUP，命令行：%1 失败：%2。FILE[%3]</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareRunPanel</name>
@@ -1717,6 +1721,10 @@ Write the previous profile back to the device?</source>
         <translation>配置文件已保存到设备，但无法写入其备份副本：<byte value="xd"/>
 %1</translation>
     </message>
+    <message>
+        <source>KXR_JOY_SETUP: the settings were not saved: %1</source>
+        <translation>KXR_JOY_SETUP：设置未保存：%1</translation>
+    </message>
 </context>
 <context>
     <name>TFormOUT</name>
@@ -2697,6 +2705,10 @@ and replaced by the factory profile.</source>
                控制器内存保存在镜像文件中）
   --trace      将跟踪信息输出到 stderr
   --version    打印版本并退出</translation>
+    </message>
+    <message>
+        <source>KXR_JOY_SETUP: %1 (see --help)</source>
+        <translation>KXR_JOY_SETUP：%1（参见 --help）</translation>
     </message>
 </context>
 <context>

@@ -90,6 +90,10 @@
         <source>online</source>
         <translation>на связи</translation>
     </message>
+    <message>
+        <source>KXR_SHIFT: the settings were not saved: %1</source>
+        <translation>KXR_SHIFT: настройки не сохранены: %1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -100,6 +104,20 @@
     <message>
         <source>KXR_SHIFT needs a desktop session: no display found.</source>
         <translation>KXR_SHIFT требует графического сеанса: дисплей не найден.</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: %1 given twice</source>
+        <translation>KXR_SHIFT: %1 указан дважды</translation>
+    </message>
+    <message>
+        <source>Usage: KXR_SHIFT [--simulate[=FILE]] [--trace]
+  --simulate   mirror between virtual controllers (FILE: a scenario; the first
+               controller is the source, the next ones destinations 1 to 4)
+  --trace      write the trace lines on stderr</source>
+        <translation>Запуск: KXR_SHIFT [--simulate[=FILE]] [--trace]
+  --simulate   зеркалирование между виртуальными контроллерами (FILE: сценарий; первый
+               контроллер — источник, следующие — приёмники 1–4)
+  --trace      выводить строки трассировки в stderr</translation>
     </message>
 </context>
 </TS>

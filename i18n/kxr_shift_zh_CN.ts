@@ -90,6 +90,10 @@
         <source>online</source>
         <translation>在线</translation>
     </message>
+    <message>
+        <source>KXR_SHIFT: the settings were not saved: %1</source>
+        <translation>KXR_SHIFT：设置未保存：%1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -100,6 +104,20 @@
     <message>
         <source>KXR_SHIFT needs a desktop session: no display found.</source>
         <translation>KXR_SHIFT 需要桌面会话：未找到显示器。</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: %1 given twice</source>
+        <translation>KXR_SHIFT：%1 重复给出</translation>
+    </message>
+    <message>
+        <source>Usage: KXR_SHIFT [--simulate[=FILE]] [--trace]
+  --simulate   mirror between virtual controllers (FILE: a scenario; the first
+               controller is the source, the next ones destinations 1 to 4)
+  --trace      write the trace lines on stderr</source>
+        <translation>用法：KXR_SHIFT [--simulate[=FILE]] [--trace]
+  --simulate   在虚拟控制器之间镜像（FILE：场景文件；第一个
+               控制器为源，其后为目标 1 至 4）
+  --trace      将跟踪信息输出到 stderr</translation>
     </message>
 </context>
 </TS>

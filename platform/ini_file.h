@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/result.h"
@@ -11,8 +12,10 @@
 namespace kxr {
 
 // Stand-in for the INI functions of the original platform: sections and keys match without
-// regard to case, a save keeps every key it did not touch (keys that are read but never
-// written survive), and files are replaced atomically.
+// regard to case, and the first of repeated keys wins. The text is kept line for line: a
+// change rewrites only its own line (or adds one), so comments, lines we do not understand,
+// repeated keys and quotes survive, and an unchanged file gives back its text exactly.
+// Look-ups go through an index, so large files load in linear time.
 class IniFile {
 public:
     static IniFile parse(std::string_view text);
@@ -20,6 +23,8 @@ public:
     static Result<IniFile> load(const std::filesystem::path &path);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // true when a setValue() changed the text
+    bool changed() const { return m_changed; }
     // An integer as the INI functions read it: decimal, or hexadecimal after "$" or "0x"; the
     // whole text must be the number.
     static std::optional<int> toInt(std::string_view text);
@@ -31,17 +36,26 @@ public:
 
 private:
     struct Entry {
-        std::string key;
         std::string value;
+        std::size_t line = 0; // in m_lines, or in the section's added lines
+        bool added = false;
     };
     struct Section {
         std::string name;
-        std::vector<Entry> entries;
+        std::size_t end = 0; // the line new keys go before: after the section's last key
+        bool added = false; // made by setValue(): written at the end
+        std::vector<std::string> addedLines;
+        std::unordered_map<std::string, Entry> entries; // by lower-case key
     };
     Section *findSection(std::string_view name);
     const Section *findSection(std::string_view name) const;
+    Section &addSection(std::string_view name, bool added);
 
+    std::vector<std::string> m_lines; // as read, without their '\n'
+    bool m_finalNewline = true;
     std::vector<Section> m_sections;
+    std::unordered_map<std::string, std::size_t> m_sectionIndex; // by lower-case name
+    bool m_changed = false;
 };
 
 } // namespace kxr

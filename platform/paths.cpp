@@ -1,6 +1,8 @@
 #include "platform/paths.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -69,16 +71,65 @@ fs::path runtimeFolder()
     return dir;
 }
 
+namespace {
+
+// What stands at the path: a symlink chain is followed to the file it ends at (which need not
+// exist yet), so the link stays a link and its target gets the content.
+Result<fs::path> followLinks(const fs::path &path)
+{
+    fs::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st { };
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::error_code ec;
+        fs::path target = fs::read_symlink(at, ec);
+        if (ec)
+            return Result<fs::path>::failure("Can't follow the link " + at.string() + ": " + ec.message());
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return Result<fs::path>::failure("Can't follow the link " + path.string() + ": too many levels of links");
+}
+
+std::string notRegularReason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device";
+    if (S_ISFIFO(mode))
+        return "it is a FIFO";
+    if (S_ISSOCK(mode))
+        return "it is a socket";
+    return "it is not a regular file";
+}
+
+} // namespace
+
 Status writeFileAtomically(const fs::path &path, std::string_view content)
 {
-    fs::path tmp = path;
+    Result<fs::path> resolved = followLinks(path);
+    if (!resolved)
+        return resolved.status();
+    const fs::path target = *resolved;
+    struct stat old { };
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists) {
+        if (!S_ISREG(old.st_mode))
+            return Status::failure("Can't write file " + path.string() + ": " + notRegularReason(old.st_mode));
+        // root may write anything, yet the mode says the user meant the file to stay as it is
+        if (::access(target.c_str(), W_OK) != 0 || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return Status::failure("Can't write file " + path.string() + ": it is read-only");
+    }
+
+    fs::path tmp = target;
     tmp += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(tmp.c_str()); // a leftover of a process that had our number
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return Status::failure("Can't create file " + tmp.string() + ": " + std::strerror(errno));
     // the replacement keeps the access rights the user gave the old file
-    struct stat old { };
-    if (::stat(path.c_str(), &old) == 0)
+    if (exists)
         ::fchmod(fd, old.st_mode & 07777);
     const char *p = content.data();
     size_t left = content.size();
@@ -100,12 +151,58 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
         ::unlink(tmp.c_str());
         return Status::failure("Can't write file " + tmp.string() + ": " + err);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
         std::string err = std::strerror(errno);
         ::unlink(tmp.c_str());
         return Status::failure("Can't replace file " + path.string() + ": " + err);
     }
     return {};
+}
+
+Result<std::string> readRegularFile(const fs::path &path, std::size_t limit)
+{
+    using R = Result<std::string>;
+    // O_NONBLOCK: opening a FIFO nobody writes must not hang before fstat can refuse it
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return R::failure("Can't read file " + path.string() + ": " + std::strerror(errno));
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string why = st.st_mode != 0 ? notRegularReason(st.st_mode) : std::string(std::strerror(errno));
+        ::close(fd);
+        return R::failure("Can't read file " + path.string() + ": " + why);
+    }
+    const auto tooLarge = [&] {
+        return R::failure("Can't read file " + path.string() + ": it is larger than " + std::to_string(limit)
+            + " bytes, too large for its kind");
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+        ::close(fd);
+        return tooLarge();
+    }
+    std::string content;
+    content.reserve(static_cast<std::size_t>(st.st_size));
+    std::array<char, 65536> buffer {};
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            const std::string err = std::strerror(errno);
+            ::close(fd);
+            return R::failure("Can't read file " + path.string() + ": " + err);
+        }
+        if (n == 0)
+            break;
+        content.append(buffer.data(), static_cast<std::size_t>(n));
+        // a file that grows while it is read is held to the same limit
+        if (content.size() > limit) {
+            ::close(fd);
+            return tooLarge();
+        }
+    }
+    ::close(fd);
+    return content;
 }
 
 } // namespace kxr::paths

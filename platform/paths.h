@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/result.h"
 
@@ -16,6 +19,13 @@ std::filesystem::path programFolder();
 std::filesystem::path runtimeFolder();
 
 // Writes a file through a temporary file and a rename, so a crash never leaves it truncated.
+// Only regular files are written: a device, a folder or a FIFO at the target is refused, a
+// symlink is followed and its target replaced, a file the user may not write (or whose mode
+// says read-only) is refused, and the replacement keeps the old file's mode.
 Status writeFileAtomically(const std::filesystem::path &path, std::string_view content);
+
+// Reads a whole regular file (a symlink is followed) of at most `limit` bytes. A folder, a
+// device or a FIFO is refused rather than read, so /dev/zero cannot fill the memory.
+Result<std::string> readRegularFile(const std::filesystem::path &path, std::size_t limit);
 
 } // namespace kxr::paths

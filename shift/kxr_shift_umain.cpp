@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <cstdio>
 
 #include "device/hid/hid_backend.h"
 #include "platform/trace.h"
@@ -504,8 +505,12 @@ void TMainForm::closeEvent(QCloseEvent *event)
     }
     m_settings.devListFilter = m_view.listFilter;
     if (m_options.saveOnClose) {
-        if (const Status saved = m_settings.save(m_settingsFile.path); !saved)
+        if (const Status saved = m_settings.save(m_settingsFile.path); !saved) {
             Trace::shift("INI SAVE ERROR[" + saved.error() + "]");
+            std::fprintf(stderr, "%s\n",
+                qPrintable(
+                    tr("KXR_SHIFT: the settings were not saved: %1").arg(QString::fromStdString(saved.error()))));
+        }
     }
     if (m_trayAvailable) {
         m_trIconOn->hide();

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "device/hid/hidapi_backend.h"
@@ -21,26 +22,53 @@ namespace {
 struct Arguments {
     bool trace = false;
     bool simulate = false;
+    bool help = false;
     QString scenarioFile; // empty: the built-in demo
+    QString refused; // why the command line is refused; empty when it is not
 };
 
-Arguments parse(const QStringList &args)
+// Read before anything starts: --help must not need a display, and a typo must not leave a tray
+// program running that ignores it.
+Arguments parse(int argc, char **argv)
 {
     Arguments a;
-    for (const QString &arg : args) {
-        if (arg == "--trace") {
+    for (int i = 1; i < argc && a.refused.isEmpty(); ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == "--help" || arg == "-h") {
+            a.help = true;
+        } else if (arg == "--trace" && !a.trace) {
             a.trace = true;
-        } else if (arg == "--simulate" || arg.startsWith("--simulate=")) {
+        } else if ((arg == "--simulate" || arg.startsWith("--simulate=")) && !a.simulate) {
             a.simulate = true;
             a.scenarioFile = arg.mid(QStringLiteral("--simulate=").size());
+        } else if (arg == "--trace" || arg.startsWith("--simulate")) {
+            a.refused = QCoreApplication::translate("main", "KXR_SHIFT: %1 given twice").arg(arg);
         } else {
-            const QString text = QCoreApplication::translate(
-                "main", "KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --trace)");
-            std::fprintf(stderr, "%s\n", qPrintable(text.arg(arg)));
+            a.refused
+                = QCoreApplication::translate("main", "KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --trace)")
+                      .arg(arg);
         }
     }
     return a;
 }
+
+// An exception from an event handler ends as a line on stderr, not as an abort.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "KXR_SHIFT: %s\n", e.what());
+            kxr::Trace::shift(std::string("unexpected error: ") + e.what());
+        } catch (...) {
+            std::fprintf(stderr, "KXR_SHIFT: unexpected error\n");
+        }
+        return false;
+    }
+};
 
 // The language the settings file names ("RUS", "CHS"; anything else: the English sources), the
 // program's texts and Qt's where the system has them.
@@ -65,8 +93,22 @@ void installLanguage(QApplication &app, const std::string &code)
 
 } // namespace
 
-int main(int argc, char **argv)
+static int runProgram(int argc, char **argv)
 {
+    const Arguments options = parse(argc, argv);
+    if (options.help) {
+        std::printf("%s\n",
+            qPrintable(QCoreApplication::translate("main",
+                "Usage: KXR_SHIFT [--simulate[=FILE]] [--trace]\n"
+                "  --simulate   mirror between virtual controllers (FILE: a scenario; the first\n"
+                "               controller is the source, the next ones destinations 1 to 4)\n"
+                "  --trace      write the trace lines on stderr")));
+        return 0;
+    }
+    if (!options.refused.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.refused));
+        return 2;
+    }
     // a plain terminal session has no display; say so instead of aborting inside Qt
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -74,14 +116,11 @@ int main(int argc, char **argv)
             qPrintable(QCoreApplication::translate("main", "KXR_SHIFT needs a desktop session: no display found.")));
         return 1;
     }
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(kxr::kShiftTitle);
     // the window may be hidden in the tray; only EXIT ends the program
     QApplication::setQuitOnLastWindowClosed(false);
     kxr::shift::applyLook(app);
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-    const Arguments options = parse(args);
     kxr::Trace::setStderr(options.trace);
 
     // a second copy is not refused; it simply does not hold the mutex
@@ -152,4 +191,16 @@ int main(int argc, char **argv)
     }
     presence.release();
     return code;
+}
+
+int main(int argc, char **argv)
+{
+    try {
+        return runProgram(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "KXR_SHIFT: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "KXR_SHIFT: unexpected error\n");
+    }
+    return 1;
 }

@@ -2,10 +2,15 @@
 
 #include "sim/demo_profile.h"
 
+#include "platform/paths.h"
+#include "sim/virtual_controller.h"
+
 #include <algorithm>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -29,31 +34,88 @@ void allowOnly(const json &object, std::string_view where, std::initializer_list
             throw ScenarioError { std::string(where) + ": unknown key \"" + key + "\"" };
 }
 
-// "3344" or 13124
-std::uint16_t hexId(const json &v)
+std::string quoted(std::string_view key)
 {
-    if (v.is_number_unsigned())
-        return v.get<std::uint16_t>();
-    const std::string text = v.get<std::string>();
-    std::size_t used = 0;
-    const unsigned long value = std::stoul(text, &used, 16);
-    if (used != text.size() || value > 0xFFFF)
-        throw ScenarioError { "not a 16-bit hexadecimal id: \"" + text + "\"" };
-    return static_cast<std::uint16_t>(value);
+    return "\"" + std::string(key) + "\"";
+}
+
+// A value of the type the field has, with its range checked: -1 or 70000 in a 16-bit field
+// would otherwise wrap silently.
+template <typename T> T checked(const json &v, std::string_view key)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean())
+            throw ScenarioError { quoted(key) + " must be true or false, not " + v.dump() };
+        return v.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        using Limits = std::numeric_limits<T>;
+        const std::string range
+            = std::to_string(static_cast<long long>(Limits::min())) + ".." + std::to_string(Limits::max());
+        const bool inRange = v.is_number_unsigned()
+            ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())
+            : v.is_number_integer() && v.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min())
+                && (v.get<std::int64_t>() < 0 || v.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max()));
+        if (!inRange)
+            throw ScenarioError { quoted(key) + " must be a whole number " + range + ", not " + v.dump() };
+        return v.is_number_unsigned() ? static_cast<T>(v.get<std::uint64_t>()) : static_cast<T>(v.get<std::int64_t>());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!v.is_string())
+            throw ScenarioError { quoted(key) + " must be a text, not " + v.dump() };
+        return v.get<std::string>();
+    } else {
+        // arrays of numbers: each element as above
+        if (!v.is_array() || v.size() != std::tuple_size_v<T>)
+            throw ScenarioError { quoted(key) + " must be a list of " + std::to_string(std::tuple_size_v<T>)
+                + " numbers" };
+        T out {};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = checked<typename T::value_type>(v[i], std::string(key) + "[" + std::to_string(i) + "]");
+        return out;
+    }
 }
 
 template <typename T> void take(const json &object, const char *key, T &target)
 {
     if (object.contains(key))
-        target = object.at(key).get<T>();
+        target = checked<T>(object.at(key), key);
+}
+
+// a list under `key`, or nothing
+const json &listAt(const json &object, const char *key)
+{
+    const json &v = object.at(key);
+    if (!v.is_array())
+        throw ScenarioError { quoted(key) + " must be a list" };
+    return v;
+}
+
+// "3344" or 13124
+std::uint16_t hexId(const json &v, std::string_view key)
+{
+    if (!v.is_string())
+        return checked<std::uint16_t>(v, key);
+    const std::string text = v.get<std::string>();
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
+        throw ScenarioError { quoted(key) + " must be 4 hexadecimal digits (0000..FFFF), not \"" + text + "\"" };
+    return static_cast<std::uint16_t>(value);
+}
+
+int axisNumber(const json &entry, std::string_view list)
+{
+    if (!entry.contains("axis"))
+        throw ScenarioError { quoted(list) + ": an entry without \"axis\" (1..12)" };
+    const int axis = checked<int>(entry.at("axis"), std::string(list) + ": \"axis");
+    if (axis < 1 || axis > 12)
+        throw ScenarioError { quoted(list) + ": \"axis\" must be 1..12, not " + std::to_string(axis) };
+    return axis;
 }
 
 void readAxis(const json &a, ControllerScenario &c)
 {
     allowOnly(a, "axis", { "axis", "centre", "amplitude", "periodMs", "phaseMs", "span", "linkErrors" });
-    const int axis = a.at("axis").get<int>();
-    if (axis < 1 || axis > 12)
-        throw ScenarioError { "axis: number must be 1..12" };
+    const int axis = axisNumber(a, "axes");
     AxisMotion &m = c.axes[static_cast<std::size_t>(axis - 1)];
     take(a, "centre", m.centre);
     take(a, "amplitude", m.amplitude);
@@ -63,13 +125,13 @@ void readAxis(const json &a, ControllerScenario &c)
     take(a, "linkErrors", m.linkErrors);
 }
 
-std::vector<TravelPoint> travelPoints(const json &list)
+std::vector<TravelPoint> travelPoints(const json &a, const char *key)
 {
     std::vector<TravelPoint> out;
-    for (const auto &p : list) {
+    for (const auto &p : listAt(a, key)) {
         if (!p.is_array() || p.size() != 2)
-            throw ScenarioError { "travel: a point is [atMs, raw]" };
-        out.push_back({ p.at(0).get<std::uint32_t>(), p.at(1).get<std::int32_t>() });
+            throw ScenarioError { std::string("\"travel\": ") + quoted(key) + ": a point is [atMs, raw]" };
+        out.push_back({ checked<std::uint32_t>(p[0], "travel atMs"), checked<std::int32_t>(p[1], "travel raw") });
     }
     std::ranges::stable_sort(out, {}, &TravelPoint::atMs);
     return out;
@@ -78,14 +140,12 @@ std::vector<TravelPoint> travelPoints(const json &list)
 void readTravel(const json &a, ControllerScenario &c)
 {
     allowOnly(a, "travel", { "axis", "points", "turn", "repeat", "spikes" });
-    const int axis = a.at("axis").get<int>();
-    if (axis < 1 || axis > 12)
-        throw ScenarioError { "travel: axis must be 1..12" };
+    const int axis = axisNumber(a, "travel");
     AxisTravel &t = c.travels[static_cast<std::size_t>(axis - 1)];
     if (a.contains("points"))
-        t.points = travelPoints(a.at("points"));
+        t.points = travelPoints(a, "points");
     if (a.contains("spikes"))
-        t.spikes = travelPoints(a.at("spikes"));
+        t.spikes = travelPoints(a, "spikes");
     take(a, "turn", t.turn);
     take(a, "repeat", t.repeat);
 }
@@ -121,7 +181,7 @@ void readFaults(const json &f, Faults &faults)
     take(f, "refusePage", faults.refusePage);
     take(f, "staysInBootloader", faults.staysInBootloader);
     if (f.contains("wrongCrc")) {
-        const std::string which = f.at("wrongCrc").get<std::string>();
+        const std::string which = checked<std::string>(f.at("wrongCrc"), "wrongCrc");
         if (which == "none")
             faults.wrongCrc = Faults::Crc::None;
         else if (which == "A")
@@ -153,14 +213,14 @@ ControllerScenario readController(const json &j)
             "bootloader", "restartDelayMs", "faults", "profile", "activity", "imageFile" });
     ControllerScenario c;
     if (j.contains("profile")) {
-        const std::string profile = j.at("profile").get<std::string>();
+        const std::string profile = checked<std::string>(j.at("profile"), "profile");
         if (profile == "demo")
             c.image = demoProfileImage();
         else if (profile != "blank")
             throw ScenarioError { "controller: profile must be \"demo\" or \"blank\"" };
     }
     if (j.contains("activity")) {
-        if (j.at("activity").get<std::string>() != "demo")
+        if (checked<std::string>(j.at("activity"), "activity") != "demo")
             throw ScenarioError { "controller: activity must be \"demo\"" };
         addDemoActivity(c);
     }
@@ -174,15 +234,15 @@ ControllerScenario readController(const json &j)
     // identity fields patch the default profile, which is sealed again afterwards
     bool patched = false;
     if (j.contains("vendorId")) {
-        setImageWord(c.image, kVendorIdAt, hexId(j.at("vendorId")));
+        setImageWord(c.image, kVendorIdAt, hexId(j.at("vendorId"), "vendorId"));
         patched = true;
     }
     if (j.contains("productId")) {
-        setImageWord(c.image, kProductIdAt, hexId(j.at("productId")));
+        setImageWord(c.image, kProductIdAt, hexId(j.at("productId"), "productId"));
         patched = true;
     }
     if (j.contains("name")) {
-        const std::string name = j.at("name").get<std::string>();
+        const std::string name = checked<std::string>(j.at("name"), "name");
         if (name.size() > kNameLength)
             throw ScenarioError { "controller: name longer than 25 characters" };
         std::fill_n(c.image.begin() + kNameAt, kNameLength, 0);
@@ -190,18 +250,18 @@ ControllerScenario readController(const json &j)
         patched = true;
     }
     if (j.contains("pcb"))
-        c.image[kPcbAt] = j.at("pcb").get<std::uint8_t>();
+        c.image[kPcbAt] = checked<std::uint8_t>(j.at("pcb"), "pcb");
     if (patched)
         sealImage(c.image);
 
     if (j.contains("axes"))
-        for (const auto &a : j.at("axes"))
+        for (const auto &a : listAt(j, "axes"))
             readAxis(a, c);
     if (j.contains("travel"))
-        for (const auto &a : j.at("travel"))
+        for (const auto &a : listAt(j, "travel"))
             readTravel(a, c);
     if (j.contains("buttons")) {
-        for (const auto &b : j.at("buttons")) {
+        for (const auto &b : listAt(j, "buttons")) {
             allowOnly(b, "button", { "atMs", "button", "pressed", "lines" });
             ButtonStep s;
             take(b, "atMs", s.atMs);
@@ -213,7 +273,7 @@ ControllerScenario readController(const json &j)
         std::ranges::stable_sort(c.buttons, {}, &ButtonStep::atMs);
     }
     if (j.contains("shifts")) {
-        for (const auto &s : j.at("shifts")) {
+        for (const auto &s : listAt(j, "shifts")) {
             allowOnly(s, "shift", { "atMs", "flags" });
             ShiftStep step;
             take(s, "atMs", step.atMs);
@@ -228,16 +288,16 @@ ControllerScenario readController(const json &j)
     take(j, "voltageAlarm", c.voltageAlarm);
     take(j, "lifetime", c.lifetime);
     if (j.contains("grips"))
-        for (const auto &g : j.at("grips"))
+        for (const auto &g : listAt(j, "grips"))
             readGrip(g, c);
     if (j.contains("bootloader")) {
         const json &b = j.at("bootloader");
         allowOnly(b, "bootloader", { "start", "vendorId", "productId", "name", "serial", "flashedFirmwareDate" });
         take(b, "start", c.startInBootloader);
         if (b.contains("vendorId"))
-            c.bootloaderVendorId = hexId(b.at("vendorId"));
+            c.bootloaderVendorId = hexId(b.at("vendorId"), "bootloader vendorId");
         if (b.contains("productId"))
-            c.bootloaderProductId = hexId(b.at("productId"));
+            c.bootloaderProductId = hexId(b.at("productId"), "bootloader productId");
         take(b, "name", c.bootloaderName);
         take(b, "serial", c.bootloaderSerial);
         take(b, "flashedFirmwareDate", c.flashedFirmwareDate);
@@ -257,12 +317,26 @@ Result<Scenario> parseScenario(std::string_view text)
         allowOnly(root, "scenario", { "controllers" });
         Scenario scenario;
         scenario.controllers.clear();
-        for (const auto &c : root.at("controllers"))
-            scenario.controllers.push_back(readController(c));
-        std::set<int> ports;
-        for (const auto &c : scenario.controllers)
-            if (!ports.insert(c.port).second)
-                return Result<Scenario>::failure("scenario: two controllers on port " + std::to_string(c.port));
+        if (!root.contains("controllers"))
+            throw ScenarioError { "no \"controllers\" list" };
+        std::size_t n = 0;
+        for (const auto &c : listAt(root, "controllers")) {
+            ++n;
+            try {
+                scenario.controllers.push_back(readController(c));
+            } catch (const ScenarioError &e) {
+                throw ScenarioError { "controller " + std::to_string(n) + ": " + e.text };
+            } catch (const json::exception &e) {
+                throw ScenarioError { "controller " + std::to_string(n) + ": " + e.what() };
+            }
+        }
+        std::map<int, std::size_t> ports;
+        for (std::size_t i = 0; i < scenario.controllers.size(); ++i) {
+            const int port = scenario.controllers[i].port;
+            if (const auto [at, fresh] = ports.emplace(port, i); !fresh)
+                return Result<Scenario>::failure("scenario: controllers " + std::to_string(at->second + 1) + " and "
+                    + std::to_string(i + 1) + " are both on port " + std::to_string(port));
+        }
         return scenario;
     } catch (const ScenarioError &e) {
         return Result<Scenario>::failure("scenario: " + e.text);
@@ -273,17 +347,24 @@ Result<Scenario> parseScenario(std::string_view text)
 
 Result<Scenario> loadScenario(const std::filesystem::path &file)
 {
-    std::ifstream in(file);
-    if (!in)
-        return Result<Scenario>::failure("scenario: cannot open " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto scenario = parseScenario(text.str());
-    // an image file named relative to the scenario lives beside it
-    if (scenario)
-        for (auto &c : scenario->controllers)
-            if (!c.imageFile.empty() && std::filesystem::path(c.imageFile).is_relative())
-                c.imageFile = (file.parent_path() / c.imageFile).string();
+    // a scenario is a few kilobytes; the demo's longest is under 100
+    Result<std::string> text = paths::readRegularFile(file, 1u << 20);
+    if (!text)
+        return Result<Scenario>::failure("scenario: " + text.error());
+    auto scenario = parseScenario(*text);
+    if (!scenario)
+        return scenario;
+    for (std::size_t i = 0; i < scenario->controllers.size(); ++i) {
+        auto &c = scenario->controllers[i];
+        if (c.imageFile.empty())
+            continue;
+        // an image file named relative to the scenario lives beside it
+        if (std::filesystem::path(c.imageFile).is_relative())
+            c.imageFile = (file.parent_path() / c.imageFile).string();
+        if (const Status usable = imageFileUsable(c.imageFile); !usable)
+            return Result<Scenario>::failure(
+                "scenario: controller " + std::to_string(i + 1) + ": \"imageFile\": " + usable.error());
+    }
     return scenario;
 }
 

@@ -4,10 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/paths.h"
 #include "platform/trace.h"
 
 namespace kxr::sim {
@@ -22,41 +21,42 @@ Status osError(int code)
 constexpr std::uint8_t kErased = 0xFF;
 constexpr int kMainInterface = 0;
 
-// a stored memory of the right size, or nothing (a missing file starts from the scenario)
-std::optional<Image> loadImageFile(const std::string &file)
+// the image file as it stands: a memory image, nothing (missing), or why it cannot be one
+Result<std::optional<Image>> readImageFile(const std::string &file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    const std::vector<char> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    if (bytes.size() != kImageSize) {
-        Trace::write("KXR_SIM : image file " + file + " is not " + std::to_string(kImageSize) + " bytes; not used");
-        return std::nullopt;
-    }
+    using R = Result<std::optional<Image>>;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+        return std::optional<Image>();
+    Result<std::string> bytes = paths::readRegularFile(file, kImageSize);
+    if (!bytes)
+        return R::failure(bytes.error());
+    if (bytes->size() != kImageSize)
+        return R::failure(file + " holds " + std::to_string(bytes->size()) + " bytes; a controller's memory is "
+            + std::to_string(kImageSize));
     Image image {};
-    std::ranges::transform(bytes, image.begin(), [](char c) { return static_cast<std::uint8_t>(c); });
-    return image;
+    std::ranges::transform(*bytes, image.begin(), [](char c) { return static_cast<std::uint8_t>(c); });
+    return std::optional<Image>(image);
 }
 
-// through a temporary file, so a run stopped halfway leaves the previous image whole
+// through a temporary file, so a run stopped halfway leaves the previous image whole; a failure
+// is said where a user sees it, since the next run would start from an older memory
 void storeImageFile(const std::string &file, const Image &image)
 {
-    const std::string temporary = file + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
-        if (!out) {
-            Trace::write("KXR_SIM : cannot write the image file " + temporary);
-            return;
-        }
+    const Status stored = paths::writeFileAtomically(
+        file, std::string_view(reinterpret_cast<const char *>(image.data()), image.size()));
+    if (!stored) {
+        Trace::write("KXR_SIM : the memory was not kept: " + stored.error());
+        std::fprintf(stderr, "KXR_SIM: the memory was not kept: %s\n", stored.error().c_str());
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec)
-        Trace::write("KXR_SIM : cannot replace the image file " + file + ": " + ec.message());
 }
 
 } // namespace
+
+Status imageFileUsable(const std::string &file)
+{
+    return readImageFile(file).status();
+}
 
 VirtualController::VirtualController(ControllerScenario scenario, Clock &clock)
     : m_scenario(std::move(scenario))
@@ -69,9 +69,16 @@ VirtualController::VirtualController(ControllerScenario scenario, Clock &clock)
 {
     for (const auto &g : m_scenario.grips)
         m_grips.emplace_back(g);
-    if (!m_scenario.imageFile.empty())
-        if (auto stored = loadImageFile(m_scenario.imageFile))
-            m_memory = *stored;
+    if (!m_scenario.imageFile.empty()) {
+        const auto stored = readImageFile(m_scenario.imageFile);
+        if (!stored) {
+            m_storeImage = false;
+            Trace::write("KXR_SIM : image file not used, and left as it is: " + stored.error());
+            std::fprintf(stderr, "KXR_SIM: image file not used, and left as it is: %s\n", stored.error().c_str());
+        } else if (*stored) {
+            m_memory = **stored;
+        }
+    }
     // the stored profile is damaged from the start, and every seal damages it again
     damageCrc();
 }
@@ -301,7 +308,7 @@ Status VirtualController::handleCommand(const CommandReport &r)
         sealImage(m_memory);
         damageCrc();
         ++m_applies;
-        if (!m_scenario.imageFile.empty())
+        if (!m_scenario.imageFile.empty() && m_storeImage)
             storeImageFile(m_scenario.imageFile, m_memory);
         reenumerate(Mode::Run);
         break;
@@ -499,18 +506,22 @@ std::uint16_t VirtualController::axisRaw(std::size_t axis, std::uint32_t t) cons
         } else {
             for (std::size_t k = 1; k < pts.size(); ++k)
                 if (at <= pts[k].atMs) {
-                    const std::int64_t span = pts[k].atMs - pts[k - 1].atMs;
-                    const std::int64_t into = at - pts[k - 1].atMs;
-                    raw = span ? pts[k - 1].raw + (pts[k].raw - pts[k - 1].raw) * into / span : pts[k].raw;
+                    // in 64 bits: raws from the two ends of int32 overflow a 32-bit difference
+                    const std::int64_t span = std::int64_t { pts[k].atMs } - pts[k - 1].atMs;
+                    const std::int64_t into = std::int64_t { at } - pts[k - 1].atMs;
+                    const std::int64_t rise = std::int64_t { pts[k].raw } - pts[k - 1].raw;
+                    raw = span ? pts[k - 1].raw + rise * into / span : pts[k].raw;
                     break;
                 }
         }
-        if (travel.turn)
-            raw = ((raw % travel.turn) + travel.turn) % travel.turn;
+        if (travel.turn) {
+            const std::int64_t turn = travel.turn;
+            raw = ((raw % turn) + turn) % turn;
+        }
     } else if (m.amplitude != 0 && m.periodMs != 0) {
         // triangle wave: -period..+period over one period
         const std::int64_t p = m.periodMs;
-        const std::int64_t x = (t + m.phaseMs) % m.periodMs;
+        const std::int64_t x = (std::int64_t { t } + m.phaseMs) % p;
         const std::int64_t tri = x < p / 2 ? 4 * x - p : 3 * p - 4 * x;
         raw += m.amplitude * tri / p;
     }

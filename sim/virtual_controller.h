@@ -18,6 +18,10 @@
 
 namespace kxr::sim {
 
+// A scenario's image file may be used when it is missing (the first apply makes it) or a
+// regular file of exactly one memory image; anything else would be overwritten or cannot be.
+Status imageFileUsable(const std::string &file);
+
 // The device side of the protocol: a controller in run mode or in its bootloader, as seen
 // from USB. Time comes from the injected clock.
 class VirtualController {
@@ -104,6 +108,8 @@ private:
 
     Mode m_mode;
     Image m_memory;
+    // false when the image file was there but unusable: it is then never overwritten
+    bool m_storeImage = true;
     std::string m_firmwareDate;
     std::uint32_t m_generation = 0;
     bool m_unplugged = false;

@@ -2,9 +2,12 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "core/app/app_identity.h"
+#include "core/app/command_line.h"
 #include "platform/trace.h"
 #include "tool/shell/application.h"
 #include "tool/widgets/theme.h"
@@ -17,6 +20,24 @@ void print(std::FILE *to, const char *text)
     std::fprintf(to, "%s\n", QCoreApplication::translate("main", text).toLocal8Bit().constData());
 }
 
+// An exception from an event handler ends as a line on stderr, not as an abort.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "KXR_JOY_SETUP: %s\n", e.what());
+            kxr::Trace::tool(std::string("Application : unexpected error ") + e.what());
+        } catch (...) {
+            std::fprintf(stderr, "KXR_JOY_SETUP: unexpected error\n");
+        }
+        return false;
+    }
+};
+
 bool isArgument(const char *arg, const char *upperName)
 {
     return QString::fromLocal8Bit(arg).toUpper() == QLatin1String(upperName);
@@ -24,9 +45,11 @@ bool isArgument(const char *arg, const char *upperName)
 
 } // namespace
 
-int main(int argc, char **argv)
+static int runProgram(int argc, char **argv)
 {
     bool autoClose = false;
+    std::vector<std::string> runArguments;
+    int simulate = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             print(stdout,
@@ -53,6 +76,23 @@ int main(int argc, char **argv)
             return 0;
         }
         autoClose = autoClose || isArgument(argv[i], "AUTOCLOSE");
+        const std::string arg = argv[i];
+        if (arg == "--simulate" || arg.starts_with("--simulate="))
+            ++simulate;
+        else if (arg != "--trace" && !isArgument(argv[i], "AUTOKILL"))
+            runArguments.push_back(arg);
+    }
+    // a script's typo must not start a window that ignores it, nor run forever
+    std::string refused = kxr::commandLineShapeError(runArguments);
+    if (refused.empty() && simulate > 1)
+        refused = "--simulate given twice";
+    if (!refused.empty()) {
+        std::fprintf(stderr, "%s\n",
+            QCoreApplication::translate("main", "KXR_JOY_SETUP: %1 (see --help)")
+                .arg(QString::fromStdString(refused))
+                .toLocal8Bit()
+                .constData());
+        return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -71,9 +111,21 @@ int main(int argc, char **argv)
             kxr::Trace::write("KXR_JOY_SETUP : Qt : " + message.toStdString());
         });
     }
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     kxr::theme::apply(app);
     QStringList args = QApplication::arguments();
     args.removeFirst();
     return kxr::tool::run(kxr::tool::parseArguments(args));
+}
+
+int main(int argc, char **argv)
+{
+    try {
+        return runProgram(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "KXR_JOY_SETUP: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "KXR_JOY_SETUP: unexpected error\n");
+    }
+    return 1;
 }

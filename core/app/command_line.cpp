@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kxr {
 
@@ -12,15 +13,6 @@ std::string upper(std::string text)
 {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
-}
-
-std::string trimmed(const std::string &text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 std::string argument(const std::vector<std::string> &arguments, std::size_t index)
@@ -33,12 +25,42 @@ std::string argument(const std::vector<std::string> &arguments, std::size_t inde
 CommandLineArgs readCommandLine(const std::vector<std::string> &arguments)
 {
     CommandLineArgs a;
-    a.vid = argument(arguments, 0);
-    a.pid = argument(arguments, 1);
+    a.vid = upper(argument(arguments, 0));
+    a.pid = upper(argument(arguments, 1));
     a.command = upper(argument(arguments, 2));
-    a.file = trimmed(argument(arguments, 3));
+    a.file = argument(arguments, 3);
     a.autoClose = std::ranges::any_of(arguments, [](const std::string &s) { return upper(s) == "AUTOCLOSE"; });
     return a;
+}
+
+bool validDeviceId(const std::string &text)
+{
+    if (upper(text) == "ANY")
+        return true;
+    return text.size() == 4 && std::ranges::all_of(text, [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+std::string commandLineShapeError(const std::vector<std::string> &arguments)
+{
+    std::vector<std::string> positional;
+    int autoClose = 0;
+    for (const std::string &a : arguments) {
+        if (upper(a) == "AUTOCLOSE")
+            ++autoClose;
+        else if (a.starts_with("-"))
+            return "unknown argument " + a;
+        else
+            positional.push_back(a);
+    }
+    if (autoClose > 1)
+        return "AUTOCLOSE given twice";
+    if (positional.empty())
+        return autoClose ? "AUTOCLOSE needs VID PID IMPORT|EXPORT|BATCH FILE" : std::string();
+    if (positional.size() < 4)
+        return "VID PID IMPORT|EXPORT|BATCH FILE expected, " + std::to_string(positional.size()) + " given";
+    if (positional.size() > 4)
+        return "one command at a time: unexpected argument " + positional[4];
+    return {};
 }
 
 CommandLineFacts realFileFacts(bool joystickConnected)
@@ -49,16 +71,17 @@ CommandLineFacts realFileFacts(bool joystickConnected)
         std::error_code ec;
         return std::filesystem::is_regular_file(p, ec);
     };
+    // asked without touching the disk: a run that fails later leaves no empty file behind
     f.writable = [](const std::filesystem::path &p) {
         std::error_code ec;
-        if (std::filesystem::is_directory(p, ec))
-            return false;
-        {
-            std::ofstream out(p, std::ios::binary | std::ios::app);
-            if (!out)
-                return false;
+        const auto status = std::filesystem::status(p, ec);
+        if (std::filesystem::exists(status)) {
+            struct stat st { };
+            return std::filesystem::is_regular_file(status) && ::access(p.c_str(), W_OK) == 0
+                && ::stat(p.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
         }
-        return std::filesystem::is_regular_file(p, ec);
+        const std::filesystem::path folder = p.parent_path().empty() ? "." : p.parent_path();
+        return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
     };
     return f;
 }
@@ -68,6 +91,9 @@ std::string checkCommandLine(const CommandLineArgs &args, const CommandLineFacts
     const bool import = args.command == "IMPORT";
     const bool exportRun = args.command == "EXPORT";
     const bool batch = args.command == "BATCH";
+    // a mistyped id would otherwise read as a missing controller
+    if (!validDeviceId(args.vid) || !validDeviceId(args.pid))
+        return "ERROR, Wrong VID/PID argument: 4 hex digits or ANY.";
     if (!facts.joystickConnected && (import || exportRun))
         return "ERROR, No USB device.";
     if (!import && !exportRun && !batch)
@@ -91,8 +117,28 @@ std::string commandLineMessage(const CommandLineArgs &args, const std::string &e
         + args.command + "] FILE[" + args.file + "]";
 }
 
+bool CommandLineSteps::waitedTooLong(const Tick &t)
+{
+    if (m_waitingIn != m_step) {
+        m_waitingIn = m_step;
+        m_waitSince = t.now;
+    }
+    return t.now - m_waitSince >= kDeviceWait;
+}
+
+CommandLineSteps::Outcome CommandLineSteps::giveUp(std::string reason)
+{
+    Outcome o;
+    o.action = Action::Finish;
+    o.failed = true;
+    o.reason = std::move(reason);
+    m_step = 0;
+    return o;
+}
+
 CommandLineSteps::Outcome CommandLineSteps::tick(const Tick &t)
 {
+    const auto seconds = std::to_string(kDeviceWait.count() / 1000);
     Outcome o;
     switch (m_step) {
     case 21:
@@ -113,6 +159,8 @@ CommandLineSteps::Outcome CommandLineSteps::tick(const Tick &t)
             o.action = Action::Write;
             m_writeStarted = true;
             m_step = 23;
+        } else if (waitedTooLong(t)) {
+            return giveUp("no controller ready to take the profile within " + seconds + " s");
         }
         break;
     case 23:
@@ -129,6 +177,10 @@ CommandLineSteps::Outcome CommandLineSteps::tick(const Tick &t)
         } else if (t.joystickConnected && t.deviceUptime > 0) {
             o.label = "FINISHED. Import profile from file " + m_file;
             m_step = 24;
+        } else if (waitedTooLong(t)) {
+            // the profile is on the controller, but it did not come back under the id asked for
+            return giveUp("the controller did not come back within " + seconds
+                + " s after the write (a new VID/PID in the profile?)");
         }
         break;
     case 24:
@@ -142,9 +194,15 @@ CommandLineSteps::Outcome CommandLineSteps::tick(const Tick &t)
         if (t.transactionRunning)
             break;
         if (!(m_readStarted && t.readTag == 1)) {
+            if (m_reads >= kReadAttempts)
+                return giveUp(
+                    "the profile could not be read from the controller in " + std::to_string(m_reads) + " attempts");
             if (t.joystickConnected) {
-                o.action = Action::Read; // again every tick until one succeeds
+                o.action = Action::Read; // again until one succeeds or the attempts run out
                 m_readStarted = true;
+                ++m_reads;
+            } else if (waitedTooLong(t)) {
+                return giveUp("no controller to read the profile from within " + seconds + " s");
             }
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,15 +10,25 @@
 namespace kxr {
 
 // What an unattended run was asked for: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE].
+// Letter case never matters in the words of the command line (ANY, IMPORT, AUTOCLOSE) nor in
+// the hex digits; the file is taken exactly as given.
 struct CommandLineArgs {
-    std::string vid; // 4 hex digits or "ANY", as given
+    std::string vid; // 4 hex digits or "ANY", upper case
     std::string pid;
     std::string command; // upper case
-    std::string file; // trimmed, letter case kept: Linux paths are case-sensitive
+    std::string file; // exactly as given: a trailing space names another file
     bool autoClose = false; // any argument reading AUTOCLOSE in any letter case
 };
 
 CommandLineArgs readCommandLine(const std::vector<std::string> &arguments);
+
+// The shape of the arguments left for the unattended run (options taken out): none, or VID PID
+// COMMAND FILE with AUTOCLOSE once anywhere. Anything else (an unknown option, a second command,
+// a missing file) gives the reason, empty when the shape is right.
+std::string commandLineShapeError(const std::vector<std::string> &arguments);
+
+// 4 hex digits or ANY, in any letter case.
+bool validDeviceId(const std::string &text);
 
 // What the checks need to know of the machine; the defaults look at the real file system.
 struct CommandLineFacts {
@@ -44,12 +55,18 @@ class CommandLineSteps {
 public:
     enum class Action { Wait, Import, Write, Read, Export, Finish };
 
+    // Nobody watches an unattended run: every wait has a bound, and at the bound the run ends
+    // failed, saying what it waited for.
+    static constexpr std::chrono::milliseconds kDeviceWait { 60000 };
+    static constexpr int kReadAttempts = 5;
+
     struct Tick {
         bool joystickConnected = false;
         std::uint32_t deviceUptime = 0;
         bool transactionRunning = false;
         int readTag = 0; // LOAD KXR DEVICE: 1 done, -1 running or failed, 0 not run
         int writeTag = 0;
+        std::chrono::milliseconds now { 0 }; // from the run's clock
     };
 
     struct Outcome {
@@ -58,6 +75,7 @@ public:
         int bar = -1; // -1: the bar stays
         int subBar = -1; // 1 shown, 0 hidden, -1 as it was
         bool failed = false; // with Finish: the profile did not reach its destination
+        std::string reason; // with a failed Finish at a bound: what the run waited for
     };
 
     static constexpr int kImport = 21;
@@ -78,7 +96,14 @@ public:
     void fileDone(bool ok);
 
 private:
+    // true once `what` has been waited for longer than its bound; the wait starts at its first tick
+    bool waitedTooLong(const Tick &t);
+    Outcome giveUp(std::string reason);
+
     int m_step = 0;
+    int m_waitingIn = 0; // the step whose wait m_waitSince times
+    std::chrono::milliseconds m_waitSince { 0 };
+    int m_reads = 0;
     std::string m_file;
     bool m_readStarted = false;
     bool m_writeStarted = false;

@@ -7,6 +7,7 @@
 #include "core/app/app_identity.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/trace.h"
 
 namespace kxr {
 
@@ -19,6 +20,9 @@ enum class Zero { Kept, MeansDefault };
 
 struct IntKey {
     int Settings::*field;
+    // beyond these the value is a mistake (a delay of 2147483647 ms freezes the tool)
+    int min;
+    int max;
 };
 struct BoolKey {
     bool Settings::*field;
@@ -37,18 +41,18 @@ struct KeyDef {
 
 // In the order the file is written; the never-written keys are read only.
 const KeyDef kKeys[] = {
-    { "MAIN", "PoxLeft", IntKey { &Settings::posLeft } },
-    { "MAIN", "PosTop", IntKey { &Settings::posTop } },
-    { "MAIN", "TimerInterval", IntKey { &Settings::timerInterval }, Write::Yes, Zero::MeansDefault },
-    { "MAIN", "TimerIntervalClbr", IntKey { &Settings::timerIntervalClbr }, Write::Yes, Zero::MeansDefault },
-    { "MAIN", "TimerIntervalFirm", IntKey { &Settings::timerIntervalFirm }, Write::Yes, Zero::MeansDefault },
-    { "MAIN", "UserLocale", IntKey { &Settings::userLocale } },
+    { "MAIN", "PoxLeft", IntKey { &Settings::posLeft, -32768, 32767 } },
+    { "MAIN", "PosTop", IntKey { &Settings::posTop, -32768, 32767 } },
+    { "MAIN", "TimerInterval", IntKey { &Settings::timerInterval, 10, 10000 }, Write::Yes, Zero::MeansDefault },
+    { "MAIN", "TimerIntervalClbr", IntKey { &Settings::timerIntervalClbr, 10, 10000 }, Write::Yes, Zero::MeansDefault },
+    { "MAIN", "TimerIntervalFirm", IntKey { &Settings::timerIntervalFirm, 10, 60000 }, Write::Yes, Zero::MeansDefault },
+    { "MAIN", "UserLocale", IntKey { &Settings::userLocale, 0, 2 } },
     { "MAIN", "Debug", BoolKey { &Settings::debug } },
     { "MAIN", "LiteGUI", BoolKey { &Settings::liteGui } },
     { "MAIN", "DecodeALPS", BoolKey { &Settings::decodeAlps } },
     { "MAIN", "FirmwareFile", TextKey { &Settings::firmwareFile } },
     { "MAIN", "GripFirmwareFile", TextKey { &Settings::gripFirmwareFile } },
-    { "MAIN", "GripFirmwarePort", IntKey { &Settings::gripFirmwarePort } },
+    { "MAIN", "GripFirmwarePort", IntKey { &Settings::gripFirmwarePort, 0, 8 } },
     { "MAIN", "ConfigFile", TextKey { &Settings::configFile } },
     { "MAIN", "AutoBindButtons", BoolKey { &Settings::autoBindButtons } },
     { "MAIN", "AutoSaveCalibration", BoolKey { &Settings::autoSaveCalibration } },
@@ -60,14 +64,15 @@ const KeyDef kKeys[] = {
     { "USB", "VID", TextKey { &Settings::vid } },
     { "USB", "PID", TextKey { &Settings::pid } },
     { "USB", "AutoReadConfig", BoolKey { &Settings::autoReadConfig } },
-    { "USB", "FeatureReportDelay", IntKey { &Settings::featureReportDelay }, Write::Yes, Zero::MeansDefault },
-    { "USB", "FlashFeatureReportDelay", IntKey { &Settings::flashFeatureReportDelay }, Write::Yes, Zero::MeansDefault },
+    { "USB", "FeatureReportDelay", IntKey { &Settings::featureReportDelay, 1, 1000 }, Write::Yes, Zero::MeansDefault },
+    { "USB", "FlashFeatureReportDelay", IntKey { &Settings::flashFeatureReportDelay, 1, 1000 }, Write::Yes,
+        Zero::MeansDefault },
     { "USB", "Debug", BoolKey { &Settings::usbDebug } },
     { "USB", "DevListFilter", BoolKey { &Settings::devListFilter } },
     { "USB", "DetectHID", BoolKey { &Settings::detectHid } },
     { "USB", "DetectDBT", BoolKey { &Settings::detectDbt } },
-    { "MAIN", "Factory", IntKey { &Settings::factory }, Write::Never },
-    { "MAIN", "Workstation", IntKey { &Settings::workstation }, Write::Never },
+    { "MAIN", "Factory", IntKey { &Settings::factory, 0, 255 }, Write::Never },
+    { "MAIN", "Workstation", IntKey { &Settings::workstation, 0, 255 }, Write::Never },
     { "MAIN", "BackupConfigChanges", BoolKey { &Settings::backupConfigChanges }, Write::Never },
     { "MAIN", "MakerSite", TextKey { &Settings::makerSite }, Write::Never },
 };
@@ -86,6 +91,11 @@ void readInto(Settings &s, const IniFile &ini)
                     s.*member.field = *raw;
                 } else if constexpr (std::is_same_v<M, IntKey>) {
                     auto v = IniFile::toInt(*raw);
+                    if (v && *v != 0 && (*v < member.min || *v > member.max)) {
+                        Trace::tool("INI : " + std::string(k.section) + "." + k.key + "[" + *raw + "] out of range "
+                            + std::to_string(member.min) + ".." + std::to_string(member.max) + ", default used.");
+                        v.reset();
+                    }
                     if (!v || (*v == 0 && k.zero == Zero::MeansDefault))
                         s.*member.field = defaults.*member.field;
                     else
@@ -208,7 +218,13 @@ Status Settings::save(const SettingsLocation &where) const
     auto existing = IniFile::load(found.path);
     if (!existing)
         return existing.status();
-    return paths::writeFileAtomically(found.path, toText(existing->toText()));
+    // an unchanged file is not touched: its time stamp, its links and its layout stay
+    const std::string before = existing->toText();
+    const std::string after = toText(before);
+    std::error_code ec;
+    if (after == before && fs::exists(found.path, ec))
+        return {};
+    return paths::writeFileAtomically(found.path, after);
 }
 
 } // namespace kxr

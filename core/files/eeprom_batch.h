@@ -20,6 +20,7 @@ inline constexpr std::string_view kBatchDescriptionFile = "EEPROM.CXML";
 inline constexpr std::string_view kBatchFileMissing = "File not exists";
 inline constexpr std::string_view kBatchNodeMissing = "EEPROM node not exists";
 inline constexpr std::string_view kBatchProgress = "Create EEPROM Profiles";
+inline constexpr std::size_t kBatchDescriptionLimit = 1u << 20;
 
 // One child of "EEPROM": its element name and attribute texts (missing ones empty).
 struct BatchEntry {
@@ -27,8 +28,8 @@ struct BatchEntry {
     std::string pcb, base, grip, panel, aux, notwist; // p_pcb .. p_notwist
 };
 
-// The entries in document order; fails with kBatchFileMissing or kBatchNodeMissing (a file that
-// is not XML has no such node either).
+// The entries in document order; fails with kBatchFileMissing, kBatchNodeMissing, or the reason
+// a file that is there cannot be one (a folder, a device, not well-formed, an entry name twice).
 Result<std::vector<BatchEntry>> readBatchDescription(const std::filesystem::path &file);
 
 // "Create EEPROM Profiles [" + name + "]"
@@ -40,6 +41,8 @@ struct BatchObserver {
     std::function<void(const std::filesystem::path &file)> written;
     // the Ctrl look at an entry before it is built
     std::function<void(const std::string &details)> inspect;
+    // the entry that ended the batch and why; `unreadable` when its PCB, Base or Grip is no number
+    std::function<void(const std::string &reason, bool unreadable)> stopped;
 };
 
 // Runs the entries until one without a name or without a positive PCB, Base and Grip; the files

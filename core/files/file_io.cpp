@@ -1,21 +1,12 @@
 #include "core/files/file_io.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include "platform/paths.h"
 
 namespace kxr {
 
-Result<std::string> readWholeFile(const std::filesystem::path &path)
+Result<std::string> readWholeFile(const std::filesystem::path &path, std::size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Result<std::string>::failure(std::string("cannot open: ") + std::strerror(errno));
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Result<std::string>::failure("cannot read the file");
-    return content;
+    return paths::readRegularFile(path, limit);
 }
 
 std::string upperExtension(const std::filesystem::path &path)

@@ -81,14 +81,21 @@ Result<HexImage> readIntelHex(
         if (log)
             log(line);
     };
+    auto fail = [&](std::size_t number, const std::string &why) {
+        const std::string text = "line " + std::to_string(number) + ": " + why;
+        note("ERROR " + text);
+        return Result<HexImage>::failure(text);
+    };
     HexImage image;
     image.bytes.assign(imageSize, 0xFF);
-    while (!text.empty()) {
+    std::size_t base = 0; // from the extended address records (types 02 and 04)
+    bool anyData = false;
+    for (std::size_t number = 1; !text.empty(); ++number) {
         const std::size_t end = text.find('\n');
         const std::string_view line = withoutLineEnd(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
 
-        if (line.empty() || line.front() != ':' || line == kHexEndRecord)
+        if (line.empty() || line.front() != ':')
             continue;
         // before the checksum test: a damaged line still tells which chip the file is for
         if (!signature.empty() && line.find(signature) != std::string_view::npos)
@@ -100,27 +107,48 @@ Result<HexImage> readIntelHex(
             continue;
         }
         const std::uint8_t count = byteOrZero(line, 0);
+        const std::size_t address16 = static_cast<std::size_t>(byteOrZero(line, 1)) << 8 | byteOrZero(line, 2);
+        const std::uint8_t type = byteOrZero(line, 3);
+        const auto word = [&] { return static_cast<std::size_t>(byteOrZero(line, 4)) << 8 | byteOrZero(line, 5); };
+        switch (type) {
+        case kHexData:
+            break;
+        case kHexEndOfFile:
+            return anyData ? Result<HexImage>(std::move(image)) : fail(number, "no data records before the end record");
+        case kHexExtendedSegmentAddress:
+        case kHexExtendedLinearAddress:
+            if (count != 2)
+                return fail(number, "an extended address record holds 2 bytes, not " + std::to_string(count));
+            base = type == kHexExtendedSegmentAddress ? word() << 4 : word() << 16;
+            continue;
+        case kHexStartSegmentAddress:
+        case kHexStartLinearAddress:
+            continue; // where a program starts; nothing to store
+        default:
+            return fail(number, "unknown record type " + formatHex2(type));
+        }
         if (count == 0)
             continue;
-        const std::size_t address = static_cast<std::size_t>(byteOrZero(line, 1)) << 8 | byteOrZero(line, 2);
+        const std::size_t address = base + address16;
         note("string[" + std::string(line) + "] bytes[" + std::to_string(count) + "] address[" + std::to_string(address)
             + "] CRC[0]");
-        if (address + count > imageSize) {
-            const std::string why = "the record at address " + std::to_string(address) + " reaches past the image ("
-                + std::to_string(imageSize) + " bytes)";
-            note("ERROR " + why);
-            return Result<HexImage>::failure(why);
-        }
+        if (address + count > imageSize)
+            return fail(number,
+                "the record at address " + std::to_string(address) + " reaches past the image ("
+                    + std::to_string(imageSize) + " bytes)");
         for (std::size_t i = 0; i < count; ++i) {
             const std::optional<std::uint8_t> byte = byteAt(line, 4 + i);
             if (!byte)
-                return Result<HexImage>::failure("not a hex byte in the line " + std::string(line));
+                return fail(number, "not a hex byte in the line " + std::string(line));
             image.bytes[address + i] = *byte;
         }
+        anyData = true;
         const std::size_t last = address + count - 1;
         if (!image.top || last > *image.top)
             image.top = last;
     }
+    if (!anyData && image.badLines == 0)
+        return Result<HexImage>::failure("no data records");
     return image;
 }
 
@@ -162,7 +190,7 @@ Result<FirmwareImage> loadHexImage(std::string_view text, const ChipProfile &chi
 
 Result<FirmwareImage> loadHexImageFile(const std::filesystem::path &path, const ChipProfile &chip, const HexLog &log)
 {
-    Result<std::string> text = readWholeFile(path);
+    Result<std::string> text = readWholeFile(path, kHexFileLimit);
     if (!text)
         return Result<FirmwareImage>::failure(text.error());
     return loadHexImage(*text, chip, log);

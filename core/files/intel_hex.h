@@ -40,9 +40,18 @@ struct HexImage {
     std::size_t badLines = 0; // skipped for a wrong checksum
 };
 
-// One pass over the text; the record type is not examined, every record with a count is data
-// at its 16-bit address. Lines with a bad checksum are logged and skipped. Fails on a data
-// byte that is not hex and on a record that reaches past the image.
+// The standard record types.
+inline constexpr std::uint8_t kHexData = 0x00;
+inline constexpr std::uint8_t kHexEndOfFile = 0x01;
+inline constexpr std::uint8_t kHexExtendedSegmentAddress = 0x02;
+inline constexpr std::uint8_t kHexStartSegmentAddress = 0x03;
+inline constexpr std::uint8_t kHexExtendedLinearAddress = 0x04;
+inline constexpr std::uint8_t kHexStartLinearAddress = 0x05;
+
+// One pass over the text, up to the end record. Data records land at their address plus the
+// last extended address (02, 04); start addresses (03, 05) are skipped. Lines with a bad
+// checksum are logged and skipped. Fails, naming the line, on an unknown record type, a data
+// byte that is not hex and a record that reaches past the image; fails on a file without data.
 Result<HexImage> readIntelHex(
     std::string_view text, std::size_t imageSize, std::string_view signature = {}, const HexLog &log = {});
 

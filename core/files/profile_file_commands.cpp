@@ -47,6 +47,28 @@ void chooseSideOnly(ProfileDocument &doc, int side)
 
 } // namespace
 
+std::string deviceNameLoss(const ProfileDocument &doc)
+{
+    const std::string &name = doc.text(textControl("dev_name"));
+    std::size_t characters = 0;
+    bool wide = false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if ((c & 0xC0) == 0x80)
+            continue; // inside a character
+        ++characters;
+        // U+0100 and above take more than two bytes' lead: 0xC4 is the first such lead byte
+        wide = wide || c >= 0xC4;
+    }
+    if (wide)
+        return "dev_name: \"" + name + "\" has characters the controller cannot store (one byte each, "
+            + "U+0000..U+00FF); they would be lost";
+    if (characters > kDeviceNameLength)
+        return "dev_name: \"" + name + "\" is longer than " + std::to_string(kDeviceNameLength)
+            + " characters; the controller keeps the first " + std::to_string(kDeviceNameLength);
+    return {};
+}
+
 Result<ProfileOptions> makeProfileOptions(ProfileDocument &doc, bool deviceConnected)
 {
     const SelectControl pcbNew = selectControl("dev_pcb_new");
@@ -130,7 +152,7 @@ Result<ProfileImportReport> importProfile(
             return Result<ProfileImportReport>::failure(status.error());
         record = read;
     } else if (kind == ProfileFileKind::Xml) {
-        Result<std::string> text = readWholeFile(path);
+        Result<std::string> text = readWholeFile(path, kXmlFileLimit);
         if (!text)
             return Result<ProfileImportReport>::failure(text.error());
         // the parser sees the whole file before anything is applied; a bad file undoes the reset
@@ -145,6 +167,8 @@ Result<ProfileImportReport> importProfile(
             return Result<ProfileImportReport>::failure(xml.error());
         }
         report.xml = std::move(*xml);
+        if (std::string lost = deviceNameLoss(doc); !lost.empty())
+            report.xml.warnings.push_back(std::move(lost));
         stageOptions(doc, record, hooks.deviceConnected, hooks.notice);
         repairEncodersFromTable(doc);
     } else {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace kxr {
@@ -23,6 +24,11 @@ inline constexpr std::string_view kNoPcbNotice = "ERROR. Device PCB[f04].";
 // the selectors show (0 for a text not in its key table). A dev_pcb_new still on "---" takes the
 // main window's dev_pcb first. With a controller connected and still no PCB nothing is built.
 Result<ProfileOptions> makeProfileOptions(ProfileDocument &doc, bool deviceConnected = false);
+
+// The controller stores the USB name in 25 bytes, one character each; a name that would lose
+// characters on the way gives the reason, empty when it fits.
+inline constexpr std::size_t kDeviceNameLength = 25;
+std::string deviceNameLoss(const ProfileDocument &doc);
 
 struct ProfileExportContext {
     bool deviceConnected = false; // decides whether a missing PCB stops the options block

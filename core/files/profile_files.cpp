@@ -2,6 +2,7 @@
 
 #include "core/files/file_io.h"
 #include "core/files/intel_hex.h"
+#include "core/image/hex_text.h"
 #include "core/profile/vocabulary.h"
 #include "platform/paths.h"
 
@@ -53,12 +54,18 @@ Result<ConfigRecord> binRecord(std::string_view bytes)
             + " bytes; a profile record needs " + std::to_string(record::kSize));
     ConfigRecord record;
     std::copy_n(reinterpret_cast<const std::uint8_t *>(bytes.data()), record::kSize, record.bytes().begin());
+    // erased memory (all 0xFF) is no profile: written to a controller it would wipe it
+    const std::uint16_t vid = record.get(setup::kVendorId);
+    const std::uint16_t pid = record.get(setup::kProductId);
+    if (vid == 0xFFFF || pid == 0xFFFF)
+        return Result<ConfigRecord>::failure("not a profile: VID " + formatHex4(vid) + " PID " + formatHex4(pid)
+            + " is erased memory, not a controller's identity");
     return record;
 }
 
 Result<ConfigRecord> loadBinRecord(const std::filesystem::path &path)
 {
-    Result<std::string> content = readWholeFile(path);
+    Result<std::string> content = readWholeFile(path, kBinFileLimit);
     if (!content)
         return Result<ConfigRecord>::failure(content.error());
     return binRecord(*content);

@@ -152,6 +152,21 @@ bool applyValue(ProfileDocument &doc, std::size_t control, std::string_view data
     return false;
 }
 
+// A value the control could not take as it stands (out of its range, a colour code past 63) is
+// taken the control's way, and the report says so.
+void noteAdjusted(ImportRun &run, std::size_t control, std::string_view data)
+{
+    const ControlDefinition &definition = run.doc.definition(control);
+    const std::optional<long long> given = parseDecimal(data);
+    if (definition.kind == ControlKind::Digit && given
+        && static_cast<double>(*given) != run.doc.digit(DigitControl { control }))
+        run.report.warnings.push_back(
+            definition.name + ": " + std::string(data) + " is out of its range; " + run.doc.data(control) + " is used");
+    else if (definition.kind == ControlKind::Color && given && (*given < 0 || *given > 63))
+        run.report.warnings.push_back(definition.name + ": colour code " + std::string(data) + " is out of 0..63; "
+            + run.doc.data(control) + " is used");
+}
+
 void readGroup(ImportRun &run, Section section, std::string_view groupName)
 {
     const pugi::xml_node sectionNode = findSection(run.root, section);
@@ -161,6 +176,7 @@ void readGroup(ImportRun &run, Section section, std::string_view groupName)
     if (!group)
         return;
     const ProfileSchema &schema = profileSchema();
+    std::vector<std::size_t> seen;
     for (pugi::xml_node element : group.children()) {
         if (element.type() != pugi::node_element)
             continue;
@@ -182,8 +198,14 @@ void readGroup(ImportRun &run, Section section, std::string_view groupName)
                 continue;
             }
         }
+        if (std::find(seen.begin(), seen.end(), *control) != seen.end())
+            run.report.warnings.push_back(
+                std::string(groupName) + ": " + std::string(name) + " is given more than once; the last value is used");
+        seen.push_back(*control);
         if (!applyValue(run.doc, *control, data, tag))
             run.report.errors.push_back(cantAssignMessage(sectionName(section), type, name, data));
+        else
+            noteAdjusted(run, *control, data);
     }
 }
 
@@ -248,6 +270,12 @@ void readTable(ImportRun &run, Section section, TableId id)
         return;
     const std::size_t columns = countOf(table.attribute("COLS"));
     const std::size_t rows = countOf(table.attribute("ROWS"));
+    for (const char *count : { "COLS", "ROWS" }) {
+        const std::string_view text = table.attribute(count).value();
+        if (countOf(table.attribute(count)) == 0 && text != "0")
+            run.report.warnings.push_back(std::string(sectionName(section)) + ": " + count + "=\"" + std::string(text)
+                + "\" is not a count; the table is not read");
+    }
 
     pugi::xml_node node = nextElement(table);
     std::vector<std::string> captions;
@@ -310,7 +338,101 @@ std::string encodeWindows1251(std::string_view utf8, bool &ok)
     return out;
 }
 
+// The encoding the declaration names, or empty.
+std::string declaredEncoding(std::string_view text)
+{
+    if (!text.starts_with("<?xml"))
+        return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    const std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    const std::size_t open = declaration.find_first_of("\"'", at);
+    if (open == std::string_view::npos)
+        return {};
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos)
+        return {};
+    return std::string(declaration.substr(open + 1, close - open - 1));
+}
+
+std::string upperAscii(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+// Offset of the first byte that breaks UTF-8, or nothing.
+std::optional<std::size_t> firstBadUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return i;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return i;
+        }
+        i += length;
+    }
+    return std::nullopt;
+}
+
+std::string convertToUtf8(std::string_view text, const std::string &from, bool &ok)
+{
+    ok = false;
+    iconv_t cd = ::iconv_open("UTF-8", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv's own error value
+        return {};
+    std::string out;
+    std::string in(text);
+    char *inPtr = in.data();
+    std::size_t inLeft = in.size();
+    std::array<char, 4096> buffer;
+    ok = true;
+    while (inLeft > 0) {
+        char *outPtr = buffer.data();
+        std::size_t outLeft = buffer.size();
+        const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buffer.data(), buffer.size() - outLeft);
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    ::iconv_close(cd);
+    return out;
+}
+
 } // namespace
+
+Result<std::string> profileTextAsUtf8(std::string_view text)
+{
+    using R = Result<std::string>;
+    // a byte-order mark says it all; the parser reads UTF-16 and UTF-32 itself
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    else if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return R::failure("the file is UTF-16; save it as UTF-8");
+    const std::string encoding = upperAscii(declaredEncoding(text));
+    if (encoding.empty() || encoding == "UTF-8" || encoding == "UTF8") {
+        if (const auto bad = firstBadUtf8(text))
+            return R::failure("the text is not UTF-8 (byte " + std::to_string(*bad)
+                + "); an older file needs its encoding declared, e.g. encoding=\"Windows-1251\"");
+        return std::string(text);
+    }
+    bool ok = false;
+    std::string utf8 = convertToUtf8(text, encoding, ok);
+    if (!ok)
+        return R::failure(
+            "the file cannot be read as " + declaredEncoding(text) + ", the encoding its declaration names");
+    return utf8;
+}
 
 std::string cantAssignMessage(
     std::string_view section, std::string_view type, std::string_view name, std::string_view data)
@@ -361,13 +483,27 @@ Status saveProfileXml(const ProfileDocument &doc, const std::filesystem::path &p
 
 Result<XmlImportReport> importProfileXml(ProfileDocument &doc, std::string_view text, const XmlImportHooks &hooks)
 {
+    using R = Result<XmlImportReport>;
+    Result<std::string> utf8 = profileTextAsUtf8(text);
+    if (!utf8)
+        return R::failure(utf8.error());
     pugi::xml_document xml;
-    const pugi::xml_parse_result parsed = xml.load_buffer(text.data(), text.size());
+    const pugi::xml_parse_result parsed
+        = xml.load_buffer(utf8->data(), utf8->size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
-        return Result<XmlImportReport>::failure(
-            std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
+        return R::failure(std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
+    // a file that holds no profile must not reset the one in the editors (and, unattended,
+    // the controller)
+    const pugi::xml_node root = xml.document_element();
+    if (std::string_view(root.name()) != kRoot)
+        return R::failure("not a profile: the root element is <" + std::string(root.name()) + ">, a profile's is <"
+            + std::string(kRoot) + ">");
+    const bool anySection = std::any_of(kSectionNames.begin(), kSectionNames.end(),
+        [&](std::string_view name) { return root.child(std::string(name).c_str()); });
+    if (!anySection)
+        return R::failure("not a profile: <" + std::string(kRoot) + "> holds none of the profile's sections");
 
-    ImportRun run { doc, xml.document_element(), {}, {}, false };
+    ImportRun run { doc, root, {}, {}, false };
 
     readGroup(run, Section::Axes, kAxisButtonGroup);
     if (hooks.axisButtonTypeChange)
@@ -404,7 +540,7 @@ Result<XmlImportReport> importProfileXml(ProfileDocument &doc, std::string_view 
 Result<XmlImportReport> loadProfileXml(
     ProfileDocument &doc, const std::filesystem::path &path, const XmlImportHooks &hooks)
 {
-    Result<std::string> text = readWholeFile(path);
+    Result<std::string> text = readWholeFile(path, kXmlFileLimit);
     if (!text)
         return Result<XmlImportReport>::failure(text.error());
     return importProfileXml(doc, *text, hooks);

@@ -41,6 +41,10 @@ struct XmlImportReport {
     std::vector<std::string> warnings;
 };
 
+// The file's text in UTF-8: the encoding its declaration names (Windows-1251 in older files) is
+// honoured; text that is not what it claims to be is refused rather than read garbled.
+Result<std::string> profileTextAsUtf8(std::string_view text);
+
 // Parses the whole text first: a file that is not well-formed changes nothing in the document.
 Result<XmlImportReport> importProfileXml(ProfileDocument &doc, std::string_view xml, const XmlImportHooks &hooks = {});
 Result<XmlImportReport> loadProfileXml(

@@ -1,8 +1,9 @@
 #include "device/firmware/page_file.h"
 
+#include "platform/paths.h"
+
 #include <cctype>
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
 namespace kxr {
@@ -74,11 +75,17 @@ std::optional<std::vector<std::uint8_t>> pageRecord(std::string_view line)
 
 Result<std::vector<std::string>> readPageFile(const std::filesystem::path &file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Result<std::vector<std::string>>::failure(std::generic_category().message(errno));
+    // a controller's firmware is some 70 KB of text; a folder or /dev/zero is no firmware file
+    constexpr std::size_t kPageFileLimit = 4u << 20;
+    const Result<std::string> text = paths::readRegularFile(file, kPageFileLimit);
+    if (!text)
+        return Result<std::vector<std::string>>::failure(text.error());
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string line(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(std::move(line));

@@ -5,6 +5,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/trace.h"
 
 namespace kxr {
 
@@ -27,10 +28,16 @@ constexpr SlotKeys kSlotKeys[] = {
     { "DST_VID_D", "DST_PID_D" },
 };
 
-int readInt(const IniFile &ini, const char *section, const char *key, int fallback)
+// out of range falls back, with a trace line: a poll of 2147483647 ms would freeze the mirror
+int readInt(const IniFile &ini, const char *section, const char *key, int fallback, int min, int max)
 {
     const auto raw = ini.value(section, key);
     const auto v = raw ? IniFile::toInt(*raw) : std::nullopt;
+    if (v && (*v < min || *v > max)) {
+        Trace::shift(std::string("INI ") + section + "." + key + "[" + *raw + "] out of range " + std::to_string(min)
+            + ".." + std::to_string(max) + ", default used");
+        return fallback;
+    }
     return v ? *v : fallback;
 }
 
@@ -48,9 +55,9 @@ void writeBool(IniFile &ini, const char *section, const char *key, bool v)
 
 void readInto(ShiftSettings &s, const IniFile &ini)
 {
-    s.positionX = readInt(ini, kMain, "PositionX", s.positionX);
-    s.positionY = readInt(ini, kMain, "PositionY", s.positionY);
-    s.pollInterval = readInt(ini, kMain, "PollInterval", s.pollInterval);
+    s.positionX = readInt(ini, kMain, "PositionX", s.positionX, -32768, 32767);
+    s.positionY = readInt(ini, kMain, "PositionY", s.positionY, -32768, 32767);
+    s.pollInterval = readInt(ini, kMain, "PollInterval", s.pollInterval, 0, 60000);
     // a timer of 0 ms or less would spin; the old toolkit's timer simply never fired
     if (s.pollInterval <= 0)
         s.pollInterval = ShiftSettings::kDefaultPollInterval;
@@ -138,7 +145,12 @@ Status ShiftSettings::save(const fs::path &file) const
     auto current = IniFile::load(file);
     if (!current)
         return current.status();
-    return paths::writeFileAtomically(file, toText(current->toText()));
+    // an unchanged file is not touched
+    const std::string before = current->toText();
+    const std::string after = toText(before);
+    if (after == before && fs::exists(file, ec))
+        return {};
+    return paths::writeFileAtomically(file, after);
 }
 
 } // namespace kxr

@@ -45,8 +45,8 @@ protected:
         const int raw = std::system(command.c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = readWholeFile(m_dir / "out.txt").value();
-        r.err = readWholeFile(m_dir / "err.txt").value();
+        r.out = readWholeFile(m_dir / "out.txt", kxr::kXmlFileLimit).value();
+        r.err = readWholeFile(m_dir / "err.txt", kxr::kXmlFileLimit).value();
         return r;
     }
     std::string path(const std::string &name) const { return (m_dir / name).string(); }
@@ -54,7 +54,7 @@ protected:
     {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
     }
-    std::string read(const std::string &name) const { return readWholeFile(m_dir / name).value(); }
+    std::string read(const std::string &name) const { return readWholeFile(m_dir / name, kxr::kXmlFileLimit).value(); }
 
     test::TempDir m_dir;
 };
@@ -445,4 +445,77 @@ TEST_F(KxrProfile, BatchWritesEachEntryAndStopsAtAnEntryWithoutABase)
     const Outcome bad = run({ "batch", path("bad.CXML"), path("out") });
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("EEPROM node not exists"), std::string::npos);
+}
+
+// Wrong paths and damaged files end as one line on stderr and status 2, never as an abort; an
+// output that is not a regular file the user may write is left as it is.
+TEST_F(KxrProfile, WrongPathsAndDamagedFilesAreOneLineNotAnAbort)
+{
+    ASSERT_TRUE(saveProfileXml(sampleProfile(), path("good.xml")));
+    std::filesystem::create_directory(m_dir / "folder.xml");
+    write("locked.bin", "precious");
+    std::filesystem::permissions(m_dir / "locked.bin", std::filesystem::perms::owner_read);
+    const std::string fixtures = KXR_FIXTURES_DIR "/bad_input/";
+    struct Case {
+        std::vector<std::string> args;
+        const char *mentions;
+    };
+    const Case cases[] = {
+        { { "show", path("folder.xml") }, "it is a folder" },
+        { { "show", path("folder.xml"), "--json" }, "it is a folder" },
+        { { "check", path("folder.xml") }, "it is a folder" },
+        { { "check", "/dev/zero" }, "it is a device" },
+        { { "convert", path("folder.xml"), path("out.bin") }, "it is a folder" },
+        { { "convert", path("good.xml"), path("folder.xml") }, "it is a folder" },
+        { { "convert", path("good.xml"), path("locked.bin") }, "it is read-only" },
+        { { "diff", path("good.xml"), path("folder.xml") }, "it is a folder" },
+        { { "show", fixtures + "not_a_profile.xml" }, "not a profile" },
+        { { "show", fixtures + "cyrillic_undeclared.xml", "--json" }, "not UTF-8" },
+        { { "convert", fixtures + "erased.bin", path("out.xml") }, "erased memory" },
+    };
+    for (const Case &c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args[1] << "\n" << r.err;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(read("locked.bin"), "precious");
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out.bin"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out.xml"));
+}
+
+// A profile declared Windows-1251 prints as JSON with its name; out-of-range values and repeated
+// controls are reported on stderr while the conversion succeeds.
+TEST_F(KxrProfile, OldProfilesPrintAndTheirOddValuesAreReported)
+{
+    const std::string fixtures = KXR_FIXTURES_DIR "/bad_input/";
+    const Outcome json = run({ "show", fixtures + "cyrillic_1251.xml", "--json" });
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("Джойстик"), std::string::npos);
+    EXPECT_NE(json.err.find("cannot store"), std::string::npos) << json.err;
+    EXPECT_TRUE(nlohmann::json::accept(json.out));
+
+    const Outcome odd = run({ "convert", fixtures + "odd_values.xml", path("odd.xml") });
+    ASSERT_EQ(odd.status, 0) << odd.err;
+    EXPECT_NE(odd.err.find("sleep_time: 99999 is out of its range"), std::string::npos) << odd.err;
+    EXPECT_NE(odd.err.find("osi_rst_knp is given more than once"), std::string::npos) << odd.err;
+    EXPECT_NE(odd.err.find("COLS=\"-5\" is not a count"), std::string::npos) << odd.err;
+}
+
+TEST_F(KxrProfile, BatchSaysWhyItStopsAndRefusesADamagedDescription)
+{
+    std::filesystem::create_directory(m_dir / "out");
+    write("pcb.CXML", R"(<B><EEPROM><ONE PCB="x" Base="1" Grip="2"/></EEPROM></B>)");
+    const Outcome unreadable = run({ "batch", path("pcb.CXML"), path("out") });
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_NE(unreadable.err.find("PCB \"x\" is not a number above 0"), std::string::npos) << unreadable.err;
+    write("twice.CXML", R"(<B><EEPROM><ONE PCB="3" Base="1" Grip="2"/><ONE PCB="3" Base="1" Grip="1"/></EEPROM></B>)");
+    const Outcome twice = run({ "batch", path("twice.CXML"), path("out") });
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_NE(twice.err.find("entry ONE appears twice"), std::string::npos) << twice.err;
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir / "out"));
+    std::filesystem::create_directory(m_dir / "folder.CXML");
+    const Outcome folder = run({ "batch", path("folder.CXML"), path("out") });
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
 }

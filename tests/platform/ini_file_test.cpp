@@ -48,3 +48,46 @@ TEST(IniFile, IntegersAsTheIniFunctionsReadThem)
             Case { "", std::nullopt }, Case { "99999999999", std::nullopt }, Case { "fast", std::nullopt } })
         EXPECT_EQ(kxr::IniFile::toInt(c.text), c.value) << c.text;
 }
+
+// What the tool does not understand survives a change of another key, and an unchanged file
+// gives back its text byte for byte.
+TEST(IniFile, ChangesTouchOnlyTheirOwnLine)
+{
+    const std::string text = "; kept for the next user\r\n[MAIN]\r\nDebug=0\r\nodd line\r\nPageGUI=\"  FormBTN  \"\r\n"
+                             "Debug=1\r\n\r\n[USB]\r\nVID = 3344 ; note\r\n";
+    auto ini = kxr::IniFile::parse(text);
+    EXPECT_EQ(ini.toText(), text);
+    EXPECT_FALSE(ini.changed());
+    ini.setValue("MAIN", "debug", "0"); // the value it has: nothing changes
+    ini.setValue("main", "PageGUI", "  FormBTN  ");
+    EXPECT_EQ(ini.toText(), text);
+    EXPECT_FALSE(ini.changed());
+
+    ini.setValue("MAIN", "Debug", "1");
+    ini.setValue("MAIN", "ConfigFile", " /home/a b/p.xml ");
+    ini.setValue("USB", "PID", "0001");
+    EXPECT_TRUE(ini.changed());
+    EXPECT_EQ(ini.toText(),
+        "; kept for the next user\r\n[MAIN]\r\nDebug=1\r\nodd line\r\nPageGUI=\"  FormBTN  \"\r\nDebug=1\r\n"
+        "ConfigFile=\" /home/a b/p.xml \"\n\r\n[USB]\r\nVID = 3344 ; note\r\nPID=0001\n");
+    // spaces kept through quotes; the first of repeated keys still wins
+    auto back = kxr::IniFile::parse(ini.toText());
+    EXPECT_EQ(back.value("MAIN", "ConfigFile"), " /home/a b/p.xml ");
+    EXPECT_EQ(back.value("MAIN", "PageGUI"), "  FormBTN  ");
+    EXPECT_EQ(back.value("MAIN", "Debug"), "1");
+}
+
+// 100,000 keys took over a minute with a search per key; a hash index makes it linear.
+TEST(IniFile, ManyKeysLoadInLinearTime)
+{
+    std::string text = "[MAIN]\n";
+    constexpr int kKeys = 100000;
+    for (int i = 0; i < kKeys; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    auto ini = kxr::IniFile::parse(text);
+    for (int i = 0; i < kKeys; i += 997)
+        EXPECT_EQ(ini.value("main", "KEY" + std::to_string(i)), std::to_string(i));
+    for (int i = 0; i < kKeys; ++i)
+        ini.setValue("MAIN", "Key" + std::to_string(i), std::to_string(i));
+    EXPECT_EQ(ini.toText(), text);
+}

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/fixtures/temp_dir.h"
 
@@ -51,4 +52,97 @@ TEST(Paths, AtomicWriteReplacesWholeFileAndLeavesNoTemporary)
     auto failed = kxr::paths::writeFileAtomically(dir / "missing/a.ini", "x");
     EXPECT_FALSE(failed.ok());
     EXPECT_NE(failed.error().find("missing"), std::string::npos);
+}
+
+namespace {
+
+std::string fileText(const std::filesystem::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+} // namespace
+
+// One rule for every writer: only regular files are replaced, links are followed, read-only
+// files stay as they are. Whatever was refused is unchanged afterwards.
+TEST(Paths, AtomicWriteRefusesWhatIsNotARegularFileItMayWrite)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    ASSERT_TRUE(kxr::paths::writeFileAtomically(dir / "locked", "keep").ok());
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    struct Case {
+        fs::path target;
+        const char *reason;
+    };
+    for (const Case &c : { Case { "/dev/null", "device" }, Case { dir / "folder", "folder" },
+             Case { dir / "fifo", "FIFO" }, Case { dir / "locked", "read-only" } }) {
+        struct stat before { };
+        ASSERT_EQ(::lstat(c.target.c_str(), &before), 0);
+        const kxr::Status s = kxr::paths::writeFileAtomically(c.target, "x");
+        EXPECT_FALSE(s.ok()) << c.target;
+        EXPECT_NE(s.error().find(c.reason), std::string::npos) << s.error();
+        struct stat after { };
+        ASSERT_EQ(::lstat(c.target.c_str(), &after), 0);
+        EXPECT_EQ(before.st_ino, after.st_ino) << c.target;
+        EXPECT_EQ(before.st_mode, after.st_mode) << c.target;
+    }
+    EXPECT_EQ(fileText(dir / "locked"), "keep");
+    // nothing half-written is left beside the refused targets
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3);
+}
+
+TEST(Paths, AtomicWriteFollowsALinkAndKeepsIt)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    ASSERT_TRUE(kxr::paths::writeFileAtomically(dir / "real/settings.ini", "old").ok());
+    fs::permissions(dir / "real/settings.ini", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/settings.ini", dir / "link.ini");
+    // a link to a file not there yet makes the file
+    fs::create_symlink(dir / "real/new.ini", dir / "dangling.ini");
+
+    ASSERT_TRUE(kxr::paths::writeFileAtomically(dir / "link.ini", "new").ok());
+    ASSERT_TRUE(kxr::paths::writeFileAtomically(dir / "dangling.ini", "made").ok());
+
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.ini"));
+    EXPECT_EQ(fileText(dir / "real/settings.ini"), "new");
+    EXPECT_EQ(fileText(dir / "real/new.ini"), "made");
+    EXPECT_EQ(fs::status(dir / "real/settings.ini").permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(Paths, ReadingRefusesFoldersDevicesAndWhatIsTooLarge)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    ASSERT_TRUE(kxr::paths::writeFileAtomically(dir / "ten", "0123456789").ok());
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.xml");
+
+    struct Case {
+        fs::path file;
+        const char *reason; // null: read
+    };
+    for (const Case &c : { Case { dir / "ten", nullptr }, Case { dir.path(), "folder" }, Case { "/dev/zero", "device" },
+             Case { dir / "zero.xml", "device" }, Case { dir / "fifo", "FIFO" },
+             Case { dir / "missing", "No such file" } }) {
+        const auto read = kxr::paths::readRegularFile(c.file, 10);
+        if (!c.reason) {
+            ASSERT_TRUE(read.ok()) << read.error();
+            EXPECT_EQ(*read, "0123456789");
+        } else {
+            ASSERT_FALSE(read.ok()) << c.file;
+            EXPECT_NE(read.error().find(c.reason), std::string::npos) << read.error();
+        }
+    }
+    const auto large = kxr::paths::readRegularFile(dir / "ten", 9);
+    ASSERT_FALSE(large.ok());
+    EXPECT_NE(large.error().find("larger than 9 bytes"), std::string::npos) << large.error();
 }

@@ -74,7 +74,20 @@ TEST(ScenarioJson, MistakesAreRefusedWithTheirReason)
         { R"({"controllers": [{"faults": {"wrongCrc": "C"}}]})", "wrongCrc" },
         { R"({"controllers": [{"vendorId": "33G4"}]})", "hexadecimal" },
         { R"({"controllers": [{"axes": [{"axis": 13}]}]})", "1..12" },
-        { R"({"controllers": [{"port": 4}, {"port": 4}]})", "two controllers on port 4" },
+        { R"({"controllers": [{"port": 4}, {"port": 4}]})", "controllers 1 and 2 are both on port 4" },
+        // the controller, the key and the allowed range; nothing wraps
+        { R"({"controllers": [{}, {"port": 260}]})", "controller 2: \"port\" must be a whole number 0..255, not 260" },
+        { R"({"controllers": [{"lifetime": -1}]})",
+            "controller 1: \"lifetime\" must be a whole number 0..65535, not -1" },
+        { R"({"controllers": [{"lifetime": 70000}]})", "\"lifetime\" must be a whole number 0..65535, not 70000" },
+        { R"({"controllers": [{"voltage": "high"}]})", "\"voltage\" must be a whole number 0..255, not \"high\"" },
+        { R"({"controllers": [{"secondInterface": 1}]})", "\"secondInterface\" must be true or false" },
+        { R"({"controllers": [{"vendorId": ""}]})", "\"vendorId\" must be 4 hexadecimal digits" },
+        { R"({"controllers": [{"chainWords": [1, 2, 3]}]})", "\"chainWords\" must be a list of 4 numbers" },
+        { R"({"controllers": [{"travel": [{"axis": 1, "points": [[0, 1, 2]]}]}]})", "a point is [atMs, raw]" },
+        { R"({"controllers": [{"travel": [{"points": []}]}]})", "without \"axis\"" },
+        { R"({"controllers": [{"grips": [{"port": -3}]}]})", "controller 1: \"port\" must be a whole number 0..255" },
+        { R"({"controllers": 5})", "\"controllers\" must be a list" },
         { R"({"controllers": [{"name": "a name far longer than the twenty-five bytes"}]})", "25" },
         { R"({"controllers": [)", "parse" },
     };
@@ -83,6 +96,40 @@ TEST(ScenarioJson, MistakesAreRefusedWithTheirReason)
         ASSERT_FALSE(s.ok()) << c.json;
         EXPECT_NE(s.error().find(c.mentions), std::string::npos) << s.error();
     }
+}
+
+// A scenario's image file that cannot be a memory image is refused at load, naming the
+// controller and the key: a folder, a device, a file of the wrong size.
+TEST(ScenarioJson, ImageFilesThatCannotBeAMemoryAreRefused)
+{
+    kxr::test::TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    std::ofstream(dir / "short.bin") << "0123456789";
+    std::ofstream(dir / "scenario.json") << "{}";
+    struct Case {
+        const char *imageFile;
+        const char *mentions; // null: accepted
+    };
+    const Case cases[] = {
+        { "folder", "controller 2: \"imageFile\": Can't read file " }, { "/dev/zero", "it is a device" },
+        { "short.bin", "holds 10 bytes; a controller's memory is 1024" },
+        { "not-yet.bin", nullptr }, // made by the first apply
+    };
+    for (const Case &c : cases) {
+        const auto file = dir / "scenario.json";
+        std::ofstream(file) << R"({"controllers": [{"port": 3}, {"imageFile": ")" << c.imageFile << R"("}]})";
+        const auto s = loadScenario(file);
+        if (!c.mentions) {
+            EXPECT_TRUE(s.ok()) << s.error();
+            continue;
+        }
+        ASSERT_FALSE(s.ok()) << c.imageFile;
+        EXPECT_NE(s.error().find(c.mentions), std::string::npos) << s.error();
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir / "short.bin"), 10u);
+    const auto folder = loadScenario(dir / "folder");
+    ASSERT_FALSE(folder.ok());
+    EXPECT_NE(folder.error().find("it is a folder"), std::string::npos) << folder.error();
 }
 
 // the shift tool's example file: the source first, then destinations told apart by PID

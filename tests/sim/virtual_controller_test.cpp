@@ -7,6 +7,7 @@
 #include "core/image/crc16.h"
 #include "device/protocol/transport.h"
 #include "sim/image_seal.h"
+#include "sim/scenario_json.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/sim/sim_fixture.h"
 
@@ -45,10 +46,43 @@ TEST(VirtualController, ImageFileCarriesTheAppliedProfileIntoTheNextRun)
     EXPECT_EQ(second.controller.memory(), written);
     EXPECT_EQ(second.controller.memory()[kNameAt], 'S');
 
-    // a file of the wrong size is not a memory image: the scenario's image is used
+    // a file of the wrong size is not a memory image: the scenario's image is used, and the
+    // file is left as it is, also after an apply
     std::filesystem::resize_file(scenario.imageFile, 10);
     Rig third(scenario);
     EXPECT_EQ(third.controller.memory(), scenario.image);
+    ASSERT_TRUE(third.transport->send(request::apply()));
+    EXPECT_EQ(std::filesystem::file_size(scenario.imageFile), 10u);
+}
+
+// Odd travel scripts (raws at the ends of int32, points on one instant, a turn of 1) give a
+// value in range, without overflow under the sanitizers.
+TEST(VirtualController, OddTravelScriptsStayInRange)
+{
+    ControllerScenario scenario;
+    scenario.travels[0].points = { { 0, INT32_MIN }, { 1000, INT32_MAX } };
+    scenario.travels[1] = { { { 0, INT32_MAX }, { 0, INT32_MIN }, { 4294967295u, INT32_MAX } }, 1, true, {} };
+    scenario.travels[2] = { { { 10, INT32_MIN }, { 20, INT32_MAX } }, 4294967295u, false, {} };
+    scenario.axes[3] = { 65535, 65535, 4294967295u, 4294967295u, 0, 0 };
+    Rig rig(scenario);
+    for (std::uint32_t t : { 0u, 1u, 500u, 999u, 15u, 4294967295u }) {
+        EXPECT_LE(rig.controller.axisRaw(0, t), 0xFFFF);
+        EXPECT_EQ(rig.controller.axisRaw(1, t), 0) << "a turn of 1 wraps everything to 0";
+        (void)rig.controller.axisRaw(2, t);
+        (void)rig.controller.axisRaw(3, t);
+    }
+    EXPECT_EQ(rig.controller.axisRaw(0, 0), 0);
+    EXPECT_EQ(rig.controller.axisRaw(0, 1000), 0xFFFF);
+    EXPECT_EQ(rig.controller.axisRaw(0, 501), 0xFFFF);
+
+    // the same from a scenario file, with the points out of time order
+    const auto loaded = loadScenario(KXR_FIXTURES_DIR "/bad_input/odd_travel.json");
+    ASSERT_TRUE(loaded) << loaded.error();
+    Rig fromFile(loaded->controllers.front());
+    for (std::uint32_t t : { 0u, 1u, 500u, 4294967295u }) {
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            (void)fromFile.controller.axisRaw(axis, t);
+    }
 }
 
 TEST(VirtualController, ApplySealsBothCrcsAndComesBackUnderTheNewIdentity)

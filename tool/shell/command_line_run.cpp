@@ -138,6 +138,7 @@ void CommandLineRun::tick()
     if (!m_steps.running())
         return;
     kxr::CommandLineSteps::Tick t;
+    t.now = m_window.now();
     t.joystickConnected = m_window.joystickConnected();
     t.deviceUptime = m_window.deviceUptime();
     t.transactionRunning = m_window.deviceBusy();
@@ -164,7 +165,7 @@ void CommandLineRun::tick()
         m_steps.fileDone(exportFile());
         break;
     case Action::Finish:
-        finish(o.failed);
+        finish(o.failed, o.reason);
         break;
     }
 }
@@ -189,16 +190,22 @@ void CommandLineRun::batchEnded(bool ok)
     finish(!ok);
 }
 
-void CommandLineRun::finish(bool failed)
+void CommandLineRun::finish(bool failed, const std::string &reason)
 {
     Trace::tool(std::string("FormCommandLineParams : ") + (failed ? "failed" : "finished") + " [" + m_args.command
-        + "] [" + m_args.file + "]");
+        + "] [" + m_args.file + "]" + (reason.empty() ? "" : " " + reason));
     m_window.hideRunPanel();
     m_window.setProfileFile({});
     m_window.restoreAutoReadOption();
     if (!m_args.autoClose)
         return;
-    if (failed && !m_failedNotice)
+    // a bound that ran out says what it waited for; otherwise the last action's own message
+    // already told the script, or the run's line does
+    if (failed && !reason.empty())
+        printLine(tr("KXR_JOY_SETUP, Command line: %1 failed: %2. FILE[%3]")
+                      .arg(QString::fromStdString(m_args.command), QString::fromStdString(reason),
+                          QString::fromStdString(m_args.file)));
+    else if (failed && !m_failedNotice)
         printLine(tr("KXR_JOY_SETUP, Command line: %1 failed. FILE[%2]")
                       .arg(QString::fromStdString(m_args.command), QString::fromStdString(m_args.file)));
     endProgram(failed ? 1 : 0);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     virtual void discoverNow(std::function<void()> then) = 0;
     virtual bool joystickConnected() const = 0;
     virtual std::uint32_t deviceUptime() const = 0;
+    // the window's clock, which bounds every wait of the run
+    virtual std::chrono::milliseconds now() const = 0;
     // a transaction holds the controller
     virtual bool deviceBusy() const = 0;
     // LOAD / SAVE KXR DEVICE and their outcomes (1 done, -1 running or failed, 0 not run)
@@ -84,7 +87,7 @@ private:
     void endProgram(int code);
     void showState(const kxr::CommandLineSteps::Outcome &o);
     void begin(const QString &label, int maximum);
-    void finish(bool failed);
+    void finish(bool failed, const std::string &reason = {});
     // the profile page's import or export on the command-line file, no dialog; true when the
     // file was read or written
     bool importFile();

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
+#include <cstdio>
 #include <tuple>
 
 #include "core/app/app_identity.h"
@@ -1035,8 +1036,15 @@ void TFormMain::BtnSetsSaveClick()
         m_settings.vid = connect_vid_str.toStdString();
         m_settings.pid = connect_pid_str.toStdString();
     }
-    if (auto st = m_settings.save(m_opts.settingsLocation); !st)
+    if (auto st = m_settings.save(m_opts.settingsLocation); !st) {
+        // at shutdown nobody reads a message window; the options of this run are lost, so say so
         Trace::tool("BtnSetsSaveClick : " + st.error());
+        std::fprintf(stderr, "%s\n",
+            tr("KXR_JOY_SETUP: the settings were not saved: %1")
+                .arg(QString::fromStdString(st.error()))
+                .toLocal8Bit()
+                .constData());
+    }
 }
 
 void TFormMain::btn_inifldClick()

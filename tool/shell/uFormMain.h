@@ -246,6 +246,7 @@ private:
     void connectTo(const QString &vid, const QString &pid) override;
     void discoverNow(std::function<void()> then) override;
     std::uint32_t deviceUptime() const override { return device_uptime; }
+    std::chrono::milliseconds now() const override { return m_clock->now(); }
     bool deviceBusy() const override { return m_controller->busy(); }
     void readFromDevice() override { btnRead_MKClick(); }
     void writeToDevice() override { btnWrite_MKClick(); }

@@ -40,7 +40,19 @@ TEST(CommandLineTest, ChecksRunInTheirOrder)
         { { "3344", "0101", "IMPORT", "/p/a.XmL" }, facts(true, false), "ERROR, Wrong import profile file." },
         { { "3344", "0101", "BATCH", "/p/a.xml" }, facts(false, false), "ERROR, Wrong import profile file." },
         { { "3344", "0101", "EXPORT", "/p/a.BIN" }, facts(true, false, false), "ERROR, Wrong export profile file." },
-        { { "3344", "0101", "IMPORT", "  /p/a.bin " }, facts(true), "" },
+        // the path exactly as given: a leading space makes it relative
+        { { "3344", "0101", "IMPORT", "  /p/a.bin " }, facts(true), "ERROR, Wrong profile file path." },
+        { { "3344", "0101", "IMPORT", "/p/a.bin " }, facts(true), "ERROR, Wrong profile file extention." },
+        // a mistyped id is said to be one, whether or not a controller is there
+        { { "33444", "0101", "IMPORT", "/p/a.bin" }, facts(false),
+            "ERROR, Wrong VID/PID argument: 4 hex digits or ANY." },
+        { { "XYZ", "0101", "EXPORT", "/p/a.xml" }, facts(true), "ERROR, Wrong VID/PID argument: 4 hex digits or ANY." },
+        { { "3344", "0x3344", "EXPORT", "/p/a.xml" }, facts(true),
+            "ERROR, Wrong VID/PID argument: 4 hex digits or ANY." },
+        { { "3344", "", "BATCH", "/p/a.xml" }, facts(true), "ERROR, Wrong VID/PID argument: 4 hex digits or ANY." },
+        // the same letter-case rule for every word and digit
+        { { "any", "Any", "export", "/p/a.xml" }, facts(true), "" },
+        { { "33ab", "01Fe", "Import", "/p/a.xml" }, facts(true), "" },
         { { "3344", "0101", "Export", "/p/Mixed/Case.Xml", "autoclose" }, facts(true, false), "" },
     };
     for (const auto &c : cases) {
@@ -52,11 +64,10 @@ TEST(CommandLineTest, ChecksRunInTheirOrder)
 
 TEST(CommandLineTest, KeepsThePathAsGivenAndFindsAutoCloseAnywhere)
 {
-    const CommandLineArgs a
-        = readCommandLine({ "any", "ANY", "export", " /home/Pilot/Profile.xml ", "x", "AutoClose" });
+    const CommandLineArgs a = readCommandLine({ "any", "ANY", "export", "/home/Pilot/Profile.xml ", "x", "AutoClose" });
     EXPECT_EQ(a.command, "EXPORT");
-    EXPECT_EQ(a.file, "/home/Pilot/Profile.xml");
-    EXPECT_EQ(a.vid, "any");
+    EXPECT_EQ(a.file, "/home/Pilot/Profile.xml "); // another file than the one without the space
+    EXPECT_EQ(a.vid, "ANY");
     EXPECT_TRUE(a.autoClose);
     EXPECT_FALSE(readCommandLine({ "ANY", "ANY", "EXPORT", "/a.xml" }).autoClose);
     EXPECT_EQ(commandLineMessage(readCommandLine({ "ANY", "ANY", "IMPORT", "/a.bin" }), "ERROR, No USB device."),
@@ -75,7 +86,10 @@ TEST(CommandLineTest, RealFilesExportTargetIsProvedWithoutEmptyingIt)
     std::getline(in, text);
     EXPECT_EQ(text, "older profile");
     EXPECT_EQ(checkCommandLine(readCommandLine({ "ANY", "ANY", "EXPORT", (dir / "new.bin").string() }), real), "");
-    EXPECT_TRUE(std::filesystem::exists(dir / "new.bin"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.bin")) << "nothing is written before the profile is there";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    EXPECT_EQ(checkCommandLine(readCommandLine({ "ANY", "ANY", "EXPORT", file.string() }), real),
+        "ERROR, Wrong export profile file.");
     EXPECT_EQ(checkCommandLine(readCommandLine({ "ANY", "ANY", "EXPORT", (dir / "no/such/a.xml").string() }), real),
         "ERROR, Wrong export profile file.");
     std::filesystem::create_directory(dir / "folder.xml");
@@ -160,6 +174,79 @@ TEST(CommandLineTest, FailuresEndTheRunAsFailed)
     EXPECT_EQ(unwritten.tick(t).action, Action::Export);
     unwritten.fileDone(false);
     EXPECT_TRUE(unwritten.tick(t).failed);
+}
+
+// Nobody watches an unattended run: a wait that never ends ends at its bound, failed, saying
+// what it waited for.
+TEST(CommandLineTest, EveryWaitHasABound)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char *what;
+        int firstStep;
+        CommandLineSteps::Tick tick; // held from the second tick on
+        bool writeFirst; // an import reaches its write before the tick is held
+        const char *reason;
+    };
+    const Case cases[] = {
+        { "no controller to write to", CommandLineSteps::kImport, {}, false, "no controller ready" },
+        { "the controller never comes back", CommandLineSteps::kImport, { false, 0, false, 0, 1 }, true,
+            "did not come back" },
+        { "no controller to read", CommandLineSteps::kExport, {}, false, "no controller to read" },
+        { "every read fails", CommandLineSteps::kExport, { true, 5, false, -1, 0 }, false,
+            "could not be read from the controller in 5 attempts" },
+    };
+    for (const Case &c : cases) {
+        CommandLineSteps s(c.firstStep, "/a.xml");
+        CommandLineSteps::Tick t = c.tick;
+        if (c.writeFirst) {
+            CommandLineSteps::Tick ready { true, 5, false, 0, 0 };
+            (void)s.tick(ready);
+            ASSERT_EQ(s.tick(ready).action, Action::Write) << c.what;
+        }
+        CommandLineSteps::Outcome o;
+        int ticks = 0;
+        for (; s.running() && ticks < 1000; ++ticks) {
+            t.now += 1000ms;
+            o = s.tick(t);
+            if (s.running() && t.now < CommandLineSteps::kDeviceWait) {
+                ASSERT_NE(o.action, Action::Finish) << c.what << " gave up early, at " << t.now.count() << " ms";
+            }
+        }
+        EXPECT_FALSE(s.running()) << c.what;
+        EXPECT_EQ(o.action, Action::Finish) << c.what;
+        EXPECT_TRUE(o.failed) << c.what;
+        EXPECT_NE(o.reason.find(c.reason), std::string::npos) << c.what << ": " << o.reason;
+        EXPECT_LE(t.now, CommandLineSteps::kDeviceWait + 2000ms) << c.what;
+    }
+}
+
+// Both programs take the same shape: an unknown option or a second command is refused, not
+// ignored.
+TEST(CommandLineTest, ArgumentShape)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *error; // empty: accepted
+    };
+    const Case cases[] = {
+        { {}, "" },
+        { { "3344", "0101", "EXPORT", "/a.xml" }, "" },
+        { { "autoclose", "3344", "0101", "EXPORT", "/a.xml" }, "" },
+        { { "3344", "0101", "EXPORT", "/a.xml", "EXPORT", "/b.xml" }, "one command at a time" },
+        { { "--frobnicate" }, "unknown argument --frobnicate" },
+        { { "3344", "0101", "EXPORT", "/a.xml", "-x" }, "unknown argument -x" },
+        { { "3344", "0101", "EXPORT" }, "3 given" },
+        { { "AUTOCLOSE" }, "AUTOCLOSE needs" },
+        { { "3344", "0101", "EXPORT", "/a.xml", "AUTOCLOSE", "autoclose" }, "AUTOCLOSE given twice" },
+    };
+    for (const Case &c : cases) {
+        const std::string error = commandLineShapeError(c.args);
+        if (*c.error == 0)
+            EXPECT_EQ(error, "") << c.args.size();
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/ini_file.h"
+#include "platform/trace.h"
 #include "tests/fixtures/temp_dir.h"
 
 using kxr::Settings;
@@ -68,6 +70,16 @@ TEST_F(SettingsTest, ValuesAsStored)
         { "[MAIN]\nPoxLeft=12x\n", &Settings::posLeft, 10 },
         { "[MAIN]\nGripFirmwarePort=$8\n", &Settings::gripFirmwarePort, 8 },
         { "[MAIN]\nFactory=2\n", &Settings::factory, 2 },
+        // out of range: the default, with a trace line
+        { "[USB]\nFeatureReportDelay=2147483647\n", &Settings::featureReportDelay, 20 },
+        { "[USB]\nFlashFeatureReportDelay=-5\n", &Settings::flashFeatureReportDelay, 20 },
+        { "[USB]\nFeatureReportDelay=1000\n", &Settings::featureReportDelay, 1000 },
+        { "[MAIN]\nTimerInterval=2147483647\n", &Settings::timerInterval, 100 },
+        { "[MAIN]\nTimerIntervalClbr=3\n", &Settings::timerIntervalClbr, 50 },
+        { "[MAIN]\nTimerIntervalFirm=-1000\n", &Settings::timerIntervalFirm, 1000 },
+        { "[MAIN]\nGripFirmwarePort=9\n", &Settings::gripFirmwarePort, 5 },
+        { "[MAIN]\nUserLocale=7\n", &Settings::userLocale, 0 },
+        { "[MAIN]\nPosTop=99999999\n", &Settings::posTop, 10 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(Settings::fromText(c.ini).*c.field, c.expected) << c.ini;
@@ -135,6 +147,44 @@ TEST_F(SettingsTest, SaveWritesOneZeroAndNeverTheReadOnlyKeys)
     EXPECT_FALSE(ini->contains("MAIN", "BackupConfigChanges"));
     EXPECT_FALSE(ini->contains("MAIN", "Workstation"));
     EXPECT_TRUE(Settings::load(m_where).backupConfigChanges);
+}
+
+TEST_F(SettingsTest, OutOfRangeIsTraced)
+{
+    kxr::TraceCapture trace;
+    (void)Settings::fromText("[USB]\nFeatureReportDelay=2147483647\n");
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_NE(trace.lines()[0].find("USB.FeatureReportDelay[2147483647] out of range 1..1000"), std::string::npos)
+        << trace.lines()[0];
+}
+
+// A run that changed nothing leaves the file alone: its comments, unknown lines, repeated keys,
+// quotes and even its inode stay. A change rewrites only the changed line.
+TEST_F(SettingsTest, SaveRewritesOnlyOnChange)
+{
+    Settings s = Settings::load(m_where);
+    s.configFile = "  /home/pilot/p.xml  ";
+    ASSERT_TRUE(s.save(m_where).ok());
+    const auto file = m_where.userFolder / Settings::kFileName;
+    std::string text = readFile(file);
+    text = "; my notes\n" + text + "Unknown line\n[MAIN]\nDebug=1\n";
+    writeUser(text);
+    struct stat before { };
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    Settings loaded = Settings::load(m_where);
+    EXPECT_EQ(loaded.configFile, "  /home/pilot/p.xml  ");
+    ASSERT_TRUE(loaded.save(m_where).ok());
+    struct stat after { };
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(readFile(file), text);
+
+    loaded.pageGui = "FormBTN";
+    ASSERT_TRUE(loaded.save(m_where).ok());
+    std::string changed = text;
+    changed.replace(changed.find("PageGUI="), 8, "PageGUI=FormBTN");
+    EXPECT_EQ(readFile(file), changed);
 }
 
 TEST_F(SettingsTest, SaveOrderOfAFreshFile)

@@ -1,5 +1,7 @@
 #include "core/files/intel_hex.h"
 
+#include "core/files/file_io.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +89,42 @@ TEST(IntelHexRead, RefusesRecordsPastTheImageAndDataThatIsNotHex)
     EXPECT_TRUE(readIntelHex(hexDataRecord(48, data), 64));
     // "G0" reads as 0 in the checksum, so the line passes it, but the byte itself is not hex
     EXPECT_FALSE(readIntelHex(":01000000G0FF", 64));
+}
+
+// Every standard record type is understood; what is not a data record never lands in the image
+// as data, an unknown type is refused naming its line, and nothing after the end record is read.
+TEST(IntelHexRead, RecordTypes)
+{
+    struct Case {
+        const char *file;
+        const char *error; // null: read
+    };
+    const Case cases[] = {
+        { "record_types.hex", nullptr },
+        { "unknown_type.hex", "line 2: unknown record type 07" },
+        { "moved_beyond.hex", "line 2: the record at address 65552 reaches past the image (64 bytes)" },
+        { "no_data.hex", "line 1: no data records before the end record" },
+    };
+    for (const Case &c : cases) {
+        const auto text = readWholeFile(std::string(KXR_FIXTURES_DIR "/bad_input/") + c.file, kHexFileLimit);
+        ASSERT_TRUE(text) << text.error();
+        const auto image = readIntelHex(*text, 64);
+        if (c.error) {
+            ASSERT_FALSE(image) << c.file;
+            EXPECT_EQ(image.error(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(image) << image.error();
+        // the address records (02, 04) and start records (03, 05) store nothing at address 0;
+        // the data record after the end record is not read
+        EXPECT_TRUE(std::all_of(image->bytes.begin(), image->bytes.begin() + 16, [](auto b) { return b == 0xFF; }));
+        EXPECT_EQ(image->bytes[16], 0x11);
+        EXPECT_EQ(image->bytes[19], 0x44);
+        EXPECT_EQ(image->top, 19u);
+    }
+    EXPECT_EQ(readIntelHex("", 64).error(), "no data records");
+    EXPECT_EQ(
+        readIntelHex(":03000004000000F9\n", 64).error(), "line 1: an extended address record holds 2 bytes, not 3");
 }
 
 const ChipProfile kChip1 = *chipProfile(1);

@@ -132,7 +132,7 @@ TEST(BinExport, RecordWithZeroCrcsAndTheOptionsThePageBuilds)
     std::fill(record.bytes().begin(), record.bytes().end(), std::uint8_t { 0x5A });
     ASSERT_TRUE(exportProfile(doc, record, dir / "x.bin"));
 
-    const std::string bytes = readWholeFile(dir / "x.bin").value();
+    const std::string bytes = readWholeFile(dir / "x.bin", kxr::kXmlFileLimit).value();
     ASSERT_EQ(bytes.size(), 985u);
     for (std::size_t i : { 0u, 1u, 825u, 826u })
         EXPECT_EQ(bytes[i], 0) << "CRC byte " << i << " is left to the device write";
@@ -172,8 +172,8 @@ TEST(BinExport, PresetChoicesGoOutByTheirKeys)
     context.hidDebugDump = true;
     ASSERT_TRUE(exportProfile(doc, record, dir / "x.bin", context));
     EXPECT_EQ(notices, std::vector<std::string> { std::string(kNoPcbNotice) });
-    EXPECT_EQ(readWholeFile(dir / "x.bin").value().substr(968), std::string(17, '\x33'));
-    EXPECT_EQ(readWholeFile(dir / "x.bin_HID_txt").value(), [] {
+    EXPECT_EQ(readWholeFile(dir / "x.bin", kxr::kXmlFileLimit).value().substr(968), std::string(17, '\x33'));
+    EXPECT_EQ(readWholeFile(dir / "x.bin_HID_txt", kxr::kXmlFileLimit).value(), [] {
         std::string lines;
         for (int i = 0; i < 1000; ++i)
             lines += "\r\n";
@@ -190,7 +190,7 @@ TEST(HexeExport, ThirtyThreeLinesOfTheSealedRecord)
     ASSERT_TRUE(exportProfile(doc, record, dir / "x.HEXE"));
     EXPECT_TRUE(record.check().ok()) << "the sealed CRCs stay in the record";
 
-    const std::string text = readWholeFile(dir / "x.HEXE").value();
+    const std::string text = readWholeFile(dir / "x.HEXE", kxr::kXmlFileLimit).value();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 33);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 33);
     EXPECT_EQ(text.substr(0, 9), ":20000000");
@@ -240,8 +240,8 @@ TEST(ProfileImport, FailuresLeaveDocumentAndRecordAsTheyWere)
     ConfigRecord goodRecord;
     ASSERT_TRUE(exportProfile(good, goodRecord, dir / "good.xml"));
     ASSERT_TRUE(exportProfile(good, goodRecord, dir / "good.bin"));
-    const std::string xml = readWholeFile(dir / "good.xml").value();
-    const std::string bin = readWholeFile(dir / "good.bin").value();
+    const std::string xml = readWholeFile(dir / "good.xml", kxr::kXmlFileLimit).value();
+    const std::string bin = readWholeFile(dir / "good.bin", kxr::kXmlFileLimit).value();
     std::ofstream(dir / "cut.xml", std::ios::binary) << xml.substr(0, xml.size() - 20);
     std::ofstream(dir / "short.bin", std::ios::binary) << bin.substr(0, 984);
     std::ofstream(dir / "p.hexe", std::ios::binary) << "";
@@ -262,6 +262,80 @@ TEST(ProfileImport, FailuresLeaveDocumentAndRecordAsTheyWere)
             EXPECT_EQ(changes, 0) << name;
         }
     }
+}
+
+// Files that hold no profile are refused before the profile is reset: an unattended import
+// would otherwise write an empty or erased profile to the controller.
+TEST(ProfileImport, WhatHoldsNoProfileIsRefusedAndChangesNothing)
+{
+    test::TempDir dir;
+    const std::filesystem::path fixtures = KXR_FIXTURES_DIR "/bad_input";
+    std::filesystem::create_directory(dir / "folder.xml");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.bin");
+    struct Case {
+        std::filesystem::path file;
+        const char *mentions;
+    };
+    const Case cases[] = {
+        { fixtures / "not_a_profile.xml", "not a profile: the root element is <FOO>" },
+        { fixtures / "empty.xml", "No document element" }, { fixtures / "garbage.xml", "not UTF-8" },
+        { fixtures / "erased.bin", "VID FFFF PID FFFF is erased memory" },
+        { fixtures / "cyrillic_undeclared.xml", "not UTF-8 (byte " },
+        { fixtures / "unknown_encoding.xml", "cannot be read as x-no-such-code" },
+        { dir / "folder.xml", "it is a folder" }, { dir / "zero.bin", "it is a device" },
+        { "/dev/zero", "not a profile file" }, // no extension: refused by its kind first
+    };
+    for (const Case &c : cases) {
+        ProfileDocument doc;
+        doc.setText(textControl("dev_name"), "MINE");
+        const ProfileDocument before = doc;
+        ConfigRecord record;
+        record.bytes()[5] = 5;
+        const ConfigRecord recordBefore = record;
+        const auto imported = importProfile(doc, record, c.file);
+        ASSERT_FALSE(imported) << c.file;
+        EXPECT_NE(imported.error().find(c.mentions), std::string::npos) << c.file << ": " << imported.error();
+        EXPECT_TRUE(doc == before) << c.file;
+        EXPECT_EQ(record, recordBefore) << c.file;
+    }
+    // a root of the right name with nothing of a profile in it is no profile either
+    std::ofstream(dir / "bare.xml") << "<KELDAR><OTHER/></KELDAR>";
+    ProfileDocument doc;
+    ConfigRecord record;
+    const auto bare = importProfile(doc, record, dir / "bare.xml");
+    ASSERT_FALSE(bare);
+    EXPECT_NE(bare.error().find("none of the profile's sections"), std::string::npos) << bare.error();
+}
+
+// The declared encoding is honoured; a name the controller cannot hold is said, not lost quietly;
+// values the import had to adjust are reported.
+TEST(ProfileImport, EncodingsAndAdjustedValuesAreReported)
+{
+    const std::filesystem::path fixtures = KXR_FIXTURES_DIR "/bad_input";
+    ProfileDocument doc;
+    ConfigRecord record;
+    const auto cyrillic = importProfile(doc, record, fixtures / "cyrillic_1251.xml");
+    ASSERT_TRUE(cyrillic) << cyrillic.error();
+    EXPECT_EQ(doc.text(textControl("dev_name")), "Джойстик");
+    ASSERT_EQ(cyrillic->xml.warnings.size(), 1u);
+    EXPECT_NE(cyrillic->xml.warnings[0].find("dev_name: \"Джойстик\" has characters the controller cannot store"),
+        std::string::npos)
+        << cyrillic->xml.warnings[0];
+
+    const auto odd = importProfile(doc, record, fixtures / "odd_values.xml");
+    ASSERT_TRUE(odd) << odd.error();
+    EXPECT_EQ(doc.digit(digitControl("sleep_time")), 14400);
+    EXPECT_EQ(doc.digit(digitControl("osi_rst_knp")), 7) << "the last of repeated controls";
+    const std::string warnings = joined(odd->xml.warnings);
+    for (const char *expected : { "sleep_time: 99999 is out of its range; 14400 is used",
+             "GroupBox_ResetSession: osi_rst_knp is given more than once; the last value is used",
+             "BUTTONS_TABLE: COLS=\"-5\" is not a count; the table is not read" })
+        EXPECT_NE(warnings.find(expected), std::string::npos) << expected << "\n" << warnings;
+
+    doc.setText(textControl("dev_name"), "A name of thirty characters!!");
+    EXPECT_NE(deviceNameLoss(doc).find("longer than 25 characters"), std::string::npos);
+    doc.setText(textControl("dev_name"), "Gerät Ø");
+    EXPECT_EQ(deviceNameLoss(doc), "") << "Latin-1 fits a byte each";
 }
 
 TEST(XmlImport, RunsTheTableChecksAndBuildsTheOptionsBlock)
@@ -442,13 +516,13 @@ TEST(OptionBytes, SurviveBinToBinAndBinToXmlToBinWithTheListsUnfilled)
         const auto block = o.optionsBlock();
         std::copy(block.begin(), block.end(), file.optionsBlock().begin());
         ASSERT_TRUE(saveBinRecord(file, dir / "in.bin"));
-        const std::string in = readWholeFile(dir / "in.bin").value();
+        const std::string in = readWholeFile(dir / "in.bin", kxr::kXmlFileLimit).value();
 
         ProfileDocument doc;
         ConfigRecord record;
         ASSERT_TRUE(importProfile(doc, record, dir / "in.bin"));
         ASSERT_TRUE(exportProfile(doc, record, dir / "out.bin"));
-        EXPECT_EQ(readWholeFile(dir / "out.bin").value().substr(968), in.substr(968));
+        EXPECT_EQ(readWholeFile(dir / "out.bin", kxr::kXmlFileLimit).value().substr(968), in.substr(968));
 
         // the exchange file keeps the profile's own bytes; the PCB belongs to the controller
         ASSERT_TRUE(exportProfile(doc, record, dir / "mid.xml"));
@@ -456,7 +530,7 @@ TEST(OptionBytes, SurviveBinToBinAndBinToXmlToBinWithTheListsUnfilled)
         ConfigRecord againRecord;
         ASSERT_TRUE(importProfile(again, againRecord, dir / "mid.xml"));
         ASSERT_TRUE(exportProfile(again, againRecord, dir / "back.bin"));
-        const std::string back = readWholeFile(dir / "back.bin").value();
+        const std::string back = readWholeFile(dir / "back.bin", kxr::kXmlFileLimit).value();
         for (std::size_t offset : { 977u, 978u, 979u, 981u })
             EXPECT_EQ(back[offset], in[offset]) << offset;
     }

@@ -310,7 +310,7 @@ TEST(EepromBatch, StopsAtAnEntryWithoutABaseAndKeepsTheFilesBefore)
     std::ofstream(dir / "EEPROM.CXML") << R"(<?xml version="1.0"?>
 <BATCH><EEPROM>
   <STICK_A PCB="9" Base="1" Grip="5" Panel="0" AUX="0"/>
-  <STICK_A PCB="9" Base="1" Grip="3"/>
+  <STICK_B PCB="9" Base="1" Grip="3"/>
   <STOP PCB="9" Base="0" Grip="1"/>
   <NEVER PCB="9" Base="1" Grip="1"/>
 </EEPROM></BATCH>)";
@@ -324,11 +324,19 @@ TEST(EepromBatch, StopsAtAnEntryWithoutABaseAndKeepsTheFilesBefore)
     BatchObserver observer;
     observer.written = [&](const std::filesystem::path &p) { written.push_back(p.filename().string()); };
     observer.entry = [&](std::size_t, std::size_t, const std::string &name) { shown.push_back(name); };
+    std::string stop;
+    bool unreadable = true;
+    observer.stopped = [&](const std::string &reason, bool u) {
+        stop = reason;
+        unreadable = u;
+    };
     ASSERT_TRUE(runEepromBatch(doc, record, *entries, dir.path(), {}, observer));
-    EXPECT_EQ(written, (std::vector<std::string> { "STICK_A.hexe", "STICK_A.bin", "STICK_A.hexe", "STICK_A.bin" }));
+    EXPECT_EQ(written, (std::vector<std::string> { "STICK_A.hexe", "STICK_A.bin", "STICK_B.hexe", "STICK_B.bin" }));
     EXPECT_EQ(shown.size(), 3U);
     EXPECT_FALSE(std::filesystem::exists(dir / "NEVER.bin"));
-    // the second entry overwrote the first: grip position 3 on the Sarvik-20 is the ORIN
+    EXPECT_EQ(stop, "the batch ends at entry 3 (STOP): Base \"0\" is not a number above 0");
+    EXPECT_FALSE(unreadable) << "a 0 ends the list on purpose";
+    // grip position 3 on the Sarvik-20 is the ORIN
     EXPECT_EQ(doc.selectedText(selectControl("pfl_grip")), "[FLIGHT GRIP] KXR Meridian ORIN");
     EXPECT_EQ(batchProgressText("X"), "Create EEPROM Profiles [X]");
 }
@@ -339,6 +347,53 @@ TEST(EepromBatch, MissingFileAndMissingNode)
     EXPECT_EQ(readBatchDescription(dir / "EEPROM.CXML").error(), kBatchFileMissing);
     std::ofstream(dir / "bad.CXML") << "<BATCH><OTHER/></BATCH>";
     EXPECT_EQ(readBatchDescription(dir / "bad.CXML").error(), kBatchNodeMissing);
-    std::ofstream(dir / "junk.CXML") << "not xml at all";
-    EXPECT_EQ(readBatchDescription(dir / "junk.CXML").error(), kBatchNodeMissing);
+}
+
+// What cannot be a description says what it is instead of "File not exists" or "EEPROM node not
+// exists", and a name given twice is refused before anything is written.
+TEST(EepromBatch, DamagedDescriptionsSayWhy)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "folder.CXML");
+    struct Case {
+        std::filesystem::path file;
+        const char *text; // written first when set
+        const char *mentions;
+    };
+    const Case cases[] = {
+        { dir / "junk.CXML", "not xml at all", "not well-formed XML" },
+        { dir / "folder.CXML", nullptr, "it is a folder" },
+        { "/dev/zero", nullptr, "it is a device" },
+        { dir / "twice.CXML",
+            "<B><EEPROM><SV20 PCB=\"9\" Base=\"1\" Grip=\"5\"/><X PCB=\"9\" Base=\"1\" Grip=\"1\"/>"
+            "<SV20 PCB=\"9\" Base=\"1\" Grip=\"3\"/></EEPROM></B>",
+            "entry SV20 appears twice (entries 1 and 3)" },
+    };
+    for (const Case &c : cases) {
+        if (c.text)
+            std::ofstream(c.file) << c.text;
+        const auto read = readBatchDescription(c.file);
+        ASSERT_FALSE(read) << c.file;
+        EXPECT_NE(read.error().find(c.mentions), std::string::npos) << read.error();
+    }
+}
+
+TEST(EepromBatch, AnUnreadablePcbEndsTheBatchSaying)
+{
+    test::TempDir dir;
+    std::ofstream(dir / "EEPROM.CXML") << R"(<B><EEPROM><SV20 PCB="V08" Base="1" Grip="5"/></EEPROM></B>)";
+    const auto entries = readBatchDescription(dir / "EEPROM.CXML");
+    ASSERT_TRUE(entries);
+    ProfileDocument doc;
+    ConfigRecord record;
+    std::string stop;
+    bool unreadable = false;
+    BatchObserver observer;
+    observer.stopped = [&](const std::string &reason, bool u) {
+        stop = reason;
+        unreadable = u;
+    };
+    ASSERT_TRUE(runEepromBatch(doc, record, *entries, dir.path(), {}, observer));
+    EXPECT_EQ(stop, "the batch ends at entry 1 (SV20): PCB \"V08\" is not a number above 0");
+    EXPECT_TRUE(unreadable);
 }

@@ -76,6 +76,23 @@ TEST_F(ShiftSettingsTest, ValuesAndFallbacks)
     EXPECT_TRUE(s.devListFilter);
     EXPECT_EQ(ShiftSettings::fromText("[Main]\nPollInterval=-5\n").pollInterval, 200);
     EXPECT_EQ(ShiftSettings::fromText("[Main]\nPollInterval=50\n").pollInterval, 50);
+    // out of range: the default, not a frozen mirror or a window far off every screen
+    EXPECT_EQ(ShiftSettings::fromText("[Main]\nPollInterval=2147483647\n").pollInterval, 200);
+    EXPECT_EQ(ShiftSettings::fromText("[Main]\nPositionX=99999999\n").positionX, ShiftSettings {}.positionX);
+}
+
+// A close that changed nothing leaves the file as the user keeps it.
+TEST_F(ShiftSettingsTest, AnUnchangedFileIsNotRewritten)
+{
+    ShiftSettings s = ShiftSettings::load(m_where);
+    ASSERT_TRUE(s.save(userFile()));
+    const std::string text = "; mine\n" + readFile(userFile()) + "Unknown=kept\n";
+    write(userFile(), text);
+    const auto before = std::filesystem::last_write_time(userFile());
+    s = ShiftSettings::load(m_where);
+    ASSERT_TRUE(s.save(userFile()));
+    EXPECT_EQ(readFile(userFile()), text);
+    EXPECT_EQ(std::filesystem::last_write_time(userFile()), before);
 }
 
 TEST_F(ShiftSettingsTest, SaveWritesEveryKeyAndLeavesAutoStartAndAutoHideAsTheFileHasThem)

@@ -254,5 +254,51 @@ TEST(CommandLineProgram, HeadlessExportAndRefusal)
     EXPECT_EQ(runProgram({ "--version" }, &err), 0);
 }
 
+// What a script gets wrong is refused with status 2 and one line, before any window; a run that
+// fails ends with 1, BATCH as much as IMPORT.
+TEST(CommandLineProgram, RefusedArgumentsAndFailedRunsSayWhy)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "appdata/KELDAR");
+    std::ofstream(dir / "appdata/KELDAR/KXR_JOY_SETUP.ini") << "[MAIN]\nTimerIntervalFirm=100\n";
+    std::ofstream(dir / "garbage.xml") << "\x01\x02 not a profile";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("LOCALAPPDATA", QString::fromStdString((dir / "appdata").string()));
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    // a copy of the tool someone runs beside the tests holds the shared mutex
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "runtime").string()));
+    const QString garbage = QString::fromStdString((dir / "garbage.xml").string());
+    const QString out = QString::fromStdString((dir / "out.xml").string());
+    struct Case {
+        QStringList args;
+        int code;
+        const char *mentions;
+    };
+    const Case cases[] = {
+        { { "--help" }, 0, "" },
+        { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", "--frobnicate" }, 2, "unknown argument --frobnicate" },
+        { { "ANY", "ANY", "EXPORT", out, "EXPORT", out, "AUTOCLOSE" }, 2, "one command at a time" },
+        { { "--simulate", "--simulate", "AUTOCLOSE" }, 2, "AUTOCLOSE needs" },
+        { { "XYZ", "ANY", "EXPORT", out, "AUTOCLOSE", "--simulate" }, 2, "Wrong VID/PID argument" },
+        { { "any", "any", "IMPORT", garbage, "autoclose", "--simulate" }, 1, "IMPORT failed" },
+        { { "ANY", "ANY", "BATCH", garbage, "AUTOCLOSE", "--simulate" }, 1, "BATCH failed" },
+    };
+    for (const Case &c : cases) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(KXR_PROGRAM, c.args);
+        ASSERT_TRUE(p.waitForFinished(60000)) << c.args.join(' ').toStdString();
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.code) << c.args.join(' ').toStdString() << "\n" << err.toStdString();
+        EXPECT_TRUE(err.contains(c.mentions)) << err.toStdString();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.xml")) << "a refused or failed run leaves no file";
+}
+
 } // namespace
 } // namespace kxr::test

@@ -401,6 +401,11 @@ void TFormHELP::btnRead_PCClick()
     }
     for (const std::string &problem : imported->xml.errors)
         Trace::tool("btnRead_PCClick " + problem);
+    for (const std::string &problem : imported->xml.warnings)
+        Trace::tool("btnRead_PCClick " + problem);
+    // a name the controller would garble is said, not stored silently
+    if (const std::string lost = kxr::deviceNameLoss(m_doc); !lost.empty())
+        notice(uiText(lost));
 
     PflReset();
     dev_nameChange();
@@ -670,6 +675,12 @@ void TFormHELP::BtnMakeEEPROMClick()
         progress->repaint();
     };
     observer.wizardMessage = [this](const std::string &message) { notice(uiText(message)); };
+    // a 0 ends the list on purpose; an entry that is no number at all is a damaged description
+    observer.stopped = [this](const std::string &reason, bool unreadable) {
+        Trace::tool("BtnMakeEEPROMClick : " + reason);
+        if (unreadable)
+            notice(uiText(reason));
+    };
     if (m_lastKey == Qt::Key_Control)
         observer.inspect = [this](const std::string &details) { notice(QString::fromStdString(details)); };
     WizardContext context;

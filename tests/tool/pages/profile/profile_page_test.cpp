@@ -166,10 +166,10 @@ TEST_F(ProfileFiles, ExportThenImportReproducesTheDocument)
         EXPECT_FALSE(w.state().bin_profile_with_options_pcb);
 
         page(w).btnWrite_PCClick();
-        const std::string written = readWholeFile(file).value();
+        const std::string written = readWholeFile(file, kxr::kXmlFileLimit).value();
         page(w).btnRead_PCClick();
         page(w).btnWrite_PCClick();
-        EXPECT_EQ(readWholeFile(file).value(), written);
+        EXPECT_EQ(readWholeFile(file, kxr::kXmlFileLimit).value(), written);
         EXPECT_TRUE(w.document().snapshot() == first);
     }
 }
