@@ -382,8 +382,11 @@ void ProfileSetButtons(ProfileDocument &doc, std::string_view txt, int sw, int h
             if (const auto n = parseDecimal(std::string_view(logic).substr(at + 7)))
                 logic = logic.substr(0, at + 7) + std::to_string(*n + sw);
         }
-        if (hw > 0 && (isButton || logic.find("POV") != std::string::npos))
-            physical = std::to_string(parseDecimal(physical).value_or(0) + hw);
+        // written as the table writes it ("025"), whichever way the preset spells it
+        if (const auto number = parseDecimal(physical)) {
+            const bool shifts = hw > 0 && (isButton || logic.find("POV") != std::string::npos);
+            physical = physicalCell(*number + (shifts ? hw : 0));
+        }
         std::string shift(f[3]);
         if (shift == "0")
             shift = "OFF";

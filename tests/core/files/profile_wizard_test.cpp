@@ -360,14 +360,30 @@ TEST(ProfileWizard, ButtonStringShiftsLogicalAndPhysicalNumbers)
     (void)setLogicButtonNames(doc);
     ProfileSetButtons(doc, "POV1 U=12=Normal=0=0;Button 1=001=Normal=2=True;trailing", 4, 3);
     EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kLogic), "POV1 U");
-    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kPhysical), "15");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kPhysical), "015"); // three digits, as the table writes them
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kLogic), "Button 5");
-    EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kPhysical), "4");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kPhysical), "004");
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kShift), "S2");
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kDelay), "True");
-    ProfileSetButtons(doc, "Button 2=007=Normal=0=False;", 0, 0);
+    ProfileSetButtons(doc, "Button 2=007=Normal=0=False;Button 3=25=Normal=0=False;", 0, 0);
     EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kPhysical), "007");
     EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kShift), "OFF");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 7, buttons::kPhysical), "025");
+}
+
+TEST(ProfileWizard, EveryBuiltProfileWritesPhysicalNumbersAsTheTableDoes)
+{
+    for (const Combination &c : everyCombination()) {
+        ProfileDocument doc;
+        ASSERT_TRUE(buildPresetProfile(doc, { c.pcb, c.base, c.grip, c.panel }).built);
+        for (std::size_t r = 1; r <= buttons::kRows; ++r) {
+            const std::string &physical = doc.cell(TableId::Buttons, r, buttons::kPhysical);
+            if (physical == "---")
+                continue; // a row the POV mode leaves out
+            EXPECT_EQ(physical, physicalCell(buttonCellNumber(physical)))
+                << c.base << " | " << c.grip << " | " << c.panel << " row " << r;
+        }
+    }
 }
 
 TEST(ProfileWizard, AxisStringAndNameUniqueness)
