@@ -77,6 +77,7 @@ TEST_P(CalibrationCases, SavesWhatTheTravelShows)
 {
     const MeasurementCase &c = GetParam();
     ProfileDocument doc = oneAxis(c.source);
+    const ProfileDocument before = doc;
     CalibrationMeasurement m;
     m.restart(doc);
     ASSERT_EQ(m.activeRows(), 1);
@@ -84,8 +85,6 @@ TEST_P(CalibrationCases, SavesWhatTheTravelShows)
         m.setEnabled(1, false);
     feed(m, 1, c.values);
 
-    const ProfileDocument before = doc;
-    EXPECT_EQ(doc, before) << "ticks never write the profile";
     if (c.bar) {
         EXPECT_EQ(m.row(1).barMin, c.bar->min);
         EXPECT_EQ(m.row(1).barMax, c.bar->max);
@@ -101,6 +100,13 @@ TEST_P(CalibrationCases, SavesWhatTheTravelShows)
     EXPECT_EQ(axisCell(doc, 1, "Cal.HGH"), std::to_string(expected.high));
     EXPECT_EQ(axisCell(doc, 1, "Cal.END"), std::to_string(expected.end));
     EXPECT_EQ(axisCell(doc, 1, "Offset"), expected.offset);
+    // the five points of the row are all a save writes
+    ProfileDocument only = before;
+    setAxisCells(only, 1,
+        { { "Cal.BEG", std::to_string(expected.begin) }, { "Cal.LOW", std::to_string(expected.low) },
+            { "Cal.HGH", std::to_string(expected.high) }, { "Cal.END", std::to_string(expected.end) },
+            { "Offset", expected.offset } });
+    EXPECT_EQ(doc, only);
 }
 
 // The extreme sets keep four values, so the saved ends sit 15 raw units inside a travel sampled

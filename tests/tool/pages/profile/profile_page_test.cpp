@@ -47,12 +47,12 @@ TEST_F(ProfileOptionsWrite, GoBeforeTheImageOnlyWhenAnImportAskedForThem)
         const char *name;
         bool withOptions;
         bool withPcb;
-        int optionWrites; // single-byte writes before the joystick stop of the image write
+        std::vector<std::uint16_t> optionWrites; // single-byte writes before the joystick stop, in order
     };
     const Case cases[] {
-        { "no flag", false, false, 0 },
-        { "options", true, false, 4 },
-        { "options and PCB", true, true, 5 },
+        { "no flag", false, false, {} },
+        { "options", true, false, { 1020, 1018, 1017, 1016 } },
+        { "options and PCB", true, true, { 1022, 1020, 1018, 1017, 1016 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,11 +66,18 @@ TEST_F(ProfileOptionsWrite, GoBeforeTheImageOnlyWhenAnImportAskedForThem)
         ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
         EXPECT_EQ(w.writeTag(), 1);
 
-        const std::vector<std::uint8_t> commands = commandsWritten();
-        ASSERT_GT(commands.size(), static_cast<std::size_t>(c.optionWrites));
-        for (int i = 0; i < c.optionWrites; ++i)
-            EXPECT_EQ(commands[static_cast<std::size_t>(i)], 2) << i;
-        EXPECT_EQ(commands[static_cast<std::size_t>(c.optionWrites)], 13) << "then the image, as ever";
+        std::vector<sim::VirtualController::Request> written;
+        for (const auto &r : controller().requests())
+            if (!r.get && r.report == report::kCommandId)
+                written.push_back(r);
+        const std::size_t n = c.optionWrites.size();
+        ASSERT_GT(written.size(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(written[i].command, 2) << i;
+            EXPECT_EQ(written[i].address, c.optionWrites[i]) << i;
+            EXPECT_EQ(written[i].length, 1) << i;
+        }
+        EXPECT_EQ(written[n].command, 13) << "then the image, as ever";
 
         const auto after = optionBytes();
         if (!c.withOptions) {
@@ -93,8 +100,16 @@ TEST_F(ProfileOptionsWrite, SetWritesTheStagedBytesThroughTheLink)
     chooseProfile(w);
     w.setProfileOptionFlags(w.state().bin_profile_with_options, false);
     w.formHELP()->BtnProfileMakeClick();
+    controller().setRecording(true);
     w.formHELP()->BtnProfileSetClick();
     ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> writes; // address, length
+    for (const auto &r : controller().requests())
+        if (!r.get && r.report == report::kCommandId)
+            writes.emplace_back(r.address, r.length);
+    EXPECT_EQ(writes,
+        (std::vector<std::pair<std::uint16_t, std::uint8_t>> { { 1020, 1 }, { 1018, 1 }, { 1017, 1 }, { 1016, 1 } }))
+        << "one byte at a time, the PCB byte only when asked for";
     const auto after = optionBytes();
     EXPECT_EQ(after[0], 3);
     EXPECT_EQ(after[1], 2 | (1 << 4));
