@@ -93,6 +93,8 @@ Compares two profile files (.xml, .bin or .hexe, in any mix) as the controller w
 an .xml and the .bin converted from it are equal. Prints one line per difference, in the
 editors' words:
   PAGE: ROW OR CONTROL: OLD -> NEW
+The profile option bytes (PCB, base, grip, panel and the flags) follow under the page
+"Option bytes".
 With --json prints an array of objects with "page", "place", "before", "after" and "identity"
 (true for the USB name, VID and PID, whose change makes the controller re-enumerate).
 
@@ -158,20 +160,20 @@ std::string readProfile(const fs::path &in, ProfileDocument &doc, ConfigRecord &
     return {};
 }
 
-// Any profile file into a document; a .hexe through its record, as a read from a controller.
-std::string readAnyProfile(const fs::path &in, ProfileDocument &doc)
+// Any profile file into a document and the record it came with (the option bytes live only
+// there); a .hexe through its record, as a read from a controller.
+std::string readAnyProfile(const fs::path &in, ProfileDocument &doc, ConfigRecord &record)
 {
-    if (profileFileKind(in) != ProfileFileKind::Hexe) {
-        ConfigRecord record;
+    if (profileFileKind(in) != ProfileFileKind::Hexe)
         return readProfile(in, doc, record);
-    }
     Result<std::string> text = readWholeFile(in, kHexFileLimit);
     if (!text)
         return text.error();
     Result<ConfigImage> image = hexeImage(*text);
     if (!image)
         return image.error();
-    (void)CNF_TO_GUI(image->toRecord(), doc);
+    record = image->toRecord();
+    (void)CNF_TO_GUI(record, doc);
     return {};
 }
 
@@ -204,11 +206,15 @@ int diff(const std::vector<std::string> &args)
         return usageError(kDiffHelp, "diff takes two files");
     ProfileDocument a;
     ProfileDocument b;
-    if (std::string error = readAnyProfile(files[0], a); !error.empty())
+    ConfigRecord recordA;
+    ConfigRecord recordB;
+    if (std::string error = readAnyProfile(files[0], a, recordA); !error.empty())
         return refuse(files[0], error);
-    if (std::string error = readAnyProfile(files[1], b); !error.empty())
+    if (std::string error = readAnyProfile(files[1], b, recordB); !error.empty())
         return refuse(files[1], error);
-    const std::vector<ProfileDifference> diffs = storedDifferences(a, b);
+    std::vector<ProfileDifference> diffs = storedDifferences(a, b);
+    for (ProfileDifference &d : optionDifferences(recordA.profileOptions(), recordB.profileOptions()))
+        diffs.push_back(std::move(d));
     if (json) {
         nlohmann::json out = nlohmann::json::array();
         for (const ProfileDifference &d : diffs)

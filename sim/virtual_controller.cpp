@@ -19,6 +19,32 @@ Status osError(int code)
 }
 
 constexpr std::uint8_t kErased = 0xFF;
+
+// The bootloader's two requests other than a page, byte for byte as the device takes them:
+// written out here, not taken from the host's builders, so a wrong layout there fails the
+// flash tests instead of agreeing with itself.
+constexpr std::size_t kLeaveLength = 259; // 00 FF FF, the rest 00
+constexpr std::size_t kFactoryResetLength = 131; // 00 EE EE, the rest 00
+
+// a command report's command, address and length; the rest only by its report id
+VirtualController::Request recorded(std::span<const std::uint8_t> report)
+{
+    VirtualController::Request r { false, report[0] };
+    if (report[0] == report::kCommandId && report.size() > CommandReport::kCommandOffset) {
+        CommandReport command;
+        std::copy_n(report.begin(), std::min(report.size(), CommandReport::kPayloadOffset), command.bytes().begin());
+        r.command = command.command();
+        r.address = command.address();
+        r.length = command.length();
+    }
+    return r;
+}
+
+bool isRequest(std::span<const std::uint8_t> report, std::size_t length, std::uint8_t marker)
+{
+    return report.size() == length && report[0] == 0x00 && report[1] == marker && report[2] == marker
+        && std::all_of(report.begin() + 3, report.end(), [](std::uint8_t b) { return b == 0x00; });
+}
 constexpr int kMainInterface = 0;
 
 // the image file as it stands: a memory image, nothing (missing), or why it cannot be one
@@ -157,10 +183,7 @@ Status VirtualController::transferGate(int interface, std::size_t length)
 Status VirtualController::setFeature(int interface, std::span<const std::uint8_t> report)
 {
     if (m_recording && !report.empty())
-        m_requests.push_back({ false, report[0],
-            report[0] == report::kCommandId && report.size() > CommandReport::kCommandOffset
-                ? report[CommandReport::kCommandOffset]
-                : std::uint8_t(0) });
+        m_requests.push_back(recorded(report));
     if (Status s = transferGate(interface, report.size()); !s)
         return s;
     if (m_mode != Mode::Run || report.empty())
@@ -263,7 +286,7 @@ Status VirtualController::setOutputReport(int interface, std::span<const std::ui
     if (m_mode != Mode::Bootloader)
         return osError(EPIPE);
 
-    if (bootloader::isLeave(report)) {
+    if (isRequest(report, kLeaveLength, 0xFF)) {
         if (!m_pages.empty())
             m_firmwareDate = flashedFirmwareDate();
         m_pages.clear();
@@ -283,7 +306,7 @@ Status VirtualController::setOutputReport(int interface, std::span<const std::ui
             unplug();
         return {};
     }
-    if (bootloader::isFactoryReset(report)) {
+    if (isRequest(report, kFactoryResetLength, 0xEE)) {
         m_memory.fill(kErased);
         ++m_factoryResets;
         return {};

@@ -83,6 +83,8 @@ public:
         bool get = false; // a feature read
         std::uint8_t report = 0;
         std::uint8_t command = 0; // byte 1 of a command report written; 0 otherwise
+        std::uint16_t address = 0; // and its address and length
+        std::uint8_t length = 0;
     };
     void setRecording(bool on) { m_recording = on; }
     const std::vector<Request> &requests() const { return m_requests; }

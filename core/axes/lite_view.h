@@ -20,11 +20,20 @@ struct LiteLayout {
 };
 LiteLayout liteLayout(const ProfileDocument &doc);
 
-// osi_lite_dzl_Change: every named row's "DZ BEG", "DZ LOW" and "DZ END" take its selectors' texts.
-void applyLiteDeadZones(ProfileDocument &doc);
+// The selectors of row i (1..8) show what the row's cells hold: the view never keeps a value of
+// its own, so after the wizard, an import or any edit of the table it shows the table.
+void showTableInLite(ProfileDocument &doc, std::size_t row);
+void showTableInLite(ProfileDocument &doc);
+// Whether a change of this cell changes what the simplified view shows.
+bool liteShowsCell(const ProfileDocument &doc, std::size_t row, std::size_t column);
+
+// An edit in the simplified view writes the row edited and nothing else; a row without an axis
+// ("---") takes nothing.
+// osi_lite_dzl_Change: "DZ BEG", "DZ LOW" and "DZ END" take the row's selectors' texts.
+void applyLiteDeadZones(ProfileDocument &doc, std::size_t row);
 // osi_lite_inv_Change: "Inversion" := "True" / "False"; the calibration points stay as they are.
-void applyLiteInversion(ProfileDocument &doc);
+void applyLiteInversion(ProfileDocument &doc, std::size_t row);
 // a moved dynamic dead band is written too: "DZ DYN" := value x 100
-void applyLiteDynamicDeadBand(ProfileDocument &doc);
+void applyLiteDynamicDeadBand(ProfileDocument &doc, std::size_t row);
 
 } // namespace kxr

@@ -91,7 +91,7 @@ struct KeyPreset {
     std::vector<SwitchPreset> switches;
     std::string_view buttons;
     std::vector<AxisPreset> axes; // as a grip / USB device
-    std::vector<AxisPreset> slaveAxes; // as a slave panel on chain 4 (rows 6-11)
+    std::vector<AxisPreset> slaveAxes; // as a slave panel on chain 4 (rows 6-11), through the link
     bool curve = false; // curve set 1 on its "Curve set #1" axes
     Rgb gripLed {}; // stk_led_rgb_1 and the running LED colour, when set
     bool hasGripLed = false;
@@ -100,7 +100,14 @@ struct KeyPreset {
     int controllerLeds = 0; // cnt_led_rgb_01.. with type RGB
     Rgb controllerColour {};
     int slaveLeds = 0; // slv_led_rgb_01.. in the running colour, as a slave panel
+    int slavePortLeds = 0; // slv_led_rgb_01.. lit through the PCB's slave port, where it has one
+    Rgb slavePortColour {};
 };
+
+// A device in OUT Slave mode reaches the master as the SPI slave board on chain 4, which passes
+// on up to four of its axes (sub-ports 1-4, the angle-sensor rule of calibration).
+inline constexpr int kSlaveLinkBoard = 14;
+inline constexpr int kSlaveLinkAxes = 4;
 
 const std::vector<BasePreset> &basePresets();
 // Grip, throttle, rudder and panel keys.

@@ -91,6 +91,17 @@ void setDigit(ProfileDocument &doc, const std::string &name, double value)
     doc.setDigit(digitControl(name), value);
 }
 
+std::size_t namedAxes(const ProfileDocument &doc)
+{
+    const auto nameColumn = doc.columnIndexByCaption(TableId::Axes, "Name");
+    std::size_t named = 0;
+    for (std::size_t row = 1; nameColumn && row <= static_cast<std::size_t>(kLongestAxisRow); ++row) {
+        const std::string &name = doc.cell(TableId::Axes, row, *nameColumn);
+        named += name.empty() || name == "---" ? 0 : 1;
+    }
+    return named;
+}
+
 struct Build {
     ProfileDocument &doc;
     std::string pcb;
@@ -159,10 +170,11 @@ struct Build {
         const int sw = throttle ? 0 : check.assignedButtons;
         const int hw = throttle ? 0 : check.map.count;
 
-        for (const presets::ChainPreset &c : preset.chains) {
-            if (asSlave)
-                setChain(4, c.type, ports.slave, c.count);
-            else
+        if (asSlave) {
+            setChain(4, presets::kSlaveLinkBoard, ports.slave,
+                vocab::kAddOnBoards[static_cast<std::size_t>(presets::kSlaveLinkBoard)].length);
+        } else {
+            for (const presets::ChainPreset &c : preset.chains)
                 setChain(c.chain, c.type, c.data > 0 ? c.data : ports.grip, c.count);
         }
         for (const presets::HatPreset &hat : preset.hats)
@@ -185,8 +197,13 @@ struct Build {
         ProfileSetButtons(doc, preset.buttons, sw, hw);
 
         if (asSlave) {
-            for (const presets::AxisPreset &axis : preset.slaveAxes)
+            // DirectInput names eight axes: the panel brings as many as there are names left
+            std::size_t free = kAxisOrder.size() - std::min(kAxisOrder.size(), namedAxes(doc));
+            for (const presets::AxisPreset &axis : preset.slaveAxes) {
+                if (free-- == 0)
+                    break;
                 ProfileSetAxis(doc, axis.text, axis.row);
+            }
             setDigit(doc, "slv_port", ports.slave);
             for (int i = 1; i <= preset.slaveLeds; ++i)
                 doc.setColour(colorControl(numberedName("slv_led_rgb_", i)), ledColour);
@@ -211,6 +228,11 @@ struct Build {
             setDigit(doc, "ext_port", ports.grip);
             for (int i = 1; i <= preset.externalLeds; ++i)
                 doc.setColour(colorControl(numberedName("ext_led_rgb_", i)), preset.externalColour);
+        }
+        if (preset.slavePortLeds > 0 && ports.slave > 0) {
+            setDigit(doc, "slv_port", ports.slave);
+            for (int i = 1; i <= preset.slavePortLeds; ++i)
+                doc.setColour(colorControl(numberedName("slv_led_rgb_", i)), preset.slavePortColour);
         }
         for (int i = 1; i <= preset.controllerLeds; ++i) {
             doc.setColour(colorControl(numberedName("cnt_led_rgb_", i)), preset.controllerColour);
@@ -360,8 +382,11 @@ void ProfileSetButtons(ProfileDocument &doc, std::string_view txt, int sw, int h
             if (const auto n = parseDecimal(std::string_view(logic).substr(at + 7)))
                 logic = logic.substr(0, at + 7) + std::to_string(*n + sw);
         }
-        if (hw > 0 && (isButton || logic.find("POV") != std::string::npos))
-            physical = std::to_string(parseDecimal(physical).value_or(0) + hw);
+        // written as the table writes it ("025"), whichever way the preset spells it
+        if (const auto number = parseDecimal(physical)) {
+            const bool shifts = hw > 0 && (isButton || logic.find("POV") != std::string::npos);
+            physical = physicalCell(*number + (shifts ? hw : 0));
+        }
         std::string shift(f[3]);
         if (shift == "0")
             shift = "OFF";

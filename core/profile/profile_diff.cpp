@@ -1,9 +1,11 @@
 #include "core/profile/profile_diff.h"
 
 #include "core/image/config_image.h"
+#include "core/image/hex_text.h"
 #include "core/profile/caption_translation.h"
 #include "core/profile/profile_conversion.h"
 #include "core/profile/table_marks.h"
+#include "core/profile/vocabulary.h"
 
 #include <algorithm>
 #include <array>
@@ -62,6 +64,17 @@ std::string rowName(const ProfileDocument &doc, TableId id, std::size_t row)
     return name;
 }
 
+// a code by its list's text, the number itself where the list has none
+std::string listText(const Vocabulary &list, unsigned code)
+{
+    return code < list.size() ? std::string(list.text(code)) : std::to_string(code);
+}
+
+std::string flagText(bool on)
+{
+    return on ? "true" : "false";
+}
+
 } // namespace
 
 std::string describe(const ProfileDifference &d)
@@ -112,6 +125,31 @@ std::vector<ProfileDifference> documentDifferences(const ProfileDocument &before
 std::vector<ProfileDifference> storedDifferences(const ProfileDocument &before, const ProfileDocument &after)
 {
     return documentDifferences(storedProfile(before), storedProfile(after));
+}
+
+std::vector<ProfileDifference> optionDifferences(const ProfileOptions &before, const ProfileOptions &after)
+{
+    using O = ProfileOptions;
+    std::vector<ProfileDifference> out;
+    const auto add = [&](std::string_view place, std::string a, std::string b) {
+        if (a != b)
+            out.push_back({ std::string(kOptionBytesPage), std::string(place), std::move(a), std::move(b), false });
+    };
+    add("PCB", listText(vocab::kPcbs, before.pcb), listText(vocab::kPcbs, after.pcb));
+    add("Base", listText(vocab::kBaseKeys, before.base), listText(vocab::kBaseKeys, after.base));
+    add("Grip", listText(vocab::kGripKeys, before.grip), listText(vocab::kGripKeys, after.grip));
+    add("Panel", listText(vocab::kPanelKeys, before.panel), listText(vocab::kPanelKeys, after.panel));
+    add("Side", listText(vocab::kDeviceSides, O::kSide.get(before.flags)),
+        listText(vocab::kDeviceSides, O::kSide.get(after.flags)));
+    add("Device mode", listText(vocab::kDeviceModes, O::kDeviceMode.get(before.flags)),
+        listText(vocab::kDeviceModes, O::kDeviceMode.get(after.flags)));
+    add("No twist grip", flagText(O::kNoTwist.get(before.flags) != 0), flagText(O::kNoTwist.get(after.flags) != 0));
+    add("Split by 32 buttons", flagText(O::kSplit.get(before.flags) != 0), flagText(O::kSplit.get(after.flags) != 0));
+    // bits no field names still make the byte differ
+    constexpr unsigned kNamedBits = O::kSide.mask() | O::kDeviceMode.mask() | O::kNoTwist.mask() | O::kSplit.mask();
+    if ((before.flags & ~kNamedBits) != (after.flags & ~kNamedBits))
+        add("Flags", "0x" + formatHex2(before.flags), "0x" + formatHex2(after.flags));
+    return out;
 }
 
 bool changesIdentity(const std::vector<ProfileDifference> &differences)

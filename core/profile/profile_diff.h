@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/image/config_image.h"
 #include "core/profile/profile_document.h"
 
 #include <string>
@@ -31,6 +32,11 @@ std::vector<ProfileDifference> documentDifferences(const ProfileDocument &before
 
 // What a write of `after` changes on a controller that holds `before`.
 std::vector<ProfileDifference> storedDifferences(const ProfileDocument &before, const ProfileDocument &after);
+
+// The profile option bytes (PCB, base, grip, panel and the flags), which the editors show only as
+// the wizard's choice: two files that differ there alone are not the same profile.
+inline constexpr std::string_view kOptionBytesPage = "Option bytes";
+std::vector<ProfileDifference> optionDifferences(const ProfileOptions &before, const ProfileOptions &after);
 
 bool changesIdentity(const std::vector<ProfileDifference> &differences);
 

@@ -222,7 +222,8 @@ ProfileSchema buildSchema()
     b.select(names("osi_lite_dzb_", 1, 8, 2), kDeadZones);
     b.select(names("osi_lite_dzl_", 1, 8, 2), kDeadZones);
     b.select(names("osi_lite_dze_", 1, 8, 2), kDeadZones);
-    b.digit(names("osi_lite_ddz_", 1, 8, 2), 0, 1.5);
+    // as far as "DZ DYN" goes (0..200 hundredths), so the view can show every value the table holds
+    b.digit(names("osi_lite_ddz_", 1, 8, 2), 0, 2.0);
 
     s.tables = { TableDefinition { TableId::Axes, Section::AxesTable, "TBL_AXS", 49, 13 },
         TableDefinition { TableId::Buttons, Section::ButtonsTable, "TBL_BTN", 5, 129 } };

@@ -266,18 +266,6 @@ FactoryResetReport factoryReset()
     return r;
 }
 
-bool isLeave(std::span<const std::uint8_t> report)
-{
-    return report.size() == kPageLength && report[kMarkerOffset] == kLeaveMarker
-        && report[kMarkerOffset + 1] == kLeaveMarker;
-}
-
-bool isFactoryReset(std::span<const std::uint8_t> report)
-{
-    return report.size() == kFactoryResetLength && report[kMarkerOffset] == kFactoryResetMarker
-        && report[kMarkerOffset + 1] == kFactoryResetMarker;
-}
-
 } // namespace bootloader
 
 } // namespace kxr

@@ -261,8 +261,6 @@ using FactoryResetReport = std::array<std::uint8_t, kFactoryResetLength>;
 PageReport page(std::span<const std::uint8_t> record);
 PageReport leave();
 FactoryResetReport factoryReset();
-bool isLeave(std::span<const std::uint8_t> report);
-bool isFactoryReset(std::span<const std::uint8_t> report);
 } // namespace bootloader
 
 // "02 01 F8 03 ..." for the trace channel

@@ -4,6 +4,7 @@
 #include "core/files/profile_files.h"
 #include "core/files/profile_xml.h"
 #include "core/image/colour_code.h"
+#include "core/profile/profile_conversion.h"
 #include "core/profile/vocabulary.h"
 
 #include "core/profile/profile_diff.h"
@@ -342,6 +343,56 @@ TEST_F(KxrProfile, DiffComparesProfilesAsTheControllerStoresThem)
 
     EXPECT_EQ(run({ "diff", path("a.xml"), path("missing.xml") }).status, 2);
     EXPECT_EQ(run({ "diff", path("a.xml") }).status, 2);
+}
+
+TEST_F(KxrProfile, DiffListsTheOptionBytesUnderTheirOwnPage)
+{
+    // the same profile twice; the option bytes alone differ
+    ConfigRecord a;
+    ProfileDocument doc = sampleProfile();
+    GUI_TO_CNF(doc, a);
+    ConfigRecord b = a;
+    ProfileOptions first;
+    first.pcb = 9;
+    first.base = 1;
+    first.grip = 2;
+    first.flags = 1 | 1 << 4; // LEFT, no twist
+    ProfileOptions second = first;
+    second.pcb = 7;
+    second.grip = 36; // past the grip keys
+    second.panel = 3;
+    second.flags = 2 | 1 << 2 | 1 << 5 | 1 << 6; // RIGHT, OUT Slave, split, and a bit no field names
+    for (auto [record, options] : { std::pair { &a, first }, std::pair { &b, second } }) {
+        const auto block = options.optionsBlock();
+        std::copy(block.begin(), block.end(), record->optionsBlock().begin());
+    }
+    ASSERT_TRUE(saveBinRecord(a, path("a.bin")));
+    ASSERT_TRUE(saveBinRecord(b, path("b.bin")));
+
+    Outcome r = run({ "diff", path("a.bin"), path("b.bin") });
+    EXPECT_EQ(r.status, 1) << r.err;
+    // an import takes the flags into the profile page too; the bytes themselves follow on their own page
+    EXPECT_EQ(r.out,
+        "Profile: dev_side: LEFT -> RIGHT\n"
+        "Profile: dev_notwist: true -> false\n"
+        "Profile: dev_split: false -> true\n"
+        "Profile: dev_mode: USB Joystick -> OUT Slave\n"
+        "Option bytes: PCB: KXR.CNT.V08 -> KXR.CNT.V07\n"
+        "Option bytes: Grip: [FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R) -> 36\n"
+        "Option bytes: Panel: ------ -> [PANEL] KXR Toska-30 Panel (OUT Slave mode)\n"
+        "Option bytes: Side: LEFT -> RIGHT\n"
+        "Option bytes: Device mode: USB Joystick -> OUT Slave\n"
+        "Option bytes: No twist grip: true -> false\n"
+        "Option bytes: Split by 32 buttons: false -> true\n"
+        "Option bytes: Flags: 0x11 -> 0x66\n");
+
+    r = run({ "diff", path("a.bin"), path("b.bin"), "--json" });
+    const nlohmann::json json = nlohmann::json::parse(r.out);
+    ASSERT_EQ(json.size(), 12u);
+    EXPECT_EQ(json[4]["page"], "Option bytes");
+    EXPECT_EQ(json[4]["place"], "PCB");
+    EXPECT_EQ(json[4]["after"], "KXR.CNT.V07");
+    EXPECT_EQ(run({ "diff", path("a.bin"), path("a.bin") }).status, 0);
 }
 
 TEST_F(KxrProfile, HelpForEveryCommand)

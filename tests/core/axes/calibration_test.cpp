@@ -1,5 +1,6 @@
 #include "core/axes/calibration.h"
 #include "core/axes/lite_view.h"
+#include "core/files/profile_wizard.h"
 #include "core/profile/profile_schema.h"
 
 #include "tests/core/axes/axes_fixture.h"
@@ -76,6 +77,7 @@ TEST_P(CalibrationCases, SavesWhatTheTravelShows)
 {
     const MeasurementCase &c = GetParam();
     ProfileDocument doc = oneAxis(c.source);
+    const ProfileDocument before = doc;
     CalibrationMeasurement m;
     m.restart(doc);
     ASSERT_EQ(m.activeRows(), 1);
@@ -83,8 +85,6 @@ TEST_P(CalibrationCases, SavesWhatTheTravelShows)
         m.setEnabled(1, false);
     feed(m, 1, c.values);
 
-    const ProfileDocument before = doc;
-    EXPECT_EQ(doc, before) << "ticks never write the profile";
     if (c.bar) {
         EXPECT_EQ(m.row(1).barMin, c.bar->min);
         EXPECT_EQ(m.row(1).barMax, c.bar->max);
@@ -100,6 +100,13 @@ TEST_P(CalibrationCases, SavesWhatTheTravelShows)
     EXPECT_EQ(axisCell(doc, 1, "Cal.HGH"), std::to_string(expected.high));
     EXPECT_EQ(axisCell(doc, 1, "Cal.END"), std::to_string(expected.end));
     EXPECT_EQ(axisCell(doc, 1, "Offset"), expected.offset);
+    // the five points of the row are all a save writes
+    ProfileDocument only = before;
+    setAxisCells(only, 1,
+        { { "Cal.BEG", std::to_string(expected.begin) }, { "Cal.LOW", std::to_string(expected.low) },
+            { "Cal.HGH", std::to_string(expected.high) }, { "Cal.END", std::to_string(expected.end) },
+            { "Offset", expected.offset } });
+    EXPECT_EQ(doc, only);
 }
 
 // The extreme sets keep four values, so the saved ends sit 15 raw units inside a travel sampled
@@ -338,31 +345,74 @@ TEST(LiteView, ShowsNamedRowsOnly)
     EXPECT_EQ(layout.sources[2], "KXR_Sens");
 }
 
-TEST(LiteView, ChangesGoStraightIntoNamedRows)
+TEST(LiteView, AnEditWritesOnlyItsOwnRow)
 {
     ProfileDocument doc;
     fillSensorRow(doc, 1, "X");
     fillSensorRow(doc, 2, "Y");
-    setAxisCells(doc, 1, { { "DZ BEG", "5%" }, { "Cal.BEG", "1000" }, { "Cal.END", "59000" } });
-    doc.select(selectControl("osi_lite_dzb_01"), 5);
+    setAxisCells(doc, 1,
+        { { "DZ BEG", "5%" }, { "DZ LOW", "2%" }, { "Cal.BEG", "1000" }, { "Cal.END", "59000" }, { "DZ DYN", "200" } });
+    // the selectors of row 1 still hold their defaults: an edit of row 2 must not bring them in
     doc.select(selectControl("osi_lite_dzl_02"), 3);
-    applyLiteDeadZones(doc);
+    applyLiteDeadZones(doc, 2);
     EXPECT_EQ(axisCell(doc, 2, "DZ LOW"), "3%");
     EXPECT_EQ(axisCell(doc, 1, "DZ BEG"), "5%");
-    EXPECT_EQ(axisCell(doc, 1, "DZ LOW"), "OFF");
-    EXPECT_EQ(axisCell(doc, 3, "DZ LOW"), "---"); // an empty slot stays empty
+    EXPECT_EQ(axisCell(doc, 1, "DZ LOW"), "2%");
 
     doc.select(selectControl("osi_lite_inv_01"), 1);
-    applyLiteInversion(doc);
+    applyLiteInversion(doc, 1);
     EXPECT_EQ(axisCell(doc, 1, "Inversion"), "True");
     EXPECT_EQ(axisCell(doc, 2, "Inversion"), "False");
     EXPECT_EQ(axisCell(doc, 1, "Cal.BEG"), "1000"); // not mirrored
-    EXPECT_EQ(axisCell(doc, 3, "Inversion"), "---");
 
+    // the band box goes to 1.5 %, the cell to 200 hundredths: row 1's 2.0 stays
     doc.setDigit(digitControl("osi_lite_ddz_02"), 0.7);
-    applyLiteDynamicDeadBand(doc);
+    applyLiteDynamicDeadBand(doc, 2);
     EXPECT_EQ(axisCell(doc, 2, "DZ DYN"), "70");
-    EXPECT_EQ(axisCell(doc, 3, "DZ DYN"), "---");
+    EXPECT_EQ(axisCell(doc, 1, "DZ DYN"), "200");
+
+    // a row without an axis takes nothing
+    doc.select(selectControl("osi_lite_dzl_03"), 4);
+    doc.select(selectControl("osi_lite_inv_03"), 1);
+    doc.setDigit(digitControl("osi_lite_ddz_03"), 1.0);
+    applyLiteDeadZones(doc, 3);
+    applyLiteInversion(doc, 3);
+    applyLiteDynamicDeadBand(doc, 3);
+    for (const char *caption : { "DZ LOW", "Inversion", "DZ DYN" })
+        EXPECT_EQ(axisCell(doc, 3, caption), "---") << caption;
+}
+
+TEST(LiteView, ShowsWhatTheTableHoldsAfterTheWizard)
+{
+    // the wizard writes cells only; the view takes them from the table
+    ProfileDocument doc;
+    ASSERT_TRUE(buildPresetProfile(
+        doc, { "KXR.CNT.V08", "[FLIGHT BASE] KXR Sarvik-20", "[FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R)", "" })
+                    .built);
+    setAxisCells(doc, 1, { { "Inversion", "True" }, { "DZ DYN", "200" } });
+    showTableInLite(doc);
+    struct Row {
+        std::size_t row;
+        std::string_view inversion, begin, centre, end;
+        double band;
+    };
+    for (const Row &r : { Row { 1, "inversion", "2%", "2%", "2%", 2.0 }, Row { 2, "normal", "2%", "2%", "2%", 0 },
+             Row { 3, "normal", "5%", "OFF", "5%", 0.5 }, Row { 4, "normal", "OFF", "OFF", "OFF", 0 } }) {
+        SCOPED_TRACE(r.row);
+        const auto name = [&](const char *prefix) { return numberedName(prefix, static_cast<int>(r.row), 2); };
+        EXPECT_EQ(doc.selectedText(selectControl(name("osi_lite_inv_"))), r.inversion);
+        EXPECT_EQ(doc.selectedText(selectControl(name("osi_lite_dzb_"))), r.begin);
+        EXPECT_EQ(doc.selectedText(selectControl(name("osi_lite_dzl_"))), r.centre);
+        EXPECT_EQ(doc.selectedText(selectControl(name("osi_lite_dze_"))), r.end);
+        EXPECT_DOUBLE_EQ(doc.digit(digitControl(name("osi_lite_ddz_"))), r.band);
+    }
+
+    // Y's centre zone to 3 %: X keeps its 2 % zones
+    doc.select(selectControl("osi_lite_dzl_02"), 3);
+    applyLiteDeadZones(doc, 2);
+    EXPECT_EQ(axisCell(doc, 2, "DZ LOW"), "3%");
+    for (const char *caption : { "DZ BEG", "DZ LOW", "DZ END" })
+        EXPECT_EQ(axisCell(doc, 1, caption), "2%") << caption;
 }
 
 } // namespace

@@ -101,7 +101,10 @@ std::string faultOf(ProfileDocument &doc)
             const int type = port >= 1 && port <= 4
                 ? doc.selected(selectControl(numberedName("sr_", static_cast<int>(port), 2, "_typ")))
                 : 0;
-            if (type < 2 || sub < 1 || sub > vocab::kAddOnBoards[static_cast<std::size_t>(type)].axes)
+            const int axes = type == presets::kSlaveLinkBoard
+                ? presets::kSlaveLinkAxes
+                : vocab::kAddOnBoards[static_cast<std::size_t>(std::max(type, 0))].axes;
+            if (type < 2 || sub < 1 || sub > axes)
                 return "axis " + name + " has no board axis " + std::to_string(sub) + " on chain "
                     + std::to_string(port);
         } else if (source != "KXR_Sens" && source != "TLE5011" && source != "Analog") {
@@ -206,6 +209,115 @@ TEST(ProfileWizard, IdentityOfModesAndKeys)
     EXPECT_EQ(digit(doc, "sr_01_kol"), 5);
 }
 
+// The names of axes-table rows first..last (table rows, 1-based), "---" for an empty one.
+std::vector<std::string> axisNames(const ProfileDocument &doc, std::size_t first, std::size_t last)
+{
+    std::vector<std::string> names;
+    for (std::size_t r = first; r <= last; ++r)
+        names.push_back(axisCell(doc, r, "Name"));
+    return names;
+}
+
+TEST(ProfileWizard, ThrottleKeysWriteTheirFullRowsFromRowThree)
+{
+    using Names = std::vector<std::string>;
+    const Names threeAxes { "Z", "Slider", "Dial", "---", "---" };
+    const Names fiveAxes { "X", "Y", "Z", "Slider", "Dial" };
+    int keys = 0;
+    for (std::string_view base : presets::basesOffered("KXR.CNT.V08")) {
+        if (!base.starts_with("[THROTTLE]"))
+            continue;
+        for (std::string_view grip : presets::gripsOffered(base)) {
+            SCOPED_TRACE(std::string(grip));
+            ProfileDocument doc;
+            ASSERT_TRUE(buildPresetProfile(doc, { "KXR.CNT.V08", std::string(base), std::string(grip), "" }).built);
+            // preset rows 3-7 are table rows 4-8; the row between the base's and the key's stays empty
+            EXPECT_EQ(axisCell(doc, 3, "Name"), "---");
+            const Names written = axisNames(doc, 4, 8);
+            EXPECT_TRUE(written == threeAxes || written == fiveAxes) << testing::PrintToString(written);
+            EXPECT_EQ(faultOf(doc), "");
+            ++keys;
+        }
+    }
+    EXPECT_EQ(keys, 8);
+}
+
+TEST(ProfileWizard, EverySlaveKeyBringsItsAxesThroughTheSlaveLink)
+{
+    // a flight base whose grip takes rows 0-2, so the panel's rows 6.. stand apart
+    for (std::string_view panel : presets::panelsOffered("[FLIGHT BASE] KXR Sarvik-20R3")) {
+        SCOPED_TRACE(std::string(panel));
+        const presets::KeyPreset *preset = presets::keyPreset(panel);
+        ASSERT_NE(preset, nullptr);
+        ASSERT_FALSE(preset->axes.empty()) << "every slave device has axes of its own";
+        ProfileDocument doc;
+        ASSERT_TRUE(buildPresetProfile(doc,
+            { "KXR.CNT.LITE5/6", "[FLIGHT BASE] KXR Sarvik-20R3", "[FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R)",
+                std::string(panel) })
+                        .built);
+        EXPECT_EQ(doc.selected(selectControl("sr_04_typ")), presets::kSlaveLinkBoard);
+        EXPECT_EQ(digit(doc, "sr_04_dat"), 6); // the LITE5/6's slave port
+        // as many axes as on its own USB, on the link's sub-ports from table row 7 on
+        const std::size_t n = preset->axes.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t row = 7 + i;
+            EXPECT_EQ(axisCell(doc, row, "Source"), "KXR_Stick") << row;
+            EXPECT_EQ(axisCell(doc, row, "Port"), "4") << row;
+            EXPECT_EQ(axisCell(doc, row, "Sub.Port"), std::to_string(i + 1)) << row;
+        }
+        EXPECT_EQ(axisCell(doc, 7 + n, "Name"), "---");
+        EXPECT_EQ(axisNames(doc, 1, 3), (std::vector<std::string> { "X", "Y", "Z" })) << "the stick keeps its own";
+        EXPECT_EQ(faultOf(doc), "");
+    }
+
+    // eight names at most: beside a base and an ORIN (six axes) the panel brings two of its four
+    {
+        ProfileDocument doc;
+        ASSERT_TRUE(buildPresetProfile(doc,
+            { "KXR.CNT.LITE5/6", "[FLIGHT BASE] KXR Sarvik-20R3", "[FLIGHT GRIP] KXR Meridian ORIN",
+                "[PANEL] KXR Toska-30 Panel (OUT Slave mode)" })
+                        .built);
+        EXPECT_EQ(axisNames(doc, 7, 10), (std::vector<std::string> { "rZ", "Dial", "---", "---" }));
+        EXPECT_EQ(faultOf(doc), "");
+    }
+
+    // rudder pedals in OUT Slave mode on a throttle: the rudder axis comes along
+    ProfileDocument doc;
+    ASSERT_TRUE(buildPresetProfile(doc,
+        { "KXR.CNT.V08", "[THROTTLE] KXR Sarvik-20R2", "[THROTTLE] KXR Sarvik-20R2 (No Mode Modifier)",
+            "[RUDDER] KXR Dunmar-TX Rudder Pedals (OUT Slave mode)" })
+                    .built);
+    EXPECT_EQ(axisCell(doc, 7, "Name"), "rZ");
+    EXPECT_EQ(axisCell(doc, 7, "Calibration"), "With center");
+    EXPECT_EQ(digit(doc, "sr_04_dat"), 7); // the V08's slave port
+    EXPECT_EQ(faultOf(doc), "");
+}
+
+TEST(ProfileWizard, SarvikTwentyRThrottleOnTheV08LightsThroughPortFive)
+{
+    struct Case {
+        std::string pcb;
+        int slavePort; // slv_port; 0 where the PCB has no slave port
+    };
+    for (const Case &c : { Case { "KXR.CNT.V08", 5 }, Case { "KXR.CNT.V07", 0 } }) {
+        SCOPED_TRACE(c.pcb);
+        ProfileDocument doc;
+        ASSERT_TRUE(buildPresetProfile(
+            doc, { c.pcb, "[THROTTLE] KXR Sarvik-20R", "[THROTTLE] KXR Sarvik-20R (5-Way Mode Modifier)", "" })
+                        .built);
+        EXPECT_EQ(digit(doc, "slv_port"), c.slavePort);
+        EXPECT_EQ(doc.colour(colorControl("slv_led_rgb_1")), c.slavePort > 0 ? presets::kTeal : Rgb {});
+    }
+    // other throttles on the V08 keep the slave port for their slave panel
+    ProfileDocument doc;
+    ASSERT_TRUE(buildPresetProfile(doc,
+        { "KXR.CNT.V08", "[THROTTLE] KXR Sarvik-20R3", "[THROTTLE] KXR Sarvik-20R3 (No Mode Modifier)",
+            "[PANEL] KXR Control Panel 1 (OUT Slave mode)" })
+                    .built);
+    EXPECT_EQ(digit(doc, "slv_port"), 7);
+    EXPECT_EQ(digit(doc, "sr_04_dat"), 7);
+}
+
 TEST(ProfileWizard, RefusalsChangeNothing)
 {
     struct Case {
@@ -248,14 +360,30 @@ TEST(ProfileWizard, ButtonStringShiftsLogicalAndPhysicalNumbers)
     (void)setLogicButtonNames(doc);
     ProfileSetButtons(doc, "POV1 U=12=Normal=0=0;Button 1=001=Normal=2=True;trailing", 4, 3);
     EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kLogic), "POV1 U");
-    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kPhysical), "15");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kPhysical), "015"); // three digits, as the table writes them
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kLogic), "Button 5");
-    EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kPhysical), "4");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kPhysical), "004");
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kShift), "S2");
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kDelay), "True");
-    ProfileSetButtons(doc, "Button 2=007=Normal=0=False;", 0, 0);
+    ProfileSetButtons(doc, "Button 2=007=Normal=0=False;Button 3=25=Normal=0=False;", 0, 0);
     EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kPhysical), "007");
     EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kShift), "OFF");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 7, buttons::kPhysical), "025");
+}
+
+TEST(ProfileWizard, EveryBuiltProfileWritesPhysicalNumbersAsTheTableDoes)
+{
+    for (const Combination &c : everyCombination()) {
+        ProfileDocument doc;
+        ASSERT_TRUE(buildPresetProfile(doc, { c.pcb, c.base, c.grip, c.panel }).built);
+        for (std::size_t r = 1; r <= buttons::kRows; ++r) {
+            const std::string &physical = doc.cell(TableId::Buttons, r, buttons::kPhysical);
+            if (physical == "---")
+                continue; // a row the POV mode leaves out
+            EXPECT_EQ(physical, physicalCell(buttonCellNumber(physical)))
+                << c.base << " | " << c.grip << " | " << c.panel << " row " << r;
+        }
+    }
 }
 
 TEST(ProfileWizard, AxisStringAndNameUniqueness)

@@ -68,9 +68,15 @@ TEST(GripCalibration, EachButtonSendsItsReports)
         { Button::TriggerPos3, { { T, 0xCD, 0 }, { T, 0xCE, 0 } } },
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(reportsFor(c.command, 40, 50), c.reports) << static_cast<int>(c.command);
-        for (const Report &r : c.reports)
-            EXPECT_EQ(r.code & 0xF0, 0xC0);
+        const std::vector<Report> sent = reportsFor(c.command, 40, 50);
+        EXPECT_EQ(sent, c.reports) << static_cast<int>(c.command);
+        // on the wire every code is 0xC0 plus a function number 1..14
+        for (const Report &r : sent) {
+            const auto bytes = passThroughReport(5, r).bytes();
+            const std::uint8_t code = r.form == Form::T ? bytes[kCodeOffset + 1] : bytes[kCodeOffset];
+            EXPECT_GE(code, 0xC1) << static_cast<int>(c.command);
+            EXPECT_LE(code, 0xCE) << static_cast<int>(c.command);
+        }
     }
 }
 

@@ -98,10 +98,10 @@ TFormLITE::TFormLITE(QWidget *parent, kxr::ProfileDocument &document)
         m_groups[i] = g;
         body()->addWidget(g);
 
-        m_binding->onEdited("osi_lite_inv_" + num(i), [this] { osi_lite_inv_Change(); });
+        m_binding->onEdited("osi_lite_inv_" + num(i), [this, i] { osi_lite_inv_Change(i); });
         for (const char *prefix : { "osi_lite_dzb_", "osi_lite_dzl_", "osi_lite_dze_" })
-            m_binding->onEdited(prefix + num(i), [this] { osi_lite_dzl_Change(); });
-        m_binding->onEdited("osi_lite_ddz_" + num(i), [this] { osi_lite_ddz_Change(); });
+            m_binding->onEdited(prefix + num(i), [this, i] { osi_lite_dzl_Change(i); });
+        m_binding->onEdited("osi_lite_ddz_" + num(i), [this, i] { osi_lite_ddz_Change(i); });
     }
 
     m_nothing = new QLabel(tr("NOTHING TO SETUP, PLEASE CREATE PROFILE OR LOAD DEVICE"), this);
@@ -122,12 +122,16 @@ TFormLITE::TFormLITE(QWidget *parent, kxr::ProfileDocument &document)
     connect(gui, &QPushButton::clicked, this, &TFormLITE::BtnGUIClick);
     body()->addStretch();
 
-    // a load or an edit in the axes page renames rows: the display rule follows the table
+    // whatever writes the table (a load, the wizard, the axes page, undo), the rows show it
     m_listener = m_doc.addListener([this](const kxr::DocumentChange &change) {
-        if (const auto *cell = std::get_if<kxr::CellChange>(&change);
-            cell && cell->table == kxr::TableId::Axes && cell->row >= 1 && cell->row <= kxr::kLiteRows)
-            BtnGUIClick();
+        const auto *cell = std::get_if<kxr::CellChange>(&change);
+        if (!cell || cell->table != kxr::TableId::Axes || cell->row < 1 || cell->row > kxr::kLiteRows)
+            return;
+        if (kxr::liteShowsCell(m_doc, cell->row, cell->column))
+            kxr::showTableInLite(m_doc, cell->row);
+        BtnGUIClick();
     });
+    kxr::showTableInLite(m_doc);
     BtnGUIClick();
 }
 
@@ -165,20 +169,20 @@ void TFormLITE::BtnGUIClick()
     m_calibrate->setVisible(layout.anyNamed);
 }
 
-void TFormLITE::osi_lite_dzl_Change()
+void TFormLITE::osi_lite_dzl_Change(int row)
 {
-    kxr::applyLiteDeadZones(m_doc);
+    kxr::applyLiteDeadZones(m_doc, static_cast<std::size_t>(row));
 }
 
-void TFormLITE::osi_lite_inv_Change()
+void TFormLITE::osi_lite_inv_Change(int row)
 {
-    kxr::applyLiteInversion(m_doc);
+    kxr::applyLiteInversion(m_doc, static_cast<std::size_t>(row));
 }
 
-void TFormLITE::osi_lite_ddz_Change()
+void TFormLITE::osi_lite_ddz_Change(int row)
 {
     // a control that moves should change something: the band goes into "DZ DYN"
-    kxr::applyLiteDynamicDeadBand(m_doc);
+    kxr::applyLiteDynamicDeadBand(m_doc, static_cast<std::size_t>(row));
 }
 
 void TFormLITE::BtnRecalibrateAxisClick()

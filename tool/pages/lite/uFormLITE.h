@@ -46,9 +46,10 @@ signals:
 public slots:
     void BtnGUIClick();
     void FormActivate();
-    void osi_lite_dzl_Change();
-    void osi_lite_inv_Change();
-    void osi_lite_ddz_Change();
+    // the row (1..8) whose selector the user moved
+    void osi_lite_dzl_Change(int row);
+    void osi_lite_inv_Change(int row);
+    void osi_lite_ddz_Change(int row);
     void BtnRecalibrateAxisClick();
     // the poll's output values of axes 1..8
     void showLive(const kxr::LiveStatus &status);

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "core/profile/profile_document.h"
 #include "core/profile/vocabulary.h"
 #include "tests/tool/shell/connected_window_fixture.h"
+#include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/uFormMain.h"
 
@@ -47,12 +49,12 @@ TEST_F(ProfileOptionsWrite, GoBeforeTheImageOnlyWhenAnImportAskedForThem)
         const char *name;
         bool withOptions;
         bool withPcb;
-        int optionWrites; // single-byte writes before the joystick stop of the image write
+        std::vector<std::uint16_t> optionWrites; // single-byte writes before the joystick stop, in order
     };
     const Case cases[] {
-        { "no flag", false, false, 0 },
-        { "options", true, false, 4 },
-        { "options and PCB", true, true, 5 },
+        { "no flag", false, false, {} },
+        { "options", true, false, { 1020, 1018, 1017, 1016 } },
+        { "options and PCB", true, true, { 1022, 1020, 1018, 1017, 1016 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,11 +68,18 @@ TEST_F(ProfileOptionsWrite, GoBeforeTheImageOnlyWhenAnImportAskedForThem)
         ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
         EXPECT_EQ(w.writeTag(), 1);
 
-        const std::vector<std::uint8_t> commands = commandsWritten();
-        ASSERT_GT(commands.size(), static_cast<std::size_t>(c.optionWrites));
-        for (int i = 0; i < c.optionWrites; ++i)
-            EXPECT_EQ(commands[static_cast<std::size_t>(i)], 2) << i;
-        EXPECT_EQ(commands[static_cast<std::size_t>(c.optionWrites)], 13) << "then the image, as ever";
+        std::vector<sim::VirtualController::Request> written;
+        for (const auto &r : controller().requests())
+            if (!r.get && r.report == report::kCommandId)
+                written.push_back(r);
+        const std::size_t n = c.optionWrites.size();
+        ASSERT_GT(written.size(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(written[i].command, 2) << i;
+            EXPECT_EQ(written[i].address, c.optionWrites[i]) << i;
+            EXPECT_EQ(written[i].length, 1) << i;
+        }
+        EXPECT_EQ(written[n].command, 13) << "then the image, as ever";
 
         const auto after = optionBytes();
         if (!c.withOptions) {
@@ -93,8 +102,16 @@ TEST_F(ProfileOptionsWrite, SetWritesTheStagedBytesThroughTheLink)
     chooseProfile(w);
     w.setProfileOptionFlags(w.state().bin_profile_with_options, false);
     w.formHELP()->BtnProfileMakeClick();
+    controller().setRecording(true);
     w.formHELP()->BtnProfileSetClick();
     ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> writes; // address, length
+    for (const auto &r : controller().requests())
+        if (!r.get && r.report == report::kCommandId)
+            writes.emplace_back(r.address, r.length);
+    EXPECT_EQ(writes,
+        (std::vector<std::pair<std::uint16_t, std::uint8_t>> { { 1020, 1 }, { 1018, 1 }, { 1017, 1 }, { 1016, 1 } }))
+        << "one byte at a time, the PCB byte only when asked for";
     const auto after = optionBytes();
     EXPECT_EQ(after[0], 3);
     EXPECT_EQ(after[1], 2 | (1 << 4));
@@ -401,6 +418,40 @@ TEST_F(ProfileWizardPage, RefusesWithItsMessageAndBuildsWhatTheListsSay)
     EXPECT_EQ(doc.selectedText(selectControl("pfl_panel")), "[PANEL] KXR Toska-30 Panel (OUT Slave mode)");
     EXPECT_EQ(doc.digit(digitControl("sr_04_dat")), 7); // the V08's slave port
     EXPECT_FALSE(w.state().bin_profile_with_options);
+}
+
+TEST_F(ProfileWizardPage, LiteEditsAfterCreateProfileChangeTheirOwnRowOnly)
+{
+    TFormMain &w = connectTo();
+    w.settings().autoSaveCalibration = false;
+    auto *lite = w.findChild<TFormLITE *>("FormLITE");
+    ASSERT_NE(lite, nullptr);
+    choose(w, "pfl_base", "[FLIGHT BASE] KXR Sarvik-20");
+    choose(w, "pfl_grip", "[FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R)");
+    w.formHELP()->findChild<QPushButton *>("BtnProfileWizard")->click();
+    ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+
+    // the wizard wrote cells only; the view shows them
+    ProfileDocument &doc = w.document();
+    const std::size_t dzLow = *doc.columnIndexByCaption(TableId::Axes, "DZ LOW");
+    const std::size_t dzDyn = *doc.columnIndexByCaption(TableId::Axes, "DZ DYN");
+    EXPECT_EQ(lite->osi_lite_dzb[1]->currentText(), "2%");
+    EXPECT_EQ(lite->osi_lite_dzl[1]->currentText(), "2%");
+    EXPECT_EQ(lite->osi_lite_dze[3]->currentText(), "5%");
+    EXPECT_DOUBLE_EQ(lite->osi_lite_ddz[3]->value(), 0.5);
+    // an edit anywhere else shows too, beyond the 1.5 % the view once stopped at
+    doc.setCell(TableId::Axes, 1, dzDyn, "200");
+    EXPECT_DOUBLE_EQ(lite->osi_lite_ddz[1]->value(), 2.0);
+
+    // Y's centre zone to 3 %, then Y's band: X keeps everything
+    lite->osi_lite_dzl[2]->setCurrentIndex(3);
+    lite->osi_lite_ddz[2]->setValue(0.7);
+    EXPECT_EQ(doc.cell(TableId::Axes, 2, dzLow), "3%");
+    EXPECT_EQ(doc.cell(TableId::Axes, 2, dzDyn), "70");
+    for (const char *caption : { "DZ BEG", "DZ LOW", "DZ END" })
+        EXPECT_EQ(doc.cell(TableId::Axes, 1, *doc.columnIndexByCaption(TableId::Axes, caption)), "2%") << caption;
+    EXPECT_EQ(doc.cell(TableId::Axes, 1, dzDyn), "200");
+    EXPECT_EQ(doc.cell(TableId::Axes, 3, dzDyn), "50");
 }
 
 TEST_F(ProfileWizardPage, AutoSaveWritesTheSelectionAndRestoreBuildsItAgain)
