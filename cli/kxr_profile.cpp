@@ -120,9 +120,10 @@ constexpr std::string_view kBatchHelp = R"(Usage: kxr_profile batch DESCRIPTION.
 Runs the EEPROM batch maker: every child of the description's "EEPROM" element is one entry
 (attributes PCB, Base, Grip, Panel, AUX, NOTWIST as list positions) and gives OUTDIR/NAME.hexe
 and OUTDIR/NAME.bin. Prints one line per file written. The batch ends at the first entry without
-a name or without a PCB, Base and Grip above 0; the files written before it stay. A missing
-description ("File not exists") or one without an "EEPROM" element ("EEPROM node not exists")
-exits 2.
+a name or without a PCB, Base and Grip above 0; the files written before it stay. An entry the
+profile wizard refuses gets no files and is named on stderr; the batch goes on and exits 1. A
+missing description ("File not exists") or one without an "EEPROM" element ("EEPROM node not
+exists") exits 2.
 )";
 
 int refuse(const fs::path &file, std::string_view reason)
@@ -604,12 +605,20 @@ int batch(const std::vector<std::string> &args)
         std::cerr << "kxr_profile: " << description.string() << ": " << reason << "\n";
         unreadableEntry = unreadable;
     };
+    bool refusedEntry = false;
+    observer.refused = [&](const std::string &name, const std::string &message) {
+        std::cerr << "kxr_profile: entry " << name << " was not built"
+                  << (message.empty() ? std::string() : ": " + message) << "\n";
+        refusedEntry = true;
+    };
     ProfileDocument doc;
     ConfigRecord record;
     if (Status done = runEepromBatch(doc, record, *entries, folder, {}, observer); !done)
         return refuse(folder, done.error());
     // a 0 ends the list on purpose; text that is no number is a damaged description
-    return unreadableEntry ? kRefused : kOk;
+    if (unreadableEntry)
+        return kRefused;
+    return refusedEntry ? kCheckFailed : kOk;
 }
 
 int run(int argc, char **argv)

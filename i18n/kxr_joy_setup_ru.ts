@@ -1397,6 +1397,10 @@
         <source>Create EEPROM Profiles [%1]</source>
         <translation>Создание профилей EEPROM [%1]</translation>
     </message>
+    <message>
+        <source>%1: no files were made for this entry.</source>
+        <translation>%1: для этой записи файлы не созданы.</translation>
+    </message>
 </context>
 <context>
     <name>TFormJoyTest</name>

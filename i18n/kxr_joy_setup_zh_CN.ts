@@ -1397,6 +1397,10 @@
         <source>Create EEPROM Profiles [%1]</source>
         <translation>创建 EEPROM 配置文件 [%1]</translation>
     </message>
+    <message>
+        <source>%1: no files were made for this entry.</source>
+        <translation>%1：未为此条目生成文件。</translation>
+    </message>
 </context>
 <context>
     <name>TFormJoyTest</name>

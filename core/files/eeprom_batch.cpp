@@ -123,7 +123,14 @@ Status runEepromBatch(ProfileDocument &doc, ConfigRecord &record, const std::vec
         WizardContext entryContext = context;
         entryContext.pNotwist = e.notwist;
         const WizardResult built = runProfileWizard(doc, entryContext);
-        if (!built.built && !built.message.empty() && observer.wizardMessage)
+        if (!built.built) {
+            if (observer.refused)
+                observer.refused(e.name, built.message);
+            else if (!built.message.empty() && observer.wizardMessage)
+                observer.wizardMessage(built.message);
+            continue;
+        }
+        if (!built.message.empty() && observer.wizardMessage)
             observer.wizardMessage(built.message);
 
         for (const char *extension : { ".hexe", ".bin" }) {

@@ -38,6 +38,8 @@ std::string batchProgressText(std::string_view name);
 struct BatchObserver {
     std::function<void(std::size_t index, std::size_t count, const std::string &name)> entry;
     std::function<void(const std::string &message)> wizardMessage; // shown, the batch goes on
+    // the wizard would not build this entry: it gets no files, and the batch goes on
+    std::function<void(const std::string &name, const std::string &message)> refused;
     std::function<void(const std::filesystem::path &file)> written;
     // the Ctrl look at an entry before it is built
     std::function<void(const std::string &details)> inspect;
@@ -46,7 +48,8 @@ struct BatchObserver {
 };
 
 // Runs the entries until one without a name or without a positive PCB, Base and Grip; the files
-// written before it stay. An export failure stops the batch and is returned.
+// written before it stay. An entry the wizard refuses gets no files (they would hold the previous
+// entry's profile). An export failure stops the batch and is returned.
 Status runEepromBatch(ProfileDocument &doc, ConfigRecord &record, const std::vector<BatchEntry> &entries,
     const std::filesystem::path &folder, const WizardContext &context = {}, const BatchObserver &observer = {});
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "device/session/discovery.h"
 #include "platform/trace.h"
@@ -80,11 +81,12 @@ void CommandLineRun::start()
         // nobody watches: messages go to stderr, questions get the careful answer
         m_answering = true;
         TFormMSG::setAnswerer([this](TFormMSG::Kind kind, const QString &text) {
-            printLine(text);
             if (kind == TFormMSG::Kind::Notice) {
-                m_failedNotice = true;
+                // kept for the run's end: the reason of a failure, or a warning of a run that went on
+                m_notices << text;
                 return 1;
             }
+            printLine(text);
             return -1;
         });
     }
@@ -101,7 +103,6 @@ void CommandLineRun::start()
             finish(true);
             return;
         }
-        m_failedNotice = false;
         m_batchStarted = m_window.startBatchUpdate();
         if (!m_batchStarted) {
             // the batch said why (no PCB chosen, ...); without that the generic line says it
@@ -146,9 +147,6 @@ void CommandLineRun::tick()
     t.writeTag = m_window.writeTag();
     const auto o = m_steps.tick(t);
     showState(o);
-    // what a failure prints is the last action's own message, or the run's line
-    if (o.action != Action::Wait && o.action != Action::Finish)
-        m_failedNotice = false;
     switch (o.action) {
     case Action::Wait:
         break;
@@ -172,7 +170,6 @@ void CommandLineRun::tick()
 
 bool CommandLineRun::importFile()
 {
-    m_failedNotice = false;
     return m_window.importProfileFile();
 }
 
@@ -199,15 +196,21 @@ void CommandLineRun::finish(bool failed, const std::string &reason)
     m_window.restoreAutoReadOption();
     if (!m_args.autoClose)
         return;
-    // a bound that ran out says what it waited for; otherwise the last action's own message
-    // already told the script, or the run's line does
-    if (failed && !reason.empty())
+    // one line for a failure: what a bound waited for, or the last message the run met
+    QString why = QString::fromStdString(reason);
+    if (why.isEmpty() && !m_notices.isEmpty())
+        why = m_notices.last();
+    while (why.endsWith('.'))
+        why.chop(1); // the line puts its own full stop after the reason
+    if (failed && !why.isEmpty())
         printLine(tr("KXR_JOY_SETUP, Command line: %1 failed: %2. FILE[%3]")
-                      .arg(QString::fromStdString(m_args.command), QString::fromStdString(reason),
-                          QString::fromStdString(m_args.file)));
-    else if (failed && !m_failedNotice)
+                      .arg(QString::fromStdString(m_args.command), why, QString::fromStdString(m_args.file)));
+    else if (failed)
         printLine(tr("KXR_JOY_SETUP, Command line: %1 failed. FILE[%2]")
                       .arg(QString::fromStdString(m_args.command), QString::fromStdString(m_args.file)));
+    else
+        for (const QString &warning : std::as_const(m_notices))
+            printLine(warning);
     endProgram(failed ? 1 : 0);
 }
 

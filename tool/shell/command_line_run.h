@@ -99,7 +99,7 @@ private:
     bool m_checked = false;
     std::optional<int> m_exitCode;
     bool m_answering = false;
-    // a message already told the script what went wrong: no second line for the same failure
-    bool m_failedNotice = false;
+    // the messages an unattended run met; its end prints them, or the last as a failure's reason
+    QStringList m_notices;
     bool m_batchStarted = false;
 };

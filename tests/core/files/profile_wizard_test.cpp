@@ -469,6 +469,30 @@ TEST(EepromBatch, StopsAtAnEntryWithoutABaseAndKeepsTheFilesBefore)
     EXPECT_EQ(batchProgressText("X"), "Create EEPROM Profiles [X]");
 }
 
+// an entry the wizard refuses would get the previous entry's profile under its own name
+TEST(EepromBatch, AnEntryTheWizardRefusesGetsNoFilesAndIsNamed)
+{
+    test::TempDir dir;
+    std::ofstream(dir / "EEPROM.CXML") << R"(<BATCH><EEPROM>
+  <STICK_A PCB="9" Base="1" Grip="5"/>
+  <NO_SUCH_BASE PCB="9" Base="99" Grip="5"/>
+  <STICK_C PCB="9" Base="1" Grip="3"/>
+</EEPROM></BATCH>)";
+    const auto entries = readBatchDescription(dir / "EEPROM.CXML");
+    ASSERT_TRUE(entries);
+    ProfileDocument doc;
+    ConfigRecord record;
+    std::vector<std::string> written;
+    std::vector<std::string> refused;
+    BatchObserver observer;
+    observer.written = [&](const std::filesystem::path &p) { written.push_back(p.filename().string()); };
+    observer.refused = [&](const std::string &name, const std::string &) { refused.push_back(name); };
+    ASSERT_TRUE(runEepromBatch(doc, record, *entries, dir.path(), {}, observer));
+    EXPECT_EQ(refused, std::vector<std::string> { "NO_SUCH_BASE" });
+    EXPECT_EQ(written, (std::vector<std::string> { "STICK_A.hexe", "STICK_A.bin", "STICK_C.hexe", "STICK_C.bin" }));
+    EXPECT_FALSE(std::filesystem::exists(dir / "NO_SUCH_BASE.bin"));
+}
+
 TEST(EepromBatch, MissingFileAndMissingNode)
 {
     test::TempDir dir;

@@ -72,7 +72,8 @@ TEST(GripCalibration, EachButtonSendsItsReports)
         EXPECT_EQ(sent, c.reports) << static_cast<int>(c.command);
         // on the wire every code is 0xC0 plus a function number 1..14
         for (const Report &r : sent) {
-            const auto bytes = passThroughReport(5, r).bytes();
+            const CommandReport report = passThroughReport(5, r); // bytes() views the report
+            const auto bytes = report.bytes();
             const std::uint8_t code = r.form == Form::T ? bytes[kCodeOffset + 1] : bytes[kCodeOffset];
             EXPECT_GE(code, 0xC1) << static_cast<int>(c.command);
             EXPECT_LE(code, 0xCE) << static_cast<int>(c.command);

@@ -675,6 +675,10 @@ void TFormHELP::BtnMakeEEPROMClick()
         progress->repaint();
     };
     observer.wizardMessage = [this](const std::string &message) { notice(uiText(message)); };
+    observer.refused = [this](const std::string &name, const std::string &message) {
+        notice(tr("%1: no files were made for this entry.").arg(QString::fromStdString(name))
+            + (message.empty() ? QString() : "\r\n" + uiText(message)));
+    };
     // a 0 ends the list on purpose; an entry that is no number at all is a damaged description
     observer.stopped = [this](const std::string &reason, bool unreadable) {
         Trace::tool("BtnMakeEEPROMClick : " + reason);
