@@ -9,6 +9,7 @@
 
 #include "device/hid/hidapi_backend.h"
 #include "device/shift/shift_settings.h"
+#include "jobs/guarded_application.h"
 #include "platform/clock.h"
 #include "platform/named_mutex.h"
 #include "platform/trace.h"
@@ -51,24 +52,6 @@ Arguments parse(int argc, char **argv)
     }
     return a;
 }
-
-// An exception from an event handler ends as a line on stderr, not as an abort.
-class GuardedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "KXR_SHIFT: %s\n", e.what());
-            kxr::Trace::shift(std::string("unexpected error: ") + e.what());
-        } catch (...) {
-            std::fprintf(stderr, "KXR_SHIFT: unexpected error\n");
-        }
-        return false;
-    }
-};
 
 // The language the settings file names ("RUS", "CHS"; anything else: the English sources), the
 // program's texts and Qt's where the system has them.
@@ -116,7 +99,8 @@ static int runProgram(int argc, char **argv)
             qPrintable(QCoreApplication::translate("main", "KXR_SHIFT needs a desktop session: no display found.")));
         return 1;
     }
-    GuardedApplication app(argc, argv);
+    kxr::GuardedApplication<QApplication> app(argc, argv, "KXR_SHIFT",
+        [](const std::string &what) { kxr::Trace::shift(std::string("unexpected error: ") + what); });
     QApplication::setApplicationName(kxr::kShiftTitle);
     // the window may be hidden in the tray; only EXIT ends the program
     QApplication::setQuitOnLastWindowClosed(false);

@@ -8,6 +8,7 @@
 
 #include "core/app/app_identity.h"
 #include "core/app/command_line.h"
+#include "jobs/guarded_application.h"
 #include "platform/trace.h"
 #include "tool/shell/application.h"
 #include "tool/widgets/theme.h"
@@ -19,24 +20,6 @@ void print(std::FILE *to, const char *text)
 {
     std::fprintf(to, "%s\n", QCoreApplication::translate("main", text).toLocal8Bit().constData());
 }
-
-// An exception from an event handler ends as a line on stderr, not as an abort.
-class GuardedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "KXR_JOY_SETUP: %s\n", e.what());
-            kxr::Trace::tool(std::string("Application : unexpected error ") + e.what());
-        } catch (...) {
-            std::fprintf(stderr, "KXR_JOY_SETUP: unexpected error\n");
-        }
-        return false;
-    }
-};
 
 bool isArgument(const char *arg, const char *upperName)
 {
@@ -111,7 +94,8 @@ static int runProgram(int argc, char **argv)
             kxr::Trace::write("KXR_JOY_SETUP : Qt : " + message.toStdString());
         });
     }
-    GuardedApplication app(argc, argv);
+    kxr::GuardedApplication<QApplication> app(argc, argv, "KXR_JOY_SETUP",
+        [](const std::string &what) { kxr::Trace::tool(std::string("Application : unexpected error ") + what); });
     kxr::theme::apply(app);
     QStringList args = QApplication::arguments();
     args.removeFirst();

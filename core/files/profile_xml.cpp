@@ -312,14 +312,15 @@ void readGroups(ImportRun &run, Section section)
     }
 }
 
-std::string encodeWindows1251(std::string_view utf8, bool &ok)
+// `text` from the encoding `from` into `to`; `ok` false when a character had no place there
+std::string convertEncoding(std::string_view text, const char *to, const char *from, bool &ok)
 {
     ok = false;
-    iconv_t cd = ::iconv_open("WINDOWS-1251//TRANSLIT", "UTF-8");
+    iconv_t cd = ::iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv's own error value
         return {};
     std::string out;
-    std::string in(utf8);
+    std::string in(text);
     char *inPtr = in.data();
     std::size_t inLeft = in.size();
     std::array<char, 4096> buffer;
@@ -336,6 +337,11 @@ std::string encodeWindows1251(std::string_view utf8, bool &ok)
     }
     ::iconv_close(cd);
     return out;
+}
+
+std::string encodeWindows1251(std::string_view utf8, bool &ok)
+{
+    return convertEncoding(utf8, "WINDOWS-1251//TRANSLIT", "UTF-8", ok);
 }
 
 // The encoding the declaration names, or empty.
@@ -385,28 +391,7 @@ std::optional<std::size_t> firstBadUtf8(std::string_view text)
 
 std::string convertToUtf8(std::string_view text, const std::string &from, bool &ok)
 {
-    ok = false;
-    iconv_t cd = ::iconv_open("UTF-8", from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv's own error value
-        return {};
-    std::string out;
-    std::string in(text);
-    char *inPtr = in.data();
-    std::size_t inLeft = in.size();
-    std::array<char, 4096> buffer;
-    ok = true;
-    while (inLeft > 0) {
-        char *outPtr = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer.data(), buffer.size() - outLeft);
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            ok = false;
-            break;
-        }
-    }
-    ::iconv_close(cd);
-    return out;
+    return convertEncoding(text, "UTF-8", from.c_str(), ok);
 }
 
 } // namespace

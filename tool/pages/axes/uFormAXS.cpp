@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/axes/axis_editor.h"
-#include "core/profile/vocabulary.h"
+#include "core/leds/led_outputs.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/dialogs/uFormRGB.h"
 #include "tool/pages/axes/axis_editor_panel.h"
@@ -75,8 +75,8 @@ TFormAXS::TFormAXS(QWidget *parent, kxr::ProfileDocument &document)
             if (name.starts_with("ab_typ_"))
                 ab_TypeChange();
             // a mode colour button names the LED its tag points at, which the boards decide
-            if (name == "sf_zon_prm_rgb" || name == "sf_zoom_rgb" || name == "sf_trim_rgb"
-                || (name.starts_with("sr_") && name.ends_with("_typ")))
+            if (name == "sf_zon_prm_rgb" || name == "sf_zoom_rgb" || name == "sf_trim_rgb" || name == "slv_port"
+                || (name.starts_with("sr_") && (name.ends_with("_typ") || name.ends_with("_dat"))))
                 refreshLedCaptions();
         }
     });
@@ -88,20 +88,10 @@ TFormAXS::TFormAXS(QWidget *parent, kxr::ProfileDocument &document)
 
 void TFormAXS::refreshLedCaptions()
 {
-    std::array<std::size_t, 4> boards {};
-    for (int n = 1; n <= 4; ++n)
-        boards[static_cast<std::size_t>(n - 1)] = static_cast<std::size_t>(
-            std::max(0, m_doc.selected(kxr::selectControl(kxr::numberedName("sr_", n, 2, "_typ")))));
-    const auto targets = kxr::vocab::ledTargets(boards);
-    for (const char *control : { "sf_zon_prm_rgb", "sf_zoom_rgb", "sf_trim_rgb" }) {
-        auto *b = findChild<QPushButton *>(control);
-        if (!b)
-            continue;
-        const int tag = m_doc.tag(kxr::colorControl(control));
-        b->setText(tag >= 0 && static_cast<std::size_t>(tag) < targets.size()
-                ? uiText(targets[static_cast<std::size_t>(tag)])
-                : QString());
-    }
+    const kxr::leds::LedNames names = kxr::leds::ledNames(m_doc);
+    for (QPushButton *b : m_modeColours)
+        if (b)
+            b->setText(uiText(names.targetText(m_doc.tag(kxr::colorControl(b->objectName().toStdString())))));
 }
 
 TFormAXS::~TFormAXS()
@@ -199,7 +189,8 @@ QWidget *TFormAXS::buildControllerGroups()
     tg->addWidget(caption(tr("Action button / mode"), thr), 5, 0);
     tg->addWidget(b.digit("sf_zon_prm_btn", thr), 5, 1);
     tg->addWidget(b.select("sf_zon_prm_typ", thr), 5, 2);
-    tg->addWidget(b.colour("sf_zon_prm_rgb", tr("LED"), thr), 5, 3);
+    m_modeColours[0] = b.colour("sf_zon_prm_rgb", tr("LED"), thr);
+    tg->addWidget(m_modeColours[0], 5, 3);
     tg->addWidget(caption(tr("Mode"), thr), 6, 0);
     tg->addWidget(b.select("sf_zon_prm_mod", thr), 6, 1);
     tg->addWidget(caption(tr("Low / High"), thr), 7, 0);
@@ -221,7 +212,8 @@ QWidget *TFormAXS::buildControllerGroups()
     zg->addWidget(caption(tr("Action button"), zoom), 0, 0);
     zg->addWidget(b.digit("sf_zoom_btn", zoom), 0, 1);
     zg->addWidget(b.select("sf_zoom_typ", zoom), 0, 2);
-    zg->addWidget(b.colour("sf_zoom_rgb", tr("LED"), zoom), 0, 3);
+    m_modeColours[1] = b.colour("sf_zoom_rgb", tr("LED"), zoom);
+    zg->addWidget(m_modeColours[1], 0, 3);
     zg->addWidget(caption(tr("Coefficient of division"), zoom), 1, 0, 1, 2);
     zg->addWidget(b.digit("osi_zm_del", zoom), 1, 2);
     column->addWidget(zoom);
@@ -231,7 +223,8 @@ QWidget *TFormAXS::buildControllerGroups()
     trg->addWidget(caption(tr("Action button"), trim), 0, 0);
     trg->addWidget(b.digit("sf_trim_btn", trim), 0, 1);
     trg->addWidget(b.select("sf_trim_typ", trim), 0, 2);
-    trg->addWidget(b.colour("sf_trim_rgb", tr("LED"), trim), 0, 3);
+    m_modeColours[2] = b.colour("sf_trim_rgb", tr("LED"), trim);
+    trg->addWidget(m_modeColours[2], 0, 3);
     column->addWidget(trim);
     column->addStretch();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "core/axes/axes_table.h"
 #include "core/profile/profile_document.h"
 #include "device/protocol/live_monitor.h"
@@ -8,6 +10,7 @@
 class AxisEditorPanel;
 class DocumentBinding;
 class RowMenu;
+class QPushButton;
 class QTableWidget;
 
 // The axes page: the axes table TBL_AXS with the controller-wide groups under it (PnlAXS), or
@@ -71,6 +74,7 @@ protected:
 
 private:
     bool m_fitPending = false;
+    std::array<QPushButton *, 3> m_modeColours {}; // sf_zon_prm_rgb, sf_zoom_rgb, sf_trim_rgb
     void buildTable();
     QWidget *buildControllerGroups();
     void showCell(std::size_t row, std::size_t column);
