@@ -222,7 +222,7 @@ void TFormMain::FormCreate()
             [this] {
                 FormLITE = new TFormLITE(m_workspace, *m_document);
                 connect(FormLITE, &TFormLITE::calibrateAxes, this, [this] {
-                    FormCLBR->open();
+                    FormCLBR->open(appliedOffsets());
                     FormLITE->hide();
                 });
                 return FormLITE;
@@ -234,7 +234,7 @@ void TFormMain::FormCreate()
                 connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
                 connect(FormAXS, &TFormAXS::calibrateAxes, this, [this] {
                     BtnGUIOFFClick();
-                    FormCLBR->open();
+                    FormCLBR->open(appliedOffsets());
                     FormAXS->hide();
                 });
                 return FormAXS;

@@ -9,6 +9,7 @@
 
 #include "core/app/settings.h"
 #include "core/app/view_rules.h"
+#include "core/axes/calibration.h"
 #include "core/image/config_image.h"
 #include "core/profile/profile_document.h"
 #include "core/profile/undo_history.h"
@@ -270,6 +271,8 @@ private:
     bool confirmDeviceWrite();
     // the last good image is the connected controller's
     bool lastGoodIsConnected() const;
+    // the offsets the connected controller applies, known from the image last read or written
+    std::optional<kxr::AppliedOffsets> appliedOffsets() const;
     void step(const char *name, int progress = -1);
     void buildHeader();
     void buildLeftColumn();

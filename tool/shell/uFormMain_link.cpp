@@ -732,6 +732,13 @@ bool TFormMain::lastGoodIsConnected() const
     return m_lastGood && m_devJoy && m_lastGoodOwner == deviceKey(m_controller->joystickInfo());
 }
 
+std::optional<kxr::AppliedOffsets> TFormMain::appliedOffsets() const
+{
+    if (!lastGoodIsConnected())
+        return std::nullopt;
+    return kxr::appliedOffsets(*m_lastGood);
+}
+
 void TFormMain::offerWriteBack(const QString &error)
 {
     // the controller now holds a partly written profile that fails its CRC: offer the last
