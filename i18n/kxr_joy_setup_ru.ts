@@ -1729,6 +1729,14 @@ Write the previous profile back to the device?</source>
         <source>KXR_JOY_SETUP: the settings were not saved: %1</source>
         <translation>KXR_JOY_SETUP: настройки не сохранены: %1</translation>
     </message>
+    <message>
+        <source>The profile has changes that are not saved.</source>
+        <translation>В профиле есть несохранённые изменения.</translation>
+    </message>
+    <message>
+        <source>Save to file…</source>
+        <translation>Сохранить в файл…</translation>
+    </message>
 </context>
 <context>
     <name>TFormOUT</name>

@@ -1729,6 +1729,14 @@ Write the previous profile back to the device?</source>
         <source>KXR_JOY_SETUP: the settings were not saved: %1</source>
         <translation>KXR_JOY_SETUP：设置未保存：%1</translation>
     </message>
+    <message>
+        <source>The profile has changes that are not saved.</source>
+        <translation>配置文件有未保存的更改。</translation>
+    </message>
+    <message>
+        <source>Save to file…</source>
+        <translation>保存到文件…</translation>
+    </message>
 </context>
 <context>
     <name>TFormOUT</name>
