@@ -21,7 +21,8 @@ std::filesystem::path runtimeFolder();
 // The program's own data (manual, translations, udev rule): beside the program in a build tree
 // or a copy of its own, else in the installed layout, <prefix>/share/kxr beside <prefix>/bin.
 // The first of the two that holds `relative`; empty when neither does.
-std::filesystem::path findProgramData(const std::filesystem::path &programFolder, const std::filesystem::path &relative);
+std::filesystem::path findProgramData(
+    const std::filesystem::path &programFolder, const std::filesystem::path &relative);
 // the installed layout's data folder for a program in `programFolder`
 std::filesystem::path installedDataFolder(const std::filesystem::path &programFolder);
 

@@ -311,7 +311,7 @@ void TMainForm::AutoStartClick(bool on)
         ? std::filesystem::path(QCoreApplication::applicationFilePath().toStdString())
         : m_options.programFile;
     Status done = on ? autostart::install(folder, kShiftAutostartFile,
-                           autostart::desktopEntry(program, kShiftTitle, "Mirrors the shift state of one controller"))
+                      autostart::desktopEntry(program, kShiftTitle, "Mirrors the shift state of one controller"))
                      : autostart::remove(folder, kShiftAutostartFile);
     if (done) {
         done = ShiftSettings::saveAutoStart(m_settingsFile.path, on);

@@ -39,8 +39,8 @@ void printVersion(int argc, char **argv)
     std::error_code ec;
     std::printf("manual: %s%s\n", index.c_str(), std::filesystem::exists(index, ec) ? "" : " (missing)");
     const QString translations = kxr::tool::translationFolder("kxr_joy_setup_ru");
-    std::printf("translations: %s\n",
-        translations.startsWith(':') ? "built in" : translations.toLocal8Bit().constData());
+    std::printf(
+        "translations: %s\n", translations.startsWith(':') ? "built in" : translations.toLocal8Bit().constData());
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--trace") != 0)
             continue;

@@ -17,7 +17,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("access_fix", text);
+    return QCoreApplication::translate("kxr::tool", text);
 }
 
 std::vector<std::string> toStd(const QStringList &argv)
@@ -102,7 +102,8 @@ void fixAccess(QWidget *parent, const std::filesystem::path &programFolder, Comm
     if (rule.empty()) {
         TFormMSG::notice(parent,
             tr("The udev rule %1 is not installed with the program; install it as packaging/udev/README.md says.")
-                .arg(QString::fromUtf8(udev::kRuleFileName.data(), static_cast<qsizetype>(udev::kRuleFileName.size()))));
+                .arg(
+                    QString::fromUtf8(udev::kRuleFileName.data(), static_cast<qsizetype>(udev::kRuleFileName.size()))));
         if (done)
             done(false);
         return;

@@ -94,8 +94,8 @@ TEST_F(AccessFixTest, TheRowSaysNoAccessAndTheFixShowsItsCommandsRunsThemAndTheR
     };
     QTest::mouseClick(fixButton(w), Qt::LeftButton);
     // asked first, with the exact commands; then they run as shown, each argument apart
-    const QString install = "install -m 0644 " + QString::fromStdString(rule.string())
-        + " /etc/udev/rules.d/70-kxr-controllers.rules";
+    const QString install
+        = "install -m 0644 " + QString::fromStdString(rule.string()) + " /etc/udev/rules.d/70-kxr-controllers.rules";
     ASSERT_EQ(m_messages.texts().size(), 2) << m_messages.texts().join("|").toStdString();
     EXPECT_TRUE(m_messages.texts()[0].contains("pkexec " + install + "\npkexec udevadm control --reload-rules"))
         << m_messages.texts()[0].toStdString();
