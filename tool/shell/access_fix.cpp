@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <memory>
