@@ -52,6 +52,8 @@ public:
     // the chains' check-error counts the status report carries from now on
     void setChainErrors(const std::array<std::uint8_t, 4> &counts) { m_scenario.chainErrors = counts; }
     void setChangeHook(ChangeHook hook) { m_onChange = std::move(hook); }
+    // the host's permission on its nodes changed (a udev rule was installed or taken away)
+    void setNoAccess(bool noAccess) { m_scenario.faults.noAccess = noAccess; }
 
     // inspection, for tests and the demo
     Image &memory() { return m_memory; }

@@ -21,6 +21,7 @@
 #include "device/session/discovery.h"
 #include "platform/clock.h"
 #include "tool/session/device_controller.h"
+#include "tool/shell/access_fix.h"
 #include "tool/shell/auto_firmware.h"
 #include "tool/shell/command_line_run.h"
 #include "tool/widgets/page_context.h"
@@ -63,6 +64,8 @@ struct MainWindowOptions {
     QString connectOverride;
     // the device work runs on its own thread; tests run it inline on the virtual clock
     bool inlineDeviceWork = false;
+    // runs "Fix access" as root; without one, polkit's pkexec
+    std::shared_ptr<kxr::tool::CommandRunner> commandRunner;
 };
 
 // Moves a profile between the configuration record and the document. Filled in by the
@@ -199,6 +202,8 @@ public slots:
     void BtnResetProfileClick();
     // hot-plug: what the backend's notifier reported
     void HIDDeviceChange();
+    // a controller listed with "no access": install the udev rule, then the user replugs
+    void btnFixAccessClick();
     // stores the interface language; a choice by the user also restarts the program
     void gui_localeChange();
     void undoEdit();
@@ -363,6 +368,7 @@ private:
     CommandLineRun *m_commandLine = nullptr;
 
     QTreeWidget *m_devList = nullptr;
+    QPushButton *m_btnFixAccess = nullptr;
     QPushButton *m_btnRead = nullptr;
     QPushButton *m_btnWrite = nullptr;
     QPushButton *m_btnRestart = nullptr;
