@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QWidget>
 #include <memory>
 
 #include "platform/paths.h"
@@ -35,8 +35,8 @@ QString line(const std::vector<std::string> &argv)
 }
 
 // one command after the other; the first that fails ends the run
-void runFrom(std::shared_ptr<std::vector<QStringList>> commands, std::size_t next, QPointer<QWidget> parent,
-    CommandRunner &runner, std::function<void(bool)> done)
+void runFrom(const std::shared_ptr<std::vector<QStringList>> &commands, std::size_t next,
+    const QPointer<QWidget> &parent, CommandRunner &runner, const std::function<void(bool)> &done)
 {
     if (next == commands->size()) {
         TFormMSG::notice(parent, tr("The udev rule is installed. Unplug the controller and plug it in again."));
@@ -97,7 +97,7 @@ void PkexecRunner::run(const QStringList &argv, std::function<void(bool ok, cons
 }
 
 void fixAccess(QWidget *parent, const std::filesystem::path &programFolder, CommandRunner &runner,
-    std::function<void(bool installed)> done)
+    const std::function<void(bool installed)> &done)
 {
     const auto rule = paths::findProgramData(programFolder, std::filesystem::path("udev") / udev::kRuleFileName);
     if (rule.empty()) {
@@ -142,7 +142,7 @@ void fixAccess(QWidget *parent, const std::filesystem::path &programFolder, Comm
             done(false);
         return;
     }
-    runFrom(commands, 0, QPointer<QWidget>(parent), runner, std::move(done));
+    runFrom(commands, 0, QPointer<QWidget>(parent), runner, done);
 }
 
 } // namespace kxr::tool

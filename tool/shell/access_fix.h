@@ -35,6 +35,6 @@ public:
 // the password, the commands are shown to copy. `done` gets true once every command ran; the
 // user then replugs the controller, and the next enumeration opens it.
 void fixAccess(QWidget *parent, const std::filesystem::path &programFolder, CommandRunner &runner,
-    std::function<void(bool installed)> done = {});
+    const std::function<void(bool installed)> &done = {});
 
 } // namespace kxr::tool
