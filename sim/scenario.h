@@ -81,6 +81,7 @@ struct Faults {
     bool staysInBootloader = false; // leave is accepted but the bootloader stays on the bus
     // the host lists it but refuses to open it, as a hidraw node without our udev rule
     bool noAccess = false;
+    bool refuseIdentity = false; // identity reports (id 255) fail, as on a controller without the block
 };
 
 // One controller as it looks from USB. Tests start from the default and change one field.

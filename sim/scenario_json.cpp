@@ -171,7 +171,7 @@ void readFaults(const json &f, Faults &faults)
 {
     allowOnly(f, "faults",
         { "failTransfer", "failCount", "rejectLength", "corruptAddress", "unplugAfter", "wrongCrc", "unplugAfterPage",
-            "refusePage", "staysInBootloader", "noAccess" });
+            "refusePage", "staysInBootloader", "noAccess", "refuseIdentity" });
     take(f, "failTransfer", faults.failTransfer);
     take(f, "failCount", faults.failCount);
     take(f, "rejectLength", faults.rejectLength);
@@ -181,6 +181,7 @@ void readFaults(const json &f, Faults &faults)
     take(f, "refusePage", faults.refusePage);
     take(f, "staysInBootloader", faults.staysInBootloader);
     take(f, "noAccess", faults.noAccess);
+    take(f, "refuseIdentity", faults.refuseIdentity);
     if (f.contains("wrongCrc")) {
         const std::string which = checked<std::string>(f.at("wrongCrc"), "wrongCrc");
         if (which == "none")

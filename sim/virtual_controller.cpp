@@ -207,7 +207,7 @@ Status VirtualController::setFeature(int interface, std::span<const std::uint8_t
         m_shiftExtra = report[2];
         return {};
     case report::kIdentityId: {
-        if (report.size() < report::kIdentityLength)
+        if (report.size() < report::kIdentityLength || m_scenario.faults.refuseIdentity)
             return osError(EINVAL);
         const IdentityReport r(report.first<report::kIdentityLength>());
         if (r.operation() == IdentityReport::kRead)

@@ -24,6 +24,7 @@ namespace kxr::tool {
 ApplicationOptions parseArguments(const QStringList &arguments)
 {
     ApplicationOptions o;
+    o.arguments = arguments;
     for (const QString &a : arguments) {
         if (a == "--trace") {
             o.trace = true;
@@ -48,11 +49,9 @@ QStringList restartArguments(const QStringList &arguments)
     return kept;
 }
 
-void ApplicationOptions::restartProgram()
+void ApplicationOptions::restartProgram(const QStringList &arguments)
 {
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), restartArguments(arguments)))
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments))
         Trace::tool("Application : Restart failed.");
 }
 
@@ -156,7 +155,7 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     own.release();
     if (restart && options.restart) {
         Trace::tool("Application : Restart.");
-        options.restart();
+        options.restart(restartArguments(options.arguments));
     }
     Trace::tool("Application : End.");
     return code;

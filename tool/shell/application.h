@@ -15,11 +15,12 @@ struct ApplicationOptions {
     bool simulateRequested = false;
     int autoKillCount = 0; // arguments that read AUTOKILL in any letter case
     QStringList commandLine; // what the command-line run gets: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]
-    // after a language change, once this copy has let go of its mutex: the program again, with the
-    // program's own options (restartArguments)
-    std::function<void()> restart = restartProgram;
+    QStringList arguments; // all of them, as given (without the program)
+    // after a language change, once this copy has let go of its mutex: the program again, with
+    // restartArguments(arguments)
+    std::function<void(const QStringList &arguments)> restart = restartProgram;
 
-    static void restartProgram();
+    static void restartProgram(const QStringList &arguments);
 };
 
 ApplicationOptions parseArguments(const QStringList &arguments);

@@ -4,8 +4,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/files/profile_files.h"
 #include "platform/named_mutex.h"
 #include "platform/trace.h"
+#include "sim/demo_profile.h"
+#include "sim/scenario_json.h"
+#include "sim/virtual_backend.h"
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/shell/application.h"
@@ -18,7 +22,7 @@ namespace {
 
 class ApplicationTest : public testing::Test {
 protected:
-    int runWith(const QStringList &args, std::function<void()> restart = {})
+    int runWith(const QStringList &args, std::function<void(const QStringList &)> restart = {})
     {
         MainWindowOptions w;
         w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
@@ -104,7 +108,7 @@ TEST_F(ApplicationTest, ALanguageChosenByTheUserIsSavedAndTheProgramComesBackInI
 {
     int restarts = 0;
     bool lockedAtRestart = true;
-    const auto restart = [&] {
+    const auto restart = [&](const QStringList &) {
         ++restarts;
         lockedAtRestart = NamedMutex::exists("KXR-JOY-20240124");
     };
@@ -134,6 +138,52 @@ TEST_F(ApplicationTest, ALanguageChosenByTheUserIsSavedAndTheProgramComesBackInI
     EXPECT_EQ(shot, QString::fromUtf8("СНИМОК"));
     // the translation goes with the run
     EXPECT_EQ(QCoreApplication::translate("TFormMain", "SHOT"), "SHOT");
+}
+
+TEST_F(ApplicationTest, ALanguageChangeAfterAnImportComesBackWithoutTheImport)
+{
+    // the demo controller's own profile as a .bin to import
+    const kxr::sim::Image image = kxr::sim::demoProfileImage();
+    kxr::ConfigRecord record;
+    for (std::size_t i = 0; i < kxr::record::kSize; ++i)
+        record.bytes()[i] = image[kxr::deviceAddressOfRecord(i)];
+    const auto file = m_dir.path() / "profile.bin";
+    ASSERT_TRUE(kxr::saveBinRecord(record, file));
+
+    auto backend = std::make_shared<kxr::sim::VirtualBackend>(kxr::sim::defaultScenario(), m_clock);
+    MainWindowOptions w;
+    w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
+    w.clock = &m_clock;
+    w.splash = false;
+    w.backend = backend;
+    w.connectOverride = "ANY";
+    const QStringList args { "--trace", "ANY", "ANY", "IMPORT", QString::fromStdString(file.string()) };
+    auto options = kxr::tool::parseArguments(args);
+    QStringList restartedWith { "not restarted" };
+    options.restart = [&](const QStringList &arguments) { restartedWith = arguments; };
+
+    // once the import is on the controller the user picks another language; real timers drive
+    // the run, so wait for it, but not forever on a loaded machine
+    int waited = 0;
+    QTimer watch;
+    watch.setInterval(100);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        m_clock.advance(std::chrono::milliseconds(500)); // the run's own waits go by the virtual clock
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<TFormMain *>(top)) {
+                const bool imported = backend->controller(0).applyCount() > 0 && !main->commandLineRun()->running();
+                if (imported || ++waited > 300) {
+                    watch.stop();
+                    main->findChild<QComboBox *>("gui_locale")->setCurrentIndex(1);
+                }
+            }
+    });
+    watch.start();
+    ScopedMessageAnswer answers;
+    EXPECT_EQ(kxr::tool::run(options, w), 0);
+    EXPECT_EQ(backend->controller(0).applyCount(), 1);
+    // the new copy comes back in Russian with the program's own options only: no second import
+    EXPECT_EQ(restartedWith, QStringList { "--trace" });
 }
 
 TEST_F(ApplicationTest, SimulateServesTheVirtualControllerAndRefusesABadScenario)

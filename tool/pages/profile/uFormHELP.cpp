@@ -40,7 +40,7 @@ namespace {
 
 // the side and mode buttons' colour (12152342) and the chosen one's
 constexpr const char *kButtonStyle = "QPushButton { background: #166eb9; color: white; }";
-constexpr const char *kChosenStyle = "QPushButton { background: #c82828; color: white; }";
+constexpr const char *kChosenStyle = "QPushButton { background: #ff0000; color: white; }";
 
 // Refuses a text with a character the field never took; a paste goes through the same door.
 class KeyFilter : public QValidator {

@@ -389,6 +389,48 @@ TEST_F(FirmwarePageTest, ASaveKeepsABackupNamedAfterTheHardwareKey)
         << files[0];
 }
 
+TEST_F(FirmwarePageTest, ABackupGoesToTheFolderOfTheControllerItWasReadFrom)
+{
+    // A is stamped; B, plugged in after A went, does not answer its identity read
+    sim::ControllerScenario a;
+    a.identity[0].fill(0x1234);
+    sim::ControllerScenario b;
+    b.faults.refuseIdentity = true;
+    sim::Scenario scenario;
+    scenario.controllers = { a, b };
+    m_backend = std::make_shared<sim::VirtualBackend>(scenario, m_clock);
+    m_backend->controller(1).unplug();
+    m_backendOverride = m_backend;
+    m_connect = "ANY";
+    TFormMain &w = open();
+    w.TmrEnumUSB()->stop();
+    w.TmrAutoFRM()->stop();
+    auto enumerate = [&] {
+        for (int i = 0; i < 60; ++i)
+            w.TmrEnumUSBTimer();
+        poll(w, 3);
+    };
+    enumerate();
+    const QString keyOfA = w.formFMW()->hwidkey();
+    ASSERT_FALSE(keyOfA.isEmpty());
+
+    m_backend->controller(0).unplug();
+    w.HIDDeviceChange();
+    enumerate();
+    EXPECT_FALSE(w.joystickConnected());
+    m_backend->controller(1).plug();
+    w.HIDDeviceChange();
+    enumerate();
+    ASSERT_TRUE(w.joystickConnected());
+    EXPECT_TRUE(w.formFMW()->hwidkey().isEmpty()) << "B's identity was not read";
+
+    w.btnWrite_MKClick();
+    ASSERT_EQ(w.writeTag(), 1) << m_messages.texts().join("|").toStdString();
+    EXPECT_EQ(m_backend->controller(1).applyCount(), 1);
+    const auto profiles = m_dir / "localappdata" / "KELDAR" / "PROFILES";
+    EXPECT_FALSE(std::filesystem::exists(profiles / keyOfA.toStdString())) << "B's profile in A's folder";
+}
+
 TEST_F(FirmwarePageTest, AFailedBackupIsReportedAndTheSaveStillSucceeds)
 {
     TFormMain &w = connectTo();
