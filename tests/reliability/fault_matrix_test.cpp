@@ -1,0 +1,225 @@
+// Every fault the virtual controller can play against every transaction of a connected session.
+// Each cell: the transaction ends (ok, or an error that says what failed), no byte of the memory
+// changes that no request asked for, and where a write began the previous image can be written
+// back once the fault is gone. KXR_FAULT_MATRIX=FILE writes the table (scripts/fault-matrix).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/image/config_image.h"
+#include "device/firmware/identity_block.h"
+#include "device/protocol/reports.h"
+#include "device/session/controller_session.h"
+#include "platform/clock.h"
+#include "sim/virtual_backend.h"
+
+namespace kxr {
+namespace {
+
+using sim::ControllerScenario;
+using sim::Faults;
+using sim::Image;
+
+struct Knob {
+    const char *name;
+    std::function<void(ControllerScenario &)> apply;
+};
+
+const std::vector<Knob> &knobs()
+{
+    static const std::vector<Knob> all = {
+        { "none", [](ControllerScenario &) {} },
+        { "transfer 1 fails twice", [](ControllerScenario &s) { s.faults.failTransfer = 1, s.faults.failCount = 2; } },
+        { "transfer 3 fails twice", [](ControllerScenario &s) { s.faults.failTransfer = 3, s.faults.failCount = 2; } },
+        { "transfer 12 fails twice",
+            [](ControllerScenario &s) { s.faults.failTransfer = 12, s.faults.failCount = 2; } },
+        { "37-byte reports refused", [](ControllerScenario &s) { s.faults.rejectLength = 37; } },
+        { "read-back byte 300 corrupt", [](ControllerScenario &s) { s.faults.corruptAddress = 300; } },
+        { "unplugged after 1 transfer", [](ControllerScenario &s) { s.faults.unplugAfter = 1; } },
+        { "unplugged after 6 transfers", [](ControllerScenario &s) { s.faults.unplugAfter = 6; } },
+        { "unplugged after 40 transfers", [](ControllerScenario &s) { s.faults.unplugAfter = 40; } },
+        { "wrong stored CRC", [](ControllerScenario &s) { s.faults.wrongCrc = Faults::Crc::A; } },
+        { "outdated firmware", [](ControllerScenario &s) { s.firmwareDate = "20230615"; } },
+        { "identity refused", [](ControllerScenario &s) { s.faults.refuseIdentity = true; } },
+    };
+    return all;
+}
+
+// The controller as a record, to write back what it held.
+ConfigRecord recordOf(const Image &image)
+{
+    ConfigRecord record;
+    for (std::size_t i = 0; i < record::kSize; ++i)
+        record.bytes()[i] = image[deviceAddressOfRecord(i)];
+    return record;
+}
+
+struct Outcome {
+    Status status;
+    bool writeBegan = false; // the controller's memory may hold part of a write
+};
+
+struct Transaction {
+    const char *name;
+    std::function<Outcome(ControllerSession &, const Image &before)> run;
+};
+
+const std::vector<Transaction> &transactions()
+{
+    static const std::vector<Transaction> all = {
+        { "option bytes (connect)",
+            [](ControllerSession &s, const Image &) { return Outcome { s.readOptions().status() }; } },
+        { "poll", [](ControllerSession &s, const Image &) { return Outcome { s.poll().status }; } },
+        { "LOAD",
+            [](ControllerSession &s, const Image &) {
+                ConfigRecord record;
+                return Outcome { s.read(record, {}).status };
+            } },
+        { "SAVE",
+            [](ControllerSession &s, const Image &before) {
+                ConfigRecord record = recordOf(before);
+                record.setDeviceName(U"KXR Matrix Stick");
+                int written = -1;
+                Status st = s.write(record, {}, written);
+                if (st)
+                    st = s.apply();
+                return Outcome { st, written >= 0 };
+            } },
+        { "SET (option bytes)",
+            [](ControllerSession &s, const Image &) {
+                ProfileOptions options;
+                options.pcb = 9;
+                options.base = 1;
+                return Outcome { s.writeOptions(options, true), true };
+            } },
+        { "memory test",
+            [](ControllerSession &s, const Image &) {
+                return Outcome { s.memoryTest({}), true };
+            } },
+        { "identity stamp",
+            [](ControllerSession &s, const Image &) {
+                if (!s.transport())
+                    return Outcome { Status::failure("no transport") };
+                return Outcome { resetIdentity(*s.transport(), 0, 0).status };
+            } },
+        { "LED preview",
+            [](ControllerSession &s, const Image &) {
+                const std::uint8_t codes[] = { 131, 128, 131 };
+                Status st = s.transport()->send(request::ledPreview(Command::LedPreviewMaster, codes));
+                if (st)
+                    st = s.transport()->send(request::ledRestore());
+                return Outcome { st };
+            } },
+        { "pass-through to a grip",
+            [](ControllerSession &s, const Image &) {
+                const std::uint8_t payload[] = { 77, 77, 77, 77 };
+                return Outcome { s.transport()->send(request::portPassThrough(5, payload)) };
+            } },
+    };
+    return all;
+}
+
+struct Cell {
+    std::string result; // "ok" or the error
+    std::vector<std::string> faults; // what the cell's checks found wrong
+};
+
+Cell runCell(const Knob &knob, const Transaction &transaction)
+{
+    VirtualClock clock;
+    sim::VirtualBackend backend(clock);
+    ControllerScenario scenario;
+    scenario.grips.push_back({});
+    scenario.grips.back().port = 5;
+    knob.apply(scenario);
+    sim::VirtualController &controller = backend.add(scenario);
+    Cell cell;
+    auto open = [&]() -> std::unique_ptr<HidDevice> {
+        auto list = backend.enumerate();
+        if (!list || list->empty())
+            return nullptr;
+        auto opened = backend.open(list->front());
+        return opened ? std::move(*opened) : nullptr;
+    };
+    ControllerSession session(clock);
+    session.attach(open(), {});
+    const Image before = controller.memory();
+    controller.setRecording(true);
+
+    const Outcome outcome = transaction.run(session, before);
+    cell.result = outcome.status ? "ok" : outcome.status.error();
+    if (!outcome.status && outcome.status.error().empty())
+        cell.faults.push_back("an error without a text");
+
+    std::vector<bool> requested(sim::kImageSize, false);
+    for (const auto &r : controller.requests())
+        if (!r.get && r.report == report::kCommandId && r.command == static_cast<std::uint8_t>(Command::WriteMemory))
+            for (std::size_t a = r.address; a < std::size_t { r.address } + r.length && a < sim::kImageSize; ++a)
+                requested[a] = true;
+    const Image after = controller.memory();
+    for (std::size_t a = 0; a < sim::kImageSize; ++a)
+        if (after[a] != before[a] && !requested[a]) {
+            cell.faults.push_back("byte " + std::to_string(a) + " changed unasked");
+            break;
+        }
+
+    if (!outcome.status && outcome.writeBegan) {
+        // the fault gone (and the controller back on the bus), the previous image goes back
+        controller.setFaults({});
+        controller.plug();
+        ControllerSession again(clock);
+        again.attach(open(), {});
+        int written = -1;
+        const Status restored = again.write(recordOf(before), {}, written);
+        if (!restored)
+            cell.faults.push_back("the previous image could not be written back: " + restored.error());
+        else if (!std::equal(before.begin(), before.begin() + device::kSetupSize, controller.memory().begin()))
+            cell.faults.push_back("the previous image did not come back");
+    }
+    return cell;
+}
+
+TEST(FaultMatrix, EveryKnobAgainstEveryTransactionEndsCleanly)
+{
+    std::map<std::pair<std::string, std::string>, Cell> cells;
+    for (const Knob &knob : knobs())
+        for (const Transaction &t : transactions()) {
+            SCOPED_TRACE(std::string(knob.name) + " x " + t.name);
+            Cell cell = runCell(knob, t);
+            for (const std::string &fault : cell.faults)
+                ADD_FAILURE() << fault;
+            if (std::string(knob.name) == "none") {
+                EXPECT_EQ(cell.result, "ok");
+            }
+            cells[{ knob.name, t.name }] = std::move(cell);
+        }
+
+    const char *out = std::getenv("KXR_FAULT_MATRIX");
+    if (!out)
+        return;
+    std::ofstream table(out);
+    table << "| Fault |";
+    for (const Transaction &t : transactions())
+        table << " " << t.name << " |";
+    table << "\n|---|";
+    for (std::size_t i = 0; i < transactions().size(); ++i)
+        table << "---|";
+    table << "\n";
+    for (const Knob &knob : knobs()) {
+        table << "| " << knob.name << " |";
+        for (const Transaction &t : transactions()) {
+            const Cell &c = cells[{ knob.name, t.name }];
+            table << " " << (c.faults.empty() ? "pass" : "**FAIL**") << ": " << c.result << " |";
+        }
+        table << "\n";
+    }
+}
+
+} // namespace
+} // namespace kxr
