@@ -58,8 +58,14 @@ Result<std::vector<BatchEntry>> readBatchDescription(const std::filesystem::path
     const Result<std::string> text = paths::readRegularFile(file, kBatchDescriptionLimit);
     if (!text)
         return R::failure(text.error());
+    return parseBatchDescription(*text);
+}
+
+Result<std::vector<BatchEntry>> parseBatchDescription(std::string_view text)
+{
+    using R = Result<std::vector<BatchEntry>>;
     pugi::xml_document xml;
-    const pugi::xml_parse_result parsed = xml.load_buffer(text->data(), text->size());
+    const pugi::xml_parse_result parsed = xml.load_buffer(text.data(), text.size());
     if (!parsed)
         return R::failure("the description is not well-formed XML: " + std::string(parsed.description()) + " at offset "
             + std::to_string(parsed.offset));

@@ -31,6 +31,8 @@ struct BatchEntry {
 // The entries in document order; fails with kBatchFileMissing, kBatchNodeMissing, or the reason
 // a file that is there cannot be one (a folder, a device, not well-formed, an entry name twice).
 Result<std::vector<BatchEntry>> readBatchDescription(const std::filesystem::path &file);
+// the same on the file's text
+Result<std::vector<BatchEntry>> parseBatchDescription(std::string_view text);
 
 // "Create EEPROM Profiles [" + name + "]"
 std::string batchProgressText(std::string_view name);
