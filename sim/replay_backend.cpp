@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "device/protocol/reports.h"
+#include "platform/trace.h"
 
 namespace kxr::sim {
 
@@ -84,6 +85,7 @@ struct ReplayBackend::State {
                 + "\", and came \"" + came + "\"";
         else
             departure = "after its end the capture expected nothing more, and came \"" + came + "\"";
+        Trace::tool("Replay : departs " + departure);
     }
 };
 

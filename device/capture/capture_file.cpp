@@ -424,7 +424,10 @@ std::string describe(const Entry &e)
         else if (code == Command::GripExchange || code == Command::PortPassThrough || code == Command::PortAnswer)
             what += ", port " + std::to_string(r.address() & 0xFF);
         if (get && code == Command::ReadMemory && e.error.empty()) {
-            const auto n = std::min<std::size_t>(r.length(), CommandReport::kMaxPayload);
+            // of a short answer only what came
+            const std::size_t came
+                = e.answered > CommandReport::kPayloadOffset ? e.answered - CommandReport::kPayloadOffset : 0;
+            const auto n = std::min({ std::size_t { r.length() }, CommandReport::kMaxPayload, came });
             what += ":" + hexBytes(r.payload().first(n));
         }
     } else if (e.reportId == report::kStatusId) {
