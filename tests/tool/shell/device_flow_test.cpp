@@ -432,12 +432,13 @@ TEST_F(DeviceFlowTest, TheOptionsPanelRecordsTheDeviceTrafficOfALoad)
 {
     TFormMain &w = start();
     enumerate(w);
+    w.WMHOTKEY(4); // Ctrl+F12: the options panel
     auto *button = w.findChild<QPushButton *>("btn_capture");
     auto *file = w.findChild<QLabel *>("capture_file");
     ASSERT_TRUE(button && file);
     EXPECT_EQ(button->text(), "Record device traffic for a bug report");
     button->click();
-    EXPECT_EQ(button->text(), "Stop recording");
+    EXPECT_EQ(button->text(), "Stop recording") << m_messages.texts().join("|").toStdString();
     const QString path = file->text();
     EXPECT_TRUE(path.startsWith(QString::fromStdString((location().userFolder / "CAPTURES").string())));
 
