@@ -56,7 +56,7 @@ public:
 
     Status setFeature(std::span<const std::uint8_t> report) override
     {
-        const Status s = m_inner->setFeature(report);
+        Status s = m_inner->setFeature(report);
         record(Entry::Kind::Set, report, s.error(), 0);
         return s;
     }
@@ -68,7 +68,7 @@ public:
     }
     Status setOutputReport(std::span<const std::uint8_t> report) override
     {
-        const Status s = m_inner->setOutputReport(report);
+        Status s = m_inner->setOutputReport(report);
         record(Entry::Kind::Out, report, s.error(), 0);
         return s;
     }

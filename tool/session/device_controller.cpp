@@ -56,7 +56,7 @@ QString DeviceController::startCapture(const QString &file, bool anonymous, cons
     return {};
 }
 
-void DeviceController::stopCapture(std::function<void(const QString &file)> done)
+void DeviceController::stopCapture(const std::function<void(const QString &file)> &done)
 {
     auto writer = m_capture->setWriter(nullptr);
     if (!writer)

@@ -145,7 +145,7 @@ public:
     QString startCapture(const QString &file, bool anonymous, const QString &program = "KXR_JOY_SETUP");
     // Stops; `done` gets the file once everything is in it (on the window thread; never when
     // no capture ran).
-    void stopCapture(std::function<void(const QString &file)> done = {});
+    void stopCapture(const std::function<void(const QString &file)> &done = {});
     bool capturing() const;
 
     // a page that wants its live values faster (calibration) asks; 0 gives it back
