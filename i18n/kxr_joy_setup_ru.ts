@@ -1708,10 +1708,6 @@ Plug in a KXR controller or pick one from the device list.</source>
         <translation>Профиль устройства не был прочитан: записывается полностью.</translation>
     </message>
     <message>
-        <source>No permission to open %1. Install the udev rule (packaging/udev/README.md) and plug the controller in again.</source>
-        <translation>Нет прав на открытие %1. Установите правило udev (packaging/udev/README.md) и переподключите контроллер.</translation>
-    </message>
-    <message>
         <source><byte value="xd"/>
 The device now holds a partly written profile. The previous profile was kept.</source>
         <translation><byte value="xd"/>
@@ -1744,6 +1740,34 @@ Write the previous profile back to the device?</source>
     <message>
         <source>KXR_JOY_SETUP: the settings were not saved: %1</source>
         <translation>KXR_JOY_SETUP: настройки не сохранены: %1</translation>
+    </message>
+    <message>
+        <source>The profile has changes that are not saved.</source>
+        <translation>В профиле есть несохранённые изменения.</translation>
+    </message>
+    <message>
+        <source>Save to file…</source>
+        <translation>Сохранить в файл…</translation>
+    </message>
+    <message>
+        <source>Fix access</source>
+        <translation>Дать доступ</translation>
+    </message>
+    <message>
+        <source>Install the udev rule that lets you open the controllers</source>
+        <translation>Установить правило udev, которое открывает вам доступ к контроллерам</translation>
+    </message>
+    <message>
+        <source>%1 (no access)</source>
+        <translation>%1 (нет доступа)</translation>
+    </message>
+    <message>
+        <source>You may not open this controller yet: use Fix access.</source>
+        <translation>У вас пока нет доступа к этому контроллеру: нажмите «Дать доступ».</translation>
+    </message>
+    <message>
+        <source>No permission to open %1. Fix access (below the device list) installs the udev rule; then plug the controller in again.</source>
+        <translation>Нет прав на открытие %1. Кнопка «Дать доступ» (под списком устройств) установит правило udev; затем переподключите контроллер.</translation>
     </message>
     <message>
         <source>Can&apos;t record the device traffic: %1</source>
@@ -2694,6 +2718,48 @@ and replaced by the factory profile.</source>
     <message>
         <source>[8/9] Set profile FAILED</source>
         <translation>[8/9] Запись профиля НЕ УДАЛАСЬ</translation>
+    </message>
+</context>
+<context>
+    <name>kxr::tool</name>
+    <message>
+        <source>The udev rule is installed. Unplug the controller and plug it in again.</source>
+        <translation>Правило udev установлено. Отключите контроллер и подключите его снова.</translation>
+    </message>
+    <message>
+        <source>The access was not fixed: %1 did not succeed (%2).</source>
+        <translation>Доступ не получен: команда %1 не выполнена (%2).</translation>
+    </message>
+    <message>
+        <source>The udev rule %1 is not installed with the program; install it as packaging/udev/README.md says.</source>
+        <translation>Правило udev %1 не установлено вместе с программой; установите его, как описано в packaging/udev/README.md.</translation>
+    </message>
+    <message>
+        <source>There is no pkexec here to ask for the administrator&apos;s password. Run these commands in a terminal, then unplug the controller and plug it in again:</source>
+        <translation>Здесь нет pkexec, чтобы запросить пароль администратора. Выполните эти команды в терминале, затем отключите контроллер и подключите его снова:</translation>
+    </message>
+    <message>
+        <source>To give you access to the controllers, these commands run as administrator; you will be asked for the password:</source>
+        <translation>Чтобы дать вам доступ к контроллерам, эти команды выполнятся от имени администратора; будет запрошен пароль:</translation>
+    </message>
+</context>
+<context>
+    <name>kxr::tool::PkexecRunner</name>
+    <message>
+        <source>it stopped</source>
+        <translation>она прервана</translation>
+    </message>
+    <message>
+        <source>the administrator&apos;s password was not given</source>
+        <translation>пароль администратора не введён</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>код завершения %1</translation>
+    </message>
+    <message>
+        <source>pkexec could not be started</source>
+        <translation>не удалось запустить pkexec</translation>
     </message>
 </context>
 <context>

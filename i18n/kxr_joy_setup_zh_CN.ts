@@ -1708,10 +1708,6 @@ Plug in a KXR controller or pick one from the device list.</source>
         <translation>未读取设备上的配置文件：将全部写入。</translation>
     </message>
     <message>
-        <source>No permission to open %1. Install the udev rule (packaging/udev/README.md) and plug the controller in again.</source>
-        <translation>没有打开 %1 的权限。请安装 udev 规则 (packaging/udev/README.md) 并重新插入控制器。</translation>
-    </message>
-    <message>
         <source><byte value="xd"/>
 The device now holds a partly written profile. The previous profile was kept.</source>
         <translation><byte value="xd"/>
@@ -1744,6 +1740,34 @@ Write the previous profile back to the device?</source>
     <message>
         <source>KXR_JOY_SETUP: the settings were not saved: %1</source>
         <translation>KXR_JOY_SETUP：设置未保存：%1</translation>
+    </message>
+    <message>
+        <source>The profile has changes that are not saved.</source>
+        <translation>配置文件有未保存的更改。</translation>
+    </message>
+    <message>
+        <source>Save to file…</source>
+        <translation>保存到文件…</translation>
+    </message>
+    <message>
+        <source>Fix access</source>
+        <translation>修复访问权限</translation>
+    </message>
+    <message>
+        <source>Install the udev rule that lets you open the controllers</source>
+        <translation>安装 udev 规则，使您可以打开控制器</translation>
+    </message>
+    <message>
+        <source>%1 (no access)</source>
+        <translation>%1（无访问权限）</translation>
+    </message>
+    <message>
+        <source>You may not open this controller yet: use Fix access.</source>
+        <translation>您暂时无法打开此控制器：请使用“修复访问权限”。</translation>
+    </message>
+    <message>
+        <source>No permission to open %1. Fix access (below the device list) installs the udev rule; then plug the controller in again.</source>
+        <translation>没有权限打开 %1。“修复访问权限”（设备列表下方）会安装 udev 规则；然后请重新插入控制器。</translation>
     </message>
     <message>
         <source>Can&apos;t record the device traffic: %1</source>
@@ -2694,6 +2718,48 @@ and replaced by the factory profile.</source>
     <message>
         <source>[8/9] Set profile FAILED</source>
         <translation>[8/9] 写入配置文件失败</translation>
+    </message>
+</context>
+<context>
+    <name>kxr::tool</name>
+    <message>
+        <source>The udev rule is installed. Unplug the controller and plug it in again.</source>
+        <translation>udev 规则已安装。请拔下控制器并重新插入。</translation>
+    </message>
+    <message>
+        <source>The access was not fixed: %1 did not succeed (%2).</source>
+        <translation>访问权限未修复：%1 未成功（%2）。</translation>
+    </message>
+    <message>
+        <source>The udev rule %1 is not installed with the program; install it as packaging/udev/README.md says.</source>
+        <translation>udev 规则 %1 未随程序安装；请按 packaging/udev/README.md 中的说明安装。</translation>
+    </message>
+    <message>
+        <source>There is no pkexec here to ask for the administrator&apos;s password. Run these commands in a terminal, then unplug the controller and plug it in again:</source>
+        <translation>此处没有 pkexec 来请求管理员密码。请在终端中运行以下命令，然后拔下控制器并重新插入：</translation>
+    </message>
+    <message>
+        <source>To give you access to the controllers, these commands run as administrator; you will be asked for the password:</source>
+        <translation>为了让您访问控制器，以下命令将以管理员身份运行；系统会要求您输入密码：</translation>
+    </message>
+</context>
+<context>
+    <name>kxr::tool::PkexecRunner</name>
+    <message>
+        <source>it stopped</source>
+        <translation>它被中止</translation>
+    </message>
+    <message>
+        <source>the administrator&apos;s password was not given</source>
+        <translation>未提供管理员密码</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>退出状态 %1</translation>
+    </message>
+    <message>
+        <source>pkexec could not be started</source>
+        <translation>无法启动 pkexec</translation>
     </message>
 </context>
 <context>

@@ -94,6 +94,18 @@
         <source>KXR_SHIFT: the settings were not saved: %1</source>
         <translation>KXR_SHIFT: настройки не сохранены: %1</translation>
     </message>
+    <message>
+        <source>AutoStart</source>
+        <translation>Автозапуск</translation>
+    </message>
+    <message>
+        <source>Start with the desktop session and start mirroring</source>
+        <translation>Запускаться вместе с рабочим столом и сразу начинать передачу</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: AutoStart was not changed: %1</source>
+        <translation>KXR_SHIFT: автозапуск не изменён: %1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -94,6 +94,18 @@
         <source>KXR_SHIFT: the settings were not saved: %1</source>
         <translation>KXR_SHIFT：设置未保存：%1</translation>
     </message>
+    <message>
+        <source>AutoStart</source>
+        <translation>自动启动</translation>
+    </message>
+    <message>
+        <source>Start with the desktop session and start mirroring</source>
+        <translation>随桌面会话启动并开始同步</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: AutoStart was not changed: %1</source>
+        <translation>KXR_SHIFT：自动启动未更改：%1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -55,6 +55,22 @@ fs::path programFolder()
     return exe.parent_path();
 }
 
+fs::path installedDataFolder(const fs::path &programFolder)
+{
+    return (programFolder / ".." / "share" / "kxr").lexically_normal();
+}
+
+fs::path findProgramData(const fs::path &programFolder, const fs::path &relative)
+{
+    std::error_code ec;
+    for (const fs::path &folder : { programFolder, installedDataFolder(programFolder) }) {
+        const fs::path candidate = folder / relative;
+        if (fs::exists(candidate, ec))
+            return candidate;
+    }
+    return {};
+}
+
 fs::path runtimeFolder()
 {
     fs::path base = envPath("XDG_RUNTIME_DIR");

@@ -18,6 +18,14 @@ std::filesystem::path programFolder();
 // private per-user folder for lock files and local sockets
 std::filesystem::path runtimeFolder();
 
+// The program's own data (manual, translations, udev rule): beside the program in a build tree
+// or a copy of its own, else in the installed layout, <prefix>/share/kxr beside <prefix>/bin.
+// The first of the two that holds `relative`; empty when neither does.
+std::filesystem::path findProgramData(
+    const std::filesystem::path &programFolder, const std::filesystem::path &relative);
+// the installed layout's data folder for a program in `programFolder`
+std::filesystem::path installedDataFolder(const std::filesystem::path &programFolder);
+
 // Writes a file through a temporary file and a rename, so a crash never leaves it truncated.
 // Only regular files are written: a device, a folder or a FIFO at the target is refused, a
 // symlink is followed and its target replaced, a file the user may not write (or whose mode

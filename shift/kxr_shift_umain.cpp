@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "device/hid/hid_backend.h"
+#include "platform/autostart.h"
 #include "platform/trace.h"
 #include "shift/shift_look.h"
 
@@ -204,6 +205,14 @@ void TMainForm::buildWindow()
     m_listFilter->setObjectName("usb_list_filter");
     m_listFilter->setChecked(m_settings.devListFilter);
     m_listFilter->hide();
+    m_autoStart = new QCheckBox(tr("AutoStart"), this);
+    m_autoStart->setObjectName("AutoStart");
+    m_autoStart->setToolTip(tr("Start with the desktop session and start mirroring"));
+    m_autoStart->setChecked(m_settings.autoStart);
+    // a run that must leave the settings alone (--simulate) cannot change it
+    m_autoStart->setEnabled(m_options.saveOnClose);
+    grid->addWidget(m_autoStart, 2, 3);
+    connect(m_autoStart, &QCheckBox::toggled, this, &TMainForm::AutoStartClick);
     grid->setColumnMinimumWidth(3, 84);
     grid->setColumnStretch(1, 1);
 
@@ -292,6 +301,34 @@ void TMainForm::BtnStopClick()
     m_btnStop->hide();
     m_btnStart->show();
     showFlags(0);
+}
+
+void TMainForm::AutoStartClick(bool on)
+{
+    const std::filesystem::path folder
+        = m_options.autostartFolder.empty() ? autostart::folder() : m_options.autostartFolder;
+    const std::filesystem::path program = m_options.programFile.empty()
+        ? std::filesystem::path(QCoreApplication::applicationFilePath().toStdString())
+        : m_options.programFile;
+    Status done = on ? autostart::install(folder, kShiftAutostartFile,
+                      autostart::desktopEntry(program, kShiftTitle, "Mirrors the shift state of one controller"))
+                     : autostart::remove(folder, kShiftAutostartFile);
+    if (done) {
+        done = ShiftSettings::saveAutoStart(m_settingsFile.path, on);
+        // the entry and the file say the same, or neither changes
+        if (!done && on)
+            (void)autostart::remove(folder, kShiftAutostartFile);
+    }
+    if (!done) {
+        Trace::shift("AUTOSTART ERROR[" + done.error() + "]");
+        std::fprintf(stderr, "%s\n",
+            qPrintable(tr("KXR_SHIFT: AutoStart was not changed: %1").arg(QString::fromStdString(done.error()))));
+        const QSignalBlocker quiet(m_autoStart);
+        m_autoStart->setChecked(!on);
+        return;
+    }
+    Trace::shift(on ? "AUTOSTART ON" : "AUTOSTART OFF");
+    m_settings.autoStart = on;
 }
 
 void TMainForm::TrSwitchClick()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <filesystem>
 #include <optional>
 
 #include "core/app/settings.h"
@@ -38,7 +39,14 @@ struct ShiftWindowOptions {
     bool saveOnClose = true;
     // Thread in the program; Inline runs the link on the window thread, for tests
     ShiftWorker::Mode worker = ShiftWorker::Mode::Thread;
+    // where ticking AutoStart puts the session's desktop entry (empty: the user's autostart
+    // folder) and the program it starts (empty: this one)
+    std::filesystem::path autostartFolder;
+    std::filesystem::path programFile;
 };
+
+// the autostart entry's file name: the desktop file's own id
+inline constexpr const char *kShiftAutostartFile = "com.keldar.kxr_shift.desktop";
 
 // The shift tool's one window. The link runs on the worker; the window forwards the user's
 // and the timers' events to it and shows the state that comes back.
@@ -68,6 +76,8 @@ public slots:
     void DevTimerTimer();
     void PollTimerTimer();
     void HIDDeviceChange();
+    // AutoStart ticked: the tool starts with the desktop session and mirrors; unticked: neither
+    void AutoStartClick(bool on);
 
 signals:
     // the settings are written; the program may end
@@ -111,6 +121,7 @@ private:
     QPushButton *m_btnClose = nullptr;
     QPushButton *m_btnLink = nullptr;
     QCheckBox *m_listFilter = nullptr;
+    QCheckBox *m_autoStart = nullptr;
     QTimer *m_pollTimer = nullptr;
     QTimer *m_devTimer = nullptr;
     QSystemTrayIcon *m_trIconOn = nullptr;

@@ -14,6 +14,7 @@
 #include "jobs/guarded_application.h"
 #include "platform/clock.h"
 #include "platform/named_mutex.h"
+#include "platform/paths.h"
 #include "platform/trace.h"
 #include "shift/kxr_shift_umain.h"
 #include "shift/shift_look.h"
@@ -63,6 +64,14 @@ Arguments parse(int argc, char **argv)
     return a;
 }
 
+// a "translations" folder beside the program or in the installed layout, else the built-in copy
+QString translationFolder(const QString &file)
+{
+    const auto found
+        = kxr::paths::findProgramData(kxr::paths::programFolder(), "translations/" + file.toStdString() + ".qm");
+    return found.empty() ? QStringLiteral(":/i18n") : QString::fromStdString(found.parent_path().string());
+}
+
 // The language the settings file names ("RUS", "CHS"; anything else: the English sources), the
 // program's texts and Qt's where the system has them.
 void installLanguage(QApplication &app, const std::string &code)
@@ -73,7 +82,7 @@ void installLanguage(QApplication &app, const std::string &code)
         return;
     const std::pair<QString, QString> files[] = {
         { "qtbase_" + suffix, QLibraryInfo::path(QLibraryInfo::TranslationsPath) },
-        { "kxr_shift_" + suffix, ":/i18n" },
+        { "kxr_shift_" + suffix, translationFolder("kxr_shift_" + suffix) },
     };
     for (const auto &[file, folder] : files) {
         auto *translator = new QTranslator(&app);

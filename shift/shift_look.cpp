@@ -46,39 +46,43 @@ void applyLook(QApplication &app)
 QIcon trayIcon(bool on)
 {
     QIcon icon;
-    for (int size : { 16, 22, 24, 32, 48, 64 }) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
-        const QColor body = on ? fromTColor(kIndicatorOn) : QColor(70, 70, 70);
-        const QColor mark = on ? QColor(255, 255, 255) : QColor(165, 165, 165);
-        p.setPen(QPen(body.darker(150), s / 32));
-        p.setBrush(body);
-        p.drawRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.2, s * 0.2);
-        // one source fanning out to two destinations
-        const QPointF from(s * 0.27, s * 0.5);
-        const QPointF up(s * 0.74, s * 0.28);
-        const QPointF down(s * 0.74, s * 0.72);
-        p.setPen(QPen(mark, std::max(1.5, s * 0.08), Qt::SolidLine, Qt::RoundCap));
-        QPainterPath fan;
-        fan.moveTo(from);
-        fan.cubicTo(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.5, up.y()), up);
-        fan.moveTo(from);
-        fan.cubicTo(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.5, down.y()), down);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(fan);
-        p.setPen(Qt::NoPen);
-        p.setBrush(mark);
-        p.drawEllipse(from, s * 0.12, s * 0.12);
-        p.setBrush(on ? mark : QColor(120, 120, 120));
-        p.drawEllipse(up, s * 0.09, s * 0.09);
-        p.drawEllipse(down, s * 0.09, s * 0.09);
-        p.end();
-        icon.addPixmap(pm);
-    }
+    for (int size : { 16, 22, 24, 32, 48, 64 })
+        icon.addPixmap(trayPixmap(on, size));
     return icon;
+}
+
+QPixmap trayPixmap(bool on, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    const QColor body = on ? fromTColor(kIndicatorOn) : QColor(70, 70, 70);
+    const QColor mark = on ? QColor(255, 255, 255) : QColor(165, 165, 165);
+    p.setPen(QPen(body.darker(150), s / 32));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.2, s * 0.2);
+    // one source fanning out to two destinations
+    const QPointF from(s * 0.27, s * 0.5);
+    const QPointF up(s * 0.74, s * 0.28);
+    const QPointF down(s * 0.74, s * 0.72);
+    p.setPen(QPen(mark, std::max(1.5, s * 0.08), Qt::SolidLine, Qt::RoundCap));
+    QPainterPath fan;
+    fan.moveTo(from);
+    fan.cubicTo(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.5, up.y()), up);
+    fan.moveTo(from);
+    fan.cubicTo(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.5, down.y()), down);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(fan);
+    p.setPen(Qt::NoPen);
+    p.setBrush(mark);
+    p.drawEllipse(from, s * 0.12, s * 0.12);
+    p.setBrush(on ? mark : QColor(120, 120, 120));
+    p.drawEllipse(up, s * 0.09, s * 0.09);
+    p.drawEllipse(down, s * 0.09, s * 0.09);
+    p.end();
+    return pm;
 }
 
 } // namespace kxr::shift

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPixmap>
 
 class QApplication;
 
@@ -22,5 +23,7 @@ void applyLook(QApplication &app);
 
 // The tray icon for mirroring on (blue) or off (grey); also the window icon.
 QIcon trayIcon(bool on);
+// one size of it; the installed program icon is the running one at `size` pixels
+QPixmap trayPixmap(bool on, int size);
 
 } // namespace kxr::shift

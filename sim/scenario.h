@@ -79,6 +79,8 @@ struct Faults {
     int unplugAfterPage = 0;
     int refusePage = 0; // this page (1-based, counted per flash) is refused; 0: none
     bool staysInBootloader = false; // leave is accepted but the bootloader stays on the bus
+    // the host lists it but refuses to open it, as a hidraw node without our udev rule
+    bool noAccess = false;
 };
 
 // One controller as it looks from USB. Tests start from the default and change one field.

@@ -171,7 +171,7 @@ void readFaults(const json &f, Faults &faults)
 {
     allowOnly(f, "faults",
         { "failTransfer", "failCount", "rejectLength", "corruptAddress", "unplugAfter", "wrongCrc", "unplugAfterPage",
-            "refusePage", "staysInBootloader" });
+            "refusePage", "staysInBootloader", "noAccess" });
     take(f, "failTransfer", faults.failTransfer);
     take(f, "failCount", faults.failCount);
     take(f, "rejectLength", faults.rejectLength);
@@ -180,6 +180,7 @@ void readFaults(const json &f, Faults &faults)
     take(f, "unplugAfterPage", faults.unplugAfterPage);
     take(f, "refusePage", faults.refusePage);
     take(f, "staysInBootloader", faults.staysInBootloader);
+    take(f, "noAccess", faults.noAccess);
     if (f.contains("wrongCrc")) {
         const std::string which = checked<std::string>(f.at("wrongCrc"), "wrongCrc");
         if (which == "none")

@@ -123,6 +123,7 @@ Result<std::vector<HidDeviceInfo>> VirtualBackend::enumerate()
         for (auto info : c.interfaces()) {
             info.path = pathOf(i, info.interfaceNumber);
             info.driverKey = driverKeyOf(i, info.interfaceNumber);
+            info.permissionDenied = c.scenario().faults.noAccess;
             out.push_back(std::move(info));
         }
     }
@@ -145,6 +146,8 @@ Result<std::unique_ptr<HidDevice>> VirtualBackend::open(const HidDeviceInfo &inf
             : std::from_chars(path.data() + slash + 1, path.data() + path.size(), interface);
         if (a.ec == std::errc() && b.ec == std::errc() && index < m_controllers.size()) {
             VirtualController &c = *m_controllers[index];
+            if (c.present() && c.scenario().faults.noAccess)
+                return R::failure(std::system_category().message(EACCES));
             if (c.present()) {
                 for (auto current : c.interfaces()) {
                     if (current.interfaceNumber != interface)

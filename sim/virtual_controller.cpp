@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/axes/calibration.h"
+#include "core/profile/vocabulary.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
 
@@ -551,6 +553,19 @@ std::uint16_t VirtualController::axisRaw(std::size_t axis, std::uint32_t t) cons
     return static_cast<std::uint16_t>(std::clamp<std::int64_t>(raw, 0, 0xFFFF));
 }
 
+std::int64_t VirtualController::turnedByOffset(std::size_t axis, std::int64_t raw, int quarters) const
+{
+    // an angle sensor's stored offset turns its zero by whole quarters, as the firmware does
+    if (axis >= kCalibrationRows || quarters <= 0)
+        return raw;
+    const std::size_t code = m_memory[setup::kAxis.at(axis + 1, setup::axis::kSource).offset];
+    const int quarter = calibrationRule(vocab::kSources.text(code), 0, 0).quarter;
+    if (quarter <= 0)
+        return raw;
+    const std::int64_t turn = 4LL * quarter;
+    return ((raw + std::int64_t { quarter } * quarters) % turn + turn) % turn;
+}
+
 StatusReport VirtualController::statusReport() const
 {
     StatusReport r;
@@ -560,12 +575,13 @@ StatusReport VirtualController::statusReport() const
     r.setUptime(static_cast<std::uint8_t>(std::min<std::uint32_t>(seconds / 3600, 255)),
         static_cast<std::uint8_t>(seconds / 60 % 60), static_cast<std::uint8_t>(seconds % 60));
 
+    const AppliedOffsets offsets = appliedOffsets(std::span(m_memory).first(device::kSetupSize));
     for (std::size_t i = 0; i < StatusReport::kAxes; ++i) {
         const AxisMotion &m = m_scenario.axes[i];
         const std::int64_t raw = axisRaw(i, t);
         const std::int64_t span = m.span ? m.span : 1;
         const std::int64_t out = std::clamp<std::int64_t>(30000 + (raw - m.centre) * 30000 / span, 0, 60000);
-        r.setAxisRaw(i, static_cast<std::uint16_t>(raw));
+        r.setAxisRaw(i, static_cast<std::uint16_t>(turnedByOffset(i, raw, offsets[i])));
         r.setAxisOutput(i, static_cast<std::uint16_t>(out));
         r.setLinkErrors(i, m.linkErrors);
     }

@@ -52,6 +52,8 @@ public:
     // the chains' check-error counts the status report carries from now on
     void setChainErrors(const std::array<std::uint8_t, 4> &counts) { m_scenario.chainErrors = counts; }
     void setChangeHook(ChangeHook hook) { m_onChange = std::move(hook); }
+    // the host's permission on its nodes changed (a udev rule was installed or taken away)
+    void setNoAccess(bool noAccess) { m_scenario.faults.noAccess = noAccess; }
 
     // inspection, for tests and the demo
     Image &memory() { return m_memory; }
@@ -92,6 +94,8 @@ public:
     StatusReport statusReport() const;
     // the raw value an axis (0..11) shows at `t` ms of uptime, spikes aside
     std::uint16_t axisRaw(std::size_t axis, std::uint32_t t) const;
+    // what the status report shows of a raw value once the axis's stored offset is applied
+    std::int64_t turnedByOffset(std::size_t axis, std::int64_t raw, int quarters) const;
     std::uint32_t uptimeMs() const;
 
 private:

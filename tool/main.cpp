@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/app/app_identity.h"
 #include "core/app/command_line.h"
+#include "core/app/help_index.h"
 #include "jobs/guarded_application.h"
+#include "platform/paths.h"
 #include "platform/trace.h"
 #include "tool/shell/application.h"
 #include "tool/widgets/theme.h"
@@ -24,6 +27,28 @@ void print(std::FILE *to, const char *text)
 bool isArgument(const char *arg, const char *upperName)
 {
     return QString::fromLocal8Bit(arg).toUpper() == QLatin1String(upperName);
+}
+
+// The version, and where the manual and the translations are read from, so an installation can
+// be checked without a window; with --trace also where F1 goes (in English, on no page).
+void printVersion(int argc, char **argv)
+{
+    std::printf("KXR_JOY_SETUP %s (%s)\n", KXR_VERSION, std::string(kxr::kRequiredFirmware).c_str());
+    const std::filesystem::path program = kxr::paths::programFolder();
+    const std::filesystem::path index = kxr::helpIndexFile(program);
+    std::error_code ec;
+    std::printf("manual: %s%s\n", index.c_str(), std::filesystem::exists(index, ec) ? "" : " (missing)");
+    const QString translations = kxr::tool::translationFolder("kxr_joy_setup_ru");
+    std::printf(
+        "translations: %s\n", translations.startsWith(':') ? "built in" : translations.toLocal8Bit().constData());
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") != 0)
+            continue;
+        kxr::Trace::setStderr(true);
+        const kxr::HelpAddress help = kxr::helpAddress(index, 0, "");
+        kxr::Trace::tool("BtnOnlineHelpClick : " + (help.open ? help.address : help.message));
+        break;
+    }
 }
 
 } // namespace
@@ -58,7 +83,7 @@ static int runProgram(int argc, char **argv)
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("KXR_JOY_SETUP %s (%s)\n", KXR_VERSION, std::string(kxr::kRequiredFirmware).c_str());
+            printVersion(argc, argv);
             return 0;
         }
         autoClose = autoClose || isArgument(argv[i], "AUTOCLOSE");

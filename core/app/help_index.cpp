@@ -1,5 +1,7 @@
 #include "core/app/help_index.h"
 
+#include "platform/paths.h"
+
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,12 @@ std::string helpAnchor(const std::function<bool(std::string_view page)> &visible
         if (visible(page))
             return std::string(anchor);
     return {};
+}
+
+std::filesystem::path helpIndexFile(const std::filesystem::path &programFolder)
+{
+    const auto found = paths::findProgramData(programFolder, "HELP.CXML");
+    return found.empty() ? programFolder / "HELP.CXML" : found;
 }
 
 HelpAddress helpAddress(const std::filesystem::path &indexFile, int language, std::string_view anchor)

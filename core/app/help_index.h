@@ -20,6 +20,9 @@ struct HelpAddress {
 std::string helpAnchor(const std::function<bool(std::string_view page)> &visible);
 
 HelpAddress helpAddress(const std::filesystem::path &indexFile, int language, std::string_view anchor);
+// HELP.CXML beside the program, else in the installed layout; where neither has it, the one
+// beside the program, so the message about a missing file still applies
+std::filesystem::path helpIndexFile(const std::filesystem::path &programFolder);
 // the same on the file's text; `folder` resolves relative bases
 HelpAddress helpAddressFromText(
     std::string_view xml, const std::filesystem::path &folder, int language, std::string_view anchor);

@@ -139,8 +139,10 @@ AxisNameFlags checkAxesTable(ProfileDocument &doc)
     for (std::size_t r = 1; r <= kAxisRows; ++r) {
         set(r, cols.num, rowLabel(r));
         if (emptyOrDash(cell(r, cols.name))) {
+            // "Axis to Button" is the button map's to write (a list of eight "---;" here); blanking
+            // it too would flip it back and forth with every page shown
             for (std::size_t c = 0; c <= lastColumn(doc); ++c)
-                if (c != cols.num)
+                if (c != cols.num && c != cols.axisToButton)
                     set(r, c, kEmptyCell);
             continue;
         }

@@ -128,7 +128,16 @@ int offsetSuggestion(const CalibrationRow &row)
     return 0;
 }
 
-void CalibrationMeasurement::restart(const ProfileDocument &doc)
+AppliedOffsets appliedOffsets(std::span<const std::uint8_t> setup)
+{
+    AppliedOffsets out {};
+    for (std::size_t n = 1; n <= kCalibrationRows; ++n)
+        out[n - 1] = static_cast<int>(
+            setup::axis::kOffset.get(readField(setup, setup::kAxis.at(n, setup::axis::kSmoothOffsetInvCal))));
+    return out;
+}
+
+void CalibrationMeasurement::restart(const ProfileDocument &doc, const std::optional<AppliedOffsets> &applied)
 {
     const auto cols = AxesColumns::of(doc);
     const auto cell
@@ -158,7 +167,8 @@ void CalibrationMeasurement::restart(const ProfileDocument &doc)
             row.enabled = false;
             row.min = row.minC = row.cMax = row.max = 0;
         }
-        row.offsetPosition = static_cast<int>(vocab::kOffsets.find(row.offsetCell).value_or(0));
+        row.offsetPosition
+            = applied ? (*applied)[r - 1] : static_cast<int>(vocab::kOffsets.find(row.offsetCell).value_or(0));
         m_rows[r - 1] = std::move(row);
     }
 }

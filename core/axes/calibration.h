@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/image/colour_code.h"
+#include "core/image/config_image.h"
 #include "core/profile/profile_document.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,15 @@ inline constexpr Rgb kCalibrationBarAlarm { 255, 0, 0 };
 // "----", "90°", "180°", "270°": what OFST shows for a suggestion of 0..3 quarters. "----" is
 // not an item of the offsets list: the image stores it as position 0.
 std::string_view offsetSuggestionText(int quarters);
+
+// The angle offset (a position of the offsets list) each axis 1..12 has in a configuration
+// image: what a controller holding that image adds to its raw values.
+using AppliedOffsets = std::array<int, kCalibrationRows>;
+AppliedOffsets appliedOffsets(std::span<const std::uint8_t> setup);
+inline AppliedOffsets appliedOffsets(const ConfigRecord &record)
+{
+    return appliedOffsets(record.setup());
+}
 
 // Board positions the quarter rules name (positions in the add-on board list).
 namespace board {
@@ -105,8 +116,10 @@ struct CalibrationPoints {
 // stay here: only save() writes the profile.
 class CalibrationMeasurement {
 public:
-    // "Restart calibration": every statistic cleared, rows copied from the axes table
-    void restart(const ProfileDocument &doc);
+    // "Restart calibration": every statistic cleared, rows copied from the axes table. The
+    // offset taken back off the raw values is the one the controller applies, when known: the
+    // table's "Offset" cell may hold an edit the controller has not been given yet.
+    void restart(const ProfileDocument &doc, const std::optional<AppliedOffsets> &applied = std::nullopt);
     // one tick with the raw value of each axis 1..12 (unnamed axes read 0); `developer` adds
     // the asymmetry test
     void tick(const std::array<std::uint16_t, kCalibrationRows> &raw, bool developer);

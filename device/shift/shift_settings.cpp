@@ -136,6 +136,17 @@ std::string ShiftSettings::toText(std::string_view existing) const
     return ini.toText();
 }
 
+Status ShiftSettings::saveAutoStart(const fs::path &file, bool autoStart)
+{
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    auto ini = IniFile::load(file);
+    if (!ini)
+        return ini.status();
+    writeBool(*ini, kMain, "AutoStart", autoStart);
+    return paths::writeFileAtomically(file, ini->toText());
+}
+
 Status ShiftSettings::save(const fs::path &file) const
 {
     // the folder may have gone while the tool ran

@@ -58,6 +58,9 @@ struct ShiftSettings {
     std::string toText(std::string_view existing = {}) const;
     // replaces the file atomically
     Status save(const std::filesystem::path &file) const;
+    // The user ticked or unticked AutoStart: only that key changes, at once, so the save at
+    // close (which keeps what the file says) keeps it too.
+    static Status saveAutoStart(const std::filesystem::path &file, bool autoStart);
 
     bool operator==(const ShiftSettings &) const = default;
 };

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -107,6 +109,53 @@ TEST_F(ShiftWindow, AutoStartAndAutoHideMirrorAndHideWithinOneDevTimerTick)
     EXPECT_FALSE(lit("joy_mode_02"));
     EXPECT_EQ(child<QLabel>("src_state")->text(), "online");
     EXPECT_EQ(child<QLabel>("c_dst_state")->text(), "offline");
+}
+
+TEST_F(ShiftWindow, TickingAutoStartPutsAnEntryInTheAutostartFolderAndUntickingTakesItAway)
+{
+    writeSettings(userFile(), "AutoHide=1\n");
+    ShiftWindowOptions o;
+    o.backend = &m_backend;
+    o.settingsLocation = location();
+    o.trayAvailable = true;
+    o.worker = ShiftWorker::Mode::Inline;
+    o.autostartFolder = m_dir / "config/autostart";
+    o.programFile = "/opt/kxr tools/bin/KXR_SHIFT";
+    m_form = std::make_unique<TMainForm>(o);
+    const auto entry = o.autostartFolder / "com.keldar.kxr_shift.desktop";
+    auto *box = child<QCheckBox>("AutoStart");
+    ASSERT_TRUE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked());
+
+    box->click();
+    std::ifstream in(entry);
+    const std::string text { std::istreambuf_iterator<char>(in), {} };
+    EXPECT_NE(text.find("\nExec=\"/opt/kxr tools/bin/KXR_SHIFT\"\n"), std::string::npos) << text;
+    EXPECT_EQ(IniFile::load(userFile())->value("Main", "AutoStart"), "1") << "written at once";
+    // the close keeps what the file says, and the next start mirrors by itself as before
+    m_form->close();
+    EXPECT_EQ(IniFile::load(userFile())->value("Main", "AutoStart"), "1");
+    EXPECT_EQ(IniFile::load(userFile())->value("Main", "AutoHide"), "1");
+    m_form.reset();
+    m_form = std::make_unique<TMainForm>(o);
+    box = child<QCheckBox>("AutoStart");
+    EXPECT_TRUE(box->isChecked());
+
+    box->click();
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_EQ(IniFile::load(userFile())->value("Main", "AutoStart"), "0");
+
+    // a folder that cannot be made: nothing changes, the box included
+    std::ofstream(m_dir / "config/blocked") << "a file";
+    o.autostartFolder = m_dir / "config/blocked/autostart";
+    m_form.reset();
+    m_form = std::make_unique<TMainForm>(o);
+    box = child<QCheckBox>("AutoStart");
+    testing::internal::CaptureStderr();
+    box->click();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("AutoStart was not changed"), std::string::npos);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(IniFile::load(userFile())->value("Main", "AutoStart"), "0");
 }
 
 TEST_F(ShiftWindow, WithoutATrayTheWindowStaysAndStillWorks)

@@ -103,6 +103,26 @@ TEST(Faults, UnpluggedControllerLeavesTheListAndAnnouncesIt)
     EXPECT_EQ(events[0].productId, 0x0101);
 }
 
+TEST(Faults, NoAccessListsTheControllerButRefusesToOpenItUntilLifted)
+{
+    VirtualClock clock;
+    VirtualBackend backend(clock);
+    ControllerScenario s;
+    s.faults.noAccess = true;
+    VirtualController &c = backend.add(s);
+    auto list = backend.enumerate();
+    ASSERT_TRUE(list.ok());
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_TRUE(list->front().permissionDenied);
+    EXPECT_GT(list->front().featureReportLength, 0) << "what it is shows without opening it";
+    EXPECT_EQ(backend.open(list->front()).error(), "Permission denied");
+
+    c.setNoAccess(false);
+    list = backend.enumerate();
+    EXPECT_FALSE(list->front().permissionDenied);
+    EXPECT_TRUE(backend.open(list->front()).ok());
+}
+
 TEST(Faults, WrongStoredCrcShowsAfterApplyOnlyInTheChosenCrc)
 {
     for (const auto which : { Faults::Crc::A, Faults::Crc::B }) {

@@ -47,6 +47,12 @@ int TFormMSG::notice(QWidget *parent, const QString &text)
     return 1;
 }
 
+int TFormMSG::notice(QWidget *parent, const QString &text, const QString &details)
+{
+    run(Kind::Notice, parent, text, {}, {}, details);
+    return 1;
+}
+
 bool TFormMSG::question(QWidget *parent, const QString &text)
 {
     return run(Kind::Question, parent, text) != -1;

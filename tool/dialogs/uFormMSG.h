@@ -21,6 +21,8 @@ public:
     using Answerer = std::function<int(Kind, const QString &)>;
 
     static int notice(QWidget *parent, const QString &text);
+    // with a details section to read or copy; an answerer gets the text, a blank line, the details
+    static int notice(QWidget *parent, const QString &text, const QString &details);
     // yes unless CANCEL was chosen
     static bool question(QWidget *parent, const QString &text);
     // with a details section below the text; an answerer gets the text, a blank line, the details

@@ -11,6 +11,7 @@
 #include "core/app/startup_checks.h"
 #include "platform/instance_channel.h"
 #include "platform/named_mutex.h"
+#include "platform/paths.h"
 #include "platform/trace.h"
 #include "sim/replay_backend.h"
 #include "sim/scenario_json.h"
@@ -68,6 +69,12 @@ QString languageCode(int item)
     return item == 1 ? "RUS" : item == 2 ? "CHS" : "EN";
 }
 
+QString translationFolder(const QString &file)
+{
+    const auto found = paths::findProgramData(paths::programFolder(), "translations/" + file.toStdString() + ".qm");
+    return found.empty() ? QStringLiteral(":/i18n") : QString::fromStdString(found.parent_path().string());
+}
+
 std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const QString &program)
 {
     const QString suffix = code == "RUS" ? "ru" : code == "CHS" ? "zh_CN" : QString();
@@ -77,7 +84,7 @@ std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const
     // Qt's own texts (standard buttons, file dialogs) come from the system and may be missing
     const std::pair<QString, QString> files[] = {
         { "qtbase_" + suffix, QLibraryInfo::path(QLibraryInfo::TranslationsPath) },
-        { program + "_" + suffix, ":/i18n" },
+        { program + "_" + suffix, translationFolder(program + "_" + suffix) },
     };
     for (const auto &[file, folder] : files) {
         auto translator = std::make_unique<QTranslator>();

@@ -39,6 +39,11 @@ QString languageCode(int item);
 // objects go. Nothing for "EN", whose texts are the sources.
 std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const QString &program);
 
+// The folder the translation `file` ("kxr_joy_setup_ru", without ".qm") is read from: a
+// "translations" folder beside the program or in the installed layout, else the copy built into
+// the program (":/i18n").
+QString translationFolder(const QString &file);
+
 // The entry sequence after the application object exists: close copies asked to go
 // (AUTOKILL), the sibling and single-instance checks, then the main window and the message
 // loop. Returns the process exit code.

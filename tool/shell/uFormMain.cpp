@@ -226,7 +226,7 @@ void TFormMain::FormCreate()
             [this] {
                 FormLITE = new TFormLITE(m_workspace, *m_document);
                 connect(FormLITE, &TFormLITE::calibrateAxes, this, [this] {
-                    FormCLBR->open();
+                    FormCLBR->open(appliedOffsets());
                     FormLITE->hide();
                 });
                 return FormLITE;
@@ -238,7 +238,7 @@ void TFormMain::FormCreate()
                 connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
                 connect(FormAXS, &TFormAXS::calibrateAxes, this, [this] {
                     BtnGUIOFFClick();
-                    FormCLBR->open();
+                    FormCLBR->open(appliedOffsets());
                     FormAXS->hide();
                 });
                 return FormAXS;
@@ -399,6 +399,13 @@ void TFormMain::buildHeader()
     m_devList->setSortingEnabled(false); // rows arrive sorted by name
     m_devList->viewport()->installEventFilter(this);
     m_devList->setStyleSheet("QTreeWidget::item:selected { background: #0c8dce; color: white; font-weight: bold; }");
+    // over the list's lower right corner, only while a listed controller may not be opened
+    m_btnFixAccess = new QPushButton(tr("Fix access"), this);
+    m_btnFixAccess->setObjectName("btnFixAccess");
+    m_btnFixAccess->setGeometry(128 + 640 - 124, 8 + 96 - 30, 116, 24);
+    m_btnFixAccess->setToolTip(tr("Install the udev rule that lets you open the controllers"));
+    m_btnFixAccess->hide();
+    connect(m_btnFixAccess, &QPushButton::clicked, this, &TFormMain::btnFixAccessClick);
 
     auto bigButton = [this](const char *name, const QString &text, bool down, int x) {
         auto *b = new QPushButton(arrowIcon(down), text, this);

@@ -9,6 +9,7 @@
 
 #include "core/app/settings.h"
 #include "core/app/view_rules.h"
+#include "core/axes/calibration.h"
 #include "core/image/config_image.h"
 #include "core/profile/profile_document.h"
 #include "core/profile/undo_history.h"
@@ -20,6 +21,7 @@
 #include "device/session/discovery.h"
 #include "platform/clock.h"
 #include "tool/session/device_controller.h"
+#include "tool/shell/access_fix.h"
 #include "tool/shell/auto_firmware.h"
 #include "tool/shell/command_line_run.h"
 #include "tool/widgets/page_context.h"
@@ -65,6 +67,8 @@ struct MainWindowOptions {
     // --capture FILE: every transfer of the run recorded there; --capture-anonymous masks it
     QString captureFile;
     bool captureAnonymous = false;
+    // runs "Fix access" as root; without one, polkit's pkexec
+    std::shared_ptr<kxr::tool::CommandRunner> commandRunner;
 };
 
 // Moves a profile between the configuration record and the document. Filled in by the
@@ -203,6 +207,8 @@ public slots:
     void BtnResetProfileClick();
     // hot-plug: what the backend's notifier reported
     void HIDDeviceChange();
+    // a controller listed with "no access": install the udev rule, then the user replugs
+    void btnFixAccessClick();
     // stores the interface language; a choice by the user also restarts the program
     void gui_localeChange();
     void undoEdit();
@@ -275,6 +281,8 @@ private:
     bool confirmDeviceWrite();
     // the last good image is the connected controller's
     bool lastGoodIsConnected() const;
+    // the offsets the connected controller applies, known from the image last read or written
+    std::optional<kxr::AppliedOffsets> appliedOffsets() const;
     void step(const char *name, int progress = -1);
     void buildHeader();
     void buildLeftColumn();
@@ -365,6 +373,7 @@ private:
     CommandLineRun *m_commandLine = nullptr;
 
     QTreeWidget *m_devList = nullptr;
+    QPushButton *m_btnFixAccess = nullptr;
     QPushButton *m_btnRead = nullptr;
     QPushButton *m_btnWrite = nullptr;
     QPushButton *m_btnRestart = nullptr;

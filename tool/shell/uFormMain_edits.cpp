@@ -12,6 +12,7 @@
 #include "core/profile/profile_diff.h"
 #include "device/session/discovery.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/auto_firmware.h"
 #include "tool/widgets/ui_text.h"
 
@@ -64,12 +65,21 @@ void TFormMain::profileSaved()
 
 bool TFormMain::mayLeaveEdits()
 {
-    // without a controller there is nothing to save to; the pages' own set-up also edits then
-    if (m_automaticRun || !m_history || !m_devJoy)
+    if (m_automaticRun || !m_history)
         return true;
     m_history->commit();
     if (!m_history->modified())
         return true;
+    if (!m_devJoy) {
+        // nothing to write to: a file keeps them
+        const int answer = TFormMSG::choice(
+            this, tr("The profile has changes that are not saved."), tr("Save to file…"), tr("Discard"));
+        if (answer != 2)
+            return answer == 1;
+        FormHELP->btnWrite_PCClick();
+        m_history->commit();
+        return !m_history->modified(); // the file was written, not chosen away or refused
+    }
     const int answer = TFormMSG::choice(
         this, tr("The profile has changes that are not on the device."), tr("Save to the device"), tr("Discard"));
     if (answer == 2)

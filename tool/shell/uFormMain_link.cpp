@@ -300,6 +300,17 @@ void TFormMain::setDeviceButtonsEnabled(bool on)
         b->setEnabled(on);
 }
 
+void TFormMain::btnFixAccessClick()
+{
+    if (!m_opts.commandRunner)
+        m_opts.commandRunner = std::make_shared<kxr::tool::PkexecRunner>();
+    kxr::tool::fixAccess(this, programFolder(), *m_opts.commandRunner, [this](bool installed) {
+        // the replug brings the controller back: told again if it still may not be opened
+        if (installed)
+            m_deniedReported.clear();
+    });
+}
+
 void TFormMain::EnumerateDevListGUI()
 {
     Trace::tool("EnumerateDevListGUI : DevListHID.Count[" + std::to_string(DevListHID.size()) + "]");
@@ -312,13 +323,26 @@ void TFormMain::EnumerateDevListGUI()
     m_dbgBootloader->setChecked(false);
 
     m_rows = kxr::buildDeviceRows(DevListHID, DevListUSB, connect_sft_str.toStdString(), false);
+    bool anyDenied = false;
     for (const auto &row : m_rows) {
+        const bool denied = DevListHID[static_cast<std::size_t>(row.index)].permissionDenied;
+        anyDenied = anyDenied || denied;
+        // the name stays the row's own: only what the list shows says why it does not connect
         auto *item = new QTreeWidgetItem(m_devList,
-            { qs(row.name), qs(row.vid), qs(row.pid), qs(row.firmware), qs(row.connection),
-                QString::number(row.index) });
-        for (int c = 0; c < 5; ++c)
-            item->setForeground(c, row.notSupported() ? QColor(130, 130, 130) : QColor(240, 240, 240));
+            { denied ? tr("%1 (no access)").arg(qs(row.name)) : qs(row.name), qs(row.vid), qs(row.pid),
+                qs(row.firmware), qs(row.connection), QString::number(row.index) });
+        const QColor text = denied ? QColor(232, 160, 60)
+            : row.notSupported()   ? QColor(130, 130, 130)
+                                   : QColor(240, 240, 240);
+        for (int c = 0; c < 5; ++c) {
+            item->setForeground(c, text);
+            if (denied)
+                item->setToolTip(c, tr("You may not open this controller yet: use Fix access."));
+        }
     }
+    m_btnFixAccess->setVisible(anyDenied);
+    if (anyDenied)
+        m_btnFixAccess->raise();
 
     if (auto warning = kxr::duplicateWarning(m_rows)) {
         setDeviceButtonsEnabled(false);
@@ -414,8 +438,8 @@ void TFormMain::runModeConnected(const kxr::HidDeviceInfo &info, int rowIndex, D
         // told once: the row stays in the list, and the next enumeration must not ask again
         if (info.permissionDenied && m_deniedReported.insert(info.path).second)
             TFormMSG::notice(this,
-                tr("No permission to open %1. Install the udev rule (packaging/udev/README.md) and plug the "
-                   "controller in again.")
+                tr("No permission to open %1. Fix access (below the device list) installs the udev rule; then "
+                   "plug the controller in again.")
                     .arg(qs(info.productName)));
         discoveryFinished();
         return;
@@ -730,6 +754,13 @@ void TFormMain::btnWrite_MKClick()
 bool TFormMain::lastGoodIsConnected() const
 {
     return m_lastGood && m_devJoy && m_lastGoodOwner == deviceKey(m_controller->joystickInfo());
+}
+
+std::optional<kxr::AppliedOffsets> TFormMain::appliedOffsets() const
+{
+    if (!lastGoodIsConnected())
+        return std::nullopt;
+    return kxr::appliedOffsets(*m_lastGood);
 }
 
 void TFormMain::offerWriteBack(const QString &error)

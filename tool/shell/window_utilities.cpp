@@ -52,7 +52,8 @@ void BtnOnlineHelpClick(TFormMain &main)
         PageWindow *p = main.page(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         return p && p->isVisible();
     });
-    const auto help = kxr::helpAddress(main.programFolder() / "HELP.CXML", main.optionsPanel()->localeIndex(), anchor);
+    const auto help
+        = kxr::helpAddress(kxr::helpIndexFile(main.programFolder()), main.optionsPanel()->localeIndex(), anchor);
     if (!help.message.empty()) {
         TFormMSG::notice(&main, uiText(help.message));
         return;

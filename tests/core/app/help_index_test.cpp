@@ -71,6 +71,20 @@ TEST(HelpIndexTest, MissingOrIncompleteEntries)
         "file://" + (dir.path() / "help/zh/index.html").generic_string() + "#firmware");
 }
 
+TEST(HelpIndexTest, AnInstalledProgramFindsTheManualInShareAndTheAddressPointsThere)
+{
+    test::TempDir prefix;
+    const std::filesystem::path bin = prefix / "bin";
+    const std::filesystem::path share = prefix / "share/kxr";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(helpIndexFile(bin), bin / "HELP.CXML") << "nowhere: the message names the file beside the program";
+    std::filesystem::create_directories(share);
+    std::ofstream(share / "HELP.CXML") << kIndex;
+    ASSERT_EQ(helpIndexFile(bin), share / "HELP.CXML");
+    EXPECT_EQ(helpAddress(helpIndexFile(bin), 2, "#axes").address,
+        "file://" + (share / "help/zh/index.html").generic_string() + "#axes");
+}
+
 TEST(HelpIndexTest, ShippedIndexPointsAtManualsWithEveryAnchor)
 {
     // installed as the build installs it: the index beside the program, the manuals below

@@ -24,10 +24,12 @@ std::vector<std::string> row(const ProfileDocument &doc, std::size_t r)
     return cells;
 }
 
+// every cell "---" but the button map's "Axis to Button", which the table check leaves to it
 bool rowIsEmpty(const ProfileDocument &doc, std::size_t r)
 {
+    const auto axisToButton = doc.columnIndexByCaption(TableId::Axes, "Axis to Button");
     for (std::size_t c = 1; c < doc.table(TableId::Axes).columns; ++c)
-        if (doc.cell(TableId::Axes, r, c) != "---")
+        if (c != axisToButton && doc.cell(TableId::Axes, r, c) != "---")
             return false;
     return true;
 }

@@ -19,11 +19,12 @@ namespace kxr::test {
 class ThreadedDeviceTest : public testing::Test, public MainWindowFixture {
 protected:
     // `backend` may wrap m_backend to hold or refuse what the test needs
-    TFormMain &start(std::shared_ptr<HidBackend> backend = {})
+    TFormMain &start(std::shared_ptr<HidBackend> backend = {}, bool noAccess = false)
     {
         auto s = sim::defaultScenario();
         s.controllers[0].buttons.clear();
         s.controllers[0].shifts.clear();
+        s.controllers[0].faults.noAccess = noAccess;
         m_backend = std::make_shared<sim::VirtualBackend>(s, m_clock);
         m_backendOverride = backend ? backend : m_backend;
         m_connect = "ANY";

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -252,6 +253,11 @@ TEST(CommandLineProgram, HeadlessExportAndRefusal)
     EXPECT_TRUE(err.contains("ERROR, Wrong profile file path.")) << err.toStdString();
 
     EXPECT_EQ(runProgram({ "--version" }, &err), 0);
+    // the manual beside the program in the build tree: F1's address without a window
+    EXPECT_EQ(runProgram({ "--version", "--trace" }, &err), 0);
+    const QString program = QFileInfo(KXR_PROGRAM).canonicalPath();
+    EXPECT_TRUE(err.contains("KXR_JOY_SETUP : BtnOnlineHelpClick : file://" + program + "/help/en/index.html"))
+        << err.toStdString();
 }
 
 // What a script gets wrong is refused with status 2 and one line, before any window; a run that

@@ -27,6 +27,7 @@ public:
         o.connectOverride = m_connect;
         o.inlineDeviceWork = m_inlineDeviceWork;
         o.commandLine = m_commandLine;
+        o.commandRunner = m_commandRunner;
         m_window = std::make_unique<TFormMain>(o);
         m_window->show();
         QApplication::processEvents();
@@ -50,6 +51,8 @@ public:
     std::shared_ptr<HidBackend> m_backendOverride;
     QString m_connect;
     QStringList m_commandLine; // what the command-line run gets
+    // what "Fix access" runs as root; the tests that press it bring their own
+    std::shared_ptr<tool::CommandRunner> m_commandRunner;
     bool m_inlineDeviceWork = true;
     TempDir m_dir;
     // backups and other user files go to the test's folder, never the user's

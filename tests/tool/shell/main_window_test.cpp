@@ -13,6 +13,7 @@
 #include "platform/ini_file.h"
 #include "platform/trace.h"
 #include "tests/tool/shell/main_window_fixture.h"
+#include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/calibration/uFormCLBR.h"
 #include "tool/pages/profile/uFormHELP.h"
@@ -265,4 +266,48 @@ TEST_F(MainWindowTest, HintsAreSavedPerWindowNextToTheProgram)
     EXPECT_NE(read("FormMain.xml").find("btnRead_MK"), std::string::npos);
     EXPECT_EQ(read("FormMain.xml").find("TBL_AXS"), std::string::npos);
     EXPECT_NE(read("FormAXS.xml").find("Axes of the controller"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, OfflineEditsAreNotLostWithoutAQuestion)
+{
+    struct Case {
+        const char *name;
+        bool change;
+        int answer; // 2 save to file, 1 discard, -1 cancel
+        bool chooseFile;
+        bool closed;
+    };
+    const Case cases[] = {
+        { "only pages shown", false, -1, true, true },
+        { "cancel", true, -1, true, false },
+        { "discard", true, 1, true, true },
+        { "saved to a file", true, 2, true, true },
+        { "file dialog closed", true, 2, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedMessageAnswer messages(c.answer);
+        TFormMain &w = open();
+        // every page shown once: their own set-up is no edit
+        for (auto image : { "img_btn", "img_out", "img_hlp", "img_fmw", "img_axs", "img_btn" })
+            QTest::mouseClick(w.pageImage(image), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(w.unsavedChanges());
+        const auto file = m_dir.path() / (std::string(c.name) + ".xml");
+        w.formHELP()->setFileChooser([&](const TFormHELP::FileRequest &) {
+            return c.chooseFile ? QString::fromStdString(file.string()) : QString();
+        });
+        if (c.change) {
+            auto &doc = w.document();
+            doc.setText(kxr::textControl("dev_name"), "Offline edit");
+            QApplication::processEvents();
+            EXPECT_TRUE(w.windowTitle().startsWith("* "));
+        }
+        w.close();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.texts().size(), c.change ? 1 : 0) << messages.texts().join("|").toStdString();
+        EXPECT_EQ(!w.isVisible(), c.closed);
+        EXPECT_EQ(std::filesystem::exists(file), c.answer == 2 && c.chooseFile && c.change);
+        close();
+    }
 }

@@ -323,8 +323,9 @@ QWidget *TFormCLBR::buildGripPanel()
     return panel;
 }
 
-void TFormCLBR::open()
+void TFormCLBR::open(const std::optional<kxr::AppliedOffsets> &applied)
 {
+    m_applied = applied;
     if (deviceController())
         deviceController()->setPollInterval(m_settings.timerIntervalClbr);
     if (deviceController() && !m_linked) {
@@ -352,7 +353,7 @@ void TFormCLBR::updateVisibility()
 void TFormCLBR::BtnClearClbrClick()
 {
     m_triggerRow = -1;
-    m_measurement.restart(m_doc);
+    m_measurement.restart(m_doc, m_applied);
     for (std::size_t r = 1; r <= kxr::kCalibrationRows; ++r) {
         const kxr::CalibrationRow &row = m_measurement.row(r);
         Row &w = m_rows[r - 1];

@@ -53,8 +53,9 @@ public:
 
     void cancel() override { BtnCancelClbrClick(); }
 
-    // entry from the axes page or the simplified view: faster poll, a clean measurement, shown
-    void open();
+    // entry from the axes page or the simplified view: faster poll, a clean measurement, shown.
+    // `applied`: the offsets the connected controller applies, when its image is known
+    void open(const std::optional<kxr::AppliedOffsets> &applied);
 
     const kxr::CalibrationMeasurement &measurement() const { return m_measurement; }
     int triggerRow() const { return m_triggerRow; }
@@ -122,6 +123,7 @@ private:
     kxr::ProfileDocument &m_doc;
     const kxr::Settings &m_settings;
     kxr::CalibrationMeasurement m_measurement;
+    std::optional<kxr::AppliedOffsets> m_applied;
     bool m_measuring = false;
     bool m_linked = false;
     int m_triggerRow = -1;

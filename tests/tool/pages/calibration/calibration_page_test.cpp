@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/axes/calibration.h"
 #include "core/image/config_image.h"
 #include "core/profile/profile_document.h"
 #include "core/profile/profile_schema.h"
@@ -123,6 +124,42 @@ TEST_F(CalibrationPageTest, ScriptedTravelIsMeasuredSavedAndWrittenToTheControll
     EXPECT_EQ(stored.calibration(1, Slot::High), 30010);
     EXPECT_EQ(stored.calibration(1, Slot::End), end);
     EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+}
+
+TEST_F(CalibrationPageTest, TheOffsetTakenOffIsTheOneTheControllerApplies)
+{
+    // X's sensor turns by the controller's stored 180°; the table then says 90°, unsaved
+    kxr::sim::Scenario s = travellingX();
+    s.controllers[0].travels[0].points = { { 20000, 30000 }, { 22000, 12000 }, { 26000, 48000 }, { 28000, 30010 } };
+    TFormMain &w = start(s);
+    auto &doc = w.document();
+    const std::size_t offset = *doc.columnIndexByCaption(kxr::TableId::Axes, "Offset");
+    doc.setCell(kxr::TableId::Axes, 1, offset, "180°");
+    w.btnWrite_MKClick();
+    QApplication::processEvents();
+    for (int i = 0; i < 60; ++i) // it comes back after the write, and is read again
+        w.TmrEnumUSBTimer();
+    poll(w, 3, 1000ms);
+    ASSERT_EQ(cell(w, 1, "Offset"), "180°");
+    const auto &controller = m_backend->controller(0);
+    ASSERT_EQ(kxr::appliedOffsets(std::span(controller.memory()).first(kxr::device::kSetupSize))[0], 2);
+    doc.setCell(kxr::TableId::Axes, 1, offset, "90°");
+
+    auto *page = w.findChild<TFormCLBR *>("FormCLBR");
+    child<QPushButton>(w.findChild<TFormAXS *>("FormAXS"), "BtnRecalibrateAxis")->click();
+    poll(w, 600, 50ms); // the whole travel and the rest
+    EXPECT_EQ(page->measurement().row(1).raw, (30010 + 30000) % 60000); // what the controller sends
+    w.settings().autoSaveCalibration = false;
+    child<QPushButton>(page, "BtnSaveClbr")->click();
+
+    const long beg = std::stol(cell(w, 1, "Cal.BEG"));
+    const long end = std::stol(cell(w, 1, "Cal.END"));
+    EXPECT_GE(beg, 12000);
+    EXPECT_LE(beg, 12700);
+    EXPECT_GE(end, 47300);
+    EXPECT_LE(end, 48000);
+    EXPECT_EQ(cell(w, 1, "Cal.LOW"), "30010");
+    EXPECT_EQ(cell(w, 1, "Offset"), "----");
 }
 
 TEST_F(CalibrationPageTest, CancelAndUntickedRowsLeaveTheTableAsItWas)

@@ -166,9 +166,10 @@ TEST_F(ProfileFiles, ExportThenImportReproducesTheDocument)
         EXPECT_EQ(w.settings().configFile, file.string());
 
         // what the document says after one round is a fixed point: a second round changes nothing
-        w.document().reset();
+        w.document().reset(); // an edit after the export: the import asks first (Discard)
         page(w).btnRead_PCClick();
-        ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+        ASSERT_EQ(m_messages.texts(), QStringList { "The profile has changes that are not saved." });
+        m_messages.clear();
         const ProfileDocument::State first = w.document().snapshot();
         EXPECT_EQ(w.document().text(textControl("dev_name")), "KXR TEST STICK");
         EXPECT_EQ(w.document().text(textControl("dev_pid")), "8065") << "the side is not added twice";
@@ -205,10 +206,10 @@ TEST_F(ProfileFiles, RefusedOrCancelledImportsLeaveTheDocumentAsItWas)
         m_messages.clear();
         answerWith(w, m_dir / name);
         page(w).btnRead_PCClick();
-        EXPECT_EQ(m_messages.texts().size(), 1);
-        if (!m_messages.texts().isEmpty()) {
-            EXPECT_TRUE(m_messages.texts().front().startsWith("Error ")) << m_messages.texts().front().toStdString();
-        }
+        // the edits made offline are asked about first (Discard), then the file is refused
+        ASSERT_EQ(m_messages.texts().size(), 2);
+        EXPECT_EQ(m_messages.texts().front(), "The profile has changes that are not saved.");
+        EXPECT_TRUE(m_messages.texts().back().startsWith("Error ")) << m_messages.texts().back().toStdString();
         EXPECT_TRUE(w.document().snapshot() == before);
         EXPECT_FALSE(w.state().bin_profile_with_options);
     }
@@ -219,7 +220,7 @@ TEST_F(ProfileFiles, RefusedOrCancelledImportsLeaveTheDocumentAsItWas)
     answerWith(w, {});
     page(w).btnRead_PCClick();
     page(w).btnWrite_PCClick();
-    EXPECT_TRUE(m_messages.texts().isEmpty());
+    EXPECT_EQ(m_messages.texts(), QStringList { "The profile has changes that are not saved." });
     EXPECT_TRUE(w.document().snapshot() == before);
     EXPECT_EQ(w.settings().configFile, (m_dir / "kept.xml").string());
     EXPECT_FALSE(std::filesystem::exists(m_dir / "kept.xml"));
