@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QWidget>
 #include <memory>
 
 #include "platform/paths.h"
