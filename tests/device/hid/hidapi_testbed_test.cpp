@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <hidapi/hidapi.h>
+#include <umockdev.h>
 
 #include "core/files/intel_hex.h"
 #include "core/image/config_image.h"
@@ -43,6 +44,9 @@ constexpr std::string_view kRequired = "KXR-JOY-20240124";
 struct Bench {
     Bench()
     {
+        // without the preload hidapi would enumerate the machine's own devices
+        EXPECT_TRUE(umockdev_in_mock_environment())
+            << "run under umockdev's preload: LD_PRELOAD=libumockdev-preload.so.0 (after the ASan runtime)";
         bed.setBeforeEvent([this] { collect(); });
     }
     ~Bench() { bed.setBeforeEvent({}); }
