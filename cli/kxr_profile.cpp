@@ -13,6 +13,7 @@
 #include "core/profile/profile_diff.h"
 #include "core/profile/table_marks.h"
 #include "core/profile/vocabulary.h"
+#include "device/capture/capture_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,7 @@ Commands:
                         what the wizard offers: PCBs, a PCB's bases, or a base's grips and panels
   batch DESCRIPTION.CXML OUTDIR
                         the EEPROM batch maker: a .hexe and a .bin per entry
+  capture show FILE     list a device capture: reads, writes, their addresses and meaning
   help [COMMAND]        this text, or the text of one command
 
 kxr_profile COMMAND --help shows the text of one command.
@@ -124,6 +126,20 @@ a name or without a PCB, Base and Grip above 0; the files written before it stay
 profile wizard refuses gets no files and is named on stderr; the batch goes on and exits 1. A
 missing description ("File not exists") or one without an "EEPROM" element ("EEPROM node not
 exists") exits 2.
+)";
+
+constexpr std::string_view kCaptureHelp = R"(Usage: kxr_profile capture show FILE
+
+Lists a device capture (written by KXR_JOY_SETUP or KXR_SHIFT with --capture FILE, or by the
+options panel's "Record device traffic for a bug report"): one line per enumeration, open and
+transfer, with its time in milliseconds since the capture started, whether it wrote or read,
+which opened device it went to, and what it means: the command, the memory address and length
+with the region of the configuration image it falls in, the data a memory read brought, the
+status, shift and identity reports, bootloader pages. Failed transfers show their error, short
+answers how many bytes came. The format is described in docs/capture-format.md.
+
+Exit status: 0 on success, 2 when FILE cannot be read or is not a capture (the line that is not
+is named).
 )";
 
 int refuse(const fs::path &file, std::string_view reason)
@@ -621,6 +637,28 @@ int batch(const std::vector<std::string> &args)
     return refusedEntry ? kCheckFailed : kOk;
 }
 
+int captureCommand(const std::vector<std::string> &args)
+{
+    if (wantsHelp(args)) {
+        std::cout << kCaptureHelp;
+        return kOk;
+    }
+    if (args.size() != 2 || args[0] != "show")
+        return usageError(kCaptureHelp, "capture takes show and one FILE");
+    const fs::path file = args[1];
+    const auto entries = capture::readCapture(file);
+    if (!entries) {
+        std::cerr << "kxr_profile: " << entries.error() << "\n";
+        return kRefused;
+    }
+    for (const capture::Entry &e : *entries) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%9lld ms  ", static_cast<long long>(e.ms));
+        std::cout << time << capture::describe(e) << "\n";
+    }
+    return kOk;
+}
+
 int run(int argc, char **argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -647,6 +685,8 @@ int run(int argc, char **argv)
             std::cout << kMakeHelp;
         else if (args[0] == "batch")
             std::cout << kBatchHelp;
+        else if (args[0] == "capture")
+            std::cout << kCaptureHelp;
         else
             return usageError(kUsage, "no command \"" + args[0] + "\"");
         return kOk;
@@ -663,6 +703,8 @@ int run(int argc, char **argv)
         return make(args);
     if (command == "batch")
         return batch(args);
+    if (command == "capture")
+        return captureCommand(args);
     return usageError(kUsage, "no command \"" + command + "\"");
 }
 

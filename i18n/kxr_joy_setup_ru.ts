@@ -564,6 +564,22 @@
         <source>Load hints</source>
         <translation>Загрузить подсказки</translation>
     </message>
+    <message>
+        <source>Bug report</source>
+        <translation>Отчёт об ошибке</translation>
+    </message>
+    <message>
+        <source>Mask serial numbers and the identity block</source>
+        <translation>Скрыть серийные номера и блок идентификации</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Record device traffic for a bug report</source>
+        <translation>Записать обмен с устройством для отчёта об ошибке</translation>
+    </message>
 </context>
 <context>
     <name>RowMenu</name>
@@ -1753,6 +1769,10 @@ Write the previous profile back to the device?</source>
         <source>No permission to open %1. Fix access (below the device list) installs the udev rule; then plug the controller in again.</source>
         <translation>Нет прав на открытие %1. Кнопка «Дать доступ» (под списком устройств) установит правило udev; затем переподключите контроллер.</translation>
     </message>
+    <message>
+        <source>Can&apos;t record the device traffic: %1</source>
+        <translation>Не удаётся записать обмен с устройством: %1</translation>
+    </message>
 </context>
 <context>
     <name>TFormOUT</name>
@@ -2749,7 +2769,11 @@ and replaced by the factory profile.</source>
         <translation>KXR_JOY_SETUP требует графического сеанса: дисплей не найден.</translation>
     </message>
     <message>
-        <source>Usage: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--trace]
+        <source>KXR_JOY_SETUP: %1 (see --help)</source>
+        <translation>KXR_JOY_SETUP: %1 (см. --help)</translation>
+    </message>
+    <message>
+        <source>Usage: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   VID, PID     the controller: 4 hex digits each, or ANY
   IMPORT       write the profile file (.xml or .bin) to the controller
   EXPORT       save the controller&apos;s profile to the file (.xml or .bin)
@@ -2759,10 +2783,13 @@ and replaced by the factory profile.</source>
                without a display it runs on the offscreen platform
   AUTOKILL     close running copies of the tool first
   --simulate   run on a virtual controller (FILE: a scenario, which may keep the
-               controller&apos;s memory in an image file between runs)
+               controller&apos;s memory in an image file between runs; a FILE ending in
+               .capture plays that capture back)
+  --capture    record every transfer with the devices in FILE, for a bug report
+  --capture-anonymous  mask serial numbers and the identity block in it
   --trace      write the trace lines on stderr
   --version    print the version and exit</source>
-        <translation>Использование: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--trace]
+        <translation>Использование: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   VID, PID     контроллер: по 4 шестнадцатеричные цифры или ANY
   IMPORT       записать файл профиля (.xml или .bin) в контроллер
   EXPORT       сохранить профиль контроллера в файл (.xml или .bin)
@@ -2772,13 +2799,12 @@ and replaced by the factory profile.</source>
                без дисплея работает на платформе offscreen
   AUTOKILL     сначала закрыть запущенные копии программы
   --simulate   работать с виртуальным контроллером (FILE: сценарий, который может хранить
-               память контроллера в файле образа между запусками)
+               память контроллера в файле образа между запусками; FILE с окончанием
+               .capture воспроизводит эту запись)
+  --capture    записывать в FILE каждый обмен с устройствами, для отчёта об ошибке
+  --capture-anonymous  скрыть в записи серийные номера и блок идентификации
   --trace      выводить строки трассировки в stderr
   --version    вывести версию и выйти</translation>
-    </message>
-    <message>
-        <source>KXR_JOY_SETUP: %1 (see --help)</source>
-        <translation>KXR_JOY_SETUP: %1 (см. --help)</translation>
     </message>
 </context>
 <context>

@@ -564,6 +564,22 @@
         <source>Load hints</source>
         <translation>读取提示</translation>
     </message>
+    <message>
+        <source>Bug report</source>
+        <translation>错误报告</translation>
+    </message>
+    <message>
+        <source>Mask serial numbers and the identity block</source>
+        <translation>隐藏序列号和身份块</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止记录</translation>
+    </message>
+    <message>
+        <source>Record device traffic for a bug report</source>
+        <translation>记录设备通信以提交错误报告</translation>
+    </message>
 </context>
 <context>
     <name>RowMenu</name>
@@ -1753,6 +1769,10 @@ Write the previous profile back to the device?</source>
         <source>No permission to open %1. Fix access (below the device list) installs the udev rule; then plug the controller in again.</source>
         <translation>没有权限打开 %1。“修复访问权限”（设备列表下方）会安装 udev 规则；然后请重新插入控制器。</translation>
     </message>
+    <message>
+        <source>Can&apos;t record the device traffic: %1</source>
+        <translation>无法记录设备通信：%1</translation>
+    </message>
 </context>
 <context>
     <name>TFormOUT</name>
@@ -2749,7 +2769,11 @@ and replaced by the factory profile.</source>
         <translation>KXR_JOY_SETUP 需要桌面会话：未找到显示器。</translation>
     </message>
     <message>
-        <source>Usage: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--trace]
+        <source>KXR_JOY_SETUP: %1 (see --help)</source>
+        <translation>KXR_JOY_SETUP：%1（参见 --help）</translation>
+    </message>
+    <message>
+        <source>Usage: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   VID, PID     the controller: 4 hex digits each, or ANY
   IMPORT       write the profile file (.xml or .bin) to the controller
   EXPORT       save the controller&apos;s profile to the file (.xml or .bin)
@@ -2759,10 +2783,13 @@ and replaced by the factory profile.</source>
                without a display it runs on the offscreen platform
   AUTOKILL     close running copies of the tool first
   --simulate   run on a virtual controller (FILE: a scenario, which may keep the
-               controller&apos;s memory in an image file between runs)
+               controller&apos;s memory in an image file between runs; a FILE ending in
+               .capture plays that capture back)
+  --capture    record every transfer with the devices in FILE, for a bug report
+  --capture-anonymous  mask serial numbers and the identity block in it
   --trace      write the trace lines on stderr
   --version    print the version and exit</source>
-        <translation>用法：KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--trace]
+        <translation>用法：KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   VID, PID     控制器：各为 4 位十六进制数，或 ANY
   IMPORT       将配置文件（.xml 或 .bin）写入控制器
   EXPORT       将控制器的配置文件保存到文件（.xml 或 .bin）
@@ -2772,13 +2799,12 @@ and replaced by the factory profile.</source>
                没有显示器时在 offscreen 平台上运行
   AUTOKILL     先关闭正在运行的本工具副本
   --simulate   在虚拟控制器上运行（FILE：场景文件，可在多次运行之间把
-               控制器内存保存在镜像文件中）
+               控制器内存保存在镜像文件中；以 .capture 结尾的 FILE
+               将回放该记录）
+  --capture    将与设备的每次通信记录到 FILE，用于错误报告
+  --capture-anonymous  在记录中隐藏序列号和身份块
   --trace      将跟踪信息输出到 stderr
   --version    打印版本并退出</translation>
-    </message>
-    <message>
-        <source>KXR_JOY_SETUP: %1 (see --help)</source>
-        <translation>KXR_JOY_SETUP：%1（参见 --help）</translation>
     </message>
 </context>
 <context>

@@ -110,10 +110,6 @@
 <context>
     <name>main</name>
     <message>
-        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --trace)</source>
-        <translation>KXR_SHIFT: неизвестный аргумент %1 (используйте --simulate[=FILE], --trace)</translation>
-    </message>
-    <message>
         <source>KXR_SHIFT needs a desktop session: no display found.</source>
         <translation>KXR_SHIFT требует графического сеанса: дисплей не найден.</translation>
     </message>
@@ -122,13 +118,23 @@
         <translation>KXR_SHIFT: %1 указан дважды</translation>
     </message>
     <message>
-        <source>Usage: KXR_SHIFT [--simulate[=FILE]] [--trace]
+        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --capture FILE, --capture-anonymous, --trace)</source>
+        <translation>KXR_SHIFT: неизвестный аргумент %1 (используйте --simulate[=FILE], --capture FILE, --capture-anonymous, --trace)</translation>
+    </message>
+    <message>
+        <source>Usage: KXR_SHIFT [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   --simulate   mirror between virtual controllers (FILE: a scenario; the first
-               controller is the source, the next ones destinations 1 to 4)
+               controller is the source, the next ones destinations 1 to 4;
+               a FILE ending in .capture plays that capture back)
+  --capture    record every transfer with the devices in FILE, for a bug report
+  --capture-anonymous  mask serial numbers and the identity block in it
   --trace      write the trace lines on stderr</source>
-        <translation>Запуск: KXR_SHIFT [--simulate[=FILE]] [--trace]
+        <translation>Запуск: KXR_SHIFT [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   --simulate   зеркалирование между виртуальными контроллерами (FILE: сценарий; первый
-               контроллер — источник, следующие — приёмники 1–4)
+               контроллер — источник, следующие — приёмники 1–4;
+               FILE с окончанием .capture воспроизводит эту запись)
+  --capture    записывать в FILE каждый обмен с устройствами, для отчёта об ошибке
+  --capture-anonymous  скрыть в записи серийные номера и блок идентификации
   --trace      выводить строки трассировки в stderr</translation>
     </message>
 </context>

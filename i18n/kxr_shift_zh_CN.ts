@@ -110,10 +110,6 @@
 <context>
     <name>main</name>
     <message>
-        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --trace)</source>
-        <translation>KXR_SHIFT：未知参数 %1（请使用 --simulate[=FILE]、--trace）</translation>
-    </message>
-    <message>
         <source>KXR_SHIFT needs a desktop session: no display found.</source>
         <translation>KXR_SHIFT 需要桌面会话：未找到显示器。</translation>
     </message>
@@ -122,13 +118,23 @@
         <translation>KXR_SHIFT：%1 重复给出</translation>
     </message>
     <message>
-        <source>Usage: KXR_SHIFT [--simulate[=FILE]] [--trace]
+        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --capture FILE, --capture-anonymous, --trace)</source>
+        <translation>KXR_SHIFT：未知参数 %1（请使用 --simulate[=FILE]、--capture FILE、--capture-anonymous、--trace）</translation>
+    </message>
+    <message>
+        <source>Usage: KXR_SHIFT [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   --simulate   mirror between virtual controllers (FILE: a scenario; the first
-               controller is the source, the next ones destinations 1 to 4)
+               controller is the source, the next ones destinations 1 to 4;
+               a FILE ending in .capture plays that capture back)
+  --capture    record every transfer with the devices in FILE, for a bug report
+  --capture-anonymous  mask serial numbers and the identity block in it
   --trace      write the trace lines on stderr</source>
-        <translation>用法：KXR_SHIFT [--simulate[=FILE]] [--trace]
+        <translation>用法：KXR_SHIFT [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   --simulate   在虚拟控制器之间镜像（FILE：场景文件；第一个
-               控制器为源，其后为目标 1 至 4）
+               控制器为源，其后为目标 1 至 4；
+               以 .capture 结尾的 FILE 将回放该记录）
+  --capture    将与设备的每次通信记录到 FILE，用于错误报告
+  --capture-anonymous  在记录中隐藏序列号和身份块
   --trace      将跟踪信息输出到 stderr</translation>
     </message>
 </context>

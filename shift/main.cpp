@@ -5,8 +5,10 @@
 #include <QTranslator>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
+#include "device/capture/capturing_backend.h"
 #include "device/hid/hidapi_backend.h"
 #include "device/shift/shift_settings.h"
 #include "jobs/guarded_application.h"
@@ -16,6 +18,7 @@
 #include "platform/trace.h"
 #include "shift/kxr_shift_umain.h"
 #include "shift/shift_look.h"
+#include "sim/replay_backend.h"
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
 
@@ -26,6 +29,8 @@ struct Arguments {
     bool simulate = false;
     bool help = false;
     QString scenarioFile; // empty: the built-in demo
+    QString capture; // --capture FILE
+    bool captureAnonymous = false;
     QString refused; // why the command line is refused; empty when it is not
 };
 
@@ -38,6 +43,10 @@ Arguments parse(int argc, char **argv)
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--help" || arg == "-h") {
             a.help = true;
+        } else if (arg == "--capture" && i + 1 < argc && a.capture.isEmpty()) {
+            a.capture = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--capture-anonymous") {
+            a.captureAnonymous = true;
         } else if (arg == "--trace" && !a.trace) {
             a.trace = true;
         } else if ((arg == "--simulate" || arg.startsWith("--simulate=")) && !a.simulate) {
@@ -46,9 +55,10 @@ Arguments parse(int argc, char **argv)
         } else if (arg == "--trace" || arg.startsWith("--simulate")) {
             a.refused = QCoreApplication::translate("main", "KXR_SHIFT: %1 given twice").arg(arg);
         } else {
-            a.refused
-                = QCoreApplication::translate("main", "KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --trace)")
-                      .arg(arg);
+            a.refused = QCoreApplication::translate("main",
+                "KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --capture FILE, "
+                "--capture-anonymous, --trace)")
+                            .arg(arg);
         }
     }
     return a;
@@ -91,9 +101,12 @@ static int runProgram(int argc, char **argv)
     if (options.help) {
         std::printf("%s\n",
             qPrintable(QCoreApplication::translate("main",
-                "Usage: KXR_SHIFT [--simulate[=FILE]] [--trace]\n"
+                "Usage: KXR_SHIFT [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]\n"
                 "  --simulate   mirror between virtual controllers (FILE: a scenario; the first\n"
-                "               controller is the source, the next ones destinations 1 to 4)\n"
+                "               controller is the source, the next ones destinations 1 to 4;\n"
+                "               a FILE ending in .capture plays that capture back)\n"
+                "  --capture    record every transfer with the devices in FILE, for a bug report\n"
+                "  --capture-anonymous  mask serial numbers and the identity block in it\n"
                 "  --trace      write the trace lines on stderr")));
         return 0;
     }
@@ -124,7 +137,33 @@ static int runProgram(int argc, char **argv)
     kxr::ShiftWindowOptions window;
     installLanguage(app, kxr::ShiftSettings::load(window.settingsLocation).language);
     std::unique_ptr<kxr::HidBackend> backend;
-    if (options.simulate) {
+    // the slots of a demo or a replay: the first controller is the source, the next ones
+    // destinations A..D
+    const auto presetSlots = [&window](const std::vector<kxr::HidDeviceInfo> &devices) {
+        std::array<kxr::ShiftSlotTexts, kxr::kShiftSlotCount> presets {};
+        for (std::size_t i = 0; i < presets.size() && i < devices.size(); ++i) {
+            char vid[5], pid[5];
+            std::snprintf(vid, sizeof vid, "%04X", static_cast<unsigned>(devices[i].vendorId));
+            std::snprintf(pid, sizeof pid, "%04X", static_cast<unsigned>(devices[i].productId));
+            presets[i] = { vid, pid };
+        }
+        window.slotPresets = presets;
+        window.startMirroring = true;
+        window.saveOnClose = false;
+    };
+    if (options.simulate && options.scenarioFile.endsWith(".capture", Qt::CaseInsensitive)) {
+        auto replay = kxr::sim::ReplayBackend::load(options.scenarioFile.toStdString());
+        if (!replay) {
+            std::fprintf(stderr, "KXR_SHIFT: %s\n", replay.error().c_str());
+            return 1;
+        }
+        std::vector<kxr::HidDeviceInfo> controllers;
+        for (const auto &d : *(*replay)->enumerate())
+            if (d.featureReportLength > 0)
+                controllers.push_back(d);
+        presetSlots(controllers);
+        backend = std::move(*replay);
+    } else if (options.simulate) {
         auto scenario = options.scenarioFile.isEmpty()
             ? kxr::Result<kxr::sim::Scenario>(kxr::sim::defaultShiftScenario())
             : kxr::sim::loadScenario(options.scenarioFile.toStdString());
@@ -134,25 +173,32 @@ static int runProgram(int argc, char **argv)
             return 1;
         }
         auto virtualBackend = std::make_unique<kxr::sim::VirtualBackend>(*scenario, kxr::SystemClock::instance());
-        // first controller is the source, the next ones destinations A..D
-        std::array<kxr::ShiftSlotTexts, kxr::kShiftSlotCount> presets {};
-        for (std::size_t i = 0; i < presets.size() && i < virtualBackend->controllerCount(); ++i) {
-            const auto info = virtualBackend->controller(i).interfaces().front();
-            char vid[5], pid[5];
-            std::snprintf(vid, sizeof vid, "%04X", static_cast<unsigned>(info.vendorId));
-            std::snprintf(pid, sizeof pid, "%04X", static_cast<unsigned>(info.productId));
-            presets[i] = { vid, pid };
-        }
-        window.slotPresets = presets;
-        window.startMirroring = true;
-        window.saveOnClose = false;
+        std::vector<kxr::HidDeviceInfo> controllers;
+        for (std::size_t i = 0; i < virtualBackend->controllerCount(); ++i)
+            controllers.push_back(virtualBackend->controller(i).interfaces().front());
+        presetSlots(controllers);
         backend = std::move(virtualBackend);
     } else {
         backend = std::make_unique<kxr::HidapiBackend>();
     }
-    window.backend = backend.get();
-
     auto *simulated = dynamic_cast<kxr::sim::VirtualBackend *>(backend.get());
+
+    // every transfer of the run also goes into the capture file
+    std::unique_ptr<kxr::capture::CapturingBackend> capturing;
+    if (!options.capture.isEmpty()) {
+        auto writer = kxr::capture::CaptureWriter::create(std::filesystem::path(options.capture.toStdString()),
+            options.captureAnonymous, "KXR_SHIFT", kxr::SystemClock::instance());
+        if (!writer) {
+            std::fprintf(stderr, "KXR_SHIFT: %s\n", writer.error().c_str());
+            return 1;
+        }
+        capturing
+            = std::make_unique<kxr::capture::CapturingBackend>(std::shared_ptr<kxr::HidBackend>(std::move(backend)));
+        capturing->setWriter(std::move(*writer));
+        window.backend = capturing.get();
+    } else {
+        window.backend = backend.get();
+    }
     int code = 0;
     {
         kxr::TMainForm form(std::move(window));

@@ -41,10 +41,13 @@ public:
         const std::lock_guard lock(*m_mutex);
         return alive() ? m_controller.setFeature(m_interface, report) : gone();
     }
-    Status getFeature(std::span<std::uint8_t> report) override
+    Result<std::size_t> getFeature(std::span<std::uint8_t> report) override
     {
         const std::lock_guard lock(*m_mutex);
-        return alive() ? m_controller.getFeature(m_interface, report) : gone();
+        const Status s = alive() ? m_controller.getFeature(m_interface, report) : gone();
+        if (!s)
+            return Result<std::size_t>::failure(s.error());
+        return report.size();
     }
     Status setOutputReport(std::span<const std::uint8_t> report) override
     {

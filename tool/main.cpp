@@ -64,7 +64,7 @@ static int runProgram(int argc, char **argv)
                 QT_TRANSLATE_NOOP("main",
                     "Usage: KXR_JOY_SETUP [VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]] [AUTOKILL] "
                     "[--simulate[=FILE]] "
-                    "[--trace]\n"
+                    "[--capture FILE [--capture-anonymous]] [--trace]\n"
                     "  VID, PID     the controller: 4 hex digits each, or ANY\n"
                     "  IMPORT       write the profile file (.xml or .bin) to the controller\n"
                     "  EXPORT       save the controller's profile to the file (.xml or .bin)\n"
@@ -74,7 +74,10 @@ static int runProgram(int argc, char **argv)
                     "               without a display it runs on the offscreen platform\n"
                     "  AUTOKILL     close running copies of the tool first\n"
                     "  --simulate   run on a virtual controller (FILE: a scenario, which may keep the\n"
-                    "               controller's memory in an image file between runs)\n"
+                    "               controller's memory in an image file between runs; a FILE ending in\n"
+                    "               .capture plays that capture back)\n"
+                    "  --capture    record every transfer with the devices in FILE, for a bug report\n"
+                    "  --capture-anonymous  mask serial numbers and the identity block in it\n"
                     "  --trace      write the trace lines on stderr\n"
                     "  --version    print the version and exit"));
             return 0;
@@ -87,6 +90,10 @@ static int runProgram(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "--simulate" || arg.starts_with("--simulate="))
             ++simulate;
+        else if (arg == "--capture" && i + 1 < argc)
+            ++i; // its FILE
+        else if (arg.starts_with("--capture=") || arg == "--capture-anonymous")
+            continue;
         else if (arg != "--trace" && !isArgument(argv[i], "AUTOKILL"))
             runArguments.push_back(arg);
     }

@@ -24,10 +24,10 @@ public:
     }
     const HidDeviceInfo &info() const override { return m_info; }
     Status setFeature(std::span<const std::uint8_t>) override { return {}; }
-    Status getFeature(std::span<std::uint8_t> report) override
+    Result<std::size_t> getFeature(std::span<std::uint8_t> report) override
     {
         report[1] = 0x21;
-        return {};
+        return report.size();
     }
     Status setOutputReport(std::span<const std::uint8_t>) override { return {}; }
 

@@ -43,7 +43,7 @@ public:
     CountedDevice &operator=(const CountedDevice &) = delete;
     const HidDeviceInfo &info() const override { return m_inner->info(); }
     Status setFeature(std::span<const std::uint8_t> report) override { return m_inner->setFeature(report); }
-    Status getFeature(std::span<std::uint8_t> report) override { return m_inner->getFeature(report); }
+    Result<std::size_t> getFeature(std::span<std::uint8_t> report) override { return m_inner->getFeature(report); }
     Status setOutputReport(std::span<const std::uint8_t> report) override { return m_inner->setOutputReport(report); }
 
 private:

@@ -38,8 +38,9 @@ public:
 
     virtual const HidDeviceInfo &info() const = 0;
     virtual Status setFeature(std::span<const std::uint8_t> report) = 0;
-    // overwrites the buffer with the answer
-    virtual Status getFeature(std::span<std::uint8_t> report) = 0;
+    // overwrites the buffer with the answer; gives how many bytes of it came, report id
+    // included (a device may answer short, and only the caller knows what it asked for)
+    virtual Result<std::size_t> getFeature(std::span<std::uint8_t> report) = 0;
     virtual Status setOutputReport(std::span<const std::uint8_t> report) = 0;
 };
 

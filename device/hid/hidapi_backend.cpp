@@ -74,20 +74,27 @@ public:
 
     const HidDeviceInfo &info() const override { return m_info; }
 
+    // numbered reports: byte 0 is the report id on the way out, and hidraw counts it in
+    // what it returns on both calls
     Status setFeature(std::span<const std::uint8_t> report) override
     {
         errno = 0;
-        if (hid_send_feature_report(m_handle, report.data(), report.size()) < 0)
+        const int sent = hid_send_feature_report(m_handle, report.data(), report.size());
+        if (sent < 0)
             return Status::failure(lastError(m_handle, errno));
+        if (static_cast<std::size_t>(sent) < report.size())
+            return Status::failure(
+                "short write: " + std::to_string(sent) + " of " + std::to_string(report.size()) + " bytes");
         return {};
     }
 
-    Status getFeature(std::span<std::uint8_t> report) override
+    Result<std::size_t> getFeature(std::span<std::uint8_t> report) override
     {
         errno = 0;
-        if (hid_get_feature_report(m_handle, report.data(), report.size()) < 0)
-            return Status::failure(lastError(m_handle, errno));
-        return {};
+        const int got = hid_get_feature_report(m_handle, report.data(), report.size());
+        if (got < 0)
+            return Result<std::size_t>::failure(lastError(m_handle, errno));
+        return static_cast<std::size_t>(got);
     }
 
     Status setOutputReport(std::span<const std::uint8_t> report) override
@@ -208,8 +215,12 @@ Result<std::unique_ptr<HidDevice>> HidapiBackend::open(const HidDeviceInfo &info
         errno = 0;
         handle = hid_open_path(info.path.c_str());
     }
-    if (!handle)
-        return R::failure(lastError(nullptr, errno));
+    if (!handle) {
+        const int error = errno;
+        if (error == EACCES)
+            return R::failure(systemMessage(EACCES) + ": " + info.path + std::string(kNoAccessAdvice));
+        return R::failure(lastError(nullptr, error));
+    }
     return R(std::make_unique<HidapiDevice>(handle, info));
 }
 

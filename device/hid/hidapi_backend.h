@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "device/hid/hid_backend.h"
 #include "platform/clock.h"
@@ -15,6 +16,10 @@ class HidapiBackend final : public HidBackend {
 public:
     // an open right after a hot-plug can fail while udev is still applying the access rule
     static constexpr Clock::Duration kOpenRetryDelay { 250 };
+    // follows "Permission denied: <node>" when the node is there but this user may not open it
+    static constexpr std::string_view kNoAccessAdvice
+        = " is there, but this user may not open it: install the udev rule (packaging/udev/README.md) "
+          "and plug the controller in again";
 
     explicit HidapiBackend(Clock &clock = SystemClock::instance(), std::filesystem::path sysfs = "/sys");
     ~HidapiBackend() override;

@@ -48,21 +48,44 @@ Status featureWrite(HidDevice &device, std::span<const std::uint8_t> report, std
     }
 }
 
+Status wholeAnswer(std::span<const std::uint8_t> report, std::size_t got, std::uint8_t asked)
+{
+    const std::string id = std::to_string(asked);
+    if (got == 0)
+        return Status::failure("empty answer to report " + id);
+    if (got < report.size())
+        return Status::failure("short answer to report " + id + ": " + std::to_string(got) + " of "
+            + std::to_string(report.size()) + " bytes");
+    if (report[0] != asked)
+        return Status::failure("answer to report " + id + " came as report " + std::to_string(report[0]));
+    return {};
+}
+
+namespace {
+
+Status checkAnswer(std::string_view prefix, std::span<const std::uint8_t> report, std::size_t got, std::uint8_t asked)
+{
+    if (Status s = wholeAnswer(report, got, asked); !s)
+        return Status::failure(failure(prefix, s.error()));
+    traceTransfer("GetFeature", report);
+    return {};
+}
+
+} // namespace
+
 Status featureRead(HidDevice &device, std::span<std::uint8_t> report, std::string_view prefix)
 {
     try {
-        if (device.getFeature(report)) {
-            traceTransfer("GetFeature", report);
-            return {};
-        }
+        const std::uint8_t asked = report.empty() ? 0 : report[0];
+        if (const auto got = device.getFeature(report))
+            return checkAnswer(prefix, report, *got, asked);
         std::vector<std::uint8_t> longer(report.size() + 1, 0);
         std::ranges::copy(report, longer.begin());
-        const Status second = device.getFeature(longer);
+        const auto second = device.getFeature(longer);
         if (!second)
             return Status::failure(failure(prefix, second.error()));
         std::copy_n(longer.begin(), report.size(), report.begin());
-        traceTransfer("GetFeature", report);
-        return {};
+        return checkAnswer(prefix, report, std::min(*second, report.size()), asked);
     } catch (...) {
         return Status::failure(failure(prefix, kExceptionText));
     }

@@ -27,6 +27,9 @@ inline constexpr std::string_view kVerificationError = "Verification()";
 Status featureWrite(
     HidDevice &device, std::span<const std::uint8_t> report, std::string_view prefix = kSetFeaturePrefix);
 Status featureRead(HidDevice &device, std::span<std::uint8_t> report, std::string_view prefix = kGetFeaturePrefix);
+// A feature answer is taken only whole and under the report id asked for: a short or empty
+// one would pass off what the buffer held before as the device's data.
+Status wholeAnswer(std::span<const std::uint8_t> report, std::size_t got, std::uint8_t asked);
 
 // Pauses after each feature transfer of a transaction.
 struct Pacing {

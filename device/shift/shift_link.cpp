@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/image/hex_text.h"
+#include "device/protocol/transport.h"
 #include "platform/trace.h"
 
 namespace kxr {
@@ -214,7 +215,8 @@ ShiftCycle ShiftLink::linkCycle()
     if (source) {
         // read into a copy: a failed read must not leave half an answer in the kept byte 2
         ShiftReport answer = m_buffer;
-        cycle.read = source->getFeature(answer.bytes());
+        const auto got = source->getFeature(answer.bytes());
+        cycle.read = got ? wholeAnswer(answer.bytes(), *got, report::kShiftId) : got.status();
         if (cycle.read) {
             m_buffer = answer;
             log("SRC_GET OK");

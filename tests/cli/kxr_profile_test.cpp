@@ -570,3 +570,63 @@ TEST_F(KxrProfile, BatchSaysWhyItStopsAndRefusesADamagedDescription)
     EXPECT_EQ(folder.status, 2);
     EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
 }
+
+namespace {
+
+// Two memory reads, a short answer and a failed write, as a capture holds them.
+const char *const kCapture = "# KXR device capture 1\n"
+                             "# program test\n"
+                             "0 list 1\n"
+                             "0 device \"/dev/hidraw0\" 3344:0101 if=0 feature=209 key=\"hidraw0\" "
+                             "serial=\"KXR-JOY-20240124\" vendor=\"KELDAR\" product=\"KXR Stick\"\n"
+                             "12 open #1 \"/dev/hidraw0\" 3344:0101 if=0 feature=209 key=\"hidraw0\" "
+                             "serial=\"KXR-JOY-20240124\" vendor=\"KELDAR\" product=\"KXR Stick\" ok\n";
+
+std::string commandLine(const char *kind, int ms, const std::string &result, std::uint16_t address, std::uint8_t length,
+    const std::vector<std::uint8_t> &data = {})
+{
+    std::vector<std::uint8_t> bytes(37, 0);
+    bytes[0] = 2;
+    bytes[1] = kind[0] == 'w' ? 2 : 1;
+    bytes[2] = static_cast<std::uint8_t>(address & 0xFF);
+    bytes[3] = static_cast<std::uint8_t>(address >> 8);
+    bytes[4] = length;
+    std::copy(data.begin(), data.end(), bytes.begin() + 5);
+    std::string line = std::to_string(ms) + (kind[0] == 'g' ? " get" : " set") + " #1 2 37 " + result + " :";
+    char hex[4];
+    for (const auto b : bytes) {
+        std::snprintf(hex, sizeof hex, " %02x", b);
+        line += hex;
+    }
+    return line + "\n";
+}
+
+} // namespace
+
+TEST_F(KxrProfile, CaptureShowSaysWhatEachTransferMeant)
+{
+    write("run.capture",
+        std::string(kCapture) + commandLine("set", 20, "ok", 1016, 7)
+            + commandLine("get", 40, "ok=37", 1016, 7, { 1, 2, 3, 4, 5, 6, 7 }) + commandLine("set", 60, "ok", 911, 8)
+            + commandLine("get", 80, "ok=20", 911, 8) + commandLine("write", 100, "error=\"Broken pipe\"", 0, 32));
+    const Outcome shown = run({ "capture", "show", path("run.capture") });
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("       20 ms  write #1  read memory at 03F8 (1016), 7 bytes, profile options\n"),
+        std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("read  #1  read memory at 03F8 (1016), 7 bytes, profile options: 01 02 03 04 05 06 07"),
+        std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("calibration block:"), std::string::npos);
+    EXPECT_NE(shown.out.find("SHORT: 20 of 37 bytes"), std::string::npos);
+    EXPECT_NE(
+        shown.out.find("write memory at 0000 (0), 32 bytes, setup region  FAILED: Broken pipe"), std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("open #1 /dev/hidraw0 (KXR Stick)"), std::string::npos);
+
+    write("bad.capture", std::string(kCapture) + "30 set #1 2 37 ok : 02\n");
+    const Outcome bad = run({ "capture", "show", path("bad.capture") });
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("line 6: the line holds 1 bytes, not 37"), std::string::npos) << bad.err;
+    EXPECT_EQ(run({ "capture", "show", path("profile.xml") }).status, 2);
+}

@@ -278,10 +278,10 @@ public:
     }
     ~HeldDevice() override { --m_held.handles; }
     const HidDeviceInfo &info() const override { return m_info; }
-    Status getFeature(std::span<std::uint8_t> report) override
+    Result<std::size_t> getFeature(std::span<std::uint8_t> report) override
     {
         m_held.readFlags(report);
-        return {};
+        return report.size();
     }
     Status setFeature(std::span<const std::uint8_t>) override
     {

@@ -146,7 +146,7 @@ class ThrowingDevice final : public HidDevice {
 public:
     const HidDeviceInfo &info() const override { return m_info; }
     Status setFeature(std::span<const std::uint8_t>) override { throw std::runtime_error("boom"); }
-    Status getFeature(std::span<std::uint8_t>) override { throw std::runtime_error("boom"); }
+    Result<std::size_t> getFeature(std::span<std::uint8_t>) override { throw std::runtime_error("boom"); }
     Status setOutputReport(std::span<const std::uint8_t>) override { throw std::runtime_error("boom"); }
 
 private:

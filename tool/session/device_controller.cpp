@@ -1,13 +1,17 @@
 #include "tool/session/device_controller.h"
 
+#include <QThread>
+
 #include "platform/trace.h"
+#include "sim/replay_backend.h"
 #include "sim/virtual_backend.h"
 #include "tool/widgets/ui_text.h"
 
 DeviceController::DeviceController(
     std::shared_ptr<kxr::HidBackend> backend, kxr::Clock &clock, kxr::JobRunner::Mode mode, QObject *parent)
     : QObject(parent)
-    , m_backend(std::move(backend))
+    , m_capture(std::make_shared<kxr::capture::CapturingBackend>(std::move(backend)))
+    , m_backend(m_capture)
     , m_clock(clock)
     , m_worker(mode)
     , m_session(std::make_unique<kxr::ControllerSession>(clock))
@@ -35,7 +39,40 @@ void DeviceController::shutdown()
 
 bool DeviceController::simulated() const
 {
-    return dynamic_cast<const kxr::sim::VirtualBackend *>(m_backend.get()) != nullptr;
+    const kxr::HidBackend *inner = &m_capture->inner();
+    return dynamic_cast<const kxr::sim::VirtualBackend *>(inner) != nullptr
+        || dynamic_cast<const kxr::sim::ReplayBackend *>(inner) != nullptr;
+}
+
+QString DeviceController::startCapture(const QString &file, bool anonymous, const QString &program)
+{
+    auto writer = kxr::capture::CaptureWriter::create(
+        std::filesystem::path(file.toStdString()), anonymous, program.toStdString(), m_clock);
+    if (!writer)
+        return uiText(writer.error());
+    stopCapture();
+    m_capture->setWriter(std::move(*writer));
+    kxr::Trace::tool("DeviceController : capture " + file.toStdString());
+    return {};
+}
+
+void DeviceController::stopCapture(const std::function<void(const QString &file)> &done)
+{
+    auto writer = m_capture->setWriter(nullptr);
+    if (!writer)
+        return;
+    const QString file = QString::fromStdString(writer->path().string());
+    // the last lines may still be on their way to the disk: the window does not wait for them
+    QThread *closing = QThread::create([writer] { [[maybe_unused]] const auto s = writer->close(); });
+    connect(closing, &QThread::finished, closing, &QObject::deleteLater);
+    if (done)
+        connect(closing, &QThread::finished, this, [done, file] { done(file); });
+    closing->start();
+}
+
+bool DeviceController::capturing() const
+{
+    return m_capture->capturing();
 }
 
 bool DeviceController::refuse()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/capture/capturing_backend.h"
 #include "device/hid/hid_backend.h"
 #include "device/protocol/config_transfer.h"
 #include "device/protocol/live_monitor.h"
@@ -138,6 +139,15 @@ public:
     // the window decoded a status: every view gets it through status()
     void publishStatus(const kxr::LiveStatus &status);
 
+    // --- recording the device traffic for a bug report
+    // Every transfer from now on goes into `file` as well (written on a thread of its own);
+    // the error text when the file cannot be written, else empty.
+    QString startCapture(const QString &file, bool anonymous, const QString &program = "KXR_JOY_SETUP");
+    // Stops; `done` gets the file once everything is in it (on the window thread; never when
+    // no capture ran).
+    void stopCapture(const std::function<void(const QString &file)> &done = {});
+    bool capturing() const;
+
     // a page that wants its live values faster (calibration) asks; 0 gives it back
     void setPollInterval(int milliseconds) { emit pollIntervalRequested(milliseconds); }
 
@@ -163,6 +173,8 @@ private:
     // the session's device goes on the worker; true when there was one
     void dropJoystick();
 
+    // every transfer passes it; it records only while a capture runs
+    std::shared_ptr<kxr::capture::CapturingBackend> m_capture;
     std::shared_ptr<kxr::HidBackend> m_backend;
     kxr::Clock &m_clock;
     kxr::JobRunner m_worker;

@@ -13,6 +13,7 @@
 #include "platform/named_mutex.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
+#include "sim/replay_backend.h"
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
 #include "tool/dialogs/uFormMSG.h"
@@ -25,8 +26,15 @@ ApplicationOptions parseArguments(const QStringList &arguments)
 {
     ApplicationOptions o;
     o.arguments = arguments;
-    for (const QString &a : arguments) {
-        if (a == "--trace") {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == "--capture" && i + 1 < arguments.size()) {
+            o.capture = arguments[++i];
+        } else if (a.startsWith("--capture=")) {
+            o.capture = a.mid(QString("--capture=").size());
+        } else if (a == "--capture-anonymous") {
+            o.captureAnonymous = true;
+        } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--simulate" || a.startsWith("--simulate=")) {
             o.simulateRequested = true;
@@ -126,6 +134,21 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
 
     int code = blockers.empty() ? 0 : 1;
     if (blockers.empty() && options.simulateRequested && !window.backend) {
+        // a capture is played back as it was recorded
+        if (options.simulate.endsWith(".capture", Qt::CaseInsensitive)) {
+            auto replay = sim::ReplayBackend::load(options.simulate.toStdString());
+            if (!replay) {
+                TFormMSG::notice(nullptr,
+                    QCoreApplication::translate("application", "Can't load the simulation %1: %2")
+                        .arg(options.simulate, uiText(replay.error())));
+                code = 2;
+            } else {
+                window.backend = std::move(*replay);
+                window.connectOverride = "ANY";
+            }
+        }
+    }
+    if (code == 0 && blockers.empty() && options.simulateRequested && !window.backend) {
         auto scenario = options.simulate.isEmpty() ? Result<sim::Scenario>(sim::defaultScenario())
                                                    : sim::loadScenario(options.simulate.toStdString());
         if (!scenario) {
@@ -144,6 +167,8 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         TFormMSG::setAnswerer({});
     if (code == 0) {
         window.commandLine = options.commandLine;
+        window.captureFile = options.capture;
+        window.captureAnonymous = options.captureAnonymous;
         TFormMain main(std::move(window));
         InstanceChannel channel;
         channel.listen(std::string(kToolMutex), main.windowTitle().toStdString());

@@ -13,6 +13,8 @@ struct ApplicationOptions {
     bool trace = false;
     QString simulate; // scenario file, or "-" for the built-in one; empty: real devices
     bool simulateRequested = false;
+    QString capture; // --capture FILE: every transfer of the run is recorded there
+    bool captureAnonymous = false; // --capture-anonymous
     int autoKillCount = 0; // arguments that read AUTOKILL in any letter case
     QStringList commandLine; // what the command-line run gets: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]
     QStringList arguments; // all of them, as given (without the program)

@@ -97,6 +97,25 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     grid->addWidget(memory, 2, 0, 1, 3);
     connect(check, &QPushButton::clicked, this, &OptionsPanel::memoryTestRequested);
 
+    auto *report = new QGroupBox(tr("Bug report"), this);
+    auto *reportLayout = new QGridLayout(report);
+    m_capture = new QPushButton(report);
+    m_capture->setObjectName("btn_capture");
+    m_captureAnonymous = new QCheckBox(tr("Mask serial numbers and the identity block"), report);
+    m_captureAnonymous->setObjectName("capture_anonymous");
+    m_captureFile = new QLabel(report);
+    m_captureFile->setObjectName("capture_file");
+    m_captureFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_captureFile->setStyleSheet("color: #9fc9ee;");
+    reportLayout->addWidget(m_capture, 0, 0);
+    reportLayout->addWidget(m_captureAnonymous, 0, 1);
+    reportLayout->addWidget(m_captureFile, 1, 0, 1, 2);
+    reportLayout->setColumnStretch(1, 1);
+    grid->addWidget(report, 3, 0, 1, 3);
+    setCapturing(false, {});
+    connect(m_capture, &QPushButton::clicked, this,
+        [this] { emit captureRequested(!m_capturing, m_captureAnonymous->isChecked()); });
+
     // kept for the keyboard and for scripts; the file is read at start and written at exit
     auto hidden = [this](const char *name, const char *text) {
         auto *b = new QPushButton(tr(text), this);
@@ -108,7 +127,7 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     auto *save = hidden("BtnSetsSave", QT_TR_NOOP("Save options"));
     auto *hints = hidden("BtnSetsHint", QT_TR_NOOP("Save hints"));
     hidden("BtnLoadHint", QT_TR_NOOP("Load hints"));
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(4, 1);
 
     connect(load, &QPushButton::clicked, this, &OptionsPanel::loadRequested);
     connect(save, &QPushButton::clicked, this, &OptionsPanel::saveRequested);
@@ -125,6 +144,14 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
         m_settings.userLocale = i;
         emit localeChanged();
     });
+}
+
+void OptionsPanel::setCapturing(bool on, const QString &file)
+{
+    m_capturing = on;
+    m_capture->setText(on ? tr("Stop recording") : tr("Record device traffic for a bug report"));
+    m_captureAnonymous->setEnabled(!on);
+    m_captureFile->setText(file);
 }
 
 QCheckBox *OptionsPanel::addCheck(const char *name, const char *text, bool kxr::Settings::*field)

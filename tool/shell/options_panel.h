@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 // The options panel `pnl_options`: the settings that the user may change, bound to the
@@ -24,6 +25,8 @@ public:
 
     QCheckBox *check(const char *name) const;
     QComboBox *localeList() const { return m_locale; }
+    // the recording of device traffic runs (the button then stops it) into `file`
+    void setCapturing(bool on, const QString &file);
     // the item of the language list gui_locale (0 English, 1 Russian, 2 Chinese)
     int localeIndex() const;
 
@@ -37,6 +40,8 @@ signals:
     void openFolderRequested();
     void memoryTestRequested();
     void saveHintsRequested();
+    // "Record device traffic for a bug report": start (with the masking choice) or stop
+    void captureRequested(bool start, bool anonymous);
     // the user picked another language on gui_locale
     void localeChanged();
 
@@ -53,4 +58,8 @@ private:
     QSpinBox *m_port = nullptr;
     QComboBox *m_locale = nullptr;
     QLabel *m_iniPath = nullptr;
+    QPushButton *m_capture = nullptr;
+    QCheckBox *m_captureAnonymous = nullptr;
+    QLabel *m_captureFile = nullptr;
+    bool m_capturing = false;
 };

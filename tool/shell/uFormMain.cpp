@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -190,6 +192,8 @@ void TFormMain::FormCreate()
     buildHeader();
     buildLeftColumn();
     buildWorkspace();
+    if (!m_opts.captureFile.isEmpty())
+        startCapture(m_opts.captureFile, m_opts.captureAnonymous);
     buildStatusRow();
     buildDebugStrip();
     m_tmrEnumUSB = new QTimer(this);
@@ -503,6 +507,23 @@ void TFormMain::buildWorkspace()
     connect(m_options, &OptionsPanel::memoryTestRequested, this, &TFormMain::ChkEEPROMClick);
     connect(m_options, &OptionsPanel::saveHintsRequested, this, &TFormMain::BtnSetsHintClick);
     connect(m_options, &OptionsPanel::localeChanged, this, &TFormMain::gui_localeChange);
+    connect(m_options, &OptionsPanel::captureRequested, this, [this](bool start, bool anonymous) {
+        if (!start) {
+            // the folder opens once the last lines are in the file
+            m_controller->stopCapture([this](const QString &file) {
+                m_options->setCapturing(false, file);
+                QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+            });
+            m_options->setCapturing(false, {});
+            return;
+        }
+        const auto folder = m_opts.settingsLocation.userFolder / "CAPTURES";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        const QString file = QString::fromStdString(folder.string()) + "/KXR_JOY_SETUP-"
+            + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".capture";
+        startCapture(file, anonymous);
+    });
 
     m_fmwState = new FirmwareRunPanel(this);
     m_fmwState->setGeometry(m_workspace->geometry());
@@ -1052,6 +1073,16 @@ void TFormMain::BtnSetsSaveClick()
                 .toLocal8Bit()
                 .constData());
     }
+}
+
+void TFormMain::startCapture(const QString &file, bool anonymous)
+{
+    const QString error = m_controller->startCapture(file, anonymous);
+    if (!error.isEmpty()) {
+        TFormMSG::notice(this, tr("Can't record the device traffic: %1").arg(error));
+        return;
+    }
+    m_options->setCapturing(true, file);
 }
 
 void TFormMain::btn_inifldClick()

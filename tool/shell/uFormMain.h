@@ -64,6 +64,9 @@ struct MainWindowOptions {
     QString connectOverride;
     // the device work runs on its own thread; tests run it inline on the virtual clock
     bool inlineDeviceWork = false;
+    // --capture FILE: every transfer of the run recorded there; --capture-anonymous masks it
+    QString captureFile;
+    bool captureAnonymous = false;
     // runs "Fix access" as root; without one, polkit's pkexec
     std::shared_ptr<kxr::tool::CommandRunner> commandRunner;
 };
@@ -189,6 +192,8 @@ public slots:
     void BtnSetsLoadClick();
     void BtnSetsSaveClick();
     void btn_inifldClick();
+    // records the device traffic into `file`; says why when it cannot
+    void startCapture(const QString &file, bool anonymous);
     void BtnSetsHintClick();
     void TmrEnumUSBTimer();
     void TmrAutoFRMTimer();

@@ -1,13 +1,16 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "core/profile/profile_conversion.h"
 #include "core/profile/profile_document.h"
+#include "device/capture/capture_file.h"
 #include "platform/trace.h"
 #include "sim/image_seal.h"
 #include "sim/scenario_json.h"
@@ -423,4 +426,43 @@ TEST_F(DeviceFlowTest, PagesTalkToTheControllerThroughTransactionsThatHoldThePol
     m_backend->controller(0).unplug();
     w.HIDDeviceChange();
     EXPECT_FALSE(link.transaction<int>([](kxr::ControllerSession &) { return 1; }));
+}
+
+TEST_F(DeviceFlowTest, TheOptionsPanelRecordsTheDeviceTrafficOfALoad)
+{
+    TFormMain &w = start();
+    enumerate(w);
+    w.WMHOTKEY(4); // Ctrl+F12: the options panel
+    auto *button = w.findChild<QPushButton *>("btn_capture");
+    auto *file = w.findChild<QLabel *>("capture_file");
+    ASSERT_TRUE(button && file);
+    EXPECT_EQ(button->text(), "Record device traffic for a bug report");
+    button->click();
+    EXPECT_EQ(button->text(), "Stop recording") << m_messages.texts().join("|").toStdString();
+    const QString path = file->text();
+    EXPECT_TRUE(path.startsWith(QString::fromStdString((location().userFolder / "CAPTURES").string())));
+
+    poll(w, 3); // the automatic LOAD
+    ASSERT_TRUE(w.state().config_loaded);
+    button->click();
+    EXPECT_EQ(button->text(), "Record device traffic for a bug report");
+    // the last lines go to the disk on their own thread; the name shows again once they are in
+    for (int i = 0; i < 1000 && file->text().isEmpty(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(2);
+    }
+    ASSERT_EQ(file->text(), path);
+
+    const auto entries = kxr::capture::readCapture(path.toStdString());
+    ASSERT_TRUE(entries.ok()) << entries.error();
+    // the controller was open before the capture began: the list and its open come first
+    ASSERT_GE(entries->size(), 3u);
+    EXPECT_EQ(entries->at(0).kind, kxr::capture::Entry::Kind::List);
+    const auto open = std::ranges::find(*entries, kxr::capture::Entry::Kind::Open, &kxr::capture::Entry::kind);
+    ASSERT_NE(open, entries->end());
+    EXPECT_EQ(open->device.productName, "KXR Virtual Joystick");
+    int pieces = 0;
+    for (const auto &e : *entries)
+        pieces += e.kind == kxr::capture::Entry::Kind::Get && e.reportId == 2 && e.answered == 37 && e.bytes[1] == 1;
+    EXPECT_EQ(pieces, 29 + 12) << "every piece of the LOAD, setup and calibration";
 }
