@@ -65,7 +65,8 @@ void TFormMain::profileSaved()
 
 bool TFormMain::mayLeaveEdits()
 {
-    if (m_automaticRun || !m_history)
+    // an unattended run that has ended closes the program: it never stops at a question
+    if (m_automaticRun || !m_history || (m_commandLine && m_commandLine->exitCode()))
         return true;
     m_history->commit();
     if (!m_history->modified())

@@ -627,8 +627,11 @@ void TFormMain::btnRead_MKClick()
             m_btnRead->setEnabled(true);
             const kxr::Status &st = read.outcome.status;
             if (!st) {
-                if (read.outcome.resetProfile)
+                if (read.outcome.resetProfile) {
+                    // the editors start afresh: nothing in them is an edit of the user's
                     BtnResetProfileClick();
+                    profileLoaded();
+                }
                 if (st.error() != kxr::kCancelledText)
                     TFormMSG::notice(this, uiText(st.error()));
                 return;

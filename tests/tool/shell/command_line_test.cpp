@@ -137,6 +137,32 @@ TEST_F(CommandLineWindowTest, RefusalsSayWhyAndEndWithStatusTwoWhenUnattended)
     }
 }
 
+TEST_F(CommandLineWindowTest, AnUnattendedExportWhoseReadFailsClosesWithoutAQuestion)
+{
+    sim::ControllerScenario damaged;
+    damaged.faults.corruptAddress = 300; // every read of the profile fails its check
+    const auto xml = m_dir / "out.xml";
+    TFormMain &w = start({ "ANY", "ANY", "EXPORT", QString::fromStdString(xml.string()), "AUTOCLOSE" }, damaged);
+    ScopedMessageAnswer notices; // the read's errors, shown by the run
+    int code = -1;
+    QStringList askedAtClose;
+    w.commandLineRun()->closeProgram = [&](int c) {
+        code = c;
+        const ScopedMessageAnswer atClose(-1); // the run let go of the messages: a question would wait here
+        w.close();
+        askedAtClose = atClose.texts();
+    };
+    for (int i = 0; i < 40 && code < 0; ++i) {
+        m_clock.advance(1000ms);
+        w.TmrAutoFRMTimer();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(w.isVisible()) << "the window closed";
+    EXPECT_TRUE(askedAtClose.isEmpty()) << askedAtClose.join("|").toStdString();
+    EXPECT_FALSE(std::filesystem::exists(xml));
+}
+
 TEST_F(CommandLineWindowTest, ImportThenExportAcrossRunsKeepsTheProfileInTheImageFile)
 {
     sim::ControllerScenario controller;
