@@ -23,6 +23,7 @@ public:
     void setIniPath(const QString &path);
 
     QCheckBox *check(const char *name) const;
+    QComboBox *keepBackupsList() const { return m_keepBackups; }
     QComboBox *localeList() const { return m_locale; }
     // the item of the language list gui_locale (0 English, 1 Russian, 2 Chinese)
     int localeIndex() const;
@@ -42,6 +43,7 @@ signals:
 
 private:
     QCheckBox *addCheck(const char *name, const char *text, bool kxr::Settings::*field);
+    static QString keepText(int keep);
 
     kxr::Settings &m_settings;
     struct Binding {
@@ -52,5 +54,6 @@ private:
     QLineEdit *m_firmware = nullptr;
     QSpinBox *m_port = nullptr;
     QComboBox *m_locale = nullptr;
+    QComboBox *m_keepBackups = nullptr; // backup_keep: Settings::keepBackups
     QLabel *m_iniPath = nullptr;
 };
