@@ -309,7 +309,7 @@ private:
     void wireProfilePage();
     // uFormMain_firmware.cpp
     void wireFirmwarePage();
-    void backupAfterSave(kxr::BackupOrigin origin);
+    void backupAfterSave(kxr::BackupOrigin origin, const std::filesystem::path &folder);
     // KELDAR/PROFILES/<hwidkey> of the connected controller; empty before its key is known
     std::filesystem::path backupFolder() const;
     void enumerated(DeviceController::Enumeration found);

@@ -207,9 +207,8 @@ std::filesystem::path TFormMain::backupFolder() const
     return kxr::paths::keldarFolder() / "PROFILES" / kxr::fileNamePart(key.toStdString());
 }
 
-void TFormMain::backupAfterSave(kxr::BackupOrigin origin)
+void TFormMain::backupAfterSave(kxr::BackupOrigin origin, const std::filesystem::path &folder)
 {
-    const std::filesystem::path folder = backupFolder();
     if (!m_settings.backupConfigChanges || folder.empty())
         return;
     kxr::BackupRequest request;

@@ -655,6 +655,8 @@ void TFormMain::btnWrite_MKClick()
     const kxr::BackupOrigin asked = std::exchange(m_writeOrigin, kxr::BackupOrigin::Save);
     const kxr::BackupOrigin origin
         = asked == kxr::BackupOrigin::Save && m_restoredBackup ? kxr::BackupOrigin::Restore : asked;
+    // taken now: the controller may be gone, and its key forgotten, by the time the write returns
+    const std::filesystem::path backups = backupFolder();
     const auto verdict = gate().forWrite();
     if (!verdict.trace.empty()) {
         kxr::Trace::write(verdict.trace);
@@ -723,7 +725,7 @@ void TFormMain::btnWrite_MKClick()
                 w.apply = session.apply();
             return w;
         },
-        [this, origin](const Written &w) {
+        [this, origin, backups](const Written &w) {
             m_btnWrite->setEnabled(true);
             if (!w.write) {
                 // the poll comes back first: a write-back then is a transaction of its own
@@ -734,7 +736,7 @@ void TFormMain::btnWrite_MKClick()
                 emit deviceWriteFinished(false);
                 return;
             }
-            backupAfterSave(origin);
+            backupAfterSave(origin, backups);
             m_restoredBackup = false;
             if (!w.apply) {
                 TFormMSG::notice(this, uiText(w.apply.error()));
