@@ -179,7 +179,7 @@ std::vector<ProfileDifference> UndoHistory::unsavedDifferences() const
 {
     ProfileDocument saved;
     saved.restore(m_saved);
-    return documentDifferences(saved, m_doc);
+    return storedDifferences(saved, m_doc);
 }
 
 void UndoHistory::reset()

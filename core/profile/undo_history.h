@@ -59,7 +59,8 @@ public:
     void markSaved();
     // The document differs from the saved point.
     bool modified() const;
-    // what differs from the saved point, in the editors' words (the pages that hold unsaved edits)
+    // what a save would change from the saved point, as the controller stores both (the pages
+    // that hold unsaved edits); a value written otherwise but stored alike is no change here
     std::vector<ProfileDifference> unsavedDifferences() const;
 
 private:

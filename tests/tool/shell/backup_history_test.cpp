@@ -66,12 +66,8 @@ protected:
     {
         return p.list()->topLevelItem(row)->text(column);
     }
-    static void setAxis(ProfileDocument &doc, std::size_t row, const char *caption, const std::string &text)
-    {
-        doc.setCell(TableId::Axes, row, *doc.columnIndexByCaption(TableId::Axes, caption), text);
-    }
     // the three edits, one per SAVE, on three pages
-    static void editAxes(ProfileDocument &d) { setAxis(d, 2, "Inversion", "True"); }
+    static void editAxes(ProfileDocument &d) { d.setDigit(digitControl("osi_zm_del"), 4); }
     static void editProfile(ProfileDocument &d) { d.setDigit(digitControl("sleep_time"), 120); }
     static void editLeds(ProfileDocument &d) { d.setColour(colorControl("cnt_led_rgb_3"), Rgb { 255, 128, 64 }); }
 };
@@ -139,6 +135,10 @@ TEST_F(BackupHistoryTest, RestoreIsOneUndoableStepThatTheNextSaveNames)
     const ProfileDocument restored = w.document();
     EXPECT_EQ(w.history().undoCount(), undoBefore + 1);
     EXPECT_TRUE(w.unsavedChanges());
+    // marked where the controller would get another value: the file's spelling of a cell is none
+    EXPECT_TRUE(w.pageImage("img_hlp")->unsaved());
+    EXPECT_FALSE(w.pageImage("img_btn")->unsaved());
+    EXPECT_FALSE(w.pageImage("img_out")->unsaved());
     EXPECT_EQ(panel.difference()->toPlainText(), "The editors hold this profile.");
 
     // the frame's buttons and the tables' menus name the step
