@@ -1913,7 +1913,7 @@ Write the previous profile back to the device?</source>
     </message>
     <message>
         <source> (and %1 more)</source>
-        <translation>（另有 %1 处）</translation>
+        <translation> （另有 %1 处）</translation>
     </message>
     <message>
         <source>Nothing to undo</source>
