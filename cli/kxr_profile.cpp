@@ -1,5 +1,6 @@
 // kxr_profile: convert, show and check profile files without a window or a device.
 
+#include "core/files/backup_history.h"
 #include "core/files/eeprom_batch.h"
 #include "core/files/file_io.h"
 #include "core/files/intel_hex.h"
@@ -42,6 +43,8 @@ Commands:
   show FILE [--json]    print a profile as a summary, or the whole of it as JSON
   check FILE            check the CRCs of an image, or the line checksums of a .hexb
   diff A B [--json]     list what differs between two profiles, one line per difference
+  history FOLDER [--json]
+                        list a folder of profile backups, newest first, with what each changed
   make OUT --pcb PCB --base KEY --grip KEY [...]
                         build a profile with the profile wizard and write it
   make --list [--pcb PCB [--base KEY]]
@@ -101,6 +104,21 @@ With --json prints an array of objects with "page", "place", "before", "after" a
 (true for the USB name, VID and PID, whose change makes the controller re-enumerate).
 
 Exit status: 0 when the profiles are equal, 1 when they differ, 2 when a file cannot be read.
+)";
+
+constexpr std::string_view kHistoryHelp = R"(Usage: kxr_profile history FOLDER [--json]
+
+Lists the exchange files (.xml) in FOLDER as the configuration tool's backup history does,
+newest first; the tool keeps them in KELDAR/PROFILES/<controller>/. One line per backup:
+  DATE TIME  ORIGIN  NAME VID:PID  FILE  SUMMARY
+ORIGIN is what wrote it (SAVE, restore, firmware update, command line; "-" for backups that do
+not say). SUMMARY names what changed since the next older readable backup, as
+"3 changes: Axes P2 (Y) DZ LOW, ...". A file that holds no readable profile is listed as damaged,
+with the reason, and left out of the comparisons. With --json prints an array of objects with
+"file", "when", "origin", "name", "vid", "pid", "damaged", "problem", "first", "summary" and
+"changes" (as diff --json prints them).
+
+Exit status: 0 when the folder was listed, 2 when FOLDER is missing or cannot be listed.
 )";
 
 constexpr std::string_view kMakeHelp = R"(Usage: kxr_profile make OUT --pcb PCB --base KEY --grip KEY [--panel KEY]
@@ -244,6 +262,47 @@ int diff(const std::vector<std::string> &args)
             std::cout << d.page << ": " << d.place << ": " << d.before << " -> " << d.after << "\n";
     }
     return diffs.empty() ? kOk : kCheckFailed;
+}
+
+int history(const std::vector<std::string> &args)
+{
+    if (wantsHelp(args)) {
+        std::cout << kHistoryHelp;
+        return kOk;
+    }
+    const auto [files, json] = filesAndJsonFlag(args);
+    if (files.size() != 1)
+        return usageError(kHistoryHelp, "history takes one folder");
+    const fs::path folder = files[0];
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return refuse(folder, fs::exists(folder, ec) ? "not a folder" : "no such folder");
+    const Result<std::vector<BackupEntry>> entries = listBackups(folder);
+    if (!entries)
+        return refuse(folder, entries.error());
+    if (json) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const BackupEntry &e : *entries) {
+            nlohmann::json changes = nlohmann::json::array();
+            for (const ProfileDifference &d : e.changes)
+                changes.push_back({ { "page", d.page }, { "place", d.place }, { "before", d.before },
+                    { "after", d.after }, { "identity", d.identity } });
+            const std::string_view origin = backupOriginText(e.origin);
+            out.push_back({ { "file", e.file.filename().string() }, { "when", e.when },
+                { "origin", origin.empty() ? nlohmann::json() : nlohmann::json(origin) }, { "name", e.name },
+                { "vid", e.vid }, { "pid", e.pid }, { "damaged", e.damaged }, { "problem", e.problem },
+                { "first", e.first }, { "summary", backupSummary(e) }, { "changes", changes } });
+        }
+        std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        return kOk;
+    }
+    for (const BackupEntry &e : *entries) {
+        const std::string_view origin = backupOriginText(e.origin);
+        std::cout << e.when << "  " << (origin.empty() ? "-" : origin) << "  "
+                  << (e.damaged ? std::string("damaged") : e.name + " " + e.vid + ":" + e.pid) << "  "
+                  << e.file.filename().string() << "  " << backupSummary(e) << "\n";
+    }
+    return kOk;
 }
 
 int convert(const std::vector<std::string> &args)
@@ -681,6 +740,8 @@ int run(int argc, char **argv)
             std::cout << kCheckHelp;
         else if (args[0] == "diff")
             std::cout << kDiffHelp;
+        else if (args[0] == "history")
+            std::cout << kHistoryHelp;
         else if (args[0] == "make")
             std::cout << kMakeHelp;
         else if (args[0] == "batch")
@@ -697,6 +758,8 @@ int run(int argc, char **argv)
         return show(args);
     if (command == "diff")
         return diff(args);
+    if (command == "history")
+        return history(args);
     if (command == "check")
         return check(args);
     if (command == "make")

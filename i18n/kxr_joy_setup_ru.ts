@@ -203,6 +203,113 @@
     </message>
 </context>
 <context>
+    <name>BackupHistoryPanel</name>
+    <message>
+        <source>Backups in</source>
+        <translation>Резервные копии в</translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation>Выбрать папку…</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Back to the profile</source>
+        <translation>Назад к профилю</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Дата и время</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>VID:PID</source>
+        <translation>VID:PID</translation>
+    </message>
+    <message>
+        <source>Written by</source>
+        <translation>Записано</translation>
+    </message>
+    <message>
+        <source>Changes since the one before</source>
+        <translation>Изменения с предыдущей</translation>
+    </message>
+    <message>
+        <source>Restore into the editors</source>
+        <translation>Восстановить в редакторы</translation>
+    </message>
+    <message>
+        <source>Loads this backup as one edit you can undo; SAVE KXR DEVICE then writes it</source>
+        <translation>Загружает эту копию одной правкой, которую можно отменить; затем её записывает ЗАПИСЬ KXR</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>ЗАПИСЬ</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>восстановление</translation>
+    </message>
+    <message>
+        <source>firmware update</source>
+        <translation>обновление прошивки</translation>
+    </message>
+    <message>
+        <source>command line</source>
+        <translation>командная строка</translation>
+    </message>
+    <message>
+        <source>damaged: %1</source>
+        <translation>повреждена: %1</translation>
+    </message>
+    <message>
+        <source>first backup</source>
+        <translation>первая копия</translation>
+    </message>
+    <message>
+        <source>no changes</source>
+        <translation>без изменений</translation>
+    </message>
+    <message>
+        <source>1 change: %1</source>
+        <translation>1 изменение: %1</translation>
+    </message>
+    <message>
+        <source>%1 changes: %2</source>
+        <translation>Изменений: %1 — %2</translation>
+    </message>
+    <message>
+        <source>(no controller connected: choose a folder)</source>
+        <translation>(контроллер не подключён: выберите папку)</translation>
+    </message>
+    <message>
+        <source>The folder cannot be read: %1</source>
+        <translation>Папку не удаётся прочитать: %1</translation>
+    </message>
+    <message>
+        <source>No backups in this folder yet.</source>
+        <translation>В этой папке пока нет резервных копий.</translation>
+    </message>
+    <message>
+        <source>This backup cannot be read: %1</source>
+        <translation>Эту копию не удаётся прочитать: %1</translation>
+    </message>
+    <message>
+        <source>The editors hold this profile.</source>
+        <translation>В редакторах этот профиль.</translation>
+    </message>
+    <message>
+        <source>Restoring this backup changes these values in the editors (%1):</source>
+        <translation>Восстановление этой копии меняет в редакторах эти значения (%1):</translation>
+    </message>
+</context>
+<context>
     <name>CommandLineRun</name>
     <message>
         <source>Import profile from file</source>
@@ -579,6 +686,25 @@
     <message>
         <source>Record device traffic for a bug report</source>
         <translation>Записать обмен с устройством для отчёта об ошибке</translation>
+    </message>
+    <message>
+        <source>How many backups each controller keeps; the oldest go on each save</source>
+        <translation>Сколько копий хранится для каждого контроллера; самые старые удаляются при каждой записи</translation>
+    </message>
+    <message>
+        <source>Keep all backups</source>
+        <translation>Хранить все копии</translation>
+    </message>
+    <message>
+        <source>Keep the last %1 backups</source>
+        <translation>Хранить последние копии: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PageImage</name>
+    <message>
+        <source>This page holds changes that are not saved</source>
+        <translation>На этой странице есть несохранённые изменения</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1543,18 @@
         <source>%1: no files were made for this entry.</source>
         <translation>%1: для этой записи файлы не созданы.</translation>
     </message>
+    <message>
+        <source>FOLDER OF PROFILE BACKUPS</source>
+        <translation>ПАПКА РЕЗЕРВНЫХ КОПИЙ ПРОФИЛЯ</translation>
+    </message>
+    <message>
+        <source>HISTORY</source>
+        <translation>ИСТОРИЯ</translation>
+    </message>
+    <message>
+        <source>The profiles this controller had: compare and restore</source>
+        <translation>Профили, которые были у этого контроллера: сравнить и восстановить</translation>
+    </message>
 </context>
 <context>
     <name>TFormJoyTest</name>
@@ -1772,6 +1910,50 @@ Write the previous profile back to the device?</source>
     <message>
         <source>Can&apos;t record the device traffic: %1</source>
         <translation>Не удаётся записать обмен с устройством: %1</translation>
+    </message>
+    <message>
+        <source>UNDO</source>
+        <translation>ОТМЕНИТЬ</translation>
+    </message>
+    <message>
+        <source>REDO</source>
+        <translation>ПОВТОРИТЬ</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>an edit</source>
+        <translation>правка</translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation> (и ещё %1)</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>Нечего отменять</translation>
+    </message>
+    <message>
+        <source>Undo: %1</source>
+        <translation>Отменить: %1</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>Нечего повторять</translation>
+    </message>
+    <message>
+        <source>Redo: %1</source>
+        <translation>Повторить: %1</translation>
+    </message>
+    <message>
+        <source>restore the backup %1</source>
+        <translation>восстановление копии %1</translation>
     </message>
 </context>
 <context>

@@ -203,6 +203,113 @@
     </message>
 </context>
 <context>
+    <name>BackupHistoryPanel</name>
+    <message>
+        <source>Backups in</source>
+        <translation>备份位于</translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation>选择文件夹…</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Back to the profile</source>
+        <translation>返回配置文件</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>日期和时间</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>VID:PID</source>
+        <translation>VID:PID</translation>
+    </message>
+    <message>
+        <source>Written by</source>
+        <translation>写入方式</translation>
+    </message>
+    <message>
+        <source>Changes since the one before</source>
+        <translation>相对上一个的更改</translation>
+    </message>
+    <message>
+        <source>Restore into the editors</source>
+        <translation>恢复到编辑器</translation>
+    </message>
+    <message>
+        <source>Loads this backup as one edit you can undo; SAVE KXR DEVICE then writes it</source>
+        <translation>将此备份作为一次可撤销的编辑载入；随后由“写入 KXR 设备”写入</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>firmware update</source>
+        <translation>固件更新</translation>
+    </message>
+    <message>
+        <source>command line</source>
+        <translation>命令行</translation>
+    </message>
+    <message>
+        <source>damaged: %1</source>
+        <translation>已损坏：%1</translation>
+    </message>
+    <message>
+        <source>first backup</source>
+        <translation>第一个备份</translation>
+    </message>
+    <message>
+        <source>no changes</source>
+        <translation>无更改</translation>
+    </message>
+    <message>
+        <source>1 change: %1</source>
+        <translation>1 处更改：%1</translation>
+    </message>
+    <message>
+        <source>%1 changes: %2</source>
+        <translation>%1 处更改：%2</translation>
+    </message>
+    <message>
+        <source>(no controller connected: choose a folder)</source>
+        <translation>（未连接控制器：请选择文件夹）</translation>
+    </message>
+    <message>
+        <source>The folder cannot be read: %1</source>
+        <translation>无法读取文件夹：%1</translation>
+    </message>
+    <message>
+        <source>No backups in this folder yet.</source>
+        <translation>此文件夹中还没有备份。</translation>
+    </message>
+    <message>
+        <source>This backup cannot be read: %1</source>
+        <translation>无法读取此备份：%1</translation>
+    </message>
+    <message>
+        <source>The editors hold this profile.</source>
+        <translation>编辑器中就是此配置文件。</translation>
+    </message>
+    <message>
+        <source>Restoring this backup changes these values in the editors (%1):</source>
+        <translation>恢复此备份将更改编辑器中的这些值（%1 个）：</translation>
+    </message>
+</context>
+<context>
     <name>CommandLineRun</name>
     <message>
         <source>Import profile from file</source>
@@ -579,6 +686,25 @@
     <message>
         <source>Record device traffic for a bug report</source>
         <translation>记录设备通信以提交错误报告</translation>
+    </message>
+    <message>
+        <source>How many backups each controller keeps; the oldest go on each save</source>
+        <translation>每个控制器保留多少个备份；每次写入时删除最旧的</translation>
+    </message>
+    <message>
+        <source>Keep all backups</source>
+        <translation>保留全部备份</translation>
+    </message>
+    <message>
+        <source>Keep the last %1 backups</source>
+        <translation>保留最近 %1 个备份</translation>
+    </message>
+</context>
+<context>
+    <name>PageImage</name>
+    <message>
+        <source>This page holds changes that are not saved</source>
+        <translation>此页面有未保存的更改</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1543,18 @@
         <source>%1: no files were made for this entry.</source>
         <translation>%1：未为此条目生成文件。</translation>
     </message>
+    <message>
+        <source>FOLDER OF PROFILE BACKUPS</source>
+        <translation>配置文件备份文件夹</translation>
+    </message>
+    <message>
+        <source>HISTORY</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>The profiles this controller had: compare and restore</source>
+        <translation>此控制器曾有的配置文件：比较和恢复</translation>
+    </message>
 </context>
 <context>
     <name>TFormJoyTest</name>
@@ -1772,6 +1910,50 @@ Write the previous profile back to the device?</source>
     <message>
         <source>Can&apos;t record the device traffic: %1</source>
         <translation>无法记录设备通信：%1</translation>
+    </message>
+    <message>
+        <source>UNDO</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>REDO</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>an edit</source>
+        <translation>一次编辑</translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation> （另有 %1 处）</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>没有可撤销的操作</translation>
+    </message>
+    <message>
+        <source>Undo: %1</source>
+        <translation>撤销：%1</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>没有可重做的操作</translation>
+    </message>
+    <message>
+        <source>Redo: %1</source>
+        <translation>重做：%1</translation>
+    </message>
+    <message>
+        <source>restore the backup %1</source>
+        <translation>恢复备份 %1</translation>
     </message>
 </context>
 <context>

@@ -61,6 +61,7 @@ const KeyDef kKeys[] = {
     { "MAIN", "ResetWindowsCalibration", BoolKey { &Settings::resetWindowsCalibration } },
     { "MAIN", "ResetConfigOnFirmwareUpdate", BoolKey { &Settings::resetConfigOnFirmwareUpdate } },
     { "MAIN", "ConfirmDeviceWrites", BoolKey { &Settings::confirmDeviceWrites } },
+    { "MAIN", "KeepBackups", IntKey { &Settings::keepBackups, 0, 100000 } },
     { "USB", "VID", TextKey { &Settings::vid } },
     { "USB", "PID", TextKey { &Settings::pid } },
     { "USB", "AutoReadConfig", BoolKey { &Settings::autoReadConfig } },

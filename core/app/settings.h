@@ -48,6 +48,8 @@ struct Settings {
     // SAVE KXR DEVICE lists what changes on the controller and asks first
     bool confirmDeviceWrites = false;
     bool backupConfigChanges = true; // backup_profile; read, never written
+    // the newest backups kept per controller after each save; 0 keeps all
+    int keepBackups = 0;
     // the maker's web site the logo opens (installation data); read, never written
     std::string makerSite;
     int userLocale = 0;

@@ -1,6 +1,7 @@
 #include "core/profile/undo_history.h"
 
 #include <cassert>
+#include <utility>
 
 namespace kxr {
 
@@ -52,10 +53,26 @@ UndoHistory::Step UndoHistory::difference(const ProfileDocument::State &from, co
     return step;
 }
 
-void UndoHistory::begin()
+UndoHistory::StepDescription UndoHistory::describe(const ProfileDocument::State &from, const ProfileDocument::State &to)
+{
+    ProfileDocument before;
+    ProfileDocument after;
+    before.restore(from);
+    after.restore(to);
+    const std::vector<ProfileDifference> differences = documentDifferences(before, after);
+    StepDescription out;
+    out.changes = differences.size();
+    if (!differences.empty())
+        out.first = differences.front();
+    return out;
+}
+
+void UndoHistory::begin(std::string label)
 {
     if (m_depth == 0 && m_pending)
         commit();
+    if (m_depth == 0)
+        m_label = std::move(label);
     ++m_depth;
 }
 
@@ -72,10 +89,13 @@ void UndoHistory::commit()
     if (m_depth > 0)
         return;
     // compared whole rather than gathered from the reports, so a copy-assigned document is caught too
+    std::string label = std::exchange(m_label, {});
     ProfileDocument::State now = m_doc.snapshot();
     Step step = difference(m_committed, now);
     if (step.controls.empty() && step.cells.empty())
         return;
+    step.description = describe(m_committed, now);
+    step.description.label = std::move(label);
     m_steps.resize(m_cursor);
     m_steps.push_back(std::move(step));
     if (m_steps.size() > m_limit)
@@ -133,6 +153,33 @@ void UndoHistory::redo()
     apply(m_steps[m_cursor], true);
     ++m_cursor;
     changed();
+}
+
+std::optional<UndoHistory::StepDescription> UndoHistory::nextUndo() const
+{
+    if (m_pending && m_depth == 0) {
+        // undo() would close these first and take them back
+        StepDescription pending = describe(m_committed, m_doc.snapshot());
+        if (pending.changes > 0)
+            return pending;
+    }
+    if (m_cursor == 0)
+        return std::nullopt;
+    return m_steps[m_cursor - 1].description;
+}
+
+std::optional<UndoHistory::StepDescription> UndoHistory::nextRedo() const
+{
+    if (!canRedo())
+        return std::nullopt;
+    return m_steps[m_cursor].description;
+}
+
+std::vector<ProfileDifference> UndoHistory::unsavedDifferences() const
+{
+    ProfileDocument saved;
+    saved.restore(m_saved);
+    return storedDifferences(saved, m_doc);
 }
 
 void UndoHistory::reset()

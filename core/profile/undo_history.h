@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/profile/profile_diff.h"
 #include "core/profile/profile_document.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,14 @@ namespace kxr {
 // Steps hold only the cells and controls that differ, so a long history stays small.
 class UndoHistory {
 public:
+    // What a step changes, for the undo and redo buttons: its label when the action named it,
+    // else its first difference in the editors' words and how many there are.
+    struct StepDescription {
+        std::string label;
+        std::optional<ProfileDifference> first;
+        std::size_t changes = 0;
+    };
+
     explicit UndoHistory(ProfileDocument &doc, std::size_t limit = 1000);
     ~UndoHistory();
     UndoHistory(const UndoHistory &) = delete;
@@ -25,8 +35,9 @@ public:
     // Called after every commit, undo, redo or reset, so the owner can refresh its buttons and title.
     void setChangedHandler(std::function<void()> handler) { m_onChanged = std::move(handler); }
 
-    // Steps nest; the outermost end() closes the step. An empty step leaves no trace.
-    void begin();
+    // Steps nest; the outermost end() closes the step. An empty step leaves no trace. The
+    // outermost label names the step.
+    void begin(std::string label = {});
     void end();
     // Closes the changes made outside any step into one step.
     void commit();
@@ -37,6 +48,9 @@ public:
     void redo();
     std::size_t undoCount() const { return m_cursor; }
     std::size_t redoCount() const { return m_steps.size() - m_cursor; }
+    // the step undo() or redo() would take back or bring back
+    std::optional<StepDescription> nextUndo() const;
+    std::optional<StepDescription> nextRedo() const;
 
     // A fresh history whose start is the document as it is now (a load from a device or a file);
     // also the saved point.
@@ -45,15 +59,20 @@ public:
     void markSaved();
     // The document differs from the saved point.
     bool modified() const;
+    // what a save would change from the saved point, as the controller stores both (the pages
+    // that hold unsaved edits); a value written otherwise but stored alike is no change here
+    std::vector<ProfileDifference> unsavedDifferences() const;
 
 private:
     struct Step {
         std::vector<ControlChange> controls;
         std::vector<CellChange> cells;
+        StepDescription description;
     };
     void onChange();
     void changed();
     static Step difference(const ProfileDocument::State &from, const ProfileDocument::State &to);
+    static StepDescription describe(const ProfileDocument::State &from, const ProfileDocument::State &to);
     void apply(const Step &step, bool forward);
 
     ProfileDocument &m_doc;
@@ -64,6 +83,7 @@ private:
     ProfileDocument::State m_committed; // the document as of the last step boundary
     ProfileDocument::State m_saved;
     int m_depth = 0;
+    std::string m_label; // of the step begun
     bool m_pending = false;
     bool m_applying = false;
     std::function<void()> m_onPending;
@@ -73,10 +93,10 @@ private:
 // One user action as one step.
 class EditStep {
 public:
-    explicit EditStep(UndoHistory &history)
+    explicit EditStep(UndoHistory &history, std::string label = {})
         : m_history(history)
     {
-        m_history.begin();
+        m_history.begin(std::move(label));
     }
     ~EditStep() { m_history.end(); }
     EditStep(const EditStep &) = delete;

@@ -1,3 +1,4 @@
+#include "core/files/backup_history.h"
 #include "core/files/file_io.h"
 #include "core/files/intel_hex.h"
 #include "core/files/profile_file_commands.h"
@@ -395,11 +396,42 @@ TEST_F(KxrProfile, DiffListsTheOptionBytesUnderTheirOwnPage)
     EXPECT_EQ(run({ "diff", path("a.bin"), path("a.bin") }).status, 0);
 }
 
+TEST_F(KxrProfile, HistoryListsBackupsNewestFirstWithWhatChanged)
+{
+    const std::filesystem::path folder = path("PROFILES");
+    ProfileDocument doc = sampleProfile();
+    ASSERT_TRUE(writeBackup(doc, { folder, "20261214-090000", BackupOrigin::Save }));
+    doc.setText(textControl("dev_pid"), "8001");
+    ASSERT_TRUE(writeBackup(doc, { folder, "20261214-100000", BackupOrigin::CommandLine }));
+    std::ofstream(folder / "20261214-080000-Old.XML") << "<KXR>";
+
+    const Outcome plain = run({ "history", folder.string() });
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    const std::vector<std::string> lines = {
+        "2026-12-14 10:00:00  command line  KXR TEST STICK 3344:8001  20261214-100000-KXR TEST STICK.command-line.XML"
+        "  1 change: Profile dev_pid",
+        "2026-12-14 09:00:00  SAVE  KXR TEST STICK 3344:0000  20261214-090000-KXR TEST STICK.save.XML  first backup",
+    };
+    EXPECT_EQ(plain.out.find(lines[0] + "\n" + lines[1] + "\n2026-12-14 08:00:00  -  damaged  "), 0u) << plain.out;
+
+    const Outcome json = run({ "history", folder.string(), "--json" });
+    EXPECT_EQ(json.status, 0);
+    const auto rows = nlohmann::json::parse(json.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]["origin"], "command line");
+    EXPECT_EQ(rows[0]["changes"][0]["after"], "8001");
+    EXPECT_TRUE(rows[2]["damaged"].get<bool>());
+    EXPECT_TRUE(rows[2]["origin"].is_null());
+
+    EXPECT_EQ(run({ "history", path("none") }).status, 2);
+    EXPECT_EQ(run({ "history", (folder / "20261214-080000-Old.XML").string() }).status, 2);
+}
+
 TEST_F(KxrProfile, HelpForEveryCommand)
 {
-    for (const std::vector<std::string> &args :
-        std::vector<std::vector<std::string>> { { "--help" }, { "convert", "--help" }, { "show", "--help" },
-            { "check", "--help" }, { "help", "show" }, { "diff", "--help" }, { "help", "diff" } }) {
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>> { { "--help" },
+             { "convert", "--help" }, { "show", "--help" }, { "check", "--help" }, { "help", "show" },
+             { "diff", "--help" }, { "help", "diff" }, { "history", "--help" }, { "help", "history" } }) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 0) << args[0];
         EXPECT_EQ(r.out.rfind("Usage: kxr_profile", 0), 0u) << r.out;

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "core/files/backup_history.h"
+
 OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     : QGroupBox(tr("Application options (Show/Hide CTRL+F12)"), parent)
     , m_settings(settings)
@@ -41,6 +43,12 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     profileLayout->addWidget(addCheck(
         "auto_read_config", QT_TR_NOOP("Reload profile from device on connect or restart "), &S::autoReadConfig));
     profileLayout->addWidget(addCheck("backup_profile", QT_TR_NOOP("Backup profile changes"), &S::backupConfigChanges));
+    m_keepBackups = new QComboBox(profile);
+    m_keepBackups->setObjectName("backup_keep");
+    m_keepBackups->setToolTip(tr("How many backups each controller keeps; the oldest go on each save"));
+    for (const std::size_t keep : kxr::kKeepBackupsChoices)
+        m_keepBackups->addItem(keepText(static_cast<int>(keep)), static_cast<int>(keep));
+    profileLayout->addWidget(m_keepBackups);
     profileLayout->addWidget(addCheck(
         "auto_save_calibration", QT_TR_NOOP("Save profile after calibration complete"), &S::autoSaveCalibration));
     profileLayout->addWidget(
@@ -136,6 +144,8 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     connect(m_firmware, &QLineEdit::textEdited, this,
         [this](const QString &t) { m_settings.firmwareFile = t.toStdString(); });
     connect(m_port, &QSpinBox::valueChanged, this, [this](int v) { m_settings.gripFirmwarePort = v; });
+    connect(m_keepBackups, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_settings.keepBackups = m_keepBackups->itemData(i).toInt(); });
     // the tag tells a change by the user (0) from the store made while the program closes (1)
     m_locale->setProperty("tag", 0);
     connect(m_locale, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -152,6 +162,11 @@ void OptionsPanel::setCapturing(bool on, const QString &file)
     m_capture->setText(on ? tr("Stop recording") : tr("Record device traffic for a bug report"));
     m_captureAnonymous->setEnabled(!on);
     m_captureFile->setText(file);
+}
+
+QString OptionsPanel::keepText(int keep)
+{
+    return keep == 0 ? tr("Keep all backups") : tr("Keep the last %1 backups").arg(keep);
 }
 
 QCheckBox *OptionsPanel::addCheck(const char *name, const char *text, bool kxr::Settings::*field)
@@ -188,7 +203,11 @@ void OptionsPanel::refresh()
         QSignalBlocker block(b.box);
         b.box->setChecked(m_settings.*b.field);
     }
-    QSignalBlocker b1(m_firmware), b2(m_port), b3(m_locale);
+    QSignalBlocker b1(m_firmware), b2(m_port), b3(m_locale), b4(m_keepBackups);
+    // a number of the file's own stays offered as it is
+    if (m_keepBackups->findData(m_settings.keepBackups) < 0)
+        m_keepBackups->addItem(keepText(m_settings.keepBackups), m_settings.keepBackups);
+    m_keepBackups->setCurrentIndex(m_keepBackups->findData(m_settings.keepBackups));
     m_firmware->setText(QString::fromStdString(m_settings.firmwareFile));
     m_port->setValue(m_settings.gripFirmwarePort);
     m_locale->setCurrentIndex(std::clamp(m_settings.userLocale, 0, m_locale->count() - 1));

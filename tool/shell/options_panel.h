@@ -24,6 +24,7 @@ public:
     void setIniPath(const QString &path);
 
     QCheckBox *check(const char *name) const;
+    QComboBox *keepBackupsList() const { return m_keepBackups; }
     QComboBox *localeList() const { return m_locale; }
     // the recording of device traffic runs (the button then stops it) into `file`
     void setCapturing(bool on, const QString &file);
@@ -47,6 +48,7 @@ signals:
 
 private:
     QCheckBox *addCheck(const char *name, const char *text, bool kxr::Settings::*field);
+    static QString keepText(int keep);
 
     kxr::Settings &m_settings;
     struct Binding {
@@ -57,6 +59,7 @@ private:
     QLineEdit *m_firmware = nullptr;
     QSpinBox *m_port = nullptr;
     QComboBox *m_locale = nullptr;
+    QComboBox *m_keepBackups = nullptr; // backup_keep: Settings::keepBackups
     QLabel *m_iniPath = nullptr;
     QPushButton *m_capture = nullptr;
     QCheckBox *m_captureAnonymous = nullptr;

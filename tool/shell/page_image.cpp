@@ -21,6 +21,15 @@ void PageImage::setPressedPicture(bool pressed)
     update();
 }
 
+void PageImage::setUnsaved(bool unsaved)
+{
+    if (m_unsaved == unsaved)
+        return;
+    m_unsaved = unsaved;
+    setToolTip(unsaved ? tr("This page holds changes that are not saved") : QString());
+    update();
+}
+
 void PageImage::enterEvent(QEnterEvent *)
 {
     m_hover = true;
@@ -94,5 +103,5 @@ void PageImage::paintEvent(QPaintEvent *)
     f.setBold(true);
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(QRectF(r.left(), r.bottom() - 26, r.width(), 20), Qt::AlignCenter, text());
+    p.drawText(QRectF(r.left(), r.bottom() - 26, r.width(), 20), Qt::AlignCenter, m_unsaved ? text() + " *" : text());
 }

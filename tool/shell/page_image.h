@@ -11,6 +11,9 @@ public:
 
     void setPressedPicture(bool pressed);
     bool pressedPicture() const { return m_pressed; }
+    // the page holds edits not yet on the controller or in a file: a "*" after the caption
+    void setUnsaved(bool unsaved);
+    bool unsaved() const { return m_unsaved; }
     QSize sizeHint() const override { return { 112, 92 }; }
 
 protected:
@@ -22,4 +25,5 @@ private:
     Glyph m_glyph;
     bool m_pressed = false;
     bool m_hover = false;
+    bool m_unsaved = false;
 };

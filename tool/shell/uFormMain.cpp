@@ -387,7 +387,7 @@ void TFormMain::buildHeader()
 
     m_devList = new QTreeWidget(this);
     m_devList->setObjectName("DevListGUI");
-    m_devList->setGeometry(128, 8, 640, 96);
+    m_devList->setGeometry(128, 8, 556, 96);
     m_devList->setHeaderLabels(
         { tr("Device name"), tr("VID"), tr("PID"), tr("Firmware version"), tr("USB Connection") });
     const int widths[] = { 200, 48, 48, 130, 100 };
@@ -402,10 +402,20 @@ void TFormMain::buildHeader()
     // over the list's lower right corner, only while a listed controller may not be opened
     m_btnFixAccess = new QPushButton(tr("Fix access"), this);
     m_btnFixAccess->setObjectName("btnFixAccess");
-    m_btnFixAccess->setGeometry(128 + 640 - 124, 8 + 96 - 30, 116, 24);
+    m_btnFixAccess->setGeometry(128 + 556 - 124, 8 + 96 - 30, 116, 24);
     m_btnFixAccess->setToolTip(tr("Install the udev rule that lets you open the controllers"));
     m_btnFixAccess->hide();
     connect(m_btnFixAccess, &QPushButton::clicked, this, &TFormMain::btnFixAccessClick);
+
+    // between the list and LOAD: the history is of the editors, whatever is connected
+    m_btnUndo = smallButton("btnUndo", tr("UNDO"), this);
+    m_btnUndo->setGeometry(692, 8, 76, 46);
+    m_btnRedo = smallButton("btnRedo", tr("REDO"), this);
+    m_btnRedo->setGeometry(692, 58, 76, 46);
+    m_btnUndo->setEnabled(false);
+    m_btnRedo->setEnabled(false);
+    connect(m_btnUndo, &QPushButton::clicked, this, &TFormMain::undoEdit);
+    connect(m_btnRedo, &QPushButton::clicked, this, &TFormMain::redoEdit);
 
     auto bigButton = [this](const char *name, const QString &text, bool down, int x) {
         auto *b = new QPushButton(arrowIcon(down), text, this);

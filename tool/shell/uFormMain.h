@@ -10,6 +10,7 @@
 #include "core/app/settings.h"
 #include "core/app/view_rules.h"
 #include "core/axes/calibration.h"
+#include "core/files/backup_history.h"
 #include "core/image/config_image.h"
 #include "core/profile/profile_document.h"
 #include "core/profile/undo_history.h"
@@ -26,6 +27,7 @@
 #include "tool/shell/command_line_run.h"
 #include "tool/widgets/page_context.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -213,6 +215,8 @@ public slots:
     void gui_localeChange();
     void undoEdit();
     void redoEdit();
+    // "Restore into the editors" of the History view: one edit step, not yet on the controller
+    void restoreBackup(const QString &file);
     // keys as the window sees them before its controls: keyboard_key, F1, Esc and Enter
     void FormKeyDown(int key);
     void FormKeyUp();
@@ -260,7 +264,11 @@ private:
     std::chrono::milliseconds now() const override { return m_clock->now(); }
     bool deviceBusy() const override { return m_controller->busy(); }
     void readFromDevice() override { btnRead_MKClick(); }
-    void writeToDevice() override { btnWrite_MKClick(); }
+    void writeToDevice() override
+    {
+        m_writeOrigin = kxr::BackupOrigin::CommandLine;
+        btnWrite_MKClick();
+    }
     void setProfileFile(const QString &file) override { connect_prf = file; }
     bool importProfileFile() override;
     bool exportProfileFile() override;
@@ -275,6 +283,9 @@ private:
     // uFormMain_edits.cpp
     void startHistory();
     void refreshTitle();
+    // the Undo and Redo buttons and menu entries, and the page images' unsaved marks
+    void refreshEditCommands();
+    QString stepText(const std::optional<kxr::UndoHistory::StepDescription> &step) const;
     void groupMouseEdits(QObject *watched, QEvent *event);
     // before SAVE KXR DEVICE: the USB identity warning, and with "Confirm device writes" what
     // changes on the controller; false when the user declined
@@ -303,7 +314,9 @@ private:
     void wireProfilePage();
     // uFormMain_firmware.cpp
     void wireFirmwarePage();
-    void backupAfterSave();
+    void backupAfterSave(kxr::BackupOrigin origin, const std::filesystem::path &folder);
+    // KELDAR/PROFILES/<hwidkey> of the connected controller; empty before its key is known
+    std::filesystem::path backupFolder() const;
     void enumerated(DeviceController::Enumeration found);
     void connectRunMode(const kxr::DeviceRow &row);
     void runModeConnected(const kxr::HidDeviceInfo &info, int rowIndex, DeviceController::RunModeConnect c);
@@ -361,6 +374,14 @@ private:
     // after the document, so it lets go of the document first
     std::unique_ptr<kxr::UndoHistory> m_history;
     bool m_mouseStep = false; // a mouse button is down: its edits (a drag) are one step
+    QPushButton *m_btnUndo = nullptr;
+    QPushButton *m_btnRedo = nullptr;
+    QAction *m_undoAction = nullptr; // in the tables' menus
+    QAction *m_redoAction = nullptr;
+    // what the next SAVE KXR DEVICE is for, named in its backup
+    kxr::BackupOrigin m_writeOrigin = kxr::BackupOrigin::Save;
+    // the editors hold a restored backup not yet saved
+    bool m_restoredBackup = false;
     QString m_titleBase; // the title without the unsaved marker
     bool m_titleUpdating = false;
     TFormSplash *m_splash = nullptr;

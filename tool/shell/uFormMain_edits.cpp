@@ -3,8 +3,11 @@
 
 #include "tool/shell/uFormMain.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 
@@ -12,8 +15,13 @@
 #include "core/profile/profile_diff.h"
 #include "device/session/discovery.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/pages/axes/uFormAXS.h"
+#include "tool/pages/buttons/uFormBTN.h"
+#include "tool/pages/leds/uFormOUT.h"
+#include "tool/pages/profile/backup_history_panel.h"
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/auto_firmware.h"
+#include "tool/shell/page_image.h"
 #include "tool/widgets/ui_text.h"
 
 void TFormMain::startHistory()
@@ -27,7 +35,10 @@ void TFormMain::startHistory()
                 m_history->commit();
         });
     });
-    m_history->setChangedHandler([this] { refreshTitle(); });
+    m_history->setChangedHandler([this] {
+        refreshTitle();
+        refreshEditCommands();
+    });
 
     auto *undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     undo->setObjectName("shortcutUndo");
@@ -35,6 +46,98 @@ void TFormMain::startHistory()
     auto *redo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
     redo->setObjectName("shortcutRedo");
     connect(redo, &QShortcut::activated, this, &TFormMain::redoEdit);
+
+    m_undoAction = new QAction(tr("Undo"), this);
+    m_undoAction->setObjectName("menu_undo");
+    m_redoAction = new QAction(tr("Redo"), this);
+    m_redoAction->setObjectName("menu_redo");
+    connect(m_undoAction, &QAction::triggered, this, &TFormMain::undoEdit);
+    connect(m_redoAction, &QAction::triggered, this, &TFormMain::redoEdit);
+    FormAXS->setEditActions(m_undoAction, m_redoAction);
+    FormBTN->setEditActions(m_undoAction, m_redoAction);
+    refreshEditCommands();
+}
+
+QString TFormMain::stepText(const std::optional<kxr::UndoHistory::StepDescription> &step) const
+{
+    if (!step)
+        return {};
+    if (!step->label.empty())
+        return QString::fromStdString(step->label);
+    if (!step->first)
+        return tr("an edit");
+    const kxr::ProfileDifference &d = *step->first;
+    QString text = uiText(d.page) + ": " + QString::fromStdString(d.place) + ": " + QString::fromStdString(d.before)
+        + " \u2192 " + QString::fromStdString(d.after);
+    if (step->changes > 1)
+        text += tr(" (and %1 more)").arg(step->changes - 1);
+    return text;
+}
+
+void TFormMain::refreshEditCommands()
+{
+    if (!m_history || !m_undoAction)
+        return;
+    const QString undo = stepText(m_history->nextUndo());
+    const QString redo = stepText(m_history->nextRedo());
+    const QString undoTip = undo.isEmpty() ? tr("Nothing to undo") : tr("Undo: %1").arg(undo);
+    const QString redoTip = redo.isEmpty() ? tr("Nothing to redo") : tr("Redo: %1").arg(redo);
+    m_btnUndo->setEnabled(!undo.isEmpty());
+    m_btnRedo->setEnabled(!redo.isEmpty());
+    m_btnUndo->setToolTip(undoTip);
+    m_btnRedo->setToolTip(redoTip);
+    m_undoAction->setEnabled(!undo.isEmpty());
+    m_redoAction->setEnabled(!redo.isEmpty());
+    m_undoAction->setToolTip(undoTip);
+    m_redoAction->setToolTip(redoTip);
+
+    // the simplified view edits the axes, the curves page belongs to them
+    std::set<std::string> pages;
+    for (const kxr::ProfileDifference &d : m_history->unsavedDifferences())
+        pages.insert(d.page);
+    struct Mark {
+        const char *image;
+        const char *page;
+        const char *alsoPage;
+    };
+    constexpr Mark kMarks[] = {
+        { "img_axs", "Axes", "Curves" },
+        { "img_lite", "Axes", "Curves" },
+        { "img_btn", "Buttons", nullptr },
+        { "img_out", "LEDs", nullptr },
+        { "img_hlp", "Profile", nullptr },
+    };
+    for (const Mark &m : kMarks) {
+        if (PageImage *img = pageImage(m.image))
+            img->setUnsaved(pages.count(m.page) > 0 || (m.alsoPage && pages.count(m.alsoPage) > 0));
+    }
+    if (FormHELP->historyShown())
+        FormHELP->historyPanel()->refreshDifference();
+}
+
+void TFormMain::restoreBackup(const QString &file)
+{
+    if (!m_history || m_controller->busy())
+        return;
+    std::optional<kxr::ButtonsCheck> check;
+    {
+        kxr::EditStep step(*m_history, tr("restore the backup %1").arg(QFileInfo(file).fileName()).toStdString());
+        check = FormHELP->importBackup(file);
+        if (check) {
+            FormOUT->BtnLedNamesClick();
+            FormBTN->profileLoaded(*check);
+            profileShown();
+            connect_default_set = false;
+            BtnGUIClick();
+            bin_profile_with_options = true;
+            bin_profile_with_options_pcb = false;
+        }
+    }
+    if (!check)
+        return;
+    // the restored profile stays when the controller comes back; SAVE writes it
+    config_loaded = true;
+    m_restoredBackup = true;
 }
 
 void TFormMain::undoEdit()
@@ -52,6 +155,7 @@ void TFormMain::redoEdit()
 void TFormMain::profileLoaded()
 {
     ++m_profileMarks;
+    m_restoredBackup = false;
     if (m_history)
         m_history->reset();
 }

@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "core/files/profile_xml.h"
+#include "core/files/backup_history.h"
 #include "device/firmware/auto_update.h"
 #include "platform/named_mutex.h"
 #include "platform/paths.h"
@@ -21,21 +21,6 @@
 #include "tool/shell/page_image.h"
 #include "tool/shell/uFormMain.h"
 #include "tool/widgets/ui_text.h"
-
-namespace {
-
-// a device name is the user's text: it must not lead the backup out of its folder
-std::string fileNamePart(const std::string &name)
-{
-    std::string out;
-    for (const char c : name)
-        out += (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == ':') ? '_' : c;
-    if (out.empty() || out == "." || out == "..")
-        out = "_" + out;
-    return out;
-}
-
-} // namespace
 
 void TFormMain::wireFirmwarePage()
 {
@@ -142,6 +127,7 @@ void TFormMain::setPcb()
 void TFormMain::writeProfile()
 {
     m_writeTag = 0;
+    m_writeOrigin = kxr::BackupOrigin::FirmwareUpdate;
     btnWrite_MKClick();
 }
 
@@ -213,23 +199,33 @@ void TFormMain::showWorkspace(bool show)
     m_workspace->setVisible(show);
 }
 
-void TFormMain::backupAfterSave()
+std::filesystem::path TFormMain::backupFolder() const
 {
     const QString key = FormFMW->hwidkey();
-    if (!m_settings.backupConfigChanges || key.isEmpty())
+    if (key.isEmpty())
+        return {};
+    return kxr::paths::keldarFolder() / "PROFILES" / kxr::fileNamePart(key.toStdString());
+}
+
+void TFormMain::backupAfterSave(kxr::BackupOrigin origin, const std::filesystem::path &folder)
+{
+    if (!m_settings.backupConfigChanges || folder.empty())
         return;
-    const auto folder = kxr::paths::keldarFolder() / "PROFILES" / fileNamePart(key.toStdString());
-    const std::string stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
-    const std::string device = m_document->text(kxr::textControl("dev_name"));
-    const auto file = folder / (stamp + "-" + fileNamePart(device) + ".XML");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    kxr::Status st = ec ? kxr::Status::failure(ec.message()) : kxr::saveProfileXml(*m_document, file);
-    if (!st) {
+    kxr::BackupRequest request;
+    request.folder = folder;
+    request.stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
+    request.origin = origin;
+    request.keep = static_cast<std::size_t>(std::max(0, m_settings.keepBackups));
+    const kxr::Result<kxr::BackupWritten> written = kxr::writeBackup(*m_document, request);
+    if (!written) {
         // the profile is on the controller already: only the copy is missing
-        kxr::Trace::tool("Write_MKClick : Backup : " + st.error());
+        kxr::Trace::tool("Write_MKClick : Backup : " + written.error());
         TFormMSG::notice(this,
             tr("The profile was saved to the device, but its backup copy could not be written:\r\n%1")
-                .arg(uiText(st.error())));
+                .arg(uiText(written.error())));
+        return;
     }
+    for (const std::filesystem::path &old : written->pruned)
+        kxr::Trace::tool("Write_MKClick : Backup : removed " + old.filename().string());
+    FormHELP->setBackupFolder(QString::fromStdString(folder.string()));
 }

@@ -38,6 +38,8 @@
 #include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
+#include <utility>
+
 using kxr::Trace;
 
 namespace {
@@ -130,6 +132,9 @@ void TFormMain::wireProfilePage()
         hwd_report_profile_panel = panel;
     });
     connect(FormHELP, &TFormHELP::wizardBusy, this, [this](bool busy) { m_wizardBusy = busy; });
+    connect(FormHELP, &TFormHELP::historyOpened, this,
+        [this] { FormHELP->setBackupFolder(QString::fromStdString(backupFolder().string())); });
+    connect(FormHELP, &TFormHELP::backupRestoreRequested, this, &TFormMain::restoreBackup);
 }
 
 void TFormMain::watchController()
@@ -649,6 +654,12 @@ void TFormMain::btnRead_MKClick()
 void TFormMain::btnWrite_MKClick()
 {
     m_writeTag = -1;
+    // said once: a refused write leaves the next one the user's SAVE
+    const kxr::BackupOrigin asked = std::exchange(m_writeOrigin, kxr::BackupOrigin::Save);
+    const kxr::BackupOrigin origin
+        = asked == kxr::BackupOrigin::Save && m_restoredBackup ? kxr::BackupOrigin::Restore : asked;
+    // taken now: the controller may be gone, and its key forgotten, by the time the write returns
+    const std::filesystem::path backups = backupFolder();
     const auto verdict = gate().forWrite();
     if (!verdict.trace.empty()) {
         kxr::Trace::write(verdict.trace);
@@ -717,7 +728,7 @@ void TFormMain::btnWrite_MKClick()
                 w.apply = session.apply();
             return w;
         },
-        [this](const Written &w) {
+        [this, origin, backups](const Written &w) {
             m_btnWrite->setEnabled(true);
             if (!w.write) {
                 // the poll comes back first: a write-back then is a transaction of its own
@@ -728,7 +739,8 @@ void TFormMain::btnWrite_MKClick()
                 emit deviceWriteFinished(false);
                 return;
             }
-            backupAfterSave();
+            backupAfterSave(origin, backups);
+            m_restoredBackup = false;
             if (!w.apply) {
                 TFormMSG::notice(this, uiText(w.apply.error()));
                 emit deviceWriteFinished(false);

@@ -26,6 +26,14 @@ RowMenu::RowMenu(QTableWidget *table, const QString &objectName,
     connect(table, &QWidget::customContextMenuRequested, this, &RowMenu::request);
 }
 
+void RowMenu::addEditActions(QAction *undo, QAction *redo)
+{
+    addSeparator();
+    addAction(undo);
+    addAction(redo);
+    setToolTipsVisible(true);
+}
+
 QString RowMenu::text(RowOperation operation)
 {
     switch (operation) {

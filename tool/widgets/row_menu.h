@@ -26,6 +26,9 @@ public:
     RowMenu(QTableWidget *table, const QString &objectName,
         std::initializer_list<std::optional<kxr::RowOperation>> entries, Options options);
 
+    // the window's Undo and Redo, after the row entries; their tooltips name the step
+    void addEditActions(QAction *undo, QAction *redo);
+
     static QString text(kxr::RowOperation operation);
     // "menu_ins", the name the handlers of the entry are called after
     static QString actionName(kxr::RowOperation operation);

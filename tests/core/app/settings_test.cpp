@@ -194,8 +194,9 @@ TEST_F(SettingsTest, SaveOrderOfAFreshFile)
     const char *order[] = { "PoxLeft", "PosTop", "TimerInterval=", "TimerIntervalClbr", "TimerIntervalFirm",
         "UserLocale", "Debug", "LiteGUI", "DecodeALPS", "FirmwareFile", "GripFirmwareFile", "GripFirmwarePort",
         "ConfigFile", "AutoBindButtons", "AutoSaveCalibration", "ShowPCB", "PageGUI", "ResetWindowsCalibration",
-        "ResetConfigOnFirmwareUpdate", "ConfirmDeviceWrites=0", "[USB]", "VID", "PID", "AutoReadConfig",
-        "FeatureReportDelay", "FlashFeatureReportDelay", "Debug", "DevListFilter", "DetectHID", "DetectDBT" };
+        "ResetConfigOnFirmwareUpdate", "ConfirmDeviceWrites=0", "KeepBackups=0", "[USB]", "VID", "PID",
+        "AutoReadConfig", "FeatureReportDelay", "FlashFeatureReportDelay", "Debug", "DevListFilter", "DetectHID",
+        "DetectDBT" };
     size_t pos = 0;
     for (const char *key : order) {
         size_t found = text.find(key, pos);

@@ -193,6 +193,46 @@ TEST(UndoHistory, ModifiedFollowsTheSavedPoint)
     EXPECT_EQ(doc.cell(TableId::Axes, 0, 2), "Zweite");
 }
 
+TEST(UndoHistory, DescribesTheNextStepsAndTheUnsavedPages)
+{
+    ProfileDocument doc;
+    UndoHistory history(doc);
+    EXPECT_FALSE(history.nextUndo());
+    {
+        EditStep step(history);
+        doc.setText(textControl("dev_name"), "Left stick");
+    }
+    doc.setCell(TableId::Buttons, 1, buttons::kMode, "Toggle");
+    doc.setCell(TableId::Buttons, 2, buttons::kMode, "Toggle");
+    // not yet closed: undo would take these back first
+    auto next = history.nextUndo();
+    ASSERT_TRUE(next && next->first);
+    EXPECT_EQ(next->changes, 2u);
+    EXPECT_EQ(next->first->page, "Buttons");
+    history.commit();
+    {
+        EditStep step(history, "Restore backup");
+        EditStep inner(history, "ignored");
+        doc.setText(textControl("dev_vid"), "03EB");
+    }
+    EXPECT_EQ(history.nextUndo()->label, "Restore backup");
+    EXPECT_FALSE(history.nextRedo());
+
+    history.undo();
+    history.undo();
+    EXPECT_EQ(history.nextRedo()->changes, 2u);
+    next = history.nextUndo();
+    ASSERT_TRUE(next && next->first);
+    EXPECT_TRUE(next->label.empty());
+    EXPECT_EQ(describe(*next->first), "Profile: dev_name: KXR NO PROFILE \u2192 Left stick");
+
+    const auto unsaved = history.unsavedDifferences();
+    ASSERT_EQ(unsaved.size(), 1u);
+    EXPECT_EQ(unsaved[0].place, "dev_name");
+    history.markSaved();
+    EXPECT_TRUE(history.unsavedDifferences().empty());
+}
+
 // Two hundred random edits, some grouped, some outside a step, undone to the start.
 TEST(UndoHistory, RandomHistoryUndoesToTheLoadedProfile)
 {

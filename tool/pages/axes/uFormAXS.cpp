@@ -94,6 +94,11 @@ void TFormAXS::refreshLedCaptions()
             b->setText(uiText(names.targetText(m_doc.tag(kxr::colorControl(b->objectName().toStdString())))));
 }
 
+void TFormAXS::setEditActions(QAction *undo, QAction *redo)
+{
+    m_menu->addEditActions(undo, redo);
+}
+
 TFormAXS::~TFormAXS()
 {
     m_doc.removeListener(m_listener);

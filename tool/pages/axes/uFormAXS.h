@@ -9,6 +9,7 @@
 
 class AxisEditorPanel;
 class DocumentBinding;
+class QAction;
 class RowMenu;
 class QPushButton;
 class QTableWidget;
@@ -25,6 +26,8 @@ public:
     bool editorVisible() const override;
     void cancel() override { BtnCancelClick(); }
     void saveAndNext() override { BtnSaveNextClick(); }
+    // the window's Undo and Redo in the table's menu
+    void setEditActions(QAction *undo, QAction *redo);
 
     // page state named as the system names it
     int axs_active_row = 0;

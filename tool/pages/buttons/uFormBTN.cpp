@@ -83,6 +83,11 @@ TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
     btn_active_row = 0;
 }
 
+void TFormBTN::setEditActions(QAction *undo, QAction *redo)
+{
+    m_menu->addEditActions(undo, redo);
+}
+
 TFormBTN::~TFormBTN()
 {
     m_doc.removeListener(m_listener);
@@ -250,11 +255,11 @@ QWidget *TFormBTN::buildTable()
         TBL_BTNDblClick();
     });
 
-    auto *menu = new RowMenu(TBL_BTN, "TBL_BTN_Menu",
+    m_menu = new RowMenu(TBL_BTN, "TBL_BTN_Menu",
         { RowOperation::Insert, RowOperation::Delete, RowOperation::Copy, RowOperation::MoveUp,
             RowOperation::MoveDown },
         {});
-    connect(menu, &RowMenu::operationChosen, this, &TFormBTN::rowOperation);
+    connect(m_menu, &RowMenu::operationChosen, this, &TFormBTN::rowOperation);
     layout->addWidget(TBL_BTN);
 
     auto *side = new QVBoxLayout;

@@ -9,6 +9,8 @@
 #include "tool/widgets/page_window.h"
 
 class DocumentBinding;
+class QAction;
+class RowMenu;
 class GripWizardPanel;
 class QCheckBox;
 class QComboBox;
@@ -29,6 +31,8 @@ public:
     bool editorVisible() const override;
     void cancel() override { BtnCancelClick(); }
     void saveAndNext() override { BtnSaveNextClick(); }
+    // the window's Undo and Redo in the table's menu
+    void setEditActions(QAction *undo, QAction *redo);
 
     // one status of the controller's live signal: pressed buttons, shift and chain errors
     void showStatus(const kxr::LiveStatus &status);
@@ -106,6 +110,7 @@ private:
     bool m_running = false; // a rule is writing the document
 
     QTableWidget *TBL_BTN = nullptr;
+    RowMenu *m_menu = nullptr;
     QWidget *PnlBTN = nullptr;
     QWidget *PnlBTNe = nullptr;
     QPlainTextEdit *btn_calc_help1 = nullptr;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QValidator>
 
 #include "core/files/eeprom_batch.h"
@@ -27,6 +28,7 @@
 #include "platform/trace.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/dialogs/uFormSTS.h"
+#include "tool/pages/profile/backup_history_panel.h"
 #include "tool/pages/profile/preset_pictures.h"
 #include "tool/session/device_controller.h"
 #include "tool/widgets/document_binding.h"
@@ -75,7 +77,11 @@ TFormHELP::TFormHELP(QWidget *parent, ProfileDocument &doc)
     , m_doc(doc)
     , m_binding(new DocumentBinding(doc, this))
 {
-    auto *columns = new QHBoxLayout;
+    // the editors and the History view share the page
+    m_stack = new QStackedWidget(this);
+    m_profileView = new QWidget(m_stack);
+    auto *columns = new QHBoxLayout(m_profileView);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(8);
     auto *left = new QVBoxLayout;
     left->addWidget(buildFiles());
@@ -88,7 +94,19 @@ TFormHELP::TFormHELP(QWidget *parent, ProfileDocument &doc)
     right->addWidget(buildPcb());
     right->addStretch();
     columns->addLayout(right, 1);
-    body()->addLayout(columns, 1);
+    m_historyPanel = new BackupHistoryPanel(m_doc, m_stack);
+    m_historyPanel->setFolderChooser([this] {
+        FileRequest request;
+        request.title = tr("FOLDER OF PROFILE BACKUPS");
+        request.folder = m_historyPanel->folder().isEmpty() ? startFolder() : m_historyPanel->folder();
+        request.pickFolder = true;
+        return chooseFile(request);
+    });
+    connect(m_historyPanel, &BackupHistoryPanel::closeRequested, this, [this] { showHistory(false); });
+    connect(m_historyPanel, &BackupHistoryPanel::restoreRequested, this, &TFormHELP::backupRestoreRequested);
+    m_stack->addWidget(m_profileView);
+    m_stack->addWidget(m_historyPanel);
+    body()->addWidget(m_stack, 1);
     CHECK_GUI_HELP();
 }
 
@@ -102,11 +120,14 @@ QWidget *TFormHELP::buildFiles()
     auto *read = named(new QPushButton(tr("IMPORT PROFILE FROM FILE"), box), "btnRead_PC");
     auto *write = named(new QPushButton(tr("EXPORT PROFILE TO FILE"), box), "btnWrite_PC");
     auto *reset = named(new QPushButton(tr("RESET PROFILE"), box), "BtnResetProfile");
+    auto *history = named(new QPushButton(tr("HISTORY"), box), "btnHistory");
+    history->setToolTip(tr("The profiles this controller had: compare and restore"));
     m_fileButtons = { read, write, reset };
-    for (QPushButton *b : { read, write, reset }) {
+    for (QPushButton *b : { read, write, reset, history }) {
         b->setMinimumHeight(34);
         row->addWidget(b);
     }
+    connect(history, &QPushButton::clicked, this, [this] { showHistory(true); });
     connect(read, &QPushButton::clicked, this, &TFormHELP::btnRead_PCClick);
     connect(write, &QPushButton::clicked, this, &TFormHELP::btnWrite_PCClick);
     connect(reset, &QPushButton::clicked, this, &TFormHELP::BtnResetProfileClick);
@@ -383,7 +404,45 @@ void TFormHELP::btnRead_PCClick()
         }
     }
     emit configFileChosen(path);
+    const std::optional<ButtonsCheck> imported = importFile(path);
+    if (!imported) {
+        m_importTag = 0;
+        return;
+    }
+    emit profileImported(*imported);
 
+    const bool ask = m_importTag == 0 && joystickConnected();
+    m_importTag = 0;
+    if (ask && TFormMSG::question(this, tr("Apply the profile to the device?")))
+        emit writeToDeviceRequested();
+}
+
+void TFormHELP::showHistory(bool show)
+{
+    if (show)
+        emit historyOpened(); // the window names the connected controller's folder first
+    m_stack->setCurrentWidget(show ? static_cast<QWidget *>(m_historyPanel) : m_profileView);
+    if (show)
+        m_historyPanel->setFolder(m_backupFolder.isEmpty() ? m_historyPanel->folder() : m_backupFolder);
+}
+
+bool TFormHELP::historyShown() const
+{
+    return m_stack->currentWidget() == m_historyPanel;
+}
+
+void TFormHELP::setBackupFolder(const QString &folder)
+{
+    // no controller now: the last folder stays
+    if (!folder.isEmpty())
+        m_backupFolder = folder;
+    // listed only while shown: a folder of many backups takes a moment
+    if (historyShown() && !m_backupFolder.isEmpty())
+        m_historyPanel->setFolder(m_backupFolder);
+}
+
+std::optional<ButtonsCheck> TFormHELP::importFile(const QString &path)
+{
     ProfileImportHooks hooks;
     hooks.deviceConnected = joystickConnected();
     hooks.notice = [this](std::string_view text) { notice(uiText(text)); };
@@ -396,8 +455,7 @@ void TFormHELP::btnRead_PCClick()
     const Result<ProfileImportReport> imported = importProfile(m_doc, record, path.toStdString(), hooks);
     if (!imported) {
         notice(tr("Error ") + uiText(imported.error()));
-        m_importTag = 0;
-        return;
+        return std::nullopt;
     }
     for (const std::string &problem : imported->xml.errors)
         Trace::tool("btnRead_PCClick " + problem);
@@ -410,12 +468,7 @@ void TFormHELP::btnRead_PCClick()
     PflReset();
     dev_nameChange();
     CHECK_GUI_HELP();
-    emit profileImported(imported->buttons);
-
-    const bool ask = m_importTag == 0 && joystickConnected();
-    m_importTag = 0;
-    if (ask && TFormMSG::question(this, tr("Apply the profile to the device?")))
-        emit writeToDeviceRequested();
+    return imported->buttons;
 }
 
 // ---- the wizard's selection

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -13,12 +14,14 @@
 #include "core/profile/profile_document.h"
 #include "tool/widgets/page_window.h"
 
+class BackupHistoryPanel;
 class DocumentBinding;
 class TFormSTS;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 // The PROFILE page: profile files, the wizard's selection, and the identity the controller
 // shows the host. The rules live in core/files (file commands, preset codes) and core/app
@@ -63,6 +66,16 @@ public:
     // the firmware batch update runs: only its stop button is offered meanwhile
     void setBatchRunning(bool running);
 
+    // The History view in place of the editors, and back. Its folder is the connected
+    // controller's backups unless the user chose another; an empty folder keeps the last one.
+    void showHistory(bool show);
+    bool historyShown() const;
+    void setBackupFolder(const QString &folder);
+    BackupHistoryPanel *historyPanel() const { return m_historyPanel; }
+    // Reads a backup into the editors as an import does, without the questions around one
+    // (the window makes it an edit step). None when the file could not be read, said to the user.
+    std::optional<kxr::ButtonsCheck> importBackup(const QString &path) { return importFile(path); }
+
 signals:
     // "Start batch update " and "Stop batch update ": the main window runs the batch
     void batchStartRequested();
@@ -92,6 +105,10 @@ signals:
     void wizardBusy(bool busy);
     // RestoreCurrentProfile read the codes discovery shows
     void presetCodesRead(int base, int grip, int panel);
+    // the History view opens: the window names the connected controller's folder
+    void historyOpened();
+    // "Restore into the editors" on a backup
+    void backupRestoreRequested(const QString &file);
 
 public slots:
     // BtnGUIONClick / BtnGUIOFFClick of the main window: the three file buttons
@@ -127,6 +144,8 @@ private:
     QWidget *buildSessionGroups();
     QWidget *buildPcb();
     QString chooseFile(FileRequest request);
+    // the import of btnRead_PCClick after the file is chosen
+    std::optional<kxr::ButtonsCheck> importFile(const QString &path);
     QString startFolder() const;
     void notice(const QString &text);
     void showPictures();
@@ -140,6 +159,10 @@ private:
     bool joystickConnected() const;
 
     kxr::ConfigRecord *m_record = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_profileView = nullptr;
+    BackupHistoryPanel *m_historyPanel = nullptr;
+    QString m_backupFolder;
     std::function<bool()> m_mayLeaveEdits;
     TFormSTS *m_progress = nullptr; // the batch maker's
     FileChooser m_chooser;
