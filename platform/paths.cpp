@@ -64,7 +64,7 @@ fs::path findProgramData(const fs::path &programFolder, const fs::path &relative
 {
     std::error_code ec;
     for (const fs::path &folder : { programFolder, installedDataFolder(programFolder) }) {
-        const fs::path candidate = folder / relative;
+        fs::path candidate = folder / relative;
         if (fs::exists(candidate, ec))
             return candidate;
     }

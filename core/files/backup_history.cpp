@@ -255,7 +255,7 @@ Result<BackupWritten> writeBackup(const ProfileDocument &doc, const BackupReques
     }();
     if (!same) {
         // two saves within one second keep both
-        const std::string device = doc.text(textControl("dev_name"));
+        const std::string &device = doc.text(textControl("dev_name"));
         fs::path file = request.folder / backupFileName(request.stamp, device, request.origin);
         for (int n = 2; fs::exists(file, ec); ++n)
             file = request.folder / backupFileName(request.stamp, device + "-" + std::to_string(n), request.origin);
