@@ -7,6 +7,7 @@
 
 #include "device/protocol/reports.h"
 #include "platform/trace.h"
+#include "sim/virtual_backend.h"
 
 namespace kxr::sim {
 
@@ -274,22 +275,8 @@ Result<std::unique_ptr<HidDevice>> ReplayBackend::open(const HidDeviceInfo &info
 TListUSB ReplayBackend::usbTopology(bool filter)
 {
     const std::lock_guard lock(m_state->mutex);
-    TListUSB out;
-    TNodeUSB host;
-    host.Flags = TNodeUSB::HostController;
-    host.HubPorts = 1;
-    host.ConnectionName = hostConnectionName(0);
-    host.ConnectionStat = connectionStatusName(1);
-    host.DriverKey = "replay";
-    out.push_back(host);
-    TNodeUSB hub;
-    hub.Flags = TNodeUSB::RootHub;
-    hub.ParentIndex = 0;
-    hub.HubIndex = 1;
-    hub.HubPorts = static_cast<std::uint8_t>(std::min<std::size_t>(m_state->list.size(), 255));
-    hub.ConnectionName = connectionName(0, 0);
-    hub.ConnectionStat = connectionStatusName(1);
-    out.push_back(hub);
+    TListUSB out
+        = simulatedRootHub("replay", static_cast<std::uint8_t>(std::min<std::size_t>(m_state->list.size(), 255)), {});
     // one port per interface the capture listed; enough to tell identical controllers apart
     std::uint16_t port = 0;
     for (const auto &d : m_state->list) {

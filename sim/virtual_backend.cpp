@@ -162,27 +162,33 @@ Result<std::unique_ptr<HidDevice>> VirtualBackend::open(const HidDeviceInfo &inf
     return R::failure(std::system_category().message(ENOENT));
 }
 
-TListUSB VirtualBackend::usbTopology(bool filter)
+TListUSB simulatedRootHub(const std::string &hostKey, std::uint8_t hubPorts, const std::string &hubKey)
 {
-    const std::lock_guard lock(*m_mutex);
     TListUSB list;
     TNodeUSB host;
     host.Flags = TNodeUSB::HostController;
     host.HubPorts = 1;
     host.ConnectionName = hostConnectionName(0);
     host.ConnectionStat = connectionStatusName(1);
-    host.DriverKey = "virtual";
+    host.DriverKey = hostKey;
     list.push_back(host);
 
     TNodeUSB hub;
     hub.Flags = TNodeUSB::RootHub;
     hub.ParentIndex = 0;
     hub.HubIndex = 1;
-    hub.HubPorts = kRootHubPorts;
+    hub.HubPorts = hubPorts;
     hub.ConnectionName = connectionName(0, 0);
     hub.ConnectionStat = connectionStatusName(1);
-    hub.DriverKey = "vusb1";
+    hub.DriverKey = hubKey;
     list.push_back(hub);
+    return list;
+}
+
+TListUSB VirtualBackend::usbTopology(bool filter)
+{
+    const std::lock_guard lock(*m_mutex);
+    TListUSB list = simulatedRootHub("virtual", kRootHubPorts, "vusb1");
 
     for (std::uint8_t port = 1; port <= kRootHubPorts; ++port) {
         TNodeUSB node;

@@ -12,6 +12,10 @@
 
 namespace kxr::sim {
 
+// The host controller and root hub every simulated bus starts with; devices hang on the hub
+// (index 1).
+TListUSB simulatedRootHub(const std::string &hostKey, std::uint8_t hubPorts, const std::string &hubKey);
+
 // Serves virtual controllers through the same interface as the real backend. Each controller
 // hangs on a port of one virtual root hub; hot-plug is signalled through an eventfd.
 class VirtualBackend final : public HidBackend {

@@ -96,11 +96,11 @@ public:
     StatusReport statusReport() const;
     // the raw value an axis (0..11) shows at `t` ms of uptime, spikes aside
     std::uint16_t axisRaw(std::size_t axis, std::uint32_t t) const;
-    // what the status report shows of a raw value once the axis's stored offset is applied
-    std::int64_t turnedByOffset(std::size_t axis, std::int64_t raw, int quarters) const;
     std::uint32_t uptimeMs() const;
 
 private:
+    // what the status report shows of a raw value once the axis's stored offset is applied
+    std::int64_t turnedByOffset(std::size_t axis, std::int64_t raw, int quarters) const;
     void damageCrc();
     Status transferGate(int interface, std::size_t length);
     Status handleCommand(const CommandReport &r);
