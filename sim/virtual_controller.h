@@ -53,6 +53,7 @@ public:
     void setChainErrors(const std::array<std::uint8_t, 4> &counts) { m_scenario.chainErrors = counts; }
     // the faults from now on (a test lifts them to see what is left afterwards)
     void setFaults(const Faults &faults) { m_scenario.faults = faults; }
+    const Faults &faults() const { return m_scenario.faults; }
     void setChangeHook(ChangeHook hook) { m_onChange = std::move(hook); }
     // the host's permission on its nodes changed (a udev rule was installed or taken away)
     void setNoAccess(bool noAccess) { m_scenario.faults.noAccess = noAccess; }

@@ -49,6 +49,12 @@ Status enterBootloader(
         }
     }
     Status sent = transport.send(request::enterBootloader());
+    // a refused restart leaves the controller running: saying it went would send the user
+    // looking for a bootloader that never comes
+    if (!sent) {
+        log(observer, "Error " + sent.error());
+        return sent;
+    }
     log(observer, "Set device [" + std::string(deviceName) + "] to bootloader mode");
     return sent;
 }

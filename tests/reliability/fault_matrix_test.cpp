@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -16,8 +17,12 @@
 #include "device/firmware/identity_block.h"
 #include "device/protocol/reports.h"
 #include "device/session/controller_session.h"
+#include "device/shift/shift_link.h"
 #include "platform/clock.h"
+#include "platform/trace.h"
+#include "sim/image_seal.h"
 #include "sim/virtual_backend.h"
+#include "tests/reliability/matrix_table.h"
 
 namespace kxr {
 namespace {
@@ -125,10 +130,7 @@ const std::vector<Transaction> &transactions()
     return all;
 }
 
-struct Cell {
-    std::string result; // "ok" or the error
-    std::vector<std::string> faults; // what the cell's checks found wrong
-};
+using Cell = test::MatrixCell;
 
 Cell runCell(const Knob &knob, const Transaction &transaction)
 {
@@ -185,40 +187,107 @@ Cell runCell(const Knob &knob, const Transaction &transaction)
     return cell;
 }
 
+// The shift tool mirrors a throttle to the faulty controller for half a minute. The cell passes
+// when no memory byte changes (mirroring writes no memory) and, the fault gone and the
+// controller back, mirroring is back within one DevTimer period and one poll.
+constexpr const char *kShiftColumn = "shift mirroring (to it)";
+
+Cell runShiftCell(const Knob &knob)
+{
+    using namespace std::chrono_literals;
+    constexpr auto kPoll = 200ms;
+    constexpr auto kDevTimer = 500ms;
+    VirtualClock clock;
+    sim::VirtualBackend backend(clock);
+    ControllerScenario throttle;
+    sim::setImageWord(throttle.image, sim::kProductIdAt, 0x0102);
+    sim::sealImage(throttle.image);
+    throttle.port = 3;
+    for (std::uint32_t at = 300, i = 0; at < 120000; at += 300, ++i)
+        throttle.shifts.push_back({ at, static_cast<std::uint8_t>(1u << (i % 5)) });
+    sim::VirtualController &source = backend.add(throttle);
+    ControllerScenario scenario;
+    knob.apply(scenario);
+    sim::VirtualController &destination = backend.add(scenario);
+    const Image before = destination.memory();
+
+    ShiftLink link(backend);
+    link.configure(ShiftSlot::Source, ShiftSlotId::fromTexts("3344", "0102"));
+    link.configure(ShiftSlot::A, ShiftSlotId::fromTexts("3344", "0101"));
+    link.start();
+    auto nextDevTick = clock.now();
+    auto run = [&](Clock::Duration span, const std::function<bool()> &done) {
+        const auto until = clock.now() + span;
+        while (clock.now() < until) {
+            clock.advance(kPoll);
+            if (clock.now() >= nextDevTick) {
+                (void)link.devTimerTick();
+                nextDevTick += kDevTimer;
+            }
+            if (link.pollTick() && done && done())
+                return true;
+        }
+        return false;
+    };
+
+    // the first error the debug output shows, the device list's own lines left out
+    Cell cell;
+    {
+        TraceCapture trace;
+        const auto until = clock.now() + 30s;
+        while (clock.now() < until) {
+            const bool wasPresent = destination.present();
+            run(kPoll, {});
+            if (wasPresent && !destination.present())
+                link.hotPlug(); // what the change notifier does
+        }
+        cell.result = "ok";
+        for (const std::string &line : trace.lines())
+            if (line.find("ERROR[") != std::string::npos && line.find("HID") == std::string::npos) {
+                cell.result = line.substr(line.find('[') + 1);
+                cell.result.pop_back();
+                break;
+            }
+    }
+
+    const Image after = destination.memory();
+    if (!std::equal(before.begin(), before.end(), after.begin()))
+        cell.faults.push_back("memory changed");
+
+    destination.setFaults({});
+    if (!destination.present()) {
+        destination.plug();
+        link.hotPlug();
+    }
+    if (!run(kDevTimer + kPoll, [&] { return destination.shiftFlags() == source.shiftFlags(); }))
+        cell.faults.push_back("mirroring not back within one DevTimer period");
+    return cell;
+}
+
 TEST(FaultMatrix, EveryKnobAgainstEveryTransactionEndsCleanly)
 {
-    std::map<std::pair<std::string, std::string>, Cell> cells;
-    for (const Knob &knob : knobs())
-        for (const Transaction &t : transactions()) {
-            SCOPED_TRACE(std::string(knob.name) + " x " + t.name);
-            Cell cell = runCell(knob, t);
+    test::MatrixCells cells;
+    std::vector<std::string> rows, columns;
+    for (const Transaction &t : transactions())
+        columns.emplace_back(t.name);
+    columns.emplace_back(kShiftColumn);
+    for (const Knob &knob : knobs()) {
+        rows.emplace_back(knob.name);
+        for (const std::string &column : columns) {
+            SCOPED_TRACE(std::string(knob.name) + " x " + column);
+            Cell cell = column == kShiftColumn
+                ? runShiftCell(knob)
+                : runCell(knob, *std::ranges::find(transactions(), column, &Transaction::name));
             for (const std::string &fault : cell.faults)
                 ADD_FAILURE() << fault;
             if (std::string(knob.name) == "none") {
                 EXPECT_EQ(cell.result, "ok");
             }
-            cells[{ knob.name, t.name }] = std::move(cell);
+            cells[{ knob.name, column }] = std::move(cell);
         }
-
-    const char *out = std::getenv("KXR_FAULT_MATRIX");
-    if (!out)
-        return;
-    std::ofstream table(out);
-    table << "| Fault |";
-    for (const Transaction &t : transactions())
-        table << " " << t.name << " |";
-    table << "\n|---|";
-    for (std::size_t i = 0; i < transactions().size(); ++i)
-        table << "---|";
-    table << "\n";
-    for (const Knob &knob : knobs()) {
-        table << "| " << knob.name << " |";
-        for (const Transaction &t : transactions()) {
-            const Cell &c = cells[{ knob.name, t.name }];
-            table << " " << (c.faults.empty() ? "pass" : "**FAIL**") << ": " << c.result << " |";
-        }
-        table << "\n";
     }
+    if (const char *out = std::getenv("KXR_FAULT_MATRIX"))
+        test::writeMatrixTable(out, rows, columns, cells);
 }
 
 } // namespace

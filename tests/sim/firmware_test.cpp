@@ -151,6 +151,20 @@ TEST(FirmwareFlash, ClearingStopsWhenTheControllerIsLostAndDoesNotRestartIt)
         EXPECT_NE(r.command, static_cast<std::uint8_t>(Command::EnterBootloader));
 }
 
+TEST(FirmwareFlash, ARefusedRestartIsReportedAndNotLoggedAsDone)
+{
+    ControllerScenario s;
+    s.faults.failTransfer = 1;
+    s.faults.failCount = 2; // the retry too
+    Rig rig(s);
+    Log log;
+    const Status st = enterBootloader(*rig.transport, false, "KXR Virtual Joystick", log.observer());
+    ASSERT_FALSE(st);
+    EXPECT_EQ(rig.controller.mode(), VirtualController::Mode::Run);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Error " + st.error());
+}
+
 TEST(FirmwareFlash, ADamagedFileIsRefusedBeforeAnythingIsSentAndStopsAtItsPageInside)
 {
     ControllerScenario s;

@@ -305,8 +305,9 @@ void TFormFMW::btnOpenBLClick()
         },
         [this](const kxr::Status &st) {
             m_restartPending = false;
-            // a controller lost while clearing was not restarted; unplugging already dropped it
-            if (!st && st.error() == kxr::kDeviceLostText)
+            // not restarted: a controller lost while clearing is dropped by the unplug, one that
+            // refused the restart is still running and stays connected
+            if (!st)
                 return;
             m_sentToBootloader = true;
             emit devicesForgotten();
