@@ -1,11 +1,13 @@
 // A day of use in seconds: the shift tool's link mirroring a throttle to a stick and pedals, and
-// the configuration tool's session on a fourth controller, on virtual time. Every device is
-// unplugged and plugged back at random every few virtual minutes, and the session loads and
-// saves at random. It counts what went wrong: a crash or a sanitizer report ends it, a device
-// object still open at the end, a SAVE neither verified nor reported, mirroring that does not
-// come back within one DevTimer period of a replug.
+// the configuration tool's device controller on a fourth controller, on virtual time, each
+// through its program's job runner on a thread of its own. Every device is unplugged and plugged
+// back at random every few virtual minutes, and the tool loads and saves at random. It counts
+// what went wrong: a crash or a sanitizer report ends it, a device object still open or a job
+// still queued at the end, a SAVE neither verified nor reported, mirroring that does not come
+// back within one DevTimer period of a replug.
 // Usage: soak [HOURS] [SEED]   (default 24 hours, seed 1)
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,10 +20,12 @@
 #include "device/session/controller_session.h"
 #include "device/shift/shift_link.h"
 #include "device/shift/shift_settings.h"
+#include "jobs/job_runner.h"
 #include "platform/clock.h"
 #include "sim/image_seal.h"
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
+#include "tool/session/device_controller.h"
 
 namespace {
 
@@ -95,42 +99,67 @@ sim::Scenario soakScenario(std::chrono::hours hours)
     return s;
 }
 
+// what a window does between ticks: the completions handed back so far run
+void settle(const JobRunner &shift, const DeviceController &tool)
+{
+    while (!shift.idle() || !tool.idle())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     const std::chrono::hours hours(argc > 1 ? std::atoi(argv[1]) : 24);
     std::mt19937 random(argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1u);
     const auto started = std::chrono::steady_clock::now();
 
     VirtualClock clock;
     sim::VirtualBackend virtualBackend(soakScenario(hours), clock);
-    CountedBackend backend(virtualBackend);
+    auto backend = std::make_shared<CountedBackend>(virtualBackend);
     sim::VirtualController &source = virtualBackend.controller(0);
     sim::VirtualController *destinations[] = { &virtualBackend.controller(1), &virtualBackend.controller(2) };
     sim::VirtualController &tool = virtualBackend.controller(3);
 
-    ShiftLink link(backend);
+    // the shift tool: its link works on its runner's thread
+    JobRunner shiftRunner(JobRunner::Mode::Threaded, "shift worker");
+    ShiftLink link(*backend);
     link.configure(ShiftSlot::Source, ShiftSlotId::fromTexts("3344", "0102"));
     link.configure(ShiftSlot::A, ShiftSlotId::fromTexts("3344", "0101"));
     link.configure(ShiftSlot::B, ShiftSlotId::fromTexts("3344", "0103"));
     link.start();
+    long jobs = 0;
+    auto onShiftWorker = [&](std::function<void()> job) {
+        ++jobs;
+        shiftRunner.run(std::move(job));
+    };
 
-    ControllerSession session(clock);
+    // the configuration tool: its device controller, as the window uses it
+    DeviceController controller(backend, clock, JobRunner::Mode::Threaded);
     auto attachTool = [&] {
-        auto list = backend.enumerate();
-        if (!list)
-            return;
-        for (const HidDeviceInfo &info : *list)
-            if (info.productId == kToolPid)
-                if (auto opened = backend.open(info))
-                    session.attach(std::move(*opened), {});
+        controller.enumerate(false, [&](DeviceController::Enumeration e) {
+            if (!e.found)
+                return;
+            for (const HidDeviceInfo &info : *e.found)
+                if (info.productId == kToolPid)
+                    controller.connectRunMode(info, {}, {});
+        });
+        ++jobs;
+        settle(shiftRunner, controller);
+        ++jobs; // the connect the enumeration started
+        settle(shiftRunner, controller);
+    };
+    auto dropTool = [&] {
+        controller.markLost();
+        controller.drop();
+        settle(shiftRunner, controller);
     };
     attachTool();
 
     // what happened
     long cycles = 0, unplugs = 0, loads = 0, loadsFailed = 0, saves = 0, savesVerified = 0, savesReported = 0;
-    long mirrorChecks = 0, mirrorLate = 0;
+    long mirrorChecks = 0, mirrorLate = 0, refused = 0;
     Clock::Duration worstMirror { 0 };
 
     // one device goes every 2-6 virtual minutes and comes back after 1-30 s
@@ -145,32 +174,38 @@ int main(int argc, char **argv)
     const Clock::Duration end = std::chrono::duration_cast<Clock::Duration>(hours);
     while (clock.now() < end) {
         clock.advance(kPoll);
-        if (clock.now() >= nextDevTick) {
-            (void)link.devTimerTick();
+        const bool devTick = clock.now() >= nextDevTick;
+        if (devTick)
             nextDevTick += kDevTimer;
-        }
+        bool plugged = false;
         if (!out && clock.now() >= nextUnplug) {
             out = &virtualBackend.controller(random() % virtualBackend.controllerCount());
             out->unplug();
             ++unplugs;
-            link.hotPlug();
-            if (out == &tool) {
-                session.markLost();
-                session.drop();
-            }
+            if (out == &tool)
+                dropTool();
             backAt = clock.now() + std::chrono::seconds(1 + random() % 30);
+            plugged = true;
         } else if (out && clock.now() >= backAt) {
             out->plug();
-            link.hotPlug();
             if (out == &tool)
                 attachTool();
             else
                 awaitingMirror = clock.now();
             out = nullptr;
             nextUnplug = clock.now() + std::chrono::minutes(2 + random() % 5);
+            plugged = true;
         }
-        if (link.pollTick())
-            ++cycles;
+        // one tick of the shift tool's timers: the change notifier, DevTimer, PollTimer
+        onShiftWorker([&link, &cycles, devTick, plugged] {
+            if (devTick)
+                (void)link.devTimerTick();
+            if (plugged)
+                link.hotPlug();
+            if (link.pollTick())
+                ++cycles;
+        });
+        settle(shiftRunner, controller);
 
         // mirroring is back once every destination shows what the source shows
         if (awaitingMirror && !out) {
@@ -191,64 +226,102 @@ int main(int argc, char **argv)
             }
         }
 
-        if (clock.now() >= nextSessionJob) {
-            nextSessionJob = clock.now() + std::chrono::minutes(1 + random() % 5);
-            if (random() % 2 == 0) {
+        if (clock.now() < nextSessionJob || !controller.joystickConnected())
+            continue;
+        nextSessionJob = clock.now() + std::chrono::minutes(1 + random() % 5);
+        if (random() % 2 == 0) {
+            ++loads;
+            ++jobs;
+            const bool started = controller.transaction<std::optional<ConfigRecord>>(
+                [](ControllerSession &s) -> std::optional<ConfigRecord> {
+                    ConfigRecord record;
+                    if (s.read(record, {}).status)
+                        return record;
+                    return std::nullopt;
+                },
+                [&](std::optional<ConfigRecord> record) {
+                    if (record)
+                        lastGood = *record;
+                    else
+                        ++loadsFailed;
+                });
+            refused += !started;
+            settle(shiftRunner, controller);
+            continue;
+        }
+        // a write broken off leaves a profile that fails its check: the last good one goes
+        // back, as the window offers
+        const std::u32string name = random() % 2 ? U"KXR Soak Base" : U"KXR Soak Base 2";
+        // one SAVE in three loses its controller somewhere in the middle
+        const bool pulled = random() % 3 == 0;
+        if (pulled) {
+            sim::Faults f;
+            f.unplugAfter = tool.transferCount() + 1 + static_cast<int>(random() % 80);
+            tool.setFaults(f);
+        }
+        struct Saved {
+            bool attempted = false;
+            Status status;
+            std::optional<ConfigRecord> read;
+        };
+        ++saves;
+        ++jobs;
+        std::optional<Saved> saved;
+        const bool started = controller.transaction<Saved>(
+            [fallback = lastGood, name](ControllerSession &s) {
+                Saved out;
                 ConfigRecord record;
-                ++loads;
-                if (session.read(record, {}).status)
-                    lastGood = record;
+                if (s.read(record, {}).status)
+                    out.read = record;
+                else if (fallback)
+                    record = *fallback;
                 else
-                    ++loadsFailed;
-            } else {
-                // a write broken off leaves a profile that fails its check: the last good one
-                // goes back, as the window offers
-                ConfigRecord record;
-                if (session.read(record, {}).status)
-                    lastGood = record;
-                else if (lastGood)
-                    record = *lastGood;
-                else
-                    continue;
-                record.setDeviceName(random() % 2 ? U"KXR Soak Base" : U"KXR Soak Base 2");
-                ++saves;
-                // one SAVE in three loses its controller somewhere in the middle
-                const bool pulled = random() % 3 == 0;
-                if (pulled) {
-                    sim::Faults f;
-                    f.unplugAfter = tool.transferCount() + 1 + static_cast<int>(random() % 80);
-                    tool.setFaults(f);
-                }
+                    return out;
+                record.setDeviceName(name);
+                out.attempted = true;
                 int written = -1;
-                Status st = session.write(record, {}, written);
-                if (st)
-                    st = session.apply();
-                if (st)
-                    ++savesVerified;
-                else if (!st.error().empty())
-                    ++savesReported;
-                if (pulled) {
-                    tool.setFaults({});
-                    if (!tool.present()) {
-                        ++unplugs;
-                        session.markLost();
-                        session.drop();
-                        tool.plug();
-                        link.hotPlug();
-                        attachTool();
-                        continue;
-                    }
-                }
-                if (st && session.connected()) {
-                    // the apply makes it come back; the session opens it again
-                    session.drop();
-                    attachTool();
-                }
+                out.status = s.write(record, {}, written);
+                if (out.status)
+                    out.status = s.apply();
+                return out;
+            },
+            [&](Saved s) { saved = std::move(s); });
+        refused += !started;
+        settle(shiftRunner, controller);
+        if (!saved || !saved->attempted) {
+            --saves; // nothing to write back and no profile read
+        } else {
+            if (saved->read)
+                lastGood = saved->read;
+            if (saved->status)
+                ++savesVerified;
+            else if (!saved->status.error().empty())
+                ++savesReported;
+        }
+        if (pulled) {
+            tool.setFaults({});
+            if (!tool.present()) {
+                ++unplugs;
+                dropTool();
+                tool.plug();
+                onShiftWorker([&link] { link.hotPlug(); });
+                settle(shiftRunner, controller);
+                attachTool();
+                continue;
             }
         }
+        if (saved && saved->status && controller.joystickConnected()) {
+            // the apply makes it come back; the device controller opens it again
+            dropTool();
+            attachTool();
+        }
     }
-    link.clearDevices();
-    session.drop();
+    onShiftWorker([&link] { link.clearDevices(); });
+    controller.drop();
+    settle(shiftRunner, controller);
+    const int queued = shiftRunner.pending() + (controller.idle() ? 0 : 1);
+    controller.shutdown();
+    shiftRunner.stop();
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("soak: %lld virtual hours in %.1f s real time\n", static_cast<long long>(hours.count()), seconds);
@@ -257,8 +330,10 @@ int main(int argc, char **argv)
         mirrorLate, static_cast<long long>(worstMirror.count()), static_cast<long long>((kDevTimer + kPoll).count()));
     std::printf("LOAD %ld (failed %ld), SAVE %ld: verified %ld, reported %ld, neither %ld\n", loads, loadsFailed, saves,
         savesVerified, savesReported, saves - savesVerified - savesReported);
+    std::printf("jobs %ld, refused %ld, still queued at the end %d\n", jobs, refused, queued);
     std::printf("device objects open at the end: %d\n", g_openDevices);
-    const bool sound = g_openDevices == 0 && mirrorLate == 0 && saves == savesVerified + savesReported;
+    const bool sound = g_openDevices == 0 && queued == 0 && refused == 0 && mirrorLate == 0
+        && saves == savesVerified + savesReported;
     std::printf("soak: %s\n", sound ? "sound" : "FAULTS FOUND");
     return sound ? 0 : 1;
 }
