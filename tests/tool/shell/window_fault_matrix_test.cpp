@@ -248,7 +248,7 @@ protected:
         for (const QString &a : t.arguments)
             m_commandLine << (a.startsWith('@') ? path(a.mid(1).toUtf8().constData()) : a);
         sim::VirtualController &device = m_backend->controller(0);
-        const sim::Image before = device.memory();
+        sim::Image before = device.memory();
 
         ScopedMessageAnswer messages;
         close();
@@ -275,6 +275,7 @@ protected:
             if (!w.joystickConnected())
                 cell.result = "(no controller: " + told(messages.texts(), {}, {}) + ") ";
             messages.clear();
+            before = device.memory(); // what the user starts from
             sim::Faults f = device.faults();
             if (knob.faults)
                 knob.faults(f, device.transferCount());
