@@ -176,9 +176,17 @@ Settings Settings::load(const SettingsLocation &where, ScreenSize screen, Settin
 
 void Settings::settleFirmwareFile(const fs::path &programFolder)
 {
-    const std::string dated
-        = (programFolder / ("Firmware_kxr_" + std::string(kFirmwareDate) + "_[CNT-ATMEGA32U4].hexc")).string();
-    const std::string undated = (programFolder / "Firmware_kxr_[CNT-ATMEGA32U4].hexc").string();
+    const fs::path datedName = "Firmware_kxr_" + std::string(kFirmwareDate) + "_[CNT-ATMEGA32U4].hexc";
+    const fs::path undatedName = "Firmware_kxr_[CNT-ATMEGA32U4].hexc";
+    // beside the program, or in the data folder of an installed one
+    fs::path folder = programFolder;
+    for (const fs::path &name : { datedName, undatedName })
+        if (const fs::path found = paths::findProgramData(programFolder, name); !found.empty()) {
+            folder = found.parent_path();
+            break;
+        }
+    const std::string dated = (folder / datedName).string();
+    const std::string undated = (folder / undatedName).string();
     std::error_code ec;
     if (firmwareFile.empty() || !fs::exists(firmwareFile, ec)) {
         firmwareFile = undated;

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "core/app/help_index.h"
+#include "platform/paths.h"
 #include "platform/trace.h"
 #include "tool/dialogs/uFormJoyTest.h"
 #include "tool/dialogs/uFormMSG.h"
@@ -34,7 +35,9 @@ QString programPath(TFormMain &main, const QString &relative)
 // an installed program, started directly (never through a shell)
 void startTool(TFormMain &main, const QString &file, const QString &what)
 {
-    const QString path = programPath(main, "tools/" + file);
+    // beside the program, or in the data folder of an installed one
+    const auto found = kxr::paths::findProgramData(main.programFolder(), ("tools/" + file).toStdString());
+    const QString path = found.empty() ? programPath(main, "tools/" + file) : QString::fromStdString(found.string());
     const QFileInfo info(path);
     if (!info.isFile() || !info.isExecutable()) {
         TFormMSG::notice(&main, tr("%1 is not installed: %2 is missing.").arg(what, QDir::toNativeSeparators(path)));

@@ -223,3 +223,21 @@ TEST_F(SettingsTest, FirmwareFileIsBuiltInUnlessDebugKeepsAnExistingOne)
     std::ofstream(undated) << ":";
     EXPECT_EQ(Settings::load(m_where).firmwareFile, undated);
 }
+
+TEST_F(SettingsTest, AnInstalledProgramFindsItsFirmwareInItsDataFolder)
+{
+    // bin/ beside share/kxr/, as the package lays it out
+    SettingsLocation where = m_where;
+    where.programFolder = m_dir / "usr" / "bin";
+    const auto data = m_dir / "usr" / "share" / "kxr";
+    std::filesystem::create_directories(where.programFolder);
+    std::filesystem::create_directories(data);
+    const auto dated = data / "Firmware_kxr_20240124_[CNT-ATMEGA32U4].hexc";
+    std::ofstream(dated) << ":";
+    EXPECT_EQ(Settings::load(where).firmwareFile, dated.string());
+
+    // one beside the program wins
+    const auto beside = where.programFolder / "Firmware_kxr_20240124_[CNT-ATMEGA32U4].hexc";
+    std::ofstream(beside) << ":";
+    EXPECT_EQ(Settings::load(where).firmwareFile, beside.string());
+}

@@ -115,13 +115,19 @@ TEST_F(WindowUtilitiesTest, ShotWritesOnePictureOfTheWindowPerPageOverwritingOld
 TEST_F(WindowUtilitiesTest, OutsideToolsSayWhatIsMissingAndTheJoystickTestNamesAVirtualController)
 {
     TFormMain &w = open();
+    // an installed program looks in its data folder too; this one is there but may not run
+    const auto data = w.programFolder() / ".." / "share" / "kxr" / "tools";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "DIView") << "not a program";
     ScopedMessageAnswer messages;
     window_utilities::btn_KXR_JoyTesterClick(w);
     window_utilities::Direct_Input_ViewerClick(w);
     ASSERT_EQ(messages.texts().size(), 2);
     EXPECT_TRUE(messages.texts()[0].startsWith("KXR JOY TESTER is not installed:"));
-    EXPECT_TRUE(messages.texts()[0].endsWith("tools/KXR_JOY_TEST is missing."));
-    EXPECT_TRUE(messages.texts()[1].endsWith("tools/DIView is missing."));
+    EXPECT_TRUE(messages.texts()[0].endsWith("program/tools/KXR_JOY_TEST is missing."))
+        << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[1].endsWith("share/kxr/tools/DIView is missing."))
+        << messages.texts()[1].toStdString();
     EXPECT_EQ(w.findChild<QPushButton *>("Windows_Joysticks")->text(), "System joystick test");
 
     TFormJoyTest virtualOne(0x3344, 0x0101, true);
