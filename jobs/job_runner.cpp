@@ -10,9 +10,7 @@ JobRunner::JobRunner(Mode mode, const QString &threadName, QObject *parent)
 {
     if (m_mode == Mode::Threaded) {
         m_thread.setObjectName(threadName);
-        m_context = new QObject;
-        m_context->moveToThread(&m_thread);
-        connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+        connect(this, &JobRunner::returnsPosted, this, &JobRunner::runReturns, Qt::QueuedConnection);
         m_thread.start();
     }
 }
@@ -28,7 +26,11 @@ void JobRunner::stop()
         return;
     m_stopped = true;
     if (m_mode == Mode::Threaded) {
-        m_thread.quit();
+        {
+            const std::lock_guard lock(m_lock);
+            m_quit = true;
+        }
+        m_wake.notify_all();
         m_thread.wait();
     }
     // jobs not begun and answers not taken go here, on this thread
@@ -61,22 +63,21 @@ void JobRunner::post(std::function<void()> job, std::function<void()> done)
                 const std::lock_guard lock(m_lock);
                 m_returns.push_back(std::move(finish));
             }
-            QMetaObject::invokeMethod(
-                this, [this] { runReturns(); }, Qt::QueuedConnection);
+            emit returnsPosted(QPrivateSignal());
         });
     }
-    QMetaObject::invokeMethod(
-        m_context, [this] { runJobs(); }, Qt::QueuedConnection);
+    m_wake.notify_one();
 }
 
-void JobRunner::runJobs()
+void JobRunner::workLoop()
 {
     for (;;) {
         std::function<void()> job;
         {
-            const std::lock_guard lock(m_lock);
-            if (m_jobs.empty())
-                return;
+            std::unique_lock lock(m_lock);
+            m_wake.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+            if (m_quit)
+                return; // jobs not begun are dropped
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
@@ -109,8 +110,7 @@ void JobRunner::toWindow(std::function<void()> f)
         const std::lock_guard lock(m_lock);
         m_returns.push_back(std::move(f));
     }
-    QMetaObject::invokeMethod(
-        this, [this] { runReturns(); }, Qt::QueuedConnection);
+    emit returnsPosted(QPrivateSignal());
 }
 
 void JobRunner::runAndWait(const std::function<void()> &job)
@@ -130,8 +130,7 @@ void JobRunner::runAndWait(const std::function<void()> &job)
             ran.set_value();
         });
     }
-    QMetaObject::invokeMethod(
-        m_context, [this] { runJobs(); }, Qt::QueuedConnection);
+    m_wake.notify_one();
     done.wait();
 }
 

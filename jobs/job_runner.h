@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -53,22 +54,41 @@ public:
 signals:
     // the last pending job's completion has run
     void becameIdle();
+    // the window thread has completions waiting in its queue (emitted on the worker)
+    void returnsPosted(QPrivateSignal);
 
 private:
+    // the worker: takes jobs from the queue until told to quit
+    class Worker final : public QThread {
+    public:
+        explicit Worker(JobRunner &runner)
+            : m_runner(runner)
+        {
+        }
+
+    protected:
+        void run() override { m_runner.workLoop(); }
+
+    private:
+        JobRunner &m_runner;
+    };
+
     void post(std::function<void()> job, std::function<void()> done);
-    // on the worker: the jobs handed in so far, in order
-    void runJobs();
+    // on the worker: each job as it comes, until m_quit
+    void workLoop();
     // on the window thread: the completions and calls handed back so far, in order
     void runReturns();
 
     Mode m_mode;
-    QThread m_thread;
-    QObject *m_context = nullptr; // lives on m_thread
+    Worker m_thread { *this };
     int m_pending = 0; // touched on the window thread only
     bool m_stopped = false;
     // What crosses between the threads goes through these two queues under their lock, so the
-    // hand-off is one a thread checker sees; Qt's queued calls only say "look at your queue".
+    // hand-off is one a thread checker sees. The worker waits on m_wake, not on a Qt event loop;
+    // the way back is a queued signal that only says "look at your queue".
     std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_quit = false; // under m_lock
     std::deque<std::function<void()>> m_jobs; // to the worker
     std::deque<std::function<void()>> m_returns; // to the window thread
 };

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +33,7 @@ namespace {
 using namespace kxr;
 using namespace std::chrono_literals;
 
-int g_openDevices = 0;
+std::atomic<int> g_openDevices = 0; // opened and closed on both workers
 
 // Counts the device objects alive, whoever holds them.
 class CountedDevice final : public HidDevice {
@@ -331,7 +332,7 @@ int main(int argc, char **argv)
     std::printf("LOAD %ld (failed %ld), SAVE %ld: verified %ld, reported %ld, neither %ld\n", loads, loadsFailed, saves,
         savesVerified, savesReported, saves - savesVerified - savesReported);
     std::printf("jobs %ld, refused %ld, still queued at the end %d\n", jobs, refused, queued);
-    std::printf("device objects open at the end: %d\n", g_openDevices);
+    std::printf("device objects open at the end: %d\n", g_openDevices.load());
     const bool sound = g_openDevices == 0 && queued == 0 && refused == 0 && mirrorLate == 0
         && saves == savesVerified + savesReported;
     std::printf("soak: %s\n", sound ? "sound" : "FAULTS FOUND");
