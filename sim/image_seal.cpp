@@ -32,4 +32,12 @@ void setImageWord(Image &image, std::size_t at, std::uint16_t value)
     image[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
+ConfigRecord imageRecord(const Image &image)
+{
+    ConfigRecord record;
+    for (std::size_t i = 0; i < record::kSize; ++i)
+        record.bytes()[i] = image[deviceAddressOfRecord(i)];
+    return record;
+}
+
 } // namespace kxr::sim

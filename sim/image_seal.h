@@ -35,4 +35,7 @@ void sealImage(Image &image);
 std::uint16_t imageWord(const Image &image, std::size_t at);
 void setImageWord(Image &image, std::size_t at, std::uint16_t value);
 
+// the profile the image holds, as the record a file or a write carries it
+ConfigRecord imageRecord(const Image &image);
+
 } // namespace kxr::sim

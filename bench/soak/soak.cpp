@@ -143,13 +143,11 @@ int main(int argc, char **argv)
             if (!e.found)
                 return;
             for (const HidDeviceInfo &info : *e.found)
-                if (info.productId == kToolPid)
-                    controller.connectRunMode(info, {}, {});
+                if (info.productId == kToolPid && controller.connectRunMode(info, {}, {}))
+                    ++jobs;
         });
         ++jobs;
-        settle(shiftRunner, controller);
-        ++jobs; // the connect the enumeration started
-        settle(shiftRunner, controller);
+        settle(shiftRunner, controller); // the enumeration, then the connect it started
     };
     auto dropTool = [&] {
         controller.markLost();

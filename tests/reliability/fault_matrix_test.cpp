@@ -56,15 +56,6 @@ const std::vector<Knob> &knobs()
     return all;
 }
 
-// The controller as a record, to write back what it held.
-ConfigRecord recordOf(const Image &image)
-{
-    ConfigRecord record;
-    for (std::size_t i = 0; i < record::kSize; ++i)
-        record.bytes()[i] = image[deviceAddressOfRecord(i)];
-    return record;
-}
-
 struct Outcome {
     Status status;
     bool writeBegan = false; // the controller's memory may hold part of a write
@@ -88,7 +79,7 @@ const std::vector<Transaction> &transactions()
             } },
         { "SAVE",
             [](ControllerSession &s, const Image &before) {
-                ConfigRecord record = recordOf(before);
+                ConfigRecord record = sim::imageRecord(before);
                 record.setDeviceName(U"KXR Matrix Stick");
                 int written = -1;
                 Status st = s.write(record, {}, written);
@@ -178,7 +169,7 @@ Cell runCell(const Knob &knob, const Transaction &transaction)
         ControllerSession again(clock);
         again.attach(open(), {});
         int written = -1;
-        const Status restored = again.write(recordOf(before), {}, written);
+        const Status restored = again.write(sim::imageRecord(before), {}, written);
         if (!restored)
             cell.faults.push_back("the previous image could not be written back: " + restored.error());
         else if (!std::equal(before.begin(), before.begin() + device::kSetupSize, controller.memory().begin()))

@@ -8,6 +8,7 @@
 #include "platform/named_mutex.h"
 #include "platform/trace.h"
 #include "sim/demo_profile.h"
+#include "sim/image_seal.h"
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
 #include "tests/tool/shell/main_window_fixture.h"
@@ -144,9 +145,7 @@ TEST_F(ApplicationTest, ALanguageChangeAfterAnImportComesBackWithoutTheImport)
 {
     // the demo controller's own profile as a .bin to import
     const kxr::sim::Image image = kxr::sim::demoProfileImage();
-    kxr::ConfigRecord record;
-    for (std::size_t i = 0; i < kxr::record::kSize; ++i)
-        record.bytes()[i] = image[kxr::deviceAddressOfRecord(i)];
+    const kxr::ConfigRecord record = kxr::sim::imageRecord(image);
     const auto file = m_dir.path() / "profile.bin";
     ASSERT_TRUE(kxr::saveBinRecord(record, file));
 

@@ -32,14 +32,6 @@ protected:
         poll(w, 3);
         return w;
     }
-    void poll(TFormMain &w, int times = 1)
-    {
-        using namespace std::chrono_literals;
-        for (int i = 0; i < times; ++i) {
-            m_clock.advance(1000ms);
-            w.btnGetJoyRAWClick();
-        }
-    }
     sim::VirtualController &controller() { return m_backend->controller(0); }
 
     std::vector<std::uint8_t> commandsWritten()

@@ -44,13 +44,6 @@ protected:
         for (int i = 0; i < 60; ++i)
             w.TmrEnumUSBTimer();
     }
-    void poll(TFormMain &w, int times = 1)
-    {
-        for (int i = 0; i < times; ++i) {
-            m_clock.advance(1000ms);
-            w.btnGetJoyRAWClick();
-        }
-    }
     std::string axisCell(TFormMain &w, std::size_t row, const char *caption)
     {
         auto &doc = w.document();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <chrono>
 #include <memory>
 
 #include "platform/clock.h"
@@ -34,6 +35,22 @@ public:
         return *m_window;
     }
     void close() { m_window.reset(); }
+
+    // what hot-plug and the debounce do after a controller went or came
+    static void settle(TFormMain &w)
+    {
+        w.HIDDeviceChange();
+        for (int i = 0; i < 60; ++i)
+            w.TmrEnumUSBTimer();
+    }
+    // status polls, a virtual second apart
+    void poll(TFormMain &w, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            m_clock.advance(std::chrono::seconds(1));
+            w.btnGetJoyRAWClick();
+        }
+    }
 
     // a machine without controllers, so no test ever touches the real HID devices
     struct NoDevices final : HidBackend {

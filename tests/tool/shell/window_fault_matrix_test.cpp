@@ -16,7 +16,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "core/files/intel_hex.h"
 #include "core/files/preset_selection.h"
 #include "core/files/profile_files.h"
 #include "core/image/config_image.h"
@@ -25,8 +24,10 @@
 #include "device/firmware/auto_update.h"
 #include "device/protocol/reports.h"
 #include "device/session/controller_session.h"
+#include "sim/image_seal.h"
 #include "sim/virtual_backend.h"
 #include "tests/reliability/matrix_table.h"
+#include "tests/tool/pages/firmware/firmware_files.h"
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/firmware/grip_update_panel.h"
@@ -151,46 +152,9 @@ protected:
         return all;
     }
 
-    // what hot-plug and the debounce do after a controller went or came
-    void settle(TFormMain &w)
-    {
-        w.HIDDeviceChange();
-        for (int i = 0; i < 60; ++i)
-            w.TmrEnumUSBTimer();
-    }
-    void poll(TFormMain &w)
-    {
-        m_clock.advance(1000ms);
-        w.btnGetJoyRAWClick();
-    }
     QString path(const char *name) const { return QString::fromStdString((m_dir / name).string()); }
-    QString firmwareFile()
-    {
-        std::ofstream out(m_dir / "firmware.hexc");
-        for (int p = 0; p < 5; ++p)
-            out << "BGN" << std::string(256, 'A') << "END\r\n";
-        return path("firmware.hexc");
-    }
-    QString gripFile()
-    {
-        std::vector<std::uint8_t> bytes(0x0C00);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<std::uint8_t>(i * 13 + 1);
-        const std::array<std::uint8_t, 8> startup { 0x11, 0x24, 0x1F, 0xBE, 0xCF, 0xEF, 0xD1, 0xE0 };
-        std::ranges::copy(startup, bytes.begin());
-        std::ofstream out(m_dir / "grip.hexb");
-        for (std::size_t at = 0; at < bytes.size(); at += 16)
-            out << hexDataRecord(static_cast<std::uint16_t>(at), std::span(bytes).subspan(at, 16)) << "\r\n";
-        out << kHexEndRecord << "\r\n";
-        return path("grip.hexb");
-    }
-    static ConfigRecord recordOf(const sim::Image &image)
-    {
-        ConfigRecord record;
-        for (std::size_t i = 0; i < record::kSize; ++i)
-            record.bytes()[i] = image[deviceAddressOfRecord(i)];
-        return record;
-    }
+    QString firmwareFile() { return QString::fromStdString(writeFirmwareFile(m_dir / "firmware.hexc", 5).string()); }
+    QString gripFile() { return QString::fromStdString(writeGripImage(m_dir / "grip.hexb").string()); }
     // what the user was told: the first line of every message (repeats counted), then the
     // firmware page's first error line, or its last line, when the transaction wrote into it
     static std::string told(const QStringList &messages, const QString &logBefore, const QString &logAfter)
@@ -237,7 +201,7 @@ protected:
         if (commandLine) {
             if (knob.faults)
                 knob.faults(faultsOf(scenario), 0);
-            ConfigRecord record = recordOf(scenario.controllers.front().image);
+            ConfigRecord record = sim::imageRecord(scenario.controllers.front().image);
             record.setDeviceName(U"KXR Matrix Stick");
             EXPECT_TRUE(saveBinRecord(record, m_dir / "in.bin"));
         }
@@ -361,7 +325,7 @@ protected:
                 if (auto opened = m_backend->open(list->front()))
                     again.attach(std::move(*opened), {});
             int written = -1;
-            Status restored = again.write(recordOf(before), {}, written);
+            Status restored = again.write(sim::imageRecord(before), {}, written);
             if (restored)
                 restored = again.apply(); // the controller restarts with it
             if (!restored)

@@ -12,6 +12,7 @@
 #include "device/firmware/identity_block.h"
 #include "platform/named_mutex.h"
 #include "tests/fixtures/temp_dir.h"
+#include "tests/tool/pages/firmware/firmware_files.h"
 #include "tests/tool/shell/connected_window_fixture.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/pages/profile/uFormHELP.h"
@@ -28,23 +29,11 @@ protected:
     // a firmware file of `pages` page lines
     std::filesystem::path firmwareFile(int pages, const std::string &extra = {})
     {
-        const auto path = m_dir / "firmware.hexc";
-        std::ofstream out(path);
-        for (int p = 0; p < pages; ++p)
-            out << "BGN" << std::string(256, 'A') << "END\r\n";
-        out << extra;
-        return path;
+        return writeFirmwareFile(m_dir / "firmware.hexc", pages, extra);
     }
     void useFile(TFormMain &w, const std::filesystem::path &file)
     {
         w.formFMW()->findChild<QLineEdit *>("CntrFileFirm")->setText(QString::fromStdString(file.string()));
-    }
-    // what hot-plug and the debounce do after the controller went or came
-    void settle(TFormMain &w)
-    {
-        w.HIDDeviceChange();
-        for (int i = 0; i < 60; ++i)
-            w.TmrEnumUSBTimer();
     }
     // one tick of the work timer, a second later
     void tick(TFormMain &w)

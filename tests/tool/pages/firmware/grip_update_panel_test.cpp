@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/intel_hex.h"
+#include "tests/tool/pages/firmware/firmware_files.h"
 #include "tests/tool/shell/connected_window_fixture.h"
 #include "tool/pages/firmware/grip_update_panel.h"
 
@@ -46,21 +47,7 @@ protected:
     }
     void click(const QString &name) { control<QPushButton>(name)->click(); }
     bool logged(std::string_view line) const { return std::ranges::find(m_log, line) != m_log.end(); }
-    // a .hexb for sub-version 2 filling 0..0x0BFF
-    std::filesystem::path writeImage()
-    {
-        std::vector<std::uint8_t> bytes(0x0C00);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<std::uint8_t>(i * 13 + 1);
-        const std::array<std::uint8_t, 8> startup { 0x11, 0x24, 0x1F, 0xBE, 0xCF, 0xEF, 0xD1, 0xE0 };
-        std::ranges::copy(startup, bytes.begin());
-        const auto path = m_dir / "grip.hexb";
-        std::ofstream out(path);
-        for (std::size_t at = 0; at < bytes.size(); at += 16)
-            out << hexDataRecord(static_cast<std::uint16_t>(at), std::span(bytes).subspan(at, 16)) << "\r\n";
-        out << kHexEndRecord << "\r\n";
-        return path;
-    }
+    std::filesystem::path writeImage() { return test::writeGripImage(m_dir / "grip.hexb"); }
 
     std::unique_ptr<GripUpdatePanel> m_panel;
     std::vector<std::string> m_log;
