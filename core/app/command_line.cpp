@@ -197,7 +197,8 @@ CommandLineSteps::Outcome CommandLineSteps::tick(const Tick &t)
             if (m_reads >= kReadAttempts)
                 return giveUp(
                     "the profile could not be read from the controller in " + std::to_string(m_reads) + " attempts");
-            if (t.joystickConnected) {
+            // a controller whose first status has not come yet would refuse the read: wait for it
+            if (t.joystickConnected && t.deviceUptime > 0) {
                 o.action = Action::Read; // again until one succeeds or the attempts run out
                 m_readStarted = true;
                 ++m_reads;

@@ -107,6 +107,8 @@ TEST(CommandLineTest, ExportReadsUntilARead)
     CommandLineSteps::Tick t;
     EXPECT_EQ(s.tick(t).action, Action::Wait); // no controller yet
     t.joystickConnected = true;
+    EXPECT_EQ(s.tick(t).action, Action::Wait) << "its first status has not come";
+    t.deviceUptime = 5;
     EXPECT_EQ(s.tick(t).action, Action::Read);
     t.transactionRunning = true;
     t.readTag = -1;
@@ -193,6 +195,9 @@ TEST(CommandLineTest, EveryWaitHasABound)
         { "the controller never comes back", CommandLineSteps::kImport, { false, 0, false, 0, 1 }, true,
             "did not come back" },
         { "no controller to read", CommandLineSteps::kExport, {}, false, "no controller to read" },
+        // a read it asked for would be refused until the first status: not an attempt
+        { "the controller never answers its status", CommandLineSteps::kExport, { true, 0, false, -1, 0 }, false,
+            "no controller to read" },
         { "every read fails", CommandLineSteps::kExport, { true, 5, false, -1, 0 }, false,
             "could not be read from the controller in 5 attempts" },
     };
