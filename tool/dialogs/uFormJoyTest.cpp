@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <QVBoxLayout>
 
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 TFormJoyTest::TFormJoyTest(std::uint16_t vendorId, std::uint16_t productId, bool virtualController, QWidget *parent)
@@ -136,8 +137,11 @@ void TFormJoyTest::showValues()
         m_axisRows[i].second->setText(QString::number(axes[i].value));
     }
     const auto &buttons = m_joystick->buttons();
-    for (std::size_t i = 0; i < buttons.size() && i < m_buttonLabels.size(); ++i)
-        m_buttonLabels[i]->setStyleSheet(buttons[i].pressed
-                ? "background: #c82828; color: white; border: 1px solid #e05050;"
-                : "background: #1e1e1e; border: 1px solid #3d3d3d;");
+    for (std::size_t i = 0; i < buttons.size() && i < m_buttonLabels.size(); ++i) {
+        QLabel *l = m_buttonLabels[i];
+        const bool pressed = buttons[i].pressed;
+        kxr::theme::setColours(l, pressed ? QColor(0xc8, 0x28, 0x28) : QColor(0x1e, 0x1e, 0x1e),
+            pressed ? QColor(Qt::white) : kxr::theme::kText);
+        kxr::theme::setBorder(l, pressed ? QColor(0xe0, 0x50, 0x50) : QColor(0x3d, 0x3d, 0x3d));
+    }
 }

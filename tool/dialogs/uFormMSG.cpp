@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/trace.h"
+#include "tool/widgets/theme.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent)
     txt->setWordWrap(true);
     txt->setAlignment(Qt::AlignCenter);
     txt->setMinimumWidth(360);
-    txt->setStyleSheet("color: white; font-weight: bold;");
+    kxr::theme::setTextColour(txt, Qt::white);
+    kxr::theme::setFace(txt, 0, true);
     layout->addWidget(txt, 1);
     m_details = new QPlainTextEdit(this);
     m_details->setObjectName("details");
@@ -107,8 +109,7 @@ TFormMSG::TFormMSG(Kind kind, const QString &text, QWidget *parent)
     m_cancel->setObjectName("CANCEL");
     for (auto *b : { m_other, m_ok, m_cancel }) {
         b->setMinimumWidth(90);
-        b->setStyleSheet("QPushButton { background: #2a2a2a; color: white; border: 1px solid #eee; padding: 4px 10px; }"
-                         "QPushButton:hover { background: #444; }");
+        kxr::theme::setButtonColours(b, QColor(0x2a, 0x2a, 0x2a), Qt::white, QColor(0xee, 0xee, 0xee));
         buttons->addWidget(b);
     }
     buttons->addStretch();

@@ -5,11 +5,13 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "tool/widgets/page_controls.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -17,13 +19,10 @@ using namespace kxr::leds;
 
 namespace {
 
-QString swatch(Rgb c)
+void paintSwatch(QPushButton *b, Rgb c)
 {
-    return QString("QPushButton { background: rgb(%1,%2,%3); color: %4; border: 1px solid #555; }")
-        .arg(c.red)
-        .arg(c.green)
-        .arg(c.blue)
-        .arg(wantsDarkText(c) ? "black" : "white");
+    kxr::theme::setButtonColours(b, QColor(c.red, c.green, c.blue),
+        wantsDarkText(c) ? QColor(Qt::black) : QColor(Qt::white), QColor(0x55, 0x55, 0x55));
 }
 
 } // namespace
@@ -34,8 +33,7 @@ TFormRGB::TFormRGB(QWidget *mainWindow, const std::vector<std::string> &targets)
 {
     setObjectName("FormRGB");
     setModal(true);
-    setStyleSheet("QDialog#FormRGB { background: #262626; border: 2px solid #166eb9; }"
-                  "QLabel { color: #b8b8b8; }");
+    kxr::theme::setColours(this, QColor(0x26, 0x26, 0x26), kxr::theme::kCaption);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     m_panels = new QStackedWidget(this);
@@ -69,7 +67,7 @@ QWidget *TFormRGB::buildNormal()
     for (const PresetColour &p : presetColours()) {
         auto *b = named(new QPushButton(panel), QString::fromUtf8(p.name.data(), static_cast<int>(p.name.size())));
         b->setFixedSize(30, 22);
-        b->setStyleSheet(swatch(p.colour));
+        paintSwatch(b, p.colour);
         const Rgb colour = p.colour;
         // clr_blkClick, clr_w1Click, ...: the preset is the pick
         connect(b, &QPushButton::clicked, this, [this, colour] { choose(colour); });
@@ -237,5 +235,13 @@ void TFormRGB::showLevels()
         for (int level = 0; level < 4; ++level)
             m_levels[static_cast<std::size_t>(ch)][static_cast<std::size_t>(level)]->setChecked(
                 m_mixer.checked(static_cast<LevelMixer::Channel>(ch), level));
-    clr_custom->setStyleSheet(swatch(m_mixer.preview()));
+    paintSwatch(clr_custom, m_mixer.preview());
+}
+
+void TFormRGB::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QPen(kxr::theme::kBlue, 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }

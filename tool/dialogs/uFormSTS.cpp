@@ -7,8 +7,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOption>
 #include <QVBoxLayout>
+
+#include "tool/widgets/theme.h"
 
 // Over a window it is a borderless panel raised above everything in it, centred: as a window
 // of its own over its own main window, X servers without a window manager leave it unpainted.
@@ -22,12 +23,12 @@ TFormSTS::TFormSTS(QWidget *parent)
     // it paints its whole face itself: a step of the bar then repaints the panel alone, not the
     // page's tables beneath it
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setStyleSheet("#FormSTS { background: #2b2b2b; border: 1px solid #166eb9; }");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 12);
     m_text = new QLabel(this);
     m_text->setObjectName("sts_text");
-    m_text->setStyleSheet("color: white; font-weight: bold;");
+    kxr::theme::setTextColour(m_text, Qt::white);
+    kxr::theme::setFace(m_text, 0, true);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName("sts_bar");
     m_bar->setTextVisible(false);
@@ -49,10 +50,10 @@ TFormSTS::TFormSTS(QWidget *parent)
 
 void TFormSTS::paintEvent(QPaintEvent *)
 {
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.fillRect(rect(), QColor(0x2b, 0x2b, 0x2b));
+    painter.setPen(kxr::theme::kBlue);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TFormSTS::setText(const QString &text)
@@ -62,12 +63,14 @@ void TFormSTS::setText(const QString &text)
 
 void TFormSTS::setTextColor(const QColor &color)
 {
-    m_text->setStyleSheet(QString("color: %1; font-weight: bold;").arg(color.name()));
+    kxr::theme::setTextColour(m_text, color);
 }
 
 void TFormSTS::setBarColor(const QColor &color)
 {
-    m_bar->setStyleSheet(QString("QProgressBar::chunk { background: %1; }").arg(color.name()));
+    QPalette p = m_bar->palette();
+    p.setColor(QPalette::Highlight, color);
+    m_bar->setPalette(p);
 }
 
 void TFormSTS::setProgress(int value, int maximum)

@@ -9,17 +9,18 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
 
-const QString kRunningColour = "#C81E1E";
-const QString kFinishedColour = "#0C8CCE"; // 13536524
+const QColor kRunningColour(0xC8, 0x1E, 0x1E);
+const QColor kFinishedColour(0x0C, 0x8C, 0xCE); // 13536524
 
-void paintBatch(QPlainTextEdit *log, QPushButton *next, const QString &colour)
+void paintBatch(QPlainTextEdit *log, QPushButton *next, const QColor &colour)
 {
-    log->setStyleSheet("color: " + colour + ";");
-    next->setStyleSheet("background: " + colour + "; color: white;");
+    kxr::theme::setTextColour(log, colour);
+    kxr::theme::setButtonColours(next, colour, Qt::white);
 }
 
 } // namespace
@@ -31,7 +32,7 @@ FirmwareRunPanel::FirmwareRunPanel(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     m_step = new QLabel(this);
     m_step->setObjectName("lbl_fmwstate");
-    m_step->setStyleSheet("font-size: 15px; font-weight: bold;");
+    kxr::theme::setFace(m_step, 15, true);
     v->addWidget(m_step);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName("bar_fmwstate");

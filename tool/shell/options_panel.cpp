@@ -10,6 +10,7 @@
 #include <QSpinBox>
 
 #include "core/files/backup_history.h"
+#include "tool/widgets/theme.h"
 
 OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     : QGroupBox(tr("Application options (Show/Hide CTRL+F12)"), parent)
@@ -83,7 +84,7 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     m_iniPath = new QLabel(files);
     m_iniPath->setObjectName("ini_path");
     m_iniPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_iniPath->setStyleSheet("color: #9fc9ee;");
+    kxr::theme::setTextColour(m_iniPath, kxr::theme::kHeading);
     filesLayout->addWidget(m_iniPath, 2, 1, 1, 3);
     auto *openFolder = new QPushButton(tr("Open INI files location folder"), files);
     openFolder->setObjectName("btn_inifld");
@@ -97,7 +98,8 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
                                   "profile afterwards. Hold Ctrl while pressing the button."),
         memory);
     warning->setWordWrap(true);
-    warning->setStyleSheet("color: #ff5a5a; font-weight: bold;");
+    kxr::theme::setTextColour(warning, QColor(0xff, 0x5a, 0x5a));
+    kxr::theme::setFace(warning, 0, true);
     auto *check = new QPushButton(tr("CHECK EEPROM"), memory);
     check->setObjectName("ChkEEPROM");
     memoryLayout->addWidget(warning, 1);
@@ -114,7 +116,7 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     m_captureFile = new QLabel(report);
     m_captureFile->setObjectName("capture_file");
     m_captureFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_captureFile->setStyleSheet("color: #9fc9ee;");
+    kxr::theme::setTextColour(m_captureFile, kxr::theme::kHeading);
     reportLayout->addWidget(m_capture, 0, 0);
     reportLayout->addWidget(m_captureAnonymous, 0, 1);
     reportLayout->addWidget(m_captureFile, 1, 0, 1, 2);

@@ -49,6 +49,7 @@
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
 #include "tool/shell/window_utilities.h"
+#include "tool/widgets/plain_cell_delegate.h"
 #include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
@@ -398,7 +399,7 @@ void TFormMain::buildHeader()
     m_devList->setColumnHidden(5, true); // the row's index into DevListHID
     m_devList->setSortingEnabled(false); // rows arrive sorted by name
     m_devList->viewport()->installEventFilter(this);
-    m_devList->setStyleSheet("QTreeWidget::item:selected { background: #0c8dce; color: white; font-weight: bold; }");
+    m_devList->setItemDelegate(new PlainCellDelegate(QColor(0x0c, 0x8d, 0xce), Qt::white, m_devList));
     // over the list's lower right corner, only while a listed controller may not be opened
     m_btnFixAccess = new QPushButton(tr("Fix access"), this);
     m_btnFixAccess->setObjectName("btnFixAccess");
@@ -423,11 +424,9 @@ void TFormMain::buildHeader()
         b->setGeometry(x, 8, 220, 96);
         b->setIconSize(QSize(34, 34));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet("QPushButton { font-size: 14px; font-weight: bold; border: 1px solid #166eb9;"
-                         " background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #2d5d87, stop:1 #1c3d5c); }"
-                         "QPushButton:hover { background: #2f72ad; }"
-                         "QPushButton:pressed { background: #166eb9; }"
-                         "QPushButton:disabled { color: #8a8a8a; border-color: #3c3c3c; background: #2c2c2c; }");
+        kxr::theme::setFace(b, 14, true);
+        kxr::theme::setButtonColours(b, QColor(0x25, 0x4d, 0x72), kxr::theme::kText, kxr::theme::kBlue);
+        kxr::theme::setGradient(b);
         b->setEnabled(false); // nothing to load or save until a controller is connected
         return b;
     };
@@ -494,17 +493,19 @@ void TFormMain::buildLeftColumn()
 
 void TFormMain::buildWorkspace()
 {
-    m_workspace = new QFrame(this);
+    auto *workspace = new QFrame(this);
+    m_workspace = workspace;
     m_workspace->setObjectName("pnl_workspace");
     m_workspace->setGeometry(128, kWorkTop, kWidth - 136, kWorkHeight);
-    m_workspace->setStyleSheet(
-        "#pnl_workspace { background: #2b2b2b; border: 1px solid #3d3d3d; border-radius: 4px; }");
+    kxr::theme::setColours(workspace, QColor(0x2b, 0x2b, 0x2b), kxr::theme::kText);
+    kxr::theme::setBorder(workspace, QColor(0x3d, 0x3d, 0x3d));
     auto *empty = new QLabel(
         tr("No controller connected.\nPlug in a KXR controller or pick one from the device list."), m_workspace);
     m_workspaceEmpty = empty;
     empty->setObjectName("lbl_workspace_empty");
     empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet("color: #7d7d7d; font-size: 13px;");
+    kxr::theme::setTextColour(empty, QColor(0x7d, 0x7d, 0x7d));
+    kxr::theme::setFace(empty, 13);
     empty->setGeometry(0, 0, m_workspace->width(), m_workspace->height());
 
     m_options = new OptionsPanel(m_settings, this);
@@ -549,7 +550,7 @@ void TFormMain::buildStatusRow()
     layout->setSpacing(8);
     auto field = [&](const QString &caption, QWidget *w) {
         auto *l = new QLabel(caption, row);
-        l->setStyleSheet("color: #9a9a9a;");
+        kxr::theme::setTextColour(l, QColor(0x9a, 0x9a, 0x9a));
         layout->addWidget(l);
         layout->addWidget(w);
     };
@@ -568,7 +569,9 @@ void TFormMain::buildStatusRow()
         auto *l = new QLabel(text, row);
         l->setObjectName(name);
         l->setMinimumWidth(90);
-        l->setStyleSheet("color: #e1e1e1; background: #1e1e1e; border: 1px solid #3d3d3d; padding: 2px 6px;");
+        kxr::theme::setColours(l, QColor(0x1e, 0x1e, 0x1e), kxr::theme::kText);
+        kxr::theme::setBorder(l, QColor(0x3d, 0x3d, 0x3d));
+        l->setContentsMargins(6, 2, 6, 2);
         return l;
     };
     m_vcc = value("joy_vcc", tr("-.-- V"));
@@ -600,7 +603,7 @@ void TFormMain::buildDebugStrip()
     m_debugText->setObjectName("DebugText");
     m_debugText->setReadOnly(true);
     m_debugText->setGeometry(8, top, 360, 108);
-    m_debugText->setStyleSheet("font-family: monospace; font-size: 10px;");
+    kxr::theme::setFace(m_debugText, 10, false, true);
     m_debugText->viewport()->installEventFilter(this);
 
     auto *axes = new QFrame(this);
@@ -616,7 +619,8 @@ void TFormMain::buildDebugStrip()
     for (int i = 0; i < 12; ++i) {
         auto *l = new QLabel(tr("A%1: ---").arg(i + 1), axes);
         l->setObjectName(QString("dbg_a_%1").arg(i + 1));
-        l->setStyleSheet("background: #1e1e1e; padding: 1px 4px;");
+        kxr::theme::setColours(l, QColor(0x1e, 0x1e, 0x1e), kxr::theme::kText);
+        l->setContentsMargins(4, 1, 4, 1);
         grid->addWidget(l, 1 + i / 3, i % 3);
         m_axisValues[static_cast<size_t>(i)] = l;
     }
@@ -637,7 +641,8 @@ void TFormMain::buildDebugStrip()
         k->setObjectName(QString("joy_knp_%1").arg(i + 1));
         k->setAlignment(Qt::AlignCenter);
         k->setGeometry((i % 16) * 21, (i / 16) * 14, 20, 13);
-        k->setStyleSheet("background: #1e1e1e; color: #777; font-size: 8px;");
+        kxr::theme::setColours(k, QColor(0x1e, 0x1e, 0x1e), QColor(0x77, 0x77, 0x77));
+        kxr::theme::setFace(k, 8);
         m_stripKnobs[static_cast<std::size_t>(i)] = k;
     }
 
@@ -840,10 +845,14 @@ void TFormMain::UserFormsShow()
 
 void TFormMain::paintViewButtons(bool liteRed)
 {
-    const QString red = "QPushButton { background: #c82828; border-color: #e05050; }";
-    const QString blue = "QPushButton { background: #166eb9; border-color: #3a8ad0; }";
-    kxr::theme::setStyleSheetIfChanged(m_btnLite, liteRed ? red : blue);
-    kxr::theme::setStyleSheetIfChanged(m_btnPro, liteRed ? blue : red);
+    const auto paint = [](QPushButton *b, bool red) {
+        if (red)
+            kxr::theme::setButtonColours(b, QColor(0xc8, 0x28, 0x28), kxr::theme::kText, QColor(0xe0, 0x50, 0x50));
+        else
+            kxr::theme::setButtonColours(b, kxr::theme::kBlue, kxr::theme::kText, QColor(0x3a, 0x8a, 0xd0));
+    };
+    paint(m_btnLite, liteRed);
+    paint(m_btnPro, !liteRed);
 }
 
 void TFormMain::applyRules(const kxr::ViewState &state)
@@ -878,8 +887,8 @@ void TFormMain::BtnGUIClick()
             pageImage(name)->hide();
         showPage(FormHELP);
     }
-    kxr::theme::setStyleSheetIfChanged(
-        m_btnDebug, state.debug ? "QPushButton { background: #c82828; }" : "QPushButton { background: #166eb9; }");
+    kxr::theme::setButtonColours(
+        m_btnDebug, state.debug ? QColor(0xc8, 0x28, 0x28) : kxr::theme::kBlue, kxr::theme::kText);
 }
 
 void TFormMain::BtnGUIONClick()

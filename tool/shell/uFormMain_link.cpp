@@ -46,18 +46,15 @@ namespace {
 
 const QColor kSeen(12, 141, 206);
 const QColor kIdle(37, 37, 37);
-const QString kKnobStyle = " font-size: 8px;";
 
 QString qs(const std::string &s)
 {
     return QString::fromStdString(s);
 }
 
-// a style sheet repolishes its widget: the poll sets one only when a colour changes
-void paint(QWidget *w, const QColor &background, const QColor &text = QColor(225, 225, 225), const QString &extra = {})
+void paint(QWidget *w, const QColor &background, const QColor &text = QColor(225, 225, 225))
 {
-    const QString style = QString("background: %1; color: %2;%3").arg(background.name(), text.name(), extra);
-    kxr::theme::setStyleSheetIfChanged(w, style);
+    kxr::theme::setColours(w, background, text);
 }
 
 void setTextIfChanged(QLabel *label, const QString &text)
@@ -907,7 +904,7 @@ void TFormMain::showPoll(const kxr::LiveStatus &s)
     setTextIfChanged(m_lifetime, qs(s.lifetimeText));
     setTextIfChanged(m_vcc, qs(s.voltageText));
     paint(m_vcc, s.voltageAlarm ? QColor(200, 30, 30) : QColor(37, 37, 37),
-        s.voltageAlarm ? QColor(Qt::white) : QColor(85, 85, 85), " padding: 2px 6px;");
+        s.voltageAlarm ? QColor(Qt::white) : QColor(85, 85, 85));
 
     for (std::size_t i = 1; i <= 128; ++i)
         if (s.pressed[i])
@@ -923,8 +920,7 @@ void TFormMain::showStrip(const kxr::LiveStatus &s)
     for (const kxr::LiveAxisRow &row : rows) {
         QLabel *box = m_axisValues[row.row - 1];
         setTextIfChanged(box, qs(row.stripText()));
-        paint(box, row.linkErrors ? QColor(200, 30, 30) : QColor(85, 85, 85), QColor(225, 225, 225),
-            " padding: 1px 4px;");
+        paint(box, row.linkErrors ? QColor(200, 30, 30) : QColor(85, 85, 85), QColor(225, 225, 225));
     }
 
     for (std::size_t i = 1; i <= 128; ++i) {
@@ -934,9 +930,9 @@ void TFormMain::showStrip(const kxr::LiveStatus &s)
         m_knobShown[i - 1] = state;
         QLabel *k = m_stripKnobs[i - 1];
         if (state == 3)
-            paint(k, QColor(200, 30, 30), Qt::white, kKnobStyle);
+            paint(k, QColor(200, 30, 30), Qt::white);
         else
-            paint(k, state == 2 ? kSeen : kIdle, QColor(170, 170, 170), kKnobStyle);
+            paint(k, state == 2 ? kSeen : kIdle, QColor(170, 170, 170));
     }
     setTextIfChanged(m_shiftText, qs(s.shiftText));
     const QString chains = qs(s.chainText);
@@ -957,7 +953,7 @@ void TFormMain::profileShown()
     // a profile read in: the strip's axis boxes and chain panels start grey again
     const QColor idle(kxr::kAxisStatusIdle.red, kxr::kAxisStatusIdle.green, kxr::kAxisStatusIdle.blue);
     for (QLabel *box : m_axisValues)
-        paint(box, idle, QColor(225, 225, 225), " padding: 1px 4px;");
+        paint(box, idle, QColor(225, 225, 225));
     for (QLabel *e : m_chainPanels)
         paint(e, QColor(85, 85, 85));
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -181,11 +182,8 @@ void DocumentBinding::refresh(std::size_t control)
             edit->setText(QString::fromStdString(state.value.text));
     } else if (auto *button = qobject_cast<QPushButton *>(w)) {
         const Rgb c = state.value.colour;
-        button->setStyleSheet(QString("QPushButton { background: rgb(%1,%2,%3); color: %4; border: 1px solid #666; }")
-                                  .arg(c.red)
-                                  .arg(c.green)
-                                  .arg(c.blue)
-                                  .arg(wantsDarkText(c) ? "black" : "white"));
+        kxr::theme::setButtonColours(button, QColor(c.red, c.green, c.blue),
+            wantsDarkText(c) ? QColor(Qt::black) : QColor(Qt::white), QColor(0x66, 0x66, 0x66));
         button->setProperty("tag", state.value.tag);
     }
     m_refreshing = false;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/profile/profile_schema.h"
+#include "tool/widgets/theme.h"
 
 // Small helpers every page builds its controls with.
 
@@ -24,6 +25,6 @@ template <class W> W *named(W *w, const QString &objectName)
 inline QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setStyleSheet("color: #b8b8b8;");
+    kxr::theme::setTextColour(l, kxr::theme::kCaption);
     return l;
 }

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "tool/widgets/theme.h"
+
 PageWindow::PageWindow(const QString &name, const QString &title, QWidget *parent)
     : QFrame(parent)
 {
@@ -14,8 +16,9 @@ PageWindow::PageWindow(const QString &name, const QString &title, QWidget *paren
     layout->setSpacing(6);
     auto *heading = new QLabel(title, this);
     heading->setObjectName(name + "_title");
-    heading->setStyleSheet("font-size: 13px; font-weight: bold; color: #9fc9ee; padding: 4px 2px;"
-                           "border-bottom: 2px solid #166eb9;");
+    kxr::theme::setFace(heading, 13, true);
+    kxr::theme::setTextColour(heading, kxr::theme::kHeading);
+    heading->setContentsMargins(6, 4, 2, 6);
     layout->addWidget(heading);
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(0, 0, 0, 0);

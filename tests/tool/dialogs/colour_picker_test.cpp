@@ -67,7 +67,7 @@ TEST(ColourPicker, MixerSixtyGreenThirtyBlueAndTheExclusiveBoxes)
     p.click("b1");
     EXPECT_TRUE(p.checked("g2"));
     EXPECT_FALSE(p.checked("g0"));
-    EXPECT_TRUE(p.child("clr_custom")->styleSheet().contains("rgb(0,128,64)"));
+    EXPECT_TRUE(p.child("clr_custom")->palette().color(QPalette::Button) == QColor(0, 128, 64));
 
     p.click("r3");
     EXPECT_TRUE(p.checked("r3"));

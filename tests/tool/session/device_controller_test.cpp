@@ -256,9 +256,9 @@ TEST_F(ControllerSignalTest, PagesShowWhatTheControllersStatusSignalCarries)
 
     EXPECT_EQ(w.findChild<QLabel *>("joy_uptime")->text(), "01:02:03");
     auto *strip = w.findChild<QFrame *>("pnl_debug_buttons");
-    EXPECT_TRUE(strip->findChild<QLabel *>("joy_knp_7")->styleSheet().contains("#c81e1e"));
-    EXPECT_NE(w.formBTN()->findChild<QLabel *>("joy_knp_7")->styleSheet(),
-        w.formBTN()->findChild<QLabel *>("joy_knp_8")->styleSheet())
+    EXPECT_TRUE(strip->findChild<QLabel *>("joy_knp_7")->palette().color(QPalette::Window) == QColor("#c81e1e"));
+    EXPECT_NE(w.formBTN()->findChild<QLabel *>("joy_knp_7")->palette().color(QPalette::Window),
+        w.formBTN()->findChild<QLabel *>("joy_knp_8")->palette().color(QPalette::Window))
         << "the buttons page lit its own knob from the signal";
     auto *table = w.formAXS()->findChild<QTableWidget *>("TBL_AXS");
     ASSERT_NE(table, nullptr);

@@ -76,6 +76,21 @@ TEST_F(DeviceFlowTest, ConnectsTheRequestedControllerAndReadsItsProfileOnItsOwn)
     EXPECT_NE(w.findChild<QLabel *>("joy_uptime")->text(), "--:--:--");
 }
 
+// Colours come from palettes and the style: a style sheet gives every widget beneath it a rule
+// cache of its own, which once made up most of the window's memory.
+TEST_F(DeviceFlowTest, NoWidgetCarriesAStyleSheetWhateverThePollPaints)
+{
+    TFormMain &w = start();
+    enumerate(w);
+    w.Btn_GUI_ProClick();
+    w.Btn_GUI_DebugClick();
+    poll(w, 3);
+    ASSERT_TRUE(w.state().config_loaded);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    for (const QWidget *child : w.findChildren<QWidget *>())
+        EXPECT_TRUE(child->styleSheet().isEmpty()) << child->objectName().toStdString();
+}
+
 namespace {
 
 kxr::sim::Scenario demo()
@@ -289,10 +304,10 @@ TEST_F(DeviceFlowTest, LiveValuesReachTheAxesTableAndTheDebugStrip)
     EXPECT_EQ(w.formAXS()->findChild<QSpinBox *>("axs_val_raw")->value(), w.liveStatus().raw[0]);
     // the strip shows below the window with DEBUG, and catches up then
     auto *strip = w.findChild<QWidget *>("pnl_debug_buttons");
-    EXPECT_FALSE(strip->findChild<QLabel *>("joy_knp_9")->styleSheet().contains("#c81e1e"));
+    EXPECT_FALSE(strip->findChild<QLabel *>("joy_knp_9")->palette().color(QPalette::Window) == QColor("#c81e1e"));
     w.Btn_GUI_DebugClick();
-    EXPECT_TRUE(strip->findChild<QLabel *>("joy_knp_9")->styleSheet().contains("#c81e1e"));
-    EXPECT_FALSE(strip->findChild<QLabel *>("joy_knp_10")->styleSheet().contains("#c81e1e"));
+    EXPECT_TRUE(strip->findChild<QLabel *>("joy_knp_9")->palette().color(QPalette::Window) == QColor("#c81e1e"));
+    EXPECT_FALSE(strip->findChild<QLabel *>("joy_knp_10")->palette().color(QPalette::Window) == QColor("#c81e1e"));
 }
 
 TEST_F(DeviceFlowTest, MemoryTestNeedsCtrlAndLeavesTheMemoryErased)
@@ -371,22 +386,23 @@ TEST_F(DeviceFlowTest, ChainErrorsReachTheStripAndClearAfterAReload)
     auto *page = w.formBTN()->findChild<QLabel *>("sr_01_err");
     poll(w);
     EXPECT_EQ(strip->text(), "SR1: 5");
-    EXPECT_TRUE(strip->styleSheet().contains("#c81e1e"));
+    EXPECT_TRUE(strip->palette().color(QPalette::Window) == QColor("#c81e1e"));
     EXPECT_EQ(page->text(), "5"); // the page shows its count, not the strip's text
     EXPECT_FALSE(
-        w.findChild<QWidget *>("pnl_debug_axes")->findChild<QLabel *>("sr_02_err")->styleSheet().contains("#c81e1e"));
+        w.findChild<QWidget *>("pnl_debug_axes")->findChild<QLabel *>("sr_02_err")->palette().color(QPalette::Window)
+        == QColor("#c81e1e"));
     // the chain recovers: the alarm stays until a profile is loaded again
     {
         const std::lock_guard lock(m_backend->mutex());
         m_backend->controller(0).setChainErrors({ 0, 0, 0, 0 });
     }
     poll(w);
-    EXPECT_TRUE(strip->styleSheet().contains("#c81e1e"));
+    EXPECT_TRUE(strip->palette().color(QPalette::Window) == QColor("#c81e1e"));
     w.btnRead_MKClick();
     ASSERT_EQ(w.readTag(), 1);
-    EXPECT_FALSE(strip->styleSheet().contains("#c81e1e"));
+    EXPECT_FALSE(strip->palette().color(QPalette::Window) == QColor("#c81e1e"));
     poll(w);
-    EXPECT_FALSE(strip->styleSheet().contains("#c81e1e"));
+    EXPECT_FALSE(strip->palette().color(QPalette::Window) == QColor("#c81e1e"));
     EXPECT_EQ(page->text(), "0");
 }
 

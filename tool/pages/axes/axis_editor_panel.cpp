@@ -18,12 +18,10 @@
 #include "device/protocol/live_monitor.h"
 #include "tool/widgets/axis_preview.h"
 #include "tool/widgets/picture_area.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
-
-const char *const kNormalField = "";
-const char *const kErrorField = "QComboBox { background: #c82828; color: white; }";
 
 QGroupBox *group(const char *name, const QString &caption, QWidget *parent)
 {
@@ -35,7 +33,7 @@ QGroupBox *group(const char *name, const QString &caption, QWidget *parent)
 QLabel *label(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setStyleSheet("color: #b8b8b8;");
+    kxr::theme::setTextColour(l, kxr::theme::kCaption);
     return l;
 }
 
@@ -218,7 +216,8 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     DebugTextAXS->setObjectName("DebugTextAXS");
     DebugTextAXS->setWordWrap(true);
     DebugTextAXS->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    DebugTextAXS->setStyleSheet("font-family: monospace; font-size: 9px; color: #9a9a9a;");
+    kxr::theme::setFace(DebugTextAXS, 9, false, true);
+    kxr::theme::setTextColour(DebugTextAXS, QColor(0x9a, 0x9a, 0x9a));
     outer->addWidget(DebugTextAXS);
 
     auto *buttons = new QHBoxLayout;
@@ -233,8 +232,9 @@ AxisEditorPanel::AxisEditorPanel(kxr::ProfileDocument &doc, QWidget *parent)
     BtnSaveNext = button("BtnSaveNext", tr("SAVE AND NEXT"));
     BtnSave = button("BtnSave", tr("SAVE"));
     BtnCancel = button("BtnCancel", tr("CANCEL"));
-    BtnSave->setStyleSheet("QPushButton { background: #166eb9; border-color: #3a8ad0; font-weight: bold; }");
-    BtnSaveNext->setStyleSheet("QPushButton { background: #1d5d94; border-color: #3a8ad0; }");
+    kxr::theme::setButtonColours(BtnSave, kxr::theme::kBlue, kxr::theme::kText, QColor(0x3a, 0x8a, 0xd0));
+    kxr::theme::setFace(BtnSave, 0, true);
+    kxr::theme::setButtonColours(BtnSaveNext, QColor(0x1d, 0x5d, 0x94), kxr::theme::kText, QColor(0x3a, 0x8a, 0xd0));
     buttons->addWidget(BtnDelete);
     buttons->addStretch();
     buttons->addWidget(BtnSaveNext);
@@ -416,7 +416,7 @@ void AxisEditorPanel::axs_nameChange()
 void AxisEditorPanel::showNameError()
 {
     const QString error = uiText(m_model.nameError());
-    axs_name->setStyleSheet(error.isEmpty() ? kNormalField : kErrorField);
+    kxr::theme::setFieldColours(axs_name, error.isEmpty() ? QColor() : QColor(0xc8, 0x28, 0x28));
     if (error.isEmpty() || !axs_name->isVisible())
         return;
     QTimer::singleShot(100, this, [this, error] {

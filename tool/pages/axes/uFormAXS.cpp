@@ -25,6 +25,7 @@
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/plain_cell_delegate.h"
 #include "tool/widgets/row_menu.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
@@ -34,7 +35,9 @@ const QColor kHighlight(200, 40, 40);
 QLabel *subheading(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setStyleSheet("color: #9fc9ee; font-weight: bold; padding-top: 4px;");
+    kxr::theme::setTextColour(l, kxr::theme::kHeading);
+    kxr::theme::setFace(l, 0, true);
+    l->setContentsMargins(0, 4, 0, 0);
     return l;
 }
 
@@ -119,9 +122,8 @@ void TFormAXS::buildTable()
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->setFixedHeight(22 + 12 * 19 + 20); // the twelve rows and a horizontal scroll bar
-    m_table->setStyleSheet("QTableWidget { background: #1c1c1c; gridline-color: #383838; font-size: 11px; }"
-                           "QTableWidget::item:selected { background: #166eb9; color: white; }"
-                           "QHeaderView::section { font-size: 11px; padding: 2px; }");
+    kxr::theme::setTableColours(m_table, QColor(0x1c, 0x1c, 0x1c), QColor(0x38, 0x38, 0x38));
+    kxr::theme::setFace(m_table, 11);
     m_table->setItemDelegate(new PlainCellDelegate(QColor(0x16, 0x6e, 0xb9), Qt::white, m_table));
     for (int c = 0; c < m_table->columnCount(); ++c) {
         m_table->setColumnWidth(c, kxr::kAxesColumnWidths[static_cast<std::size_t>(c)]);
@@ -247,9 +249,10 @@ QWidget *TFormAXS::buildControllerGroups()
     // the calibration page comes with its own work; until then its button waits for it
     QPushButton *calibrate = button("BtnRecalibrateAxis", tr("CALIBRATE AXES"));
     connect(calibrate, &QPushButton::clicked, this, &TFormAXS::calibrateAxes);
-    for (QPushButton *big : { curves, calibrate })
-        big->setStyleSheet("QPushButton { background: #1d5d94; border-color: #3a8ad0; font-weight: bold; }"
-                           "QPushButton:disabled { color: #b0c4d8; background: #26486a; }");
+    for (QPushButton *big : { curves, calibrate }) {
+        kxr::theme::setButtonColours(big, QColor(0x1d, 0x5d, 0x94), kxr::theme::kText, QColor(0x3a, 0x8a, 0xd0));
+        kxr::theme::setFace(big, 0, true);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(reset);
     column->addLayout(buttons);

@@ -30,15 +30,27 @@ namespace {
 
 const Rgb kChainAlarm { 200, 30, 30 };
 
-QString styleOf(Rgb c)
+// the map's memo: fixed-width text on the tables' dark ground
+void makeMemo(QPlainTextEdit *memo)
 {
-    return QString("background: rgb(%1,%2,%3); color: #ddd; border-radius: 2px; font-size: 8px;")
-        .arg(c.red)
-        .arg(c.green)
-        .arg(c.blue);
+    memo->setReadOnly(true);
+    kxr::theme::setFace(memo, 0, false, true);
+    QPalette p = memo->palette();
+    p.setColor(QPalette::Base, QColor(0x1c, 0x1c, 0x1c));
+    memo->setPalette(p);
 }
 
-const QString kMemoStyle = "QPlainTextEdit { background: #1c1c1c; color: %1; font-family: monospace; }";
+// an indicator: a small label lit in its state's colour
+void paintIndicator(QLabel *l, Rgb c)
+{
+    kxr::theme::setColours(l, QColor(c.red, c.green, c.blue), QColor(0xdd, 0xdd, 0xdd));
+}
+
+void makeIndicator(QLabel *l, Rgb c)
+{
+    paintIndicator(l, c);
+    kxr::theme::setFace(l, 8);
+}
 
 } // namespace
 
@@ -138,9 +150,6 @@ QWidget *TFormBTN::buildDecoding()
     auto *group = named(new QGroupBox(tr("Buttons modification"), this), "GroupBox_ButtonsModification");
     auto *layout = new QVBoxLayout(group);
     auto *panels = new QToolBox(group);
-    panels->setStyleSheet("QToolBox::tab { background: #303030; border: 1px solid #444; border-radius: 2px;"
-                          " color: #9fc9ee; font-weight: bold; padding-left: 6px; }"
-                          "QToolBox::tab:selected { background: #166eb9; color: white; }");
     layout->addWidget(panels);
 
     auto panel = [&](const QString &title) {
@@ -168,7 +177,7 @@ QWidget *TFormBTN::buildDecoding()
         auto *lamp = named(new QLabel(tr("S%1").arg(s), g->parentWidget()), name("joy_mode_", s, 2));
         lamp->setAlignment(Qt::AlignCenter);
         lamp->setFixedSize(28, 16);
-        lamp->setStyleSheet(styleOf(kIndicatorIdle));
+        makeIndicator(lamp, kIndicatorIdle);
         lamps->addWidget(lamp);
         m_shiftLamps[static_cast<std::size_t>(s)] = lamp;
     }
@@ -236,8 +245,7 @@ QWidget *TFormBTN::buildTable()
     TBL_BTN->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TBL_BTN->verticalHeader()->hide();
     TBL_BTN->verticalHeader()->setDefaultSectionSize(18);
-    TBL_BTN->setStyleSheet("QTableWidget { background: #1c1c1c; gridline-color: #333; }"
-                           "QTableWidget::item:selected { background: #166eb9; }");
+    kxr::theme::setTableColours(TBL_BTN, QColor(0x1c, 0x1c, 0x1c), QColor(0x33, 0x33, 0x33));
     int width = 4;
     for (std::size_t c = 0; c < buttons::kColumns; ++c) {
         TBL_BTN->setColumnWidth(static_cast<int>(c), buttons::kColumnWidths[c] + 12);
@@ -264,7 +272,7 @@ QWidget *TFormBTN::buildTable()
 
     auto *side = new QVBoxLayout;
     btn_calc_help1 = named(new QPlainTextEdit(PnlBTN), "btn_calc_help1");
-    btn_calc_help1->setReadOnly(true);
+    makeMemo(btn_calc_help1);
     side->addWidget(btn_calc_help1, 1);
     const std::pair<const char *, void (TFormBTN::*)()> resets[] = {
         { QT_TR_NOOP("Reset buttons logical setup"), &TFormBTN::BtnResetLogicClick },
@@ -326,7 +334,7 @@ QWidget *TFormBTN::buildEditor()
     g->setRowStretch(8, 1);
     layout->addWidget(form);
     btn_calc_help2 = named(new QPlainTextEdit(PnlBTNe), "btn_calc_help2");
-    btn_calc_help2->setReadOnly(true);
+    makeMemo(btn_calc_help2);
     layout->addWidget(btn_calc_help2, 1);
     return PnlBTNe;
 }
@@ -343,7 +351,8 @@ QWidget *TFormBTN::buildIndicators()
         auto *k = named(new QLabel(QString("%1").arg(i + 1, 2, 10, QChar('0')), frame), name("joy_knp_", i + 1));
         k->setAlignment(Qt::AlignCenter);
         k->setFixedHeight(15);
-        k->setStyleSheet(styleOf(kIndicatorIdle) + "border: 1px solid #3a3a3a;");
+        makeIndicator(k, kIndicatorIdle);
+        kxr::theme::setBorder(k, QColor(0x3a, 0x3a, 0x3a));
         grid->addWidget(k, i / 32, i % 32);
         m_knobs[static_cast<std::size_t>(i)] = k;
     }
@@ -359,9 +368,9 @@ bool TFormBTN::editorVisible() const
 void TFormBTN::showMap(const ButtonMap &map)
 {
     m_check.map = map;
-    const QString colour = map.checkPassed() ? "white" : "#ff4040";
+    const QColor colour = map.checkPassed() ? QColor(Qt::white) : QColor(0xff, 0x40, 0x40);
     for (QPlainTextEdit *memo : { btn_calc_help1, btn_calc_help2 }) {
-        memo->setStyleSheet(kMemoStyle.arg(colour));
+        kxr::theme::setTextColour(memo, colour);
         memo->setPlainText(uiText(map.memoText()).replace("\r\n", "\n"));
     }
 }
@@ -436,7 +445,7 @@ void TFormBTN::onEdited(const QString &control)
     for (int n = 1; n <= 4; ++n) {
         if (auto *port = findChild<QSpinBox *>(name("sr_", n, 2, "_dat"))) {
             const bool unusable = m_doc.digit(digitControl(numberedName("sr_", n, 2, "_dat"))) == kUnstorableChainPort;
-            port->setStyleSheet(unusable ? "QSpinBox { background: #c82828; color: white; }" : QString());
+            kxr::theme::setFieldColours(port, unusable ? QColor(0xc8, 0x28, 0x28) : QColor());
             port->setToolTip(unusable ? tr("Port 8 cannot be stored in the device: choose 1 to 7.") : QString());
         }
     }
@@ -471,10 +480,9 @@ void TFormBTN::BtnSetLogicBtnNamesClick()
 void TFormBTN::BtnResetStatBtnsClick()
 {
     m_indicators.reset();
-    // a style sheet repolishes its label: only knobs that show something change
     for (std::size_t i = 0; i < m_knobs.size(); ++i)
         if (m_shownIndicators[i] != IndicatorState::Idle)
-            m_knobs[i]->setStyleSheet(styleOf(kIndicatorIdle) + "border: 1px solid #3a3a3a;");
+            paintIndicator(m_knobs[i], kIndicatorIdle);
     m_shownIndicators.fill(IndicatorState::Idle);
 }
 
@@ -600,13 +608,12 @@ bool TFormBTN::eventFilter(QObject *watched, QEvent *event)
 void TFormBTN::showPressedButtons(std::span<const bool> pressed)
 {
     m_indicators.update(pressed);
-    // a style sheet repolishes its widget: set one only when an indicator changes colour
     for (std::size_t i = 0; i < m_knobs.size(); ++i) {
         const IndicatorState state = m_indicators.state(i + 1);
         if (state == m_shownIndicators[i])
             continue;
         m_shownIndicators[i] = state;
-        m_knobs[i]->setStyleSheet(styleOf(indicatorColour(state)) + "border: 1px solid #3a3a3a;");
+        paintIndicator(m_knobs[i], indicatorColour(state));
     }
     const auto active = activeRows(m_check.numbers, pressed);
     const auto before = btn_act;
@@ -631,7 +638,7 @@ void TFormBTN::showShiftState(unsigned shiftByte)
         if (lit == m_shiftLit[at])
             continue;
         m_shiftLit[at] = lit;
-        m_shiftLamps[at]->setStyleSheet(styleOf(lit ? kIndicatorReleased : kIndicatorIdle));
+        paintIndicator(m_shiftLamps[at], lit ? kIndicatorReleased : kIndicatorIdle);
     }
 }
 
@@ -651,7 +658,10 @@ std::array<bool, 4> TFormBTN::showChainErrors(const std::array<std::uint8_t, 4> 
         }
         if (m_chainErrors[k]->text() != text)
             m_chainErrors[k]->setText(text);
-        kxr::theme::setStyleSheetIfChanged(m_chainErrors[k], m_chainAlarm[k] ? styleOf(kChainAlarm) : QString());
+        if (m_chainAlarm[k])
+            makeIndicator(m_chainErrors[k], kChainAlarm);
+        else
+            kxr::theme::clearLook(m_chainErrors[k]);
     }
     return m_chainAlarm;
 }
@@ -662,7 +672,7 @@ void TFormBTN::profileLoaded(const ButtonsCheck &check)
     showMap(check.map);
     m_chainAlarm = {};
     for (QLabel *e : m_chainErrors)
-        e->setStyleSheet({});
+        kxr::theme::clearLook(e);
     BtnResetStatBtnsClick();
 }
 

@@ -21,12 +21,13 @@
 #include "platform/trace.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/session/device_controller.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
 
-const QString kButtonIdle = "QPushButton { background: rgb(22,110,185); }";
-const QString kButtonBusy = "QPushButton { background: rgb(255,0,0); }";
+const QColor kButtonIdle(22, 110, 185);
+const QColor kButtonBusy(255, 0, 0);
 
 // one height for both groups, so a row's statistics sit level with its bar
 constexpr int kRowHeight = 24;
@@ -45,7 +46,7 @@ QPushButton *gripButton(const char *name, const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setStyleSheet(kButtonIdle);
+    kxr::theme::setButtonColours(b, kButtonIdle, kxr::theme::kText);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -244,7 +245,7 @@ void TFormCLBR::buildStatistics(QWidget *area)
             l->setFixedHeight(kRowHeight);
             l->setMinimumWidth(c == 5 ? 120 : 42);
             if (c == 5)
-                l->setStyleSheet("font-family: monospace;");
+                kxr::theme::setFace(l, 0, false, true);
             m_rows[r - 1].stats[static_cast<std::size_t>(c)] = l;
             grid->addWidget(l, static_cast<int>(r), c);
         }
@@ -446,7 +447,7 @@ void TFormCLBR::sendGrip(
         = kxr::grip::reportsFor(command, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(second));
     const auto port = static_cast<std::uint16_t>(m_port->value());
     if (button)
-        button->setStyleSheet(kButtonBusy);
+        kxr::theme::setButtonColours(button, kButtonBusy, kxr::theme::kText);
     const bool started = deviceController()
         && deviceController()->transaction<kxr::Status>(
             [port, reports](kxr::ControllerSession &s) {
@@ -456,12 +457,12 @@ void TFormCLBR::sendGrip(
             [button, after](const kxr::Status &) {
                 // a failed pass-through is not reported: the board shows whether it took it
                 if (button)
-                    button->setStyleSheet(kButtonIdle);
+                    kxr::theme::setButtonColours(button, kButtonIdle, kxr::theme::kText);
                 if (after)
                     after();
             });
     if (!started && button)
-        button->setStyleSheet(kButtonIdle);
+        kxr::theme::setButtonColours(button, kButtonIdle, kxr::theme::kText);
 }
 
 void TFormCLBR::measureHall(QPushButton *button, bool sendPos2, const std::function<void()> &captured)
@@ -471,7 +472,7 @@ void TFormCLBR::measureHall(QPushButton *button, bool sendPos2, const std::funct
     const auto port = static_cast<std::uint16_t>(m_port->value());
     using Samples = std::vector<std::array<std::uint16_t, kxr::StatusReport::kAxes>>;
     if (button)
-        button->setStyleSheet(kButtonBusy);
+        kxr::theme::setButtonColours(button, kButtonBusy, kxr::theme::kText);
     const bool started = deviceController()
         && deviceController()->transaction<Samples>(
             [every, port, sendPos2](kxr::ControllerSession &s) {
@@ -493,11 +494,11 @@ void TFormCLBR::measureHall(QPushButton *button, bool sendPos2, const std::funct
                     m_measurement.tick(raw, m_settings.showPcb);
                 showRows();
                 if (button)
-                    button->setStyleSheet(kButtonIdle);
+                    kxr::theme::setButtonColours(button, kButtonIdle, kxr::theme::kText);
                 captured();
             });
     if (!started && button)
-        button->setStyleSheet(kButtonIdle);
+        kxr::theme::setButtonColours(button, kButtonIdle, kxr::theme::kText);
 }
 
 static QPushButton *sent(QObject *sender)

@@ -18,6 +18,7 @@
 #include "tool/widgets/curve_plot.h"
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/picture_area.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
@@ -137,7 +138,7 @@ QWidget *TFormCURV::buildCurveGroup()
         e->setButtonSymbols(QAbstractSpinBox::NoButtons);
         e->setAlignment(Qt::AlignCenter);
         e->setFixedWidth(kEditorWidth);
-        e->setStyleSheet("font-size: 10px; padding: 0;");
+        kxr::theme::setFace(e, 10);
         e->setProperty("tag", j);
         e->hide();
         connect(e, &QSpinBox::valueChanged, this, [this, j] { crv_Change(j); });
@@ -150,7 +151,7 @@ QWidget *TFormCURV::buildCurveGroup()
     lbl_end = new QLabel(tr("End"), m_editorStrip);
     lbl_end->setObjectName("lbl_end");
     for (QLabel *l : { lbl_beg, lbl_cnt, lbl_end }) {
-        l->setStyleSheet("color: #b8b8b8;");
+        kxr::theme::setTextColour(l, kxr::theme::kCaption);
         l->adjustSize();
     }
     lbl_beg->move(0, 28);
@@ -257,7 +258,8 @@ QWidget *TFormCURV::buildButtons()
     connect(all, &QPushButton::clicked, this, &TFormCURV::BtnDeleteClick);
     layout->addStretch();
     QPushButton *back = button("BtnCancel", tr("BACK TO AXES SETUP"));
-    back->setStyleSheet("QPushButton { background: #166eb9; border-color: #3a8ad0; font-weight: bold; }");
+    kxr::theme::setButtonColours(back, kxr::theme::kBlue, kxr::theme::kText, QColor(0x3a, 0x8a, 0xd0));
+    kxr::theme::setFace(back, 0, true);
     connect(back, &QPushButton::clicked, this, &TFormCURV::BtnCancelClick);
     return column;
 }

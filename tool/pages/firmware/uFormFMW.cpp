@@ -24,12 +24,13 @@
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/session/device_controller.h"
 #include "tool/widgets/page_controls.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
 
-const QString kIdleFidStyle = "background: #166BB9; color: white;"; // 12152342
-const QString kRunningFidStyle = "background: #C81E1E; color: white;";
+const QColor kIdleFidColour(0x16, 0x6B, 0xB9); // 12152342
+const QColor kRunningFidColour(0xC8, 0x1E, 0x1E);
 
 // a double-click clears the log
 class FirmwareLog : public QPlainTextEdit {
@@ -388,7 +389,7 @@ void TFormFMW::reportInterruptedFlash()
 
 void TFormFMW::paintIdentityButton(QPushButton *b, bool running)
 {
-    b->setStyleSheet(running ? kRunningFidStyle : kIdleFidStyle);
+    kxr::theme::setButtonColours(b, running ? kRunningFidColour : kIdleFidColour, Qt::white);
     b->repaint();
 }
 

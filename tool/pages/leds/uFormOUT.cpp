@@ -13,6 +13,7 @@
 #include "tool/session/device_controller.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/page_controls.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -20,13 +21,10 @@ using namespace kxr::leds;
 
 namespace {
 
-QString colourStyle(Rgb c)
+void paintColour(QPushButton *b, Rgb c)
 {
-    return QString("QPushButton { background: rgb(%1,%2,%3); color: %4; border: 1px solid #666; }")
-        .arg(c.red)
-        .arg(c.green)
-        .arg(c.blue)
-        .arg(wantsDarkText(c) ? "black" : "white");
+    kxr::theme::setButtonColours(b, QColor(c.red, c.green, c.blue),
+        wantsDarkText(c) ? QColor(Qt::black) : QColor(Qt::white), QColor(0x66, 0x66, 0x66));
 }
 
 } // namespace
@@ -256,7 +254,7 @@ void TFormOUT::CallRGBFormCustom(const QString &control)
 void TFormOUT::showTestColour(int target)
 {
     if (QPushButton *b = m_testButtons[static_cast<std::size_t>(target)])
-        b->setStyleSheet(colourStyle(*m_test.atTarget(target)));
+        paintColour(b, *m_test.atTarget(target));
 }
 
 void TFormOUT::CallRGBFormSetLed(int target)

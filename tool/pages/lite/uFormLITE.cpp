@@ -14,6 +14,7 @@
 #include "device/protocol/live_monitor.h"
 #include "tool/session/device_controller.h"
 #include "tool/widgets/document_binding.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 namespace {
@@ -107,7 +108,9 @@ TFormLITE::TFormLITE(QWidget *parent, kxr::ProfileDocument &document)
     m_nothing = new QLabel(tr("NOTHING TO SETUP, PLEASE CREATE PROFILE OR LOAD DEVICE"), this);
     m_nothing->setObjectName("lbl_setup_nothing");
     m_nothing->setAlignment(Qt::AlignCenter);
-    m_nothing->setStyleSheet("font-size: 16px; font-weight: bold; color: #9fc9ee; padding: 40px;");
+    kxr::theme::setFace(m_nothing, 16, true);
+    kxr::theme::setTextColour(m_nothing, kxr::theme::kHeading);
+    m_nothing->setContentsMargins(40, 40, 40, 40);
     body()->addWidget(m_nothing);
 
     m_calibrate = new QPushButton(tr("CALIBRATE AXES"), this);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -28,7 +29,7 @@ BackupHistoryPanel::BackupHistoryPanel(const ProfileDocument &editors, QWidget *
     m_folderLabel = new QLabel(this);
     m_folderLabel->setObjectName("history_folder");
     m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_folderLabel->setStyleSheet("color: #9fc9ee;");
+    kxr::theme::setTextColour(m_folderLabel, kxr::theme::kHeading);
     auto *choose = new QPushButton(tr("Choose folder…"), this);
     choose->setObjectName("btnHistoryFolder");
     auto *reloadButton = new QPushButton(tr("Reload"), this);

@@ -33,6 +33,7 @@
 #include "tool/session/device_controller.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/page_controls.h"
+#include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -40,9 +41,11 @@ using kxr::identity::Side;
 
 namespace {
 
-// the side and mode buttons' colour (12152342) and the chosen one's
-constexpr const char *kButtonStyle = "QPushButton { background: #166eb9; color: white; }";
-constexpr const char *kChosenStyle = "QPushButton { background: #ff0000; color: white; }";
+// the side and mode buttons' colour (12152342) and the chosen one's, red
+void paintChoice(QPushButton *b, bool chosen)
+{
+    kxr::theme::setButtonColours(b, chosen ? QColor(0xff, 0x00, 0x00) : kxr::theme::kBlue, Qt::white);
+}
 
 // Refuses a text with a character the field never took; a paste goes through the same door.
 class KeyFilter : public QValidator {
@@ -156,7 +159,7 @@ QWidget *TFormHELP::buildWizard()
         img->setFixedSize(160, 160);
         img->setAlignment(Qt::AlignCenter);
         img->setScaledContents(true);
-        img->setStyleSheet("QLabel { border: 1px solid #555; }");
+        kxr::theme::setBorder(img, QColor(0x55, 0x55, 0x55));
         pictures->addWidget(img);
         m_pictures[at++] = img;
     }
@@ -829,10 +832,10 @@ void TFormHELP::CHECK_GUI_HELP()
 {
     const Side side = sideOf(m_doc);
     const int mode = m_doc.selected(selectControl("dev_mode"));
-    m_sideLeft->setStyleSheet(side == Side::Left ? kChosenStyle : kButtonStyle);
-    m_sideRight->setStyleSheet(side == Side::Right ? kChosenStyle : kButtonStyle);
-    m_modeUsb->setStyleSheet(mode == 0 ? kChosenStyle : kButtonStyle);
-    m_modeOut->setStyleSheet(mode == 1 ? kChosenStyle : kButtonStyle);
+    paintChoice(m_sideLeft, side == Side::Left);
+    paintChoice(m_sideRight, side == Side::Right);
+    paintChoice(m_modeUsb, mode == 0);
+    paintChoice(m_modeOut, mode == 1);
 }
 
 void TFormHELP::dev_nameChange()

@@ -312,19 +312,20 @@ TEST_F(ProfileFiles, SideAndModeButtonsMoveTheIdAndMarkTheChoice)
     ASSERT_TRUE(left && right);
     left->click();
     EXPECT_EQ(doc.text(textControl("dev_pid")), "8065");
-    EXPECT_TRUE(left->styleSheet().contains("#ff0000"));
+    EXPECT_TRUE(left->palette().color(QPalette::Button) == QColor("#ff0000"));
     right->click();
     EXPECT_EQ(doc.text(textControl("dev_pid")), "4065");
     EXPECT_EQ(doc.selectedText(selectControl("dev_side")), "RIGHT");
-    EXPECT_FALSE(left->styleSheet().contains("#ff0000"));
-    EXPECT_TRUE(right->styleSheet().contains("#ff0000"));
+    EXPECT_FALSE(left->palette().color(QPalette::Button) == QColor("#ff0000"));
+    EXPECT_TRUE(right->palette().color(QPalette::Button) == QColor("#ff0000"));
     right->click();
     EXPECT_EQ(doc.text(textControl("dev_pid")), "0065");
     EXPECT_EQ(doc.selected(selectControl("dev_side")), 0);
 
     page(w).btn_mode_outClick();
     EXPECT_EQ(doc.selectedText(selectControl("dev_mode")), "OUT Slave");
-    EXPECT_TRUE(page(w).findChild<QPushButton *>("btn_mode_out")->styleSheet().contains("#ff0000"));
+    EXPECT_TRUE(
+        page(w).findChild<QPushButton *>("btn_mode_out")->palette().color(QPalette::Button) == QColor("#ff0000"));
     page(w).btn_mode_usbClick();
     EXPECT_EQ(doc.selectedText(selectControl("dev_mode")), "USB Joystick");
 }
