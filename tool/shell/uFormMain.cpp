@@ -18,8 +18,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSocketNotifier>
+#include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
 #include <cstdio>
@@ -60,6 +60,7 @@ namespace {
 constexpr int kWidth = 1369;
 constexpr int kWorkTop = 118;
 constexpr int kWorkHeight = 594;
+constexpr int kDeviceRowHeight = 18;
 
 // virtual-key codes as the rest of the system knows them (17 is Ctrl)
 quint16 virtualKey(int key)
@@ -386,17 +387,28 @@ void TFormMain::buildHeader()
     logo->setCursor(Qt::PointingHandCursor);
     logo->installEventFilter(this); // a click opens the maker's web site
 
-    m_devList = new QTreeWidget(this);
+    // a table, not a tree: a tree view asks the X server where the pointer is on every paint,
+    // and a new window's first paint waited for that answer
+    m_devList = new QTableWidget(0, 6, this);
     m_devList->setObjectName("DevListGUI");
     m_devList->setGeometry(128, 8, 556, 96);
-    m_devList->setHeaderLabels(
-        { tr("Device name"), tr("VID"), tr("PID"), tr("Firmware version"), tr("USB Connection") });
+    m_devList->setHorizontalHeaderLabels(
+        { tr("Device name"), tr("VID"), tr("PID"), tr("Firmware version"), tr("USB Connection"), QString() });
     const int widths[] = { 200, 48, 48, 130, 100 };
     for (int i = 0; i < 5; ++i)
         m_devList->setColumnWidth(i, widths[i]);
-    m_devList->setRootIsDecorated(false);
-    m_devList->setColumnCount(6);
     m_devList->setColumnHidden(5, true); // the row's index into DevListHID
+    m_devList->verticalHeader()->hide();
+    m_devList->verticalHeader()->setDefaultSectionSize(kDeviceRowHeight);
+    m_devList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_devList->horizontalHeader()->setHighlightSections(false);
+    m_devList->horizontalHeader()->setSectionsClickable(false);
+    m_devList->horizontalHeader()->setStretchLastSection(true);
+    m_devList->setShowGrid(false);
+    m_devList->setWordWrap(false);
+    m_devList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_devList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_devList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_devList->setSortingEnabled(false); // rows arrive sorted by name
     m_devList->viewport()->installEventFilter(this);
     m_devList->setItemDelegate(new PlainCellDelegate(QColor(0x0c, 0x8d, 0xce), Qt::white, m_devList));
@@ -1208,7 +1220,7 @@ void TFormMain::FinishApplication()
     m_tmrEnumUSB->setProperty("tag", -1);
     m_tmrAutoFRM->setProperty("tag", -1);
     Trace::tool("FinishApplication.Object");
-    m_devList->clear();
+    m_devList->setRowCount(0);
     setWindowTitle(base_caption);
     dropConnections();
     DevListHID.clear();

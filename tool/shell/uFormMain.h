@@ -35,7 +35,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSocketNotifier;
 class QTimer;
-class QTreeWidget;
+class QTableWidget;
 class OptionsPanel;
 class PageImage;
 class PageWindow;
@@ -393,7 +393,7 @@ private:
     quint64 m_profileMarks = 0;
     CommandLineRun *m_commandLine = nullptr;
 
-    QTreeWidget *m_devList = nullptr;
+    QTableWidget *m_devList = nullptr;
     QPushButton *m_btnFixAccess = nullptr;
     QPushButton *m_btnRead = nullptr;
     QPushButton *m_btnWrite = nullptr;

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "core/axes/axes_conversion.h"
 #include "core/buttons/buttons_table.h"
@@ -319,7 +319,7 @@ void TFormMain::EnumerateDevListGUI()
     // the previous connection is remembered only to keep its state if it comes back
     const bool hadJoy = m_devJoy;
     const std::string previousJoy = hadJoy ? deviceKey(m_controller->joystickInfo()) : std::string();
-    m_devList->clear();
+    m_devList->setRowCount(0);
     setWindowTitle(base_caption);
     m_dbgJoystick->setChecked(false);
     m_dbgBootloader->setChecked(false);
@@ -330,16 +330,19 @@ void TFormMain::EnumerateDevListGUI()
         const bool denied = DevListHID[static_cast<std::size_t>(row.index)].permissionDenied;
         anyDenied = anyDenied || denied;
         // the name stays the row's own: only what the list shows says why it does not connect
-        auto *item = new QTreeWidgetItem(m_devList,
-            { denied ? tr("%1 (no access)").arg(qs(row.name)) : qs(row.name), qs(row.vid), qs(row.pid),
-                qs(row.firmware), qs(row.connection), QString::number(row.index) });
+        const QString cells[] = { denied ? tr("%1 (no access)").arg(qs(row.name)) : qs(row.name), qs(row.vid),
+            qs(row.pid), qs(row.firmware), qs(row.connection), QString::number(row.index) };
         const QColor text = denied ? QColor(232, 160, 60)
             : row.notSupported()   ? QColor(130, 130, 130)
                                    : QColor(240, 240, 240);
-        for (int c = 0; c < 5; ++c) {
-            item->setForeground(c, text);
-            if (denied)
-                item->setToolTip(c, tr("You may not open this controller yet: use Fix access."));
+        const int r = m_devList->rowCount();
+        m_devList->insertRow(r);
+        for (int c = 0; c < 6; ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setForeground(text);
+            if (denied && c < 5)
+                item->setToolTip(tr("You may not open this controller yet: use Fix access."));
+            m_devList->setItem(r, c, item);
         }
     }
     m_btnFixAccess->setVisible(anyDenied);
@@ -403,8 +406,8 @@ void TFormMain::connectBootloader(const kxr::DeviceRow &row)
         m_dbgBootloader->setChecked(true);
         connect_frm_str = qs(info.serialNumber);
         connect_nam_str = qs(info.productName);
-        if (auto *item = m_devList->topLevelItem(rowIndex))
-            m_devList->setCurrentItem(item);
+        if (rowIndex < m_devList->rowCount())
+            m_devList->setCurrentCell(rowIndex, 0);
         if (rowIndex < static_cast<int>(m_rows.size()))
             setWindowTitle(uiText(kxr::connectedCaption(base_caption.toStdString(), m_rows[rowIndex])));
         BtnGUIClick();
@@ -463,8 +466,8 @@ void TFormMain::runModeConnected(const kxr::HidDeviceInfo &info, int rowIndex, D
     BtnGUIClick();
     setDeviceButtonsEnabled(true);
     check_joy = true;
-    if (auto *item = m_devList->topLevelItem(rowIndex))
-        m_devList->setCurrentItem(item);
+    if (rowIndex < m_devList->rowCount())
+        m_devList->setCurrentCell(rowIndex, 0);
     if (rowIndex < static_cast<int>(m_rows.size())) {
         const kxr::DeviceRow &row = m_rows[static_cast<std::size_t>(rowIndex)];
         setWindowTitle(uiText(kxr::connectedCaption(base_caption.toStdString(), row)));
@@ -526,15 +529,15 @@ void TFormMain::DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at)
              static_cast<PageWindow *>(FormCURV), static_cast<PageWindow *>(FormCLBR) })
         if (p->editorVisible())
             p->cancel();
-    QTreeWidgetItem *item = m_devList->itemAt(at);
+    const QTableWidgetItem *item = m_devList->itemAt(at);
     if (button == Qt::LeftButton) {
         if (!item || !mayLeaveEdits())
             return;
         dropConnections();
         setWindowTitle(base_caption);
         setDeviceButtonsEnabled(false);
-        connect_vid_str = item->text(1);
-        connect_pid_str = item->text(2);
+        connect_vid_str = m_devList->item(item->row(), 1)->text();
+        connect_pid_str = m_devList->item(item->row(), 2)->text();
         connect_vid = kxr::parseHex4(connect_vid_str.toStdString()).value_or(0);
         connect_pid = kxr::parseHex4(connect_pid_str.toStdString()).value_or(0);
         connect_frm_str.clear();

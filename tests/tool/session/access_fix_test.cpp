@@ -1,8 +1,8 @@
 #include "tool/shell/access_fix.h"
 
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
-#include <QTreeWidget>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -78,9 +78,9 @@ TEST_F(AccessFixTest, TheRowSaysNoAccessAndTheFixShowsItsCommandsRunsThemAndTheR
 {
     const auto rule = installRule();
     TFormMain &w = startDenied();
-    auto *list = w.findChild<QTreeWidget *>("DevListGUI");
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), "KXR Virtual Joystick (no access)");
+    auto *list = w.findChild<QTableWidget *>("DevListGUI");
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 0)->text(), "KXR Virtual Joystick (no access)");
     EXPECT_EQ(w.deviceRows()[0].name, "KXR Virtual Joystick") << "only the list's text changes";
     ASSERT_TRUE(fixButton(w)->isVisibleTo(&w));
     EXPECT_FALSE(w.joystickConnected());
@@ -110,7 +110,7 @@ TEST_F(AccessFixTest, TheRowSaysNoAccessAndTheFixShowsItsCommandsRunsThemAndTheR
     replug(w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.joystickConnected(); }, 10000));
     ASSERT_TRUE(settled(w));
-    EXPECT_EQ(list->topLevelItem(0)->text(0), "KXR Virtual Joystick");
+    EXPECT_EQ(list->item(0, 0)->text(), "KXR Virtual Joystick");
     EXPECT_FALSE(fixButton(w)->isVisibleTo(&w));
     EXPECT_EQ(m_messages.texts().size(), 2) << m_messages.texts().join("|").toStdString();
 }

@@ -5,7 +5,6 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "core/profile/profile_conversion.h"

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -295,10 +295,10 @@ protected:
         // a write that changed the identity leaves the window waiting for the new one; the
         // user picks the controller in the list
         const auto pick = [&] {
-            auto *list = w.findChild<QTreeWidget *>("DevListGUI");
-            if (!w.joystickConnected() && !knob.neverUsable && list->topLevelItemCount() > 0) {
+            auto *list = w.findChild<QTableWidget *>("DevListGUI");
+            if (!w.joystickConnected() && !knob.neverUsable && list->rowCount() > 0) {
                 QTest::mouseClick(
-                    list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+                    list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
                 settle(w);
             }
         };
