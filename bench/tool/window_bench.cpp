@@ -6,6 +6,7 @@
 // the figures go to bench/README.md.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "tool/shell/command_line_run.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/uFormMain.h"
+#include "tool/widgets/theme.h"
 
 namespace {
 
@@ -57,6 +59,36 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = -1;
     qint64 m_worst = 0;
+};
+
+// With KXR_BENCH_SLOW_EVENTS=N set, every event the window thread takes longer than N ms over
+// is printed with its receiver: where a gap comes from.
+class TimingApplication : public QApplication {
+public:
+    TimingApplication(int &argc, char **argv)
+        : QApplication(argc, argv)
+        , m_limitNs(qEnvironmentVariableIntValue("KXR_BENCH_SLOW_EVENTS") * 1000000LL)
+    {
+    }
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_limitNs <= 0 || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        const int type = event->type(); // the event may be gone when notify returns
+        QElapsedTimer t;
+        t.start();
+        ++m_depth;
+        const bool result = QApplication::notify(receiver, event);
+        --m_depth;
+        if (const qint64 ns = t.nsecsElapsed(); ns > m_limitNs)
+            std::fprintf(stderr, "  slow event: %.1f ms, type %d, %s \"%s\"\n", static_cast<double>(ns) / 1e6, type,
+                receiver->metaObject()->className(), qPrintable(receiver->objectName()));
+        return result;
+    }
+
+private:
+    qint64 m_limitNs;
+    int m_depth = 0;
 };
 
 // runs the event loop (sleeping in it, as an idle window does) until `done` or `limitMs`
@@ -144,7 +176,8 @@ int main(int argc, char **argv)
     process.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
+    kxr::theme::apply(app); // the program's own look: its paints are part of what is measured
     const double applicationMs = static_cast<double>(process.nsecsElapsed()) / 1e6;
     QTemporaryDir dir;
     ScopedMessageAnswer answers; // no message waits for a hand
@@ -173,6 +206,8 @@ int main(int argc, char **argv)
     auto phase
         = [&](const char *name, const std::function<void()> &start, const std::function<bool()> &done, int limitMs) {
               gaps->reset();
+              if (qEnvironmentVariableIsSet("KXR_BENCH_SLOW_EVENTS"))
+                  std::fprintf(stderr, "%s\n", name);
               start();
               const bool finished = runUntil(done, limitMs);
               std::printf("| %s%s | %.1f ms |\n", name, finished ? "" : " (time limit)", gaps->worstMs());
