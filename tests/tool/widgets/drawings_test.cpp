@@ -1,11 +1,14 @@
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <gtest/gtest.h>
 
 #include "core/axes/axis_preview.h"
 #include "core/axes/curves.h"
 #include "tool/widgets/axis_preview.h"
 #include "tool/widgets/curve_plot.h"
+#include "tool/widgets/plain_cell_delegate.h"
 
 using namespace kxr;
 
@@ -148,4 +151,41 @@ TEST(AxisPreviewDrawing, BandsMarkersAndDeadZonesWhereTheSceneSays)
     const QImage fresh = drawAxisPreview(axisPreviewScene(v, 30000, 20000, 1023, 239));
     for (int x : { 0 + 5, 256, 971, 1000 })
         EXPECT_TRUE(isBackground(fresh, x, 200)) << x;
+}
+
+// Numbers take a shorter way than other cell texts; on screen they must not move by a pixel
+// against what the text layout draws.
+TEST(PlainCellDelegateDrawing, NumbersLandWhereTheTextLayoutPutsThem)
+{
+    const QString texts[] = { "0", "3344", "-4095", "12.5%", "01:02:03", "---", "Button 7" };
+    const Qt::Alignment aligns[] = { Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter };
+    QStandardItemModel model(1, 1);
+    PlainCellDelegate delegate(Qt::blue, Qt::white);
+    const QRect cell(0, 0, 90, 19);
+    for (const QString &text : texts) {
+        for (const Qt::Alignment align : aligns) {
+            model.setData(model.index(0, 0), text);
+            model.setData(model.index(0, 0), int(align | Qt::AlignVCenter), Qt::TextAlignmentRole);
+            QStyleOptionViewItem option;
+            option.rect = cell;
+            option.font = QFont("DejaVu Sans");
+            option.font.setPixelSize(11);
+            option.palette.setColor(QPalette::Text, Qt::white);
+            QImage drawn(cell.size(), QImage::Format_RGB32);
+            drawn.fill(Qt::black);
+            {
+                QPainter p(&drawn);
+                delegate.paint(&p, option, model.index(0, 0));
+            }
+            QImage laidOut(cell.size(), QImage::Format_RGB32);
+            laidOut.fill(Qt::black);
+            {
+                QPainter p(&laidOut);
+                p.setFont(option.font);
+                p.setPen(Qt::white);
+                p.drawText(cell.adjusted(3, 0, -3, 0), int(align | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+            }
+            EXPECT_EQ(drawn, laidOut) << text.toStdString() << " aligned " << int(align);
+        }
+    }
 }
