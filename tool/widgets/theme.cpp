@@ -40,7 +40,8 @@ constexpr int kGroupFrameTop = 14;
 constexpr int kGroupPaddingTop = 6;
 // the pages were laid out for these sizes
 constexpr int kHeaderPadding = 4;
-constexpr int kButtonPadding = 10;
+constexpr int kButtonPaddingX = 8;
+constexpr int kButtonPaddingY = 3;
 constexpr int kLineEditTrim = 4;
 
 QColor borderOf(const QWidget *w, const QColor &fallback)
@@ -244,7 +245,7 @@ public:
         if (type == CT_HeaderSection)
             s.rheight() += kHeaderPadding;
         else if (type == CT_PushButton)
-            s.rwidth() += kButtonPadding;
+            s = QSize(size.width() + 2 * (kButtonPaddingX + 1), size.height() + 2 * (kButtonPaddingY + 1));
         else if (type == CT_LineEdit && qobject_cast<const QLineEdit *>(widget))
             s.rheight() -= kLineEditTrim;
         return s;
