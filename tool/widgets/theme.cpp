@@ -491,8 +491,11 @@ void setGradient(QAbstractButton *b)
 
 void setBorder(QFrame *f, const QColor &colour)
 {
+    if (f->frameShape() == QFrame::StyledPanel && f->property(kBorderProperty).value<QColor>() == colour)
+        return;
     f->setProperty(kBorderProperty, colour);
     f->setFrameShape(QFrame::StyledPanel);
+    f->update();
 }
 
 void setFace(QWidget *w, int pixelSize, bool bold, bool monospace)
@@ -503,7 +506,8 @@ void setFace(QWidget *w, int pixelSize, bool bold, bool monospace)
     else if (monospace)
         f.setPointSize(w->font().pointSize());
     f.setBold(bold);
-    w->setFont(f);
+    if (!w->testAttribute(Qt::WA_SetFont) || w->font() != f)
+        w->setFont(f);
 }
 
 QColor backgroundOf(const QWidget *w)
