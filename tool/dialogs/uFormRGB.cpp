@@ -19,11 +19,7 @@ using namespace kxr::leds;
 
 namespace {
 
-void paintSwatch(QPushButton *b, Rgb c)
-{
-    kxr::theme::setButtonColours(b, QColor(c.red, c.green, c.blue),
-        wantsDarkText(c) ? QColor(Qt::black) : QColor(Qt::white), QColor(0x55, 0x55, 0x55));
-}
+const QColor kSwatchBorder(0x55, 0x55, 0x55);
 
 } // namespace
 
@@ -67,7 +63,7 @@ QWidget *TFormRGB::buildNormal()
     for (const PresetColour &p : presetColours()) {
         auto *b = named(new QPushButton(panel), QString::fromUtf8(p.name.data(), static_cast<int>(p.name.size())));
         b->setFixedSize(30, 22);
-        paintSwatch(b, p.colour);
+        paintSwatch(b, p.colour, kSwatchBorder);
         const Rgb colour = p.colour;
         // clr_blkClick, clr_w1Click, ...: the preset is the pick
         connect(b, &QPushButton::clicked, this, [this, colour] { choose(colour); });
@@ -235,7 +231,7 @@ void TFormRGB::showLevels()
         for (int level = 0; level < 4; ++level)
             m_levels[static_cast<std::size_t>(ch)][static_cast<std::size_t>(level)]->setChecked(
                 m_mixer.checked(static_cast<LevelMixer::Channel>(ch), level));
-    paintSwatch(clr_custom, m_mixer.preview());
+    paintSwatch(clr_custom, m_mixer.preview(), kSwatchBorder);
 }
 
 void TFormRGB::paintEvent(QPaintEvent *event)

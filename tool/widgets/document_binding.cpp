@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "tool/widgets/theme.h"
+#include "tool/widgets/page_controls.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
@@ -182,8 +182,7 @@ void DocumentBinding::refresh(std::size_t control)
             edit->setText(QString::fromStdString(state.value.text));
     } else if (auto *button = qobject_cast<QPushButton *>(w)) {
         const Rgb c = state.value.colour;
-        kxr::theme::setButtonColours(button, QColor(c.red, c.green, c.blue),
-            wantsDarkText(c) ? QColor(Qt::black) : QColor(Qt::white), QColor(0x66, 0x66, 0x66));
+        paintSwatch(button, c, QColor(0x66, 0x66, 0x66));
         button->setProperty("tag", state.value.tag);
     }
     m_refreshing = false;

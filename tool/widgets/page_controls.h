@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QString>
 #include <string_view>
 
+#include "core/image/colour_code.h"
 #include "core/profile/profile_schema.h"
 #include "tool/widgets/theme.h"
 
@@ -27,4 +29,11 @@ inline QLabel *caption(const QString &text, QWidget *parent)
     auto *l = new QLabel(text, parent);
     kxr::theme::setTextColour(l, kxr::theme::kCaption);
     return l;
+}
+
+// a colour button: the colour as its face, its text dark or light to stay readable
+inline void paintSwatch(QAbstractButton *b, kxr::Rgb c, const QColor &border)
+{
+    kxr::theme::setButtonColours(
+        b, QColor(c.red, c.green, c.blue), kxr::wantsDarkText(c) ? QColor(Qt::black) : QColor(Qt::white), border);
 }

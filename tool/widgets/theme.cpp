@@ -19,6 +19,7 @@ namespace kxr::theme {
 
 namespace {
 
+const QColor kButtonFace(58, 58, 58);
 const QColor kFrame(74, 74, 74);
 const QColor kButtonBorder(85, 85, 85);
 const QColor kButtonDisabled(46, 46, 46);
@@ -57,6 +58,17 @@ QColor mix(const QColor &a, const QColor &b, qreal t)
     return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
         static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
         static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+// a one-pixel outline with round corners, filled with `fill` (Qt::NoBrush for none)
+void drawRounded(QPainter *p, const QRect &r, const QColor &outline, const QBrush &fill, qreal radius)
+{
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(outline);
+    p->setBrush(fill);
+    p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p->restore();
 }
 
 QFont boldOf(const QFont &f)
@@ -101,15 +113,9 @@ public:
             if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option); frame && frame->lineWidth > 0)
                 drawRect(p, option->rect, borderOf(widget, kFrame));
             return;
-        case PE_FrameGroupBox: {
-            p->save();
-            p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(kFrame);
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-            p->restore();
+        case PE_FrameGroupBox:
+            drawRounded(p, option->rect, kFrame, Qt::NoBrush, 3);
             return;
-        }
         case PE_PanelTipLabel:
             p->fillRect(option->rect, option->palette.toolTipBase());
             return;
@@ -136,12 +142,7 @@ public:
             }
             return;
         case CE_ProgressBarGroove:
-            p->save();
-            p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(kButtonBorder);
-            p->setBrush(kGroove);
-            p->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-            p->restore();
+            drawRounded(p, option->rect, kButtonBorder, kGroove, 2);
             return;
         case CE_ProgressBarContents:
             if (const auto *bar = qstyleoption_cast<const QStyleOptionProgressBar *>(option)) {
@@ -160,16 +161,9 @@ public:
                 p->drawText(option->rect, Qt::AlignCenter, bar->text);
             }
             return;
-        case CE_ToolBoxTabShape: {
-            const bool selected = option->state & State_Selected;
-            p->save();
-            p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(kHeaderLine);
-            p->setBrush(selected ? kBlue : kHeader);
-            p->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-            p->restore();
+        case CE_ToolBoxTabShape:
+            drawRounded(p, option->rect, kHeaderLine, (option->state & State_Selected) ? kBlue : kHeader, 2);
             return;
-        }
         case CE_ToolBoxTabLabel:
             if (const auto *tab = qstyleoption_cast<const QStyleOptionToolBox *>(option)) {
                 const bool selected = option->state & State_Selected;
@@ -297,20 +291,15 @@ private:
             face = face.lighter(125);
             border = kBlue;
         }
-        const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        p->setPen(border);
         if (gradient && enabled && !pressed && !hover) {
+            const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
             QLinearGradient g(r.topLeft(), r.bottomLeft());
             g.setColorAt(0, face.lighter(125));
             g.setColorAt(1, face.darker(125));
-            p->setBrush(g);
+            drawRounded(p, option->rect, border, g, 3);
         } else {
-            p->setBrush(face);
+            drawRounded(p, option->rect, border, face, 3);
         }
-        p->drawRoundedRect(r, 3, 3);
-        p->restore();
     }
 };
 
@@ -508,16 +497,6 @@ void setFace(QWidget *w, int pixelSize, bool bold, bool monospace)
     f.setBold(bold);
     if (!w->testAttribute(Qt::WA_SetFont) || w->font() != f)
         w->setFont(f);
-}
-
-QColor backgroundOf(const QWidget *w)
-{
-    return w->palette().color(qobject_cast<const QAbstractButton *>(w) ? QPalette::Button : QPalette::Window);
-}
-
-QColor textOf(const QWidget *w)
-{
-    return w->palette().color(qobject_cast<const QAbstractButton *>(w) ? QPalette::ButtonText : QPalette::WindowText);
 }
 
 } // namespace kxr::theme

@@ -22,7 +22,6 @@ inline const QColor kRed(200, 40, 40);
 inline const QColor kGreen(40, 170, 80);
 inline const QColor kHeading(159, 201, 238);
 inline const QColor kCaption(184, 184, 184);
-inline const QColor kButtonFace(58, 58, 58);
 
 void apply(QApplication &app);
 // the look drawn in code: a style sheet costs every widget under it a rule cache and a slower paint
@@ -51,8 +50,5 @@ void setTableColours(QWidget *table, const QColor &background, const QColor &gri
 void setBorder(QFrame *f, const QColor &colour);
 // size in pixels (0 keeps the size), weight and family in one step
 void setFace(QWidget *w, int pixelSize, bool bold = false, bool monospace = false);
-// the colours a test or a caller reads back
-QColor backgroundOf(const QWidget *w);
-QColor textOf(const QWidget *w);
 
 } // namespace kxr::theme

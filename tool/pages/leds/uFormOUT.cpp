@@ -21,11 +21,7 @@ using namespace kxr::leds;
 
 namespace {
 
-void paintColour(QPushButton *b, Rgb c)
-{
-    kxr::theme::setButtonColours(b, QColor(c.red, c.green, c.blue),
-        wantsDarkText(c) ? QColor(Qt::black) : QColor(Qt::white), QColor(0x66, 0x66, 0x66));
-}
+const QColor kSwatchBorder(0x66, 0x66, 0x66);
 
 } // namespace
 
@@ -254,7 +250,7 @@ void TFormOUT::CallRGBFormCustom(const QString &control)
 void TFormOUT::showTestColour(int target)
 {
     if (QPushButton *b = m_testButtons[static_cast<std::size_t>(target)])
-        paintColour(b, *m_test.atTarget(target));
+        paintSwatch(b, *m_test.atTarget(target), kSwatchBorder);
 }
 
 void TFormOUT::CallRGBFormSetLed(int target)
