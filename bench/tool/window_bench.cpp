@@ -184,6 +184,10 @@ int main(int argc, char **argv)
 
     auto &clock = kxr::SystemClock::instance();
     auto scenario = kxr::sim::defaultScenario();
+    // KXR_BENCH_STILL holds the axes still: what the poll costs without repainting live values
+    if (qEnvironmentVariableIsSet("KXR_BENCH_STILL"))
+        for (auto &a : scenario.controllers[0].axes)
+            a.amplitude = 0;
     auto backend = std::make_shared<kxr::sim::VirtualBackend>(scenario, clock);
 
     // from the application object to a shown window whose event loop answers
@@ -291,15 +295,18 @@ int main(int argc, char **argv)
     runUntil([&] { return w.joystickConnected(); }, 3000);
 
     gaps.reset();
+    // KXR_BENCH_IDLE_MS=N idles N ms instead of 10 s, for steadier figures or a profiler
+    const int idleMs
+        = qEnvironmentVariableIsSet("KXR_BENCH_IDLE_MS") ? qEnvironmentVariableIntValue("KXR_BENCH_IDLE_MS") : 10000;
     std::printf("\n| idle | CPU (share of one core) |\n|---|---|\n");
-    std::printf("| controller connected, polled every 100 ms | %.2f %% |\n", idleCpuPercent(10000));
+    std::printf("| controller connected, polled every 100 ms | %.2f %% |\n", idleCpuPercent(idleMs));
     {
         const std::lock_guard lock(backend->mutex());
         backend->controller(0).unplug();
     }
     w.HIDDeviceChange();
     runUntil([&] { return !w.joystickConnected(); }, 2000);
-    std::printf("| no controller | %.2f %% |\n", idleCpuPercent(10000));
+    std::printf("| no controller | %.2f %% |\n", idleCpuPercent(idleMs));
     window.reset();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -510,28 +511,39 @@ void TFormAXS::showStatus(const kxr::LiveStatus &status)
 
 void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::LiveAxisRow> &rows)
 {
-    // ten times a second: touch only what changed, never the document
+    // Ten times a second: touch only what changed, never the document. The model stays quiet
+    // meanwhile (its change signals cost more than the texts) and the changed cells are
+    // repainted in one rectangle: the moving axes' cells lie next to each other.
     const kxr::AxesColumns cols = kxr::AxesColumns::of(m_doc);
-    auto setText = [this](int row, std::size_t column, const QString &text) {
-        QTableWidgetItem *item = m_table->item(row, static_cast<int>(column));
-        if (item && item->text() != text)
+    QRect changed;
+    {
+        const QSignalBlocker quiet(m_table->model());
+        auto setText = [this, &changed](int row, std::size_t column, const QString &text) {
+            QTableWidgetItem *item = m_table->item(row, static_cast<int>(column));
+            if (!item || item->text() == text)
+                return;
             item->setText(text);
-    };
-    for (const kxr::LiveAxisRow &live : rows) {
-        const int r = static_cast<int>(live.row) - 1;
-        setText(r, cols.rawValue, QString::fromStdString(live.raw));
-        setText(r, cols.value, QString::fromStdString(live.value));
-        setText(r, cols.valuePercent, QString::fromStdString(live.percent));
-        setText(r, cols.linkError, QString::number(live.linkErrors));
-        const bool red = live.linkErrors != 0;
-        if (axs_adc_error[live.row - 1] != red) {
-            axs_adc_error[live.row - 1] = red;
-            if (QTableWidgetItem *item = m_table->item(r, static_cast<int>(cols.linkError))) {
-                item->setBackground(red ? QBrush(kHighlight) : QBrush());
-                item->setForeground(red ? QBrush(Qt::white) : QBrush());
+            changed |= m_table->visualItemRect(item);
+        };
+        for (const kxr::LiveAxisRow &live : rows) {
+            const int r = static_cast<int>(live.row) - 1;
+            setText(r, cols.rawValue, QString::fromStdString(live.raw));
+            setText(r, cols.value, QString::fromStdString(live.value));
+            setText(r, cols.valuePercent, QString::fromStdString(live.percent));
+            setText(r, cols.linkError, QString::number(live.linkErrors));
+            const bool red = live.linkErrors != 0;
+            if (axs_adc_error[live.row - 1] != red) {
+                axs_adc_error[live.row - 1] = red;
+                if (QTableWidgetItem *item = m_table->item(r, static_cast<int>(cols.linkError))) {
+                    item->setBackground(red ? QBrush(kHighlight) : QBrush());
+                    item->setForeground(red ? QBrush(Qt::white) : QBrush());
+                    changed |= m_table->visualItemRect(item);
+                }
             }
         }
     }
+    if (!changed.isEmpty())
+        m_table->viewport()->update(changed);
     if (axs_active_row <= 0 || axs_active_row > static_cast<int>(kxr::StatusReport::kAxes))
         return;
     const auto a = static_cast<std::size_t>(axs_active_row - 1);

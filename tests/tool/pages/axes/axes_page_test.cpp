@@ -4,9 +4,11 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "core/axes/axes_conversion.h"
@@ -241,4 +243,41 @@ TEST_F(AxesPageTest, ControllerWideControlsEditTheDocument)
     control<QDoubleSpinBox>(page, "sf_zon_prm_btn")->setValue(12);
     control<QComboBox>(page, "sf_zon_prm_mod")->setCurrentText("---");
     EXPECT_EQ(w.document().digit(kxr::digitControl("sf_zon_prm_btn")), 0);
+}
+
+// The poll repaints only the cells whose values changed: what is on the screen afterwards must
+// be what a full repaint draws, for values that move, grow a digit and shrink again.
+TEST_F(AxesPageTest, LiveValuesOnTheScreenAreTheOnesAFullRepaintDraws)
+{
+    TFormMain &w = openOnAxes();
+    TFormAXS *page = w.formAXS();
+    QTableWidget *t = page->TBL_AXS();
+    kxr::ConfigRecord rec;
+    for (std::size_t n = 1; n <= 4; ++n) {
+        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kName), static_cast<std::uint8_t>(n));
+        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kSource), 5);
+    }
+    kxr::axesRecordToDocument(rec, w.document());
+    page->BtnChkTblAxsClick();
+    QApplication::processEvents();
+
+    const std::vector<std::array<std::uint16_t, 2>> values { { 100, 20000 }, { 2047, 65535 }, { 9, 0 },
+        { 4000, 32768 } };
+    for (const auto &[raw, output] : values) {
+        kxr::LiveStatus s;
+        for (std::size_t a = 0; a < 4; ++a) {
+            s.raw[a] = static_cast<std::uint16_t>(raw + a);
+            s.output[a] = output;
+            s.linkErrors[a] = raw == 9 && a == 2 ? 3 : 0; // one cell turns red and back
+        }
+        page->showStatus(s);
+        QApplication::processEvents();
+        const QImage onScreen = w.windowHandle()->screen()->grabWindow(w.winId()).toImage();
+        const QPoint at = t->viewport()->mapTo(&w, QPoint(0, 0));
+        const QImage shown = onScreen.copy(QRect(at, t->viewport()->size()));
+        const QImage full = t->viewport()->grab().toImage().convertToFormat(shown.format());
+        ASSERT_EQ(shown.size(), full.size());
+        EXPECT_TRUE(shown == full) << "raw " << raw;
+        EXPECT_EQ(cell(page, 1, "Raw Value"), QString::number(raw));
+    }
 }
