@@ -2,12 +2,15 @@
 // a window that answers, the longest gap between the ticks of a 10 ms timer on the window thread
 // while it connects and polls, loads, saves, runs the memory test, flashes the firmware, meets a
 // controller it may not open and runs an unattended EXPORT, then the CPU time the window costs
-// when idle, with a polled controller and without one, and its resident memory. Prints tables;
-// the figures go to bench/README.md.
+// when idle, with a polled controller and without one, and beside it what a bare window whose one
+// label changes ten times a second costs. Prints tables; the figures go to bench/README.md.
+// KXR_BENCH_ONLY_IDLE, KXR_BENCH_IDLE_MS and KXR_BENCH_STILL shorten the run, lengthen the idle
+// spans and hold the axes still; KXR_BENCH_SLOW_EVENTS names the slow events.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -216,81 +219,87 @@ int main(int argc, char **argv)
               const bool finished = runUntil(done, limitMs);
               std::printf("| %s%s | %.1f ms |\n", name, finished ? "" : " (time limit)", gaps->worstMs());
           };
-    phase(
-        "connect, automatic load, poll 5 s", [] {}, [] { return false; }, 5000);
-    phase(
-        "LOAD KXR DEVICE", [&] { w.btnRead_MKClick(); }, [&] { return !w.transactionRunning(); }, 20000);
-    phase(
-        "SAVE KXR DEVICE and reconnect", [&] { w.btnWrite_MKClick(); },
-        [&] { return !w.transactionRunning() && w.joystickConnected(); }, 20000);
-    runUntil([] { return false; }, 1500); // let the poll see the controller again
-    phase(
-        "CHECK EEPROM (3 s, then Cancel)",
-        [&] {
-            w.FormKeyDown(Qt::Key_Control);
-            w.ChkEEPROMClick();
-            runUntil([] { return false; }, 3000);
-            if (TFormSTS *p = w.progressWindow())
-                if (auto *cancel = p->findChild<QPushButton *>("sts_cancel"))
-                    cancel->click();
-        },
-        [&] { return !w.transactionRunning(); }, 20000);
-    runUntil([] { return false; }, 1500);
-
-    // 64 pages of firmware through the bootloader, and back
-    const std::string firmware = dir.filePath("bench.hexc").toStdString();
-    {
-        std::ofstream out(firmware);
-        for (int p = 0; p < 64; ++p)
-            out << "BGN" << std::string(2 * 132, 'C') << "END\r\n";
-    }
-    w.formFMW()->findChild<QLineEdit *>("CntrFileFirm")->setText(QString::fromStdString(firmware));
-    int flashStep = 0; // 0 restarting, 1 flashing, 2 leaving
-    phase(
-        "firmware: into the bootloader, 64 pages, back", [&] { w.formFMW()->btnOpenBLClick(); },
-        [&] {
-            if (flashStep < 2 && w.bootloaderConnected() && !w.formFMW()->ActiveUpdate && !w.transactionRunning()) {
-                if (flashStep == 0)
-                    w.formFMW()->btnStartFirmwareClick();
-                else
-                    w.formFMW()->btnCloseBLClick();
-                ++flashStep;
-            }
-            return w.joystickConnected() && !w.transactionRunning() && w.controller().idle()
-                && !w.bootloaderConnected();
-        },
-        30000);
-    runUntil([] { return false; }, 1500);
-
-    // a second window, on a controller it may not open, enumerating on every hot-plug request
-    {
-        QTemporaryDir other;
-        auto refusing = std::make_shared<RefusingBackend>(
-            std::make_shared<kxr::sim::VirtualBackend>(kxr::sim::defaultScenario(), clock));
-        TFormMain denied(windowOptions(other, refusing));
-        denied.show();
+    // KXR_BENCH_ONLY_IDLE skips the phases: the idle figures alone, after 5 s of connecting
+    const bool onlyIdle = qEnvironmentVariableIsSet("KXR_BENCH_ONLY_IDLE");
+    if (onlyIdle)
+        runUntil([] { return false; }, 5000);
+    else {
         phase(
-            "a controller that may not be opened, enumerated 3 times",
+            "connect, automatic load, poll 5 s", [] {}, [] { return false; }, 5000);
+        phase(
+            "LOAD KXR DEVICE", [&] { w.btnRead_MKClick(); }, [&] { return !w.transactionRunning(); }, 20000);
+        phase(
+            "SAVE KXR DEVICE and reconnect", [&] { w.btnWrite_MKClick(); },
+            [&] { return !w.transactionRunning() && w.joystickConnected(); }, 20000);
+        runUntil([] { return false; }, 1500); // let the poll see the controller again
+        phase(
+            "CHECK EEPROM (3 s, then Cancel)",
             [&] {
-                for (int i = 0; i < 3; ++i)
-                    QTimer::singleShot(600 * i, [&] { emit denied.optionsPanel()->enumerationRequested(); });
+                w.FormKeyDown(Qt::Key_Control);
+                w.ChkEEPROMClick();
+                runUntil([] { return false; }, 3000);
+                if (TFormSTS *p = w.progressWindow())
+                    if (auto *cancel = p->findChild<QPushButton *>("sts_cancel"))
+                        cancel->click();
             },
-            [] { return false; }, 2500);
-    }
+            [&] { return !w.transactionRunning(); }, 20000);
+        runUntil([] { return false; }, 1500);
 
-    // an unattended EXPORT in a window of its own
-    {
-        QTemporaryDir other;
-        MainWindowOptions o = windowOptions(other, backend);
-        o.commandLine = { "ANY", "ANY", "EXPORT", other.filePath("out.xml"), "AUTOCLOSE" };
-        int code = -1;
-        gaps->reset();
-        TFormMain unattended(o);
-        unattended.commandLineRun()->closeProgram = [&code](int c) { code = c; };
-        unattended.show();
-        const bool finished = runUntil([&] { return code >= 0; }, 20000);
-        std::printf(
-            "| unattended EXPORT (exit %d)%s | %.1f ms |\n", code, finished ? "" : " (time limit)", gaps->worstMs());
+        // 64 pages of firmware through the bootloader, and back
+        const std::string firmware = dir.filePath("bench.hexc").toStdString();
+        {
+            std::ofstream out(firmware);
+            for (int p = 0; p < 64; ++p)
+                out << "BGN" << std::string(2 * 132, 'C') << "END\r\n";
+        }
+        w.formFMW()->findChild<QLineEdit *>("CntrFileFirm")->setText(QString::fromStdString(firmware));
+        int flashStep = 0; // 0 restarting, 1 flashing, 2 leaving
+        phase(
+            "firmware: into the bootloader, 64 pages, back", [&] { w.formFMW()->btnOpenBLClick(); },
+            [&] {
+                if (flashStep < 2 && w.bootloaderConnected() && !w.formFMW()->ActiveUpdate && !w.transactionRunning()) {
+                    if (flashStep == 0)
+                        w.formFMW()->btnStartFirmwareClick();
+                    else
+                        w.formFMW()->btnCloseBLClick();
+                    ++flashStep;
+                }
+                return w.joystickConnected() && !w.transactionRunning() && w.controller().idle()
+                    && !w.bootloaderConnected();
+            },
+            30000);
+        runUntil([] { return false; }, 1500);
+
+        // a second window, on a controller it may not open, enumerating on every hot-plug request
+        {
+            QTemporaryDir other;
+            auto refusing = std::make_shared<RefusingBackend>(
+                std::make_shared<kxr::sim::VirtualBackend>(kxr::sim::defaultScenario(), clock));
+            TFormMain denied(windowOptions(other, refusing));
+            denied.show();
+            phase(
+                "a controller that may not be opened, enumerated 3 times",
+                [&] {
+                    for (int i = 0; i < 3; ++i)
+                        QTimer::singleShot(600 * i, [&] { emit denied.optionsPanel()->enumerationRequested(); });
+                },
+                [] { return false; }, 2500);
+        }
+
+        // an unattended EXPORT in a window of its own
+        {
+            QTemporaryDir other;
+            MainWindowOptions o = windowOptions(other, backend);
+            o.commandLine = { "ANY", "ANY", "EXPORT", other.filePath("out.xml"), "AUTOCLOSE" };
+            int code = -1;
+            gaps->reset();
+            TFormMain unattended(o);
+            unattended.commandLineRun()->closeProgram = [&code](int c) { code = c; };
+            unattended.show();
+            const bool finished = runUntil([&] { return code >= 0; }, 20000);
+            std::printf("| unattended EXPORT (exit %d)%s | %.1f ms |\n", code, finished ? "" : " (time limit)",
+                gaps->worstMs());
+        }
     }
     runUntil([&] { return w.joystickConnected(); }, 3000);
 
@@ -299,7 +308,12 @@ int main(int argc, char **argv)
     const int idleMs
         = qEnvironmentVariableIsSet("KXR_BENCH_IDLE_MS") ? qEnvironmentVariableIntValue("KXR_BENCH_IDLE_MS") : 10000;
     std::printf("\n| idle | CPU (share of one core) |\n|---|---|\n");
-    std::printf("| controller connected, polled every 100 ms | %.2f %% |\n", idleCpuPercent(idleMs));
+    // the statuses the pages were shown: the figure is only worth as much as the poll kept pace
+    int statuses = 0;
+    const auto counting = QObject::connect(&w.controller(), &DeviceController::status, [&] { ++statuses; });
+    const double polled = idleCpuPercent(idleMs);
+    QObject::disconnect(counting);
+    std::printf("| controller connected, polled every 100 ms (%d statuses shown) | %.2f %% |\n", statuses, polled);
     {
         const std::lock_guard lock(backend->mutex());
         backend->controller(0).unplug();
@@ -307,6 +321,24 @@ int main(int argc, char **argv)
     w.HIDDeviceChange();
     runUntil([&] { return !w.joystickConnected(); }, 2000);
     std::printf("| no controller | %.2f %% |\n", idleCpuPercent(idleMs));
+    const QSize size = w.size();
     window.reset();
+
+    // The least any display refreshed ten times a second costs here: a bare window of the same
+    // size whose one label changes with every tick (a paint, the X backing store's round trip and
+    // flush, the wake-ups), nothing of this program in it.
+    {
+        QWidget bare;
+        bare.resize(size);
+        QLabel label(&bare);
+        label.setGeometry(10, 10, 200, 30);
+        bare.show();
+        QTimer tick;
+        int n = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] { label.setText(QString::number(++n)); });
+        tick.start(100);
+        runUntil([] { return false; }, 1000);
+        std::printf("| a bare window whose one label changes every 100 ms | %.2f %% |\n", idleCpuPercent(idleMs));
+    }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <array>
 
 #include "core/axes/axis_editor.h"
 #include "core/leds/led_outputs.h"
@@ -512,38 +513,40 @@ void TFormAXS::showStatus(const kxr::LiveStatus &status)
 void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::LiveAxisRow> &rows)
 {
     // Ten times a second: touch only what changed, never the document. The model stays quiet
-    // meanwhile (its change signals cost more than the texts) and the changed cells are
-    // repainted in one rectangle: the moving axes' cells lie next to each other.
+    // meanwhile (its change signals cost more than the texts), and each live column repaints
+    // its changed cells as one rectangle: the moving axes' rows lie one under another.
     const kxr::AxesColumns cols = kxr::AxesColumns::of(m_doc);
-    QRect changed;
+    const std::array<std::size_t, 4> liveColumns { cols.rawValue, cols.value, cols.valuePercent, cols.linkError };
+    std::array<QRect, 4> changed;
     {
         const QSignalBlocker quiet(m_table->model());
-        auto setText = [this, &changed](int row, std::size_t column, const QString &text) {
-            QTableWidgetItem *item = m_table->item(row, static_cast<int>(column));
+        auto setText = [&](int row, std::size_t live, const QString &text) {
+            QTableWidgetItem *item = m_table->item(row, static_cast<int>(liveColumns[live]));
             if (!item || item->text() == text)
                 return;
             item->setText(text);
-            changed |= m_table->visualItemRect(item);
+            changed[live] |= m_table->visualItemRect(item);
         };
         for (const kxr::LiveAxisRow &live : rows) {
             const int r = static_cast<int>(live.row) - 1;
-            setText(r, cols.rawValue, QString::fromStdString(live.raw));
-            setText(r, cols.value, QString::fromStdString(live.value));
-            setText(r, cols.valuePercent, QString::fromStdString(live.percent));
-            setText(r, cols.linkError, QString::number(live.linkErrors));
+            setText(r, 0, QString::fromStdString(live.raw));
+            setText(r, 1, QString::fromStdString(live.value));
+            setText(r, 2, QString::fromStdString(live.percent));
+            setText(r, 3, QString::number(live.linkErrors));
             const bool red = live.linkErrors != 0;
             if (axs_adc_error[live.row - 1] != red) {
                 axs_adc_error[live.row - 1] = red;
                 if (QTableWidgetItem *item = m_table->item(r, static_cast<int>(cols.linkError))) {
                     item->setBackground(red ? QBrush(kHighlight) : QBrush());
                     item->setForeground(red ? QBrush(Qt::white) : QBrush());
-                    changed |= m_table->visualItemRect(item);
+                    changed[3] |= m_table->visualItemRect(item);
                 }
             }
         }
     }
-    if (!changed.isEmpty())
-        m_table->viewport()->update(changed);
+    for (const QRect &cells : changed)
+        if (!cells.isEmpty())
+            m_table->viewport()->update(cells);
     if (axs_active_row <= 0 || axs_active_row > static_cast<int>(kxr::StatusReport::kAxes))
         return;
     const auto a = static_cast<std::size_t>(axs_active_row - 1);

@@ -601,6 +601,11 @@ void TFormHELP::showPictures()
         const std::pair<int, std::size_t> key { static_cast<int>(list), index };
         if (m_pictureShown[at] == key)
             return;
+        // drawing one costs milliseconds: a profile read in while the page is hidden waits
+        if (!isVisible()) {
+            m_picturesDue = true;
+            return;
+        }
         m_pictureShown[at] = key;
         m_pictures[at]->setPixmap(presetPicture(list, index));
     };
@@ -613,6 +618,15 @@ void TFormHELP::showPictures()
         base.find("[FLIGHT BASE]") != std::string::npos || base.find("[ROTOR BASE]") != std::string::npos);
     show(2, PresetPictureList::Panel, panel);
     m_pictures[2]->setVisible(panelListEnabled(m_doc));
+}
+
+void TFormHELP::showEvent(QShowEvent *event)
+{
+    PageWindow::showEvent(event);
+    if (m_picturesDue) {
+        m_picturesDue = false;
+        showPictures();
+    }
 }
 
 void TFormHELP::keyPressEvent(QKeyEvent *event)

@@ -152,6 +152,7 @@ private:
     // `failed` when the option bytes were not written (then `then` still follows a failed write)
     void setOptionsOnDevice(const std::function<void()> &then, const std::function<void()> &failed = {});
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     kxr::ProfileDocument &m_doc;
     DocumentBinding *m_binding;
@@ -180,6 +181,7 @@ private:
     // what each picture shows: drawing one costs milliseconds, and a profile read sets the
     // presets many times over
     std::array<std::pair<int, std::size_t>, 3> m_pictureShown { { { -1, 0 }, { -1, 0 }, { -1, 0 } } };
+    bool m_picturesDue = false; // the document changed them while the page was hidden
     std::array<int, 3> m_listTags {}; // 1 while a list is refilled: its change handler waits
     bool m_restoring = false; // the wizard runs for RestoreCurrentProfile
     QString p_notwist;

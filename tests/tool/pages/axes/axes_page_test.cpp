@@ -259,7 +259,10 @@ TEST_F(AxesPageTest, LiveValuesOnTheScreenAreTheOnesAFullRepaintDraws)
     }
     kxr::axesRecordToDocument(rec, w.document());
     page->BtnChkTblAxsClick();
-    QApplication::processEvents();
+    // the widths follow the texts a pass later, and their repaint one more: nothing of that may
+    // stand in for the poll's own repaint
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
 
     const std::vector<std::array<std::uint16_t, 2>> values { { 100, 20000 }, { 2047, 65535 }, { 9, 0 },
         { 4000, 32768 } };
@@ -277,7 +280,13 @@ TEST_F(AxesPageTest, LiveValuesOnTheScreenAreTheOnesAFullRepaintDraws)
         const QImage shown = onScreen.copy(QRect(at, t->viewport()->size()));
         const QImage full = t->viewport()->grab().toImage().convertToFormat(shown.format());
         ASSERT_EQ(shown.size(), full.size());
-        EXPECT_TRUE(shown == full) << "raw " << raw;
+        QRect stale;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != full.pixel(x, y))
+                    stale |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(stale.isEmpty()) << "raw " << raw << ": stale pixels within " << stale.x() << "," << stale.y()
+                                     << " " << stale.width() << "x" << stale.height();
         EXPECT_EQ(cell(page, 1, "Raw Value"), QString::number(raw));
     }
 }

@@ -14,6 +14,7 @@
 #include "core/profile/vocabulary.h"
 #include "tests/tool/shell/connected_window_fixture.h"
 #include "tool/pages/lite/uFormLITE.h"
+#include "tool/pages/profile/preset_pictures.h"
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/uFormMain.h"
 
@@ -498,4 +499,29 @@ TEST_F(ProfileWizardPage, BatchWithoutDescriptionSaysSo)
     w.formHELP()->BtnMakeEEPROMClick();
     ASSERT_FALSE(m_messages.texts().isEmpty());
     EXPECT_EQ(m_messages.texts().back(), "File not exists");
+}
+
+// The preset pictures are drawn when the page shows: a base chosen while it was hidden is the
+// one shown, and choosing another while it shows redraws at once.
+TEST_F(ProfileFiles, PresetPicturesFollowTheBaseWhetherThePageShowsOrNot)
+{
+    TFormMain &w = open();
+    ProfileDocument &doc = w.document();
+    const auto picture = [&] { return page(w).findChild<QLabel *>("img_base")->pixmap().toImage(); };
+    const auto expected = [&] {
+        const auto index = vocab::kBaseKeys.indexOf(doc.selectedText(selectControl("pfl_base")));
+        return presetPicture(PresetPictureList::Base, index).toImage();
+    };
+    const auto choose = [&](std::size_t item) {
+        doc.select(selectControl("pfl_base"), item);
+        page(w).pfl_baseChange();
+    };
+    w.img_axsClick();
+    QApplication::processEvents();
+    choose(1);
+    w.img_hlpClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(picture() == expected());
+    choose(2);
+    EXPECT_TRUE(picture() == expected());
 }
