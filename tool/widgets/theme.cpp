@@ -291,15 +291,15 @@ private:
             face = face.lighter(125);
             border = kBlue;
         }
+        QBrush fill(face);
         if (gradient && enabled && !pressed && !hover) {
             const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
             QLinearGradient g(r.topLeft(), r.bottomLeft());
             g.setColorAt(0, face.lighter(125));
             g.setColorAt(1, face.darker(125));
-            drawRounded(p, option->rect, border, g, 3);
-        } else {
-            drawRounded(p, option->rect, border, face, 3);
+            fill = QBrush(g);
         }
+        drawRounded(p, option->rect, border, fill, 3);
     }
 };
 

@@ -516,11 +516,12 @@ void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::Li
     // meanwhile (its change signals cost more than the texts), and each live column repaints
     // its changed cells as one rectangle: the moving axes' rows lie one under another.
     const kxr::AxesColumns cols = kxr::AxesColumns::of(m_doc);
+    enum Live : std::size_t { Raw, Value, Percent, LinkError };
     const std::array<std::size_t, 4> liveColumns { cols.rawValue, cols.value, cols.valuePercent, cols.linkError };
     std::array<QRect, 4> changed;
     {
         const QSignalBlocker quiet(m_table->model());
-        auto setText = [&](int row, std::size_t live, const QString &text) {
+        auto setText = [&](int row, Live live, const QString &text) {
             QTableWidgetItem *item = m_table->item(row, static_cast<int>(liveColumns[live]));
             if (!item || item->text() == text)
                 return;
@@ -529,17 +530,17 @@ void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::Li
         };
         for (const kxr::LiveAxisRow &live : rows) {
             const int r = static_cast<int>(live.row) - 1;
-            setText(r, 0, QString::fromStdString(live.raw));
-            setText(r, 1, QString::fromStdString(live.value));
-            setText(r, 2, QString::fromStdString(live.percent));
-            setText(r, 3, QString::number(live.linkErrors));
+            setText(r, Raw, QString::fromStdString(live.raw));
+            setText(r, Value, QString::fromStdString(live.value));
+            setText(r, Percent, QString::fromStdString(live.percent));
+            setText(r, LinkError, QString::number(live.linkErrors));
             const bool red = live.linkErrors != 0;
             if (axs_adc_error[live.row - 1] != red) {
                 axs_adc_error[live.row - 1] = red;
-                if (QTableWidgetItem *item = m_table->item(r, static_cast<int>(cols.linkError))) {
+                if (QTableWidgetItem *item = m_table->item(r, static_cast<int>(liveColumns[LinkError]))) {
                     item->setBackground(red ? QBrush(kHighlight) : QBrush());
                     item->setForeground(red ? QBrush(Qt::white) : QBrush());
-                    changed[3] |= m_table->visualItemRect(item);
+                    changed[LinkError] |= m_table->visualItemRect(item);
                 }
             }
         }
