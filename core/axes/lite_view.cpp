@@ -55,13 +55,16 @@ void showTableInLite(ProfileDocument &doc)
         showTableInLite(doc, i);
 }
 
-bool liteShowsCell(const ProfileDocument &doc, std::size_t row, std::size_t column)
+LiteCellEffect liteCellEffect(const ProfileDocument &doc, std::size_t row, std::size_t column)
 {
     if (row < 1 || row > kLiteRows)
-        return false;
+        return {};
     const auto cols = AxesColumns::of(doc);
-    return column == cols.inversion || column == cols.dzBeg || column == cols.dzLow || column == cols.dzEnd
-        || column == cols.dzDyn;
+    return {
+        .selectors = column == cols.inversion || column == cols.dzBeg || column == cols.dzLow || column == cols.dzEnd
+            || column == cols.dzDyn,
+        .layout = column == cols.name || column == cols.source,
+    };
 }
 
 void applyLiteDeadZones(ProfileDocument &doc, std::size_t row)

@@ -24,8 +24,14 @@ LiteLayout liteLayout(const ProfileDocument &doc);
 // its own, so after the wizard, an import or any edit of the table it shows the table.
 void showTableInLite(ProfileDocument &doc, std::size_t row);
 void showTableInLite(ProfileDocument &doc);
-// Whether a change of this cell changes what the simplified view shows.
-bool liteShowsCell(const ProfileDocument &doc, std::size_t row, std::size_t column);
+// What a change of an axes cell means for the simplified view: its row's selectors show the
+// cell, its layout (names, sources, which rows show) follows it, or neither. A load changes
+// hundreds of cells and only the names and sources move the layout.
+struct LiteCellEffect {
+    bool selectors = false;
+    bool layout = false;
+};
+LiteCellEffect liteCellEffect(const ProfileDocument &doc, std::size_t row, std::size_t column);
 
 // An edit in the simplified view writes the row edited and nothing else; a row without an axis
 // ("---") takes nothing.

@@ -89,8 +89,10 @@ ProfileDocument::ProfileDocument()
 
 ProfileDocument &ProfileDocument::operator=(const ProfileDocument &other)
 {
-    if (this != &other)
+    if (this != &other) {
         m_state = other.m_state;
+        captionsChanged();
+    }
     return *this;
 }
 
@@ -117,6 +119,7 @@ void ProfileDocument::restore(const State &state)
     assert(state.controls.size() == m_state.controls.size());
     if (m_listeners.empty()) {
         m_state = state;
+        captionsChanged();
         return;
     }
     for (std::size_t i = 0; i < state.controls.size(); ++i) {
@@ -298,6 +301,8 @@ void ProfileDocument::setCell(TableId id, std::size_t row, std::size_t column, s
     std::string &current = t.at(row, column);
     if (current == text)
         return;
+    if (row == 0)
+        captionsChanged();
     if (m_listeners.empty()) {
         current = std::move(text);
         return;
@@ -320,12 +325,17 @@ std::optional<std::size_t> ProfileDocument::columnIndexByCaption(TableId id, std
 {
     // the grids never had more than 101 columns; captions beyond are not searched
     constexpr std::size_t kMaxColumns = 101;
-    const TextTable &t = table(id);
-    for (std::size_t c = 0; c < std::min(t.columns, kMaxColumns); ++c) {
-        if (t.at(0, c) == caption)
-            return c;
+    auto &columns = m_captionColumns[id == TableId::Axes ? 0 : 1];
+    if (!columns) {
+        const TextTable &t = table(id);
+        columns.emplace();
+        for (std::size_t c = 0; c < std::min(t.columns, kMaxColumns); ++c)
+            columns->emplace(t.at(0, c), c); // a caption met again keeps its first column
     }
-    return std::nullopt;
+    const auto it = columns->find(caption);
+    if (it == columns->end())
+        return std::nullopt;
+    return it->second;
 }
 
 void ProfileDocument::applyCaptions(TableId id, const CaptionTranslation &translation)

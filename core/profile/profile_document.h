@@ -3,8 +3,10 @@
 #include "core/profile/caption_translation.h"
 #include "core/profile/profile_schema.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,8 +146,14 @@ public:
 private:
     void changeControl(std::size_t index, ControlState next);
     void notify(const DocumentChange &change);
+    void captionsChanged() { m_captionColumns = {}; }
 
     State m_state;
+    // Caption to column per table, made when first asked and dropped when a caption changes: the
+    // tables' rules look up some thirty captions at a time, for every cell a load writes. Like
+    // the rest of the document it belongs to one thread.
+    using CaptionColumns = std::map<std::string, std::size_t, std::less<>>;
+    mutable std::array<std::optional<CaptionColumns>, 2> m_captionColumns;
     std::vector<std::pair<ListenerId, Listener>> m_listeners;
     ListenerId m_nextListener = 1;
 };

@@ -345,6 +345,27 @@ TEST(LiteView, ShowsNamedRowsOnly)
     EXPECT_EQ(layout.sources[2], "KXR_Sens");
 }
 
+TEST(LiteView, OnlyNamesAndSourcesMoveTheLayout)
+{
+    // a load writes every cell; the page lays itself out again only for these two
+    ProfileDocument doc;
+    const auto column = [&](std::string_view caption) { return *doc.columnIndexByCaption(TableId::Axes, caption); };
+    struct Case {
+        std::size_t row;
+        std::string_view caption;
+        bool selectors, layout;
+    };
+    for (const Case &c :
+        { Case { 1, "Name", false, true }, Case { 8, "Source", false, true }, Case { 2, "Inversion", true, false },
+            Case { 3, "DZ BEG", true, false }, Case { 3, "DZ END", true, false }, Case { 4, "DZ DYN", true, false },
+            Case { 5, "Cal.LOW", false, false }, Case { 5, "Raw Value", false, false },
+            Case { 9, "Name", false, false }, Case { 0, "Name", false, false } }) {
+        const LiteCellEffect effect = liteCellEffect(doc, c.row, column(c.caption));
+        EXPECT_EQ(effect.selectors, c.selectors) << c.row << " " << c.caption;
+        EXPECT_EQ(effect.layout, c.layout) << c.row << " " << c.caption;
+    }
+}
+
 TEST(LiteView, AnEditWritesOnlyItsOwnRow)
 {
     ProfileDocument doc;

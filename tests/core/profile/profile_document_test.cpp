@@ -248,9 +248,25 @@ TEST(ProfileDocument, TablesAndColumnLookupByCaption)
     EXPECT_EQ(axes.toCanonical("Unbekannt"), "Unbekannt");
     EXPECT_EQ(axes.toShown("Unbekannt"), "Unbekannt");
 
+    const ProfileDocument::State canonical = doc.snapshot();
     doc.applyCaptions(TableId::Axes, axes);
     EXPECT_EQ(doc.columnIndexByCaption(TableId::Axes, axes.toShown("Name")), 1u);
     EXPECT_EQ(doc.columnIndexByCaption(TableId::Axes, axes.toShown("Source")), 4u);
+    EXPECT_EQ(doc.columnIndexByCaption(TableId::Axes, "Num"), 0u);
+
+    // a caption shown twice is found in its first column; every way a caption changes is seen
+    doc.setCell(TableId::Axes, 0, 30, "Nom");
+    EXPECT_EQ(doc.columnIndexByCaption(TableId::Axes, "Nom"), 1u);
+    doc.setCell(TableId::Axes, 0, 1, "Nome");
+    EXPECT_EQ(doc.columnIndexByCaption(TableId::Axes, "Nom"), 30u);
+    ProfileDocument copy = doc;
+    doc.restore(canonical); // nobody listens: the state is taken whole
+    EXPECT_EQ(doc.columnIndexByCaption(TableId::Axes, "Nom"), std::nullopt);
+    EXPECT_EQ(doc.columnIndexByCaption(TableId::Axes, "Name"), 1u);
+    EXPECT_EQ(copy.columnIndexByCaption(TableId::Axes, "Nome"), 1u);
+    copy = doc;
+    EXPECT_EQ(copy.columnIndexByCaption(TableId::Axes, "Nome"), std::nullopt);
+    EXPECT_EQ(copy.columnIndexByCaption(TableId::Axes, "Name"), 1u);
 }
 
 TEST(ProfileDocument, ReportsEveryChangeWithOldAndNewValue)

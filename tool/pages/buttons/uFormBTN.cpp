@@ -81,10 +81,17 @@ TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
         if (TFormRGB::pickModeColour(window(), m_doc, name))
             refreshShiftCaptions();
     });
+    // a load changes hundreds of cells and controls: each refreshes its own cell, and only the
+    // boards and the mode colours' tags touch the shift captions
+    for (int n = 1; n <= 4; ++n)
+        m_shiftCaptionSources.push_back(selectControl(numberedName("sr_", n, 2, "_typ")).index);
+    for (int s = 0; s <= 5; ++s)
+        m_shiftCaptionSources.push_back(colorControl(numberedName("rgb_mode_", s)).index);
     m_listener = m_doc.addListener([this](const DocumentChange &change) {
         if (const auto *cell = std::get_if<CellChange>(&change); cell && cell->table == TableId::Buttons)
-            refreshRow(cell->row);
-        if (std::holds_alternative<ControlChange>(change))
+            refreshCell(cell->row, cell->column);
+        if (const auto *control = std::get_if<ControlChange>(&change);
+            control && std::ranges::find(m_shiftCaptionSources, control->control) != m_shiftCaptionSources.end())
             refreshShiftCaptions();
     });
 
@@ -93,6 +100,7 @@ TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
     BtnChkTblBtnClick();
     btn_mode->setCurrentIndex(0);
     btn_active_row = 0;
+    refreshShiftCaptions();
 }
 
 void TFormBTN::setEditActions(QAction *undo, QAction *redo)
@@ -164,13 +172,14 @@ QWidget *TFormBTN::buildDecoding()
 
     QGridLayout *g = panel(tr("SHIFT Setup"));
     g->addWidget(caption(tr("Buttons as SHIFT mode:"), g->parentWidget()), 0, 0, 1, 4);
-    g->addWidget(named(new QPushButton(tr("S%1").arg(0), g->parentWidget()), "rgb_mode_0"), 1, 3);
-    m_binding->bindColour(g->parentWidget()->findChild<QPushButton *>("rgb_mode_0"));
+    m_shiftColours[0] = named(new QPushButton(tr("S%1").arg(0), g->parentWidget()), "rgb_mode_0");
+    g->addWidget(m_binding->bindColour(m_shiftColours[0]), 1, 3);
     for (int n = 1; n <= 5; ++n) {
         g->addWidget(caption(tr("S%1").arg(n), g->parentWidget()), n + 1, 0);
         g->addWidget(spin(g->parentWidget(), name("btn_mode_", n)), n + 1, 1);
         g->addWidget(combo(g->parentWidget(), name("typ_mode_", n)), n + 1, 2);
-        g->addWidget(m_binding->bindColour(named(new QPushButton(g->parentWidget()), name("rgb_mode_", n))), n + 1, 3);
+        m_shiftColours[static_cast<std::size_t>(n)] = named(new QPushButton(g->parentWidget()), name("rgb_mode_", n));
+        g->addWidget(m_binding->bindColour(m_shiftColours[static_cast<std::size_t>(n)]), n + 1, 3);
     }
     auto *lamps = new QHBoxLayout;
     for (int s = 0; s <= 5; ++s) {
@@ -377,24 +386,29 @@ void TFormBTN::showMap(const ButtonMap &map)
 
 void TFormBTN::refreshRow(std::size_t row)
 {
-    if (!TBL_BTN || row == 0 || row > buttons::kRows)
+    for (std::size_t c = 0; c < buttons::kColumns; ++c)
+        refreshCell(row, c);
+}
+
+void TFormBTN::refreshCell(std::size_t row, std::size_t column)
+{
+    if (!TBL_BTN || row == 0 || row > buttons::kRows || column >= buttons::kColumns)
         return;
     const int r = static_cast<int>(row) - 1;
-    for (std::size_t c = 0; c < buttons::kColumns; ++c) {
-        QTableWidgetItem *item = TBL_BTN->item(r, static_cast<int>(c));
-        if (!item) {
-            item = new QTableWidgetItem;
-            TBL_BTN->setItem(r, static_cast<int>(c), item);
-        }
-        item->setText(QString::fromStdString(m_doc.cell(TableId::Buttons, row, c)));
-        // TBL_BTNDrawCell: the physical cell of a pressed row in red
-        if (c == buttons::kPhysical && btn_act[row - 1]) {
-            item->setBackground(QColor(200, 40, 40));
-            item->setForeground(Qt::white);
-        } else {
-            item->setData(Qt::BackgroundRole, {});
-            item->setData(Qt::ForegroundRole, {});
-        }
+    const int c = static_cast<int>(column);
+    QTableWidgetItem *item = TBL_BTN->item(r, c);
+    if (!item) {
+        item = new QTableWidgetItem;
+        TBL_BTN->setItem(r, c, item);
+    }
+    item->setText(QString::fromStdString(m_doc.cell(TableId::Buttons, row, column)));
+    // TBL_BTNDrawCell: the physical cell of a pressed row in red
+    if (column == buttons::kPhysical && btn_act[row - 1]) {
+        item->setBackground(QColor(200, 40, 40));
+        item->setForeground(Qt::white);
+    } else {
+        item->setData(Qt::BackgroundRole, {});
+        item->setData(Qt::ForegroundRole, {});
     }
 }
 
@@ -416,9 +430,7 @@ void TFormBTN::refreshShiftCaptions()
             = static_cast<std::size_t>(std::max(0, m_doc.selected(selectControl(numberedName("sr_", n, 2, "_typ")))));
     const auto targets = vocab::ledTargets(boards);
     for (int s = 0; s <= 5; ++s) {
-        auto *b = findChild<QPushButton *>(name("rgb_mode_", s));
-        if (!b)
-            continue;
+        QPushButton *b = m_shiftColours[static_cast<std::size_t>(s)];
         const int tag = m_doc.tag(colorControl(numberedName("rgb_mode_", s)));
         b->setText(tag >= 0 && static_cast<std::size_t>(tag) < targets.size()
                 ? uiText(targets[static_cast<std::size_t>(tag)])
@@ -620,7 +632,7 @@ void TFormBTN::showPressedButtons(std::span<const bool> pressed)
     btn_act = active;
     for (std::size_t r = 1; r <= buttons::kRows; ++r)
         if (before[r - 1] != active[r - 1])
-            refreshRow(r);
+            refreshCell(r, buttons::kPhysical);
 }
 
 void TFormBTN::showStatus(const kxr::LiveStatus &status)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "core/buttons/buttons_table.h"
 #include "core/profile/profile_document.h"
@@ -17,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -91,6 +93,7 @@ private:
     void showMap(const kxr::ButtonMap &map);
     void refreshTable();
     void refreshRow(std::size_t row);
+    void refreshCell(std::size_t row, std::size_t column);
     void refreshShiftCaptions();
     void onEdited(const QString &name);
     void openEditor(std::size_t row);
@@ -100,6 +103,8 @@ private:
     kxr::ProfileDocument &m_doc;
     DocumentBinding *m_binding;
     kxr::ProfileDocument::ListenerId m_listener = 0;
+    std::array<QPushButton *, 6> m_shiftColours {}; // rgb_mode_0..5, captioned by their LED target
+    std::vector<std::size_t> m_shiftCaptionSources; // the controls those captions are made of
     kxr::ButtonsCheck m_check;
     kxr::ButtonIndicators m_indicators;
     std::array<kxr::IndicatorState, 128> m_shownIndicators {}; // what the knobs show now

@@ -130,9 +130,11 @@ TFormLITE::TFormLITE(QWidget *parent, kxr::ProfileDocument &document)
         const auto *cell = std::get_if<kxr::CellChange>(&change);
         if (!cell || cell->table != kxr::TableId::Axes || cell->row < 1 || cell->row > kxr::kLiteRows)
             return;
-        if (kxr::liteShowsCell(m_doc, cell->row, cell->column))
+        const kxr::LiteCellEffect effect = kxr::liteCellEffect(m_doc, cell->row, cell->column);
+        if (effect.selectors)
             kxr::showTableInLite(m_doc, cell->row);
-        BtnGUIClick();
+        if (effect.layout && isVisible()) // a hidden page lays itself out when it shows
+            BtnGUIClick();
     });
     kxr::showTableInLite(m_doc);
     BtnGUIClick();

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -77,14 +78,24 @@ TEST(ButtonsPage, LoadedProfileShowsTableMapAndIndicators)
     EXPECT_EQ(page.physicalButtonCount(), 17 + 32 + 40 + 1);
     EXPECT_EQ(page.assignedButtonCount(), 40);
 
+    // the mode colour's caption names its LED target on the boards the load brought
+    EXPECT_EQ(page.findChild<QPushButton *>("rgb_mode_1")->text().toStdString(), "[B01] On-board #01");
+
     std::array<bool, 128> pressed {};
     pressed[4] = true;
     page.showPressedButtons(pressed);
     page.showShiftState(1);
     QApplication::processEvents();
+    EXPECT_EQ(table->item(4, 1)->background().color(), QColor(200, 40, 40)); // the pressed row's physical cell
+    EXPECT_EQ(table->item(4, 1)->text(), "005");
+    EXPECT_EQ(table->item(4, 2)->background().style(), Qt::NoBrush);
 
     if (const QByteArray path = qgetenv("KXR_SCREENSHOT"); !path.isEmpty())
         page.grab().save(QString::fromLocal8Bit(path));
+
+    pressed[4] = false;
+    page.showPressedButtons(pressed);
+    EXPECT_EQ(table->item(4, 1)->background().style(), Qt::NoBrush);
 }
 
 TEST(ButtonsPage, EditorSavesThroughTheRules)

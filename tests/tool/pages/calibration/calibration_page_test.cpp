@@ -225,14 +225,14 @@ TEST_F(CalibrationPageTest, GripCommandsGoThroughTheWorkerToTheBoard)
 TEST_F(CalibrationPageTest, LiteViewShowsNamedRowsAndWritesChangesIntoTheTable)
 {
     TFormMain &w = start(travellingX());
-    auto *lite = w.findChild<TFormLITE *>("FormLITE");
+    TFormLITE *lite = w.formLITE();
     ASSERT_NE(lite, nullptr);
     auto &doc = w.document();
-    // leave X and Z named
+    // leave X and Z named; the hidden page takes the table when it shows
     for (std::size_t r : { 2, 4 })
         for (std::size_t c = 1; c < doc.table(kxr::TableId::Axes).columns; ++c)
             doc.setCell(kxr::TableId::Axes, r, c, "---");
-    lite->BtnGUIClick();
+    w.showPage(lite);
     auto shown = [&](const char *name) { return child<QWidget>(lite, name)->isVisibleTo(lite); };
     EXPECT_TRUE(shown("axs_grp_1"));
     EXPECT_FALSE(shown("axs_grp_2"));
