@@ -1,17 +1,20 @@
 // The main window on a virtual controller with the real clock: the time from the application to
 // a window that answers, the longest gap between the ticks of a 10 ms timer on the window thread
-// while it connects and polls, loads, saves, runs the memory test, flashes the firmware, meets a
-// controller it may not open and runs an unattended EXPORT, then the CPU time the window costs
-// when idle, with a polled controller and without one, and beside it what a bare window whose one
-// label changes ten times a second costs. Prints tables; the figures go to bench/README.md.
+// while it connects and polls, loads, saves, runs the memory test, flashes the firmware and meets
+// a controller it may not open; the CPU time the window costs when idle, with a polled controller
+// and without one, and what a bare window whose one label changes ten times a second costs; last,
+// an unattended EXPORT once the main window is gone. Prints tables; the figures go to
+// bench/README.md.
 // KXR_BENCH_ONLY_IDLE, KXR_BENCH_IDLE_MS and KXR_BENCH_STILL shorten the run, lengthen the idle
-// spans and hold the axes still; KXR_BENCH_SLOW_EVENTS names the slow events.
+// spans and hold the axes still; KXR_BENCH_SLOW_EVENTS names the slow events and
+// KXR_BENCH_EVENTS counts the events of the idle spans by kind and receiver.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -75,6 +78,10 @@ public:
     }
     bool notify(QObject *receiver, QEvent *event) override
     {
+        if (m_census)
+            ++m_counts[QStringLiteral("%1 %2 \"%3\"")
+                           .arg(event->type())
+                           .arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName())];
         if (m_limitNs <= 0 || m_depth > 0)
             return QApplication::notify(receiver, event);
         const int type = event->type(); // the event may be gone when notify returns
@@ -89,9 +96,26 @@ public:
         return result;
     }
 
+    // KXR_BENCH_EVENTS: which events reach which objects while idle, and how often
+    void startCensus()
+    {
+        m_counts.clear();
+        m_census = qEnvironmentVariableIsSet("KXR_BENCH_EVENTS");
+    }
+    void printCensus()
+    {
+        if (!m_census)
+            return;
+        m_census = false;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            std::fprintf(stderr, "  %6d  event %s\n", it.value(), qPrintable(it.key()));
+    }
+
 private:
     qint64 m_limitNs;
     int m_depth = 0;
+    bool m_census = false;
+    QMap<QString, int> m_counts;
 };
 
 // runs the event loop (sleeping in it, as an idle window does) until `done` or `limitMs`
@@ -285,21 +309,6 @@ int main(int argc, char **argv)
                 },
                 [] { return false; }, 2500);
         }
-
-        // an unattended EXPORT in a window of its own
-        {
-            QTemporaryDir other;
-            MainWindowOptions o = windowOptions(other, backend);
-            o.commandLine = { "ANY", "ANY", "EXPORT", other.filePath("out.xml"), "AUTOCLOSE" };
-            int code = -1;
-            gaps->reset();
-            TFormMain unattended(o);
-            unattended.commandLineRun()->closeProgram = [&code](int c) { code = c; };
-            unattended.show();
-            const bool finished = runUntil([&] { return code >= 0; }, 20000);
-            std::printf("| unattended EXPORT (exit %d)%s | %.1f ms |\n", code, finished ? "" : " (time limit)",
-                gaps->worstMs());
-        }
     }
     runUntil([&] { return w.joystickConnected(); }, 3000);
 
@@ -311,7 +320,9 @@ int main(int argc, char **argv)
     // the statuses the pages were shown: the figure is only worth as much as the poll kept pace
     int statuses = 0;
     const auto counting = QObject::connect(&w.controller(), &DeviceController::status, [&] { ++statuses; });
+    app.startCensus();
     const double polled = idleCpuPercent(idleMs);
+    app.printCensus();
     QObject::disconnect(counting);
     std::printf("| controller connected, polled every 100 ms (%d statuses shown) | %.2f %% |\n", statuses, polled);
     {
@@ -320,7 +331,10 @@ int main(int argc, char **argv)
     }
     w.HIDDeviceChange();
     runUntil([&] { return !w.joystickConnected(); }, 2000);
-    std::printf("| no controller | %.2f %% |\n", idleCpuPercent(idleMs));
+    app.startCensus();
+    const double unplugged = idleCpuPercent(idleMs);
+    app.printCensus();
+    std::printf("| no controller | %.2f %% |\n", unplugged);
     const QSize size = w.size();
     window.reset();
 
@@ -339,6 +353,29 @@ int main(int argc, char **argv)
         tick.start(100);
         runUntil([] { return false; }, 1000);
         std::printf("| a bare window whose one label changes every 100 ms | %.2f %% |\n", idleCpuPercent(idleMs));
+    }
+    // An unattended EXPORT is a program of its own (a second copy beside a running one is
+    // refused), so it runs when the main window is gone: a window beside it that repaints would
+    // wait for the X server while the server takes in the new window.
+    if (!onlyIdle) {
+        {
+            const std::lock_guard lock(backend->mutex());
+            backend->controller(0).plug();
+        }
+        QTemporaryDir other;
+        MainWindowOptions o = windowOptions(other, backend);
+        o.commandLine = { "ANY", "ANY", "EXPORT", other.filePath("out.xml"), "AUTOCLOSE" };
+        int code = -1;
+        gaps = std::make_unique<GapMeter>();
+        TFormMain unattended(o);
+        unattended.commandLineRun()->closeProgram = [&code](int c) { code = c; };
+        gaps->reset();
+        unattended.show();
+        const bool finished = runUntil([&] { return code >= 0; }, 20000);
+        std::printf("\n| phase | longest gap between 10 ms ticks |\n|---|---|\n");
+        std::printf("| unattended EXPORT, the program's only window (exit %d)%s | %.1f ms |\n", code,
+            finished ? "" : " (time limit)", gaps->worstMs());
+        gaps.reset();
     }
     return 0;
 }
