@@ -65,6 +65,19 @@ std::vector<std::string> modeColourControls()
     return out;
 }
 
+std::vector<std::size_t> ledNameSources()
+{
+    std::vector<std::size_t> out;
+    for (int n = 1; n <= kGrips; ++n) {
+        out.push_back(selectControl(numberedName("sr_", n, 2, "_typ")).index);
+        out.push_back(digitControl(numberedName("sr_", n, 2, "_dat")).index);
+    }
+    out.push_back(digitControl("slv_port").index);
+    for (const std::string &c : modeColourControls())
+        out.push_back(colorControl(c).index);
+    return out;
+}
+
 void setAllOnBoard(ProfileDocument &doc, Rgb colour)
 {
     for (int n = 1; n <= kOnBoard; ++n) {

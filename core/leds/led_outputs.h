@@ -40,6 +40,10 @@ LedNames ledNames(const ProfileDocument &doc);
 
 // The mode colour buttons whose captions name their LED target, on whichever page they sit.
 std::vector<std::string> modeColourControls();
+// The controls the names and those captions are made of (indices into the schema): the chains'
+// boards and ports, the slave's port and the mode colours' tags. A page showing them refreshes
+// when one of these changes and for no other change; a load changes hundreds.
+std::vector<std::size_t> ledNameSources();
 
 // The byte an LED command carries per LED: bit 7 set, the colour code below.
 inline std::uint8_t ledDataByte(Rgb colour)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace kxr;
@@ -41,6 +42,43 @@ TEST(LedNames, GripEntriesNameTheBoardOrSayNotUsed)
     EXPECT_EQ(names.targets[59], "[EXT] All ExGrp");
     EXPECT_EQ(names.targetText(60), "");
     EXPECT_EQ(names.targetText(-1), "");
+}
+
+TEST(LedNames, ChangeWithTheirSourcesOnly)
+{
+    // the pages refresh the names for these controls alone: each must be in the list, and a
+    // control outside it must leave every name as it was
+    const std::vector<std::size_t> sources = ledNameSources();
+    const auto listed = [&](std::size_t control) { return std::ranges::find(sources, control) != sources.end(); };
+    const auto everything = [](const ProfileDocument &doc) {
+        const LedNames n = ledNames(doc);
+        std::vector<std::string> all(n.gripLabels.begin(), n.gripLabels.end());
+        all.push_back(n.slaveLabel);
+        all.insert(all.end(), n.targets.begin(), n.targets.end());
+        return all;
+    };
+    ProfileDocument doc;
+    chain(doc, 2, 13, 4);
+    auto before = everything(doc);
+    doc.select(selectControl("sr_03_typ"), 5);
+    EXPECT_NE(everything(doc), before);
+    EXPECT_TRUE(listed(selectControl("sr_03_typ").index));
+    before = everything(doc);
+    doc.setDigit(digitControl("slv_port"), 4);
+    EXPECT_NE(everything(doc), before);
+    EXPECT_TRUE(listed(digitControl("slv_port").index));
+    EXPECT_TRUE(listed(digitControl("sr_02_dat").index));
+    for (const char *colour : { "rgb_mode_0", "rgb_mode_5", "rgb_mode_16", "sf_zoom_rgb" })
+        EXPECT_TRUE(listed(colorControl(colour).index)) << colour;
+
+    before = everything(doc);
+    doc.setDigit(digitControl("sr_02_kol"), 3);
+    doc.select(selectControl("pov_1"), 1);
+    doc.setDigit(digitControl("btn_mode_1"), 7);
+    EXPECT_EQ(everything(doc), before);
+    for (std::size_t control :
+        { digitControl("sr_02_kol").index, selectControl("pov_1").index, digitControl("btn_mode_1").index })
+        EXPECT_FALSE(listed(control)) << control;
 }
 
 TEST(LedNames, SlaveLabelNamesTheLastChainOnTheSlavePort)

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QToolBox>
 
+#include "core/leds/led_outputs.h"
 #include "core/profile/vocabulary.h"
 #include "tool/dialogs/uFormRGB.h"
 #include "tool/pages/buttons/grip_wizard_panel.h"
@@ -81,12 +82,9 @@ TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
         if (TFormRGB::pickModeColour(window(), m_doc, name))
             refreshShiftCaptions();
     });
-    // a load changes hundreds of cells and controls: each refreshes its own cell, and only the
-    // boards and the mode colours' tags touch the shift captions
-    for (int n = 1; n <= 4; ++n)
-        m_shiftCaptionSources.push_back(selectControl(numberedName("sr_", n, 2, "_typ")).index);
-    for (int s = 0; s <= 5; ++s)
-        m_shiftCaptionSources.push_back(colorControl(numberedName("rgb_mode_", s)).index);
+    // a load changes hundreds of cells and controls: each refreshes its own cell, and the shift
+    // captions follow only what the LED names are made of
+    m_shiftCaptionSources = leds::ledNameSources();
     m_listener = m_doc.addListener([this](const DocumentChange &change) {
         if (const auto *cell = std::get_if<CellChange>(&change); cell && cell->table == TableId::Buttons)
             refreshCell(cell->row, cell->column);
@@ -424,18 +422,10 @@ void TFormBTN::refreshTable()
 
 void TFormBTN::refreshShiftCaptions()
 {
-    std::array<std::size_t, 4> boards {};
-    for (int n = 1; n <= 4; ++n)
-        boards[static_cast<std::size_t>(n - 1)]
-            = static_cast<std::size_t>(std::max(0, m_doc.selected(selectControl(numberedName("sr_", n, 2, "_typ")))));
-    const auto targets = vocab::ledTargets(boards);
-    for (int s = 0; s <= 5; ++s) {
-        QPushButton *b = m_shiftColours[static_cast<std::size_t>(s)];
-        const int tag = m_doc.tag(colorControl(numberedName("rgb_mode_", s)));
-        b->setText(tag >= 0 && static_cast<std::size_t>(tag) < targets.size()
-                ? uiText(targets[static_cast<std::size_t>(tag)])
-                : QString());
-    }
+    const leds::LedNames names = leds::ledNames(m_doc);
+    for (int s = 0; s <= 5; ++s)
+        m_shiftColours[static_cast<std::size_t>(s)]->setText(
+            uiText(names.targetText(m_doc.tag(colorControl(numberedName("rgb_mode_", s))))));
 }
 
 void TFormBTN::onEdited(const QString &control)

@@ -104,7 +104,7 @@ private:
     DocumentBinding *m_binding;
     kxr::ProfileDocument::ListenerId m_listener = 0;
     std::array<QPushButton *, 6> m_shiftColours {}; // rgb_mode_0..5, captioned by their LED target
-    std::vector<std::size_t> m_shiftCaptionSources; // the controls those captions are made of
+    std::vector<std::size_t> m_shiftCaptionSources; // what those captions are made of
     kxr::ButtonsCheck m_check;
     kxr::ButtonIndicators m_indicators;
     std::array<kxr::IndicatorState, 128> m_shownIndicators {}; // what the knobs show now

@@ -51,13 +51,7 @@ TFormOUT::TFormOUT(QWidget *parent, ProfileDocument &doc)
     names->hide();
     connect(names, &QPushButton::clicked, this, &TFormOUT::BtnLedNamesClick);
 
-    for (int n = 1; n <= 4; ++n) {
-        m_namesDependOn.push_back(selectControl(numberedName("sr_", n, 2, "_typ")).index);
-        m_namesDependOn.push_back(digitControl(numberedName("sr_", n, 2, "_dat")).index);
-    }
-    m_namesDependOn.push_back(digitControl("slv_port").index);
-    for (const std::string &c : modeColourControls())
-        m_namesDependOn.push_back(colorControl(c).index);
+    m_namesDependOn = ledNameSources();
     m_listener = m_doc.addListener([this](const DocumentChange &change) {
         if (const auto *c = std::get_if<ControlChange>(&change)) {
             if (std::ranges::find(m_namesDependOn, c->control) != m_namesDependOn.end())
