@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
+#include "tool/pages/buttons/uFormBTN.h"
 #include "tool/pages/calibration/uFormCLBR.h"
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/options_panel.h"
@@ -87,6 +89,38 @@ TEST_F(MainWindowTest, PageImagesSwitchPagesAndRememberTheLastOne)
     auto ini = kxr::IniFile::load(location().userFolder / "KXR_JOY_SETUP.ini");
     ASSERT_TRUE(ini.ok());
     EXPECT_EQ(ini->value("MAIN", "PageGUI"), "FormAXS");
+}
+
+// In the window's own size the buttons page's open decoding panel used to get one line; now
+// each panel shows its rows without scrolling (the two with eight rows at least six of them).
+TEST_F(MainWindowTest, TheButtonsDecodingPanelsShowTheirRowsInTheWindowsSize)
+{
+    TFormMain &w = open();
+    QTest::mouseClick(w.pageImage("img_btn"), Qt::LeftButton);
+    const std::pair<const char *, std::vector<const char *>> panels[] = {
+        { "SHIFT Setup", { "joy_mode_00", "rgb_mode_0", "btn_mode_5", "typ_mode_5", "rgb_mode_5" } },
+        { "POV Setup", { "pov_2" } },
+        { "Delay timers", { "long_timer" } },
+        { "TOGGLES Decoding", { "tgl_a_06", "tgl_bm_06" } },
+        { "ENCODERS Decoding", { "enc_m_06", "enc_b_06" } },
+        { "ALPS Decoding", { "alps_mod_6", "alps_lft_6" } },
+    };
+    for (const auto &[title, controls] : panels) {
+        QPushButton *header = nullptr;
+        for (auto *b : w.formBTN()->findChildren<QPushButton *>())
+            if (b->text() == title)
+                header = b;
+        ASSERT_NE(header, nullptr) << title;
+        QTest::mouseClick(header, Qt::LeftButton);
+        QApplication::processEvents();
+        for (const char *name : controls) {
+            auto *control = w.formBTN()->findChild<QWidget *>(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_TRUE(control->isVisible()) << title << ": " << name;
+            // nothing of it is cut off by the panel's scroll area
+            EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << title << ": " << name;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, LiteProAndDebugFollowTheViewRules)

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QToolBox>
 #include <QTranslator>
 #include <QTreeWidget>
 #include <functional>
@@ -88,9 +87,6 @@ QStringList shownTexts(const QWidget *root, const QStringList &dataWidgets = {})
         if (auto *m = qobject_cast<const QMenu *>(w))
             for (const QAction *a : m->actions())
                 texts << a->text();
-        if (auto *t = qobject_cast<const QToolBox *>(w))
-            for (int i = 0; i < t->count(); ++i)
-                texts << t->itemText(i);
         if (auto *c = qobject_cast<const QComboBox *>(w))
             for (int i = 0; i < c->count(); ++i)
                 texts << c->itemText(i);

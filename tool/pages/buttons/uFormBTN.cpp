@@ -1,5 +1,6 @@
 #include "tool/pages/buttons/uFormBTN.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -11,9 +12,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTableWidget>
-#include <QToolBox>
 
 #include "core/leds/led_outputs.h"
 #include "core/profile/vocabulary.h"
@@ -72,10 +74,17 @@ TFormBTN::TFormBTN(QWidget *parent, ProfileDocument &doc)
     m_decoding = buildDecoding();
     left->addWidget(m_decoding, 1);
     columns->addLayout(left, 0);
-    columns->addWidget(buildTable(), 1);
-    columns->addWidget(buildEditor(), 1);
+    // the indicators sit under the table and the map, not under the whole page: the left
+    // column needs that height for its panels in a 760-pixel window
+    auto *right = new QVBoxLayout;
+    auto *tableAndMap = new QHBoxLayout;
+    tableAndMap->setSpacing(8);
+    tableAndMap->addWidget(buildTable(), 1);
+    tableAndMap->addWidget(buildEditor(), 1);
+    right->addLayout(tableAndMap, 1);
+    right->addWidget(buildIndicators());
+    columns->addLayout(right, 1);
     body()->addLayout(columns, 1);
-    body()->addWidget(buildIndicators());
 
     connect(m_binding, &DocumentBinding::edited, this, &TFormBTN::onEdited);
     connect(m_binding, &DocumentBinding::colourClicked, this, [this](const QString &name) {
@@ -155,14 +164,36 @@ QWidget *TFormBTN::buildDecoding()
 {
     auto *group = named(new QGroupBox(tr("Buttons modification"), this), "GroupBox_ButtonsModification");
     auto *layout = new QVBoxLayout(group);
-    auto *panels = new QToolBox(group);
-    layout->addWidget(panels);
+    // The panels' headers share two rows instead of taking one each, as a tool box's do: in a
+    // 760-pixel window the open panel then gets the height the page has left, not one line.
+    auto *headers = new QGridLayout;
+    headers->setSpacing(3);
+    layout->addLayout(headers);
+    auto *stack = new QStackedWidget(group);
+    layout->addWidget(stack, 1);
+    auto *choice = new QButtonGroup(group);
+    connect(choice, &QButtonGroup::idClicked, stack, &QStackedWidget::setCurrentIndex);
 
     auto panel = [&](const QString &title) {
         auto *w = new QWidget;
-        auto *g = new QGridLayout(w);
+        auto *top = new QVBoxLayout(w);
+        top->setContentsMargins(4, 4, 4, 4);
+        auto *g = new QGridLayout;
         g->setVerticalSpacing(2);
-        panels->addItem(w, title);
+        top->addLayout(g);
+        top->addStretch(1);
+        auto *scroll = new QScrollArea(stack);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(w);
+        const int index = stack->addWidget(scroll);
+        auto *header = new QPushButton(title, group);
+        header->setCheckable(true);
+        QFont bold = header->font();
+        bold.setBold(true);
+        header->setFont(bold);
+        choice->addButton(header, index);
+        headers->addWidget(header, index / 3, index % 3);
         return g;
     };
     auto spin = [&](QWidget *parent, const QString &n) { return m_binding->bind(named(new QSpinBox(parent), n)); };
@@ -170,25 +201,22 @@ QWidget *TFormBTN::buildDecoding()
 
     QGridLayout *g = panel(tr("SHIFT Setup"));
     g->addWidget(caption(tr("Buttons as SHIFT mode:"), g->parentWidget()), 0, 0, 1, 4);
-    m_shiftColours[0] = named(new QPushButton(tr("S%1").arg(0), g->parentWidget()), "rgb_mode_0");
-    g->addWidget(m_binding->bindColour(m_shiftColours[0]), 1, 3);
-    for (int n = 1; n <= 5; ++n) {
-        g->addWidget(caption(tr("S%1").arg(n), g->parentWidget()), n + 1, 0);
-        g->addWidget(spin(g->parentWidget(), name("btn_mode_", n)), n + 1, 1);
-        g->addWidget(combo(g->parentWidget(), name("typ_mode_", n)), n + 1, 2);
-        m_shiftColours[static_cast<std::size_t>(n)] = named(new QPushButton(g->parentWidget()), name("rgb_mode_", n));
-        g->addWidget(m_binding->bindColour(m_shiftColours[static_cast<std::size_t>(n)]), n + 1, 3);
-    }
-    auto *lamps = new QHBoxLayout;
+    // each shift state's indicator names its row: it lights beside the settings of that state
     for (int s = 0; s <= 5; ++s) {
         auto *lamp = named(new QLabel(tr("S%1").arg(s), g->parentWidget()), name("joy_mode_", s, 2));
         lamp->setAlignment(Qt::AlignCenter);
         lamp->setFixedSize(28, 16);
         makeIndicator(lamp, kIndicatorIdle);
-        lamps->addWidget(lamp);
         m_shiftLamps[static_cast<std::size_t>(s)] = lamp;
+        g->addWidget(lamp, s + 1, 0);
+        if (s > 0) {
+            g->addWidget(spin(g->parentWidget(), name("btn_mode_", s)), s + 1, 1);
+            g->addWidget(combo(g->parentWidget(), name("typ_mode_", s)), s + 1, 2);
+        }
+        const auto colour = static_cast<std::size_t>(s);
+        m_shiftColours[colour] = named(new QPushButton(g->parentWidget()), name("rgb_mode_", s));
+        g->addWidget(m_binding->bindColour(m_shiftColours[colour]), s + 1, 3);
     }
-    g->addLayout(lamps, 7, 0, 1, 4);
 
     g = panel(tr("POV Setup"));
     g->addWidget(caption(tr("POV 1:"), g->parentWidget()), 0, 0);
@@ -234,7 +262,7 @@ QWidget *TFormBTN::buildDecoding()
         for (const char *side : { "alps_cnt_", "alps_upp_", "alps_rgt_", "alps_dwn_", "alps_lft_" })
             g->addWidget(spin(g->parentWidget(), name(side, n)), n, column++);
     }
-    panels->setCurrentIndex(0);
+    choice->button(0)->setChecked(true);
     group->setMinimumWidth(360);
     return group;
 }
@@ -360,7 +388,7 @@ QWidget *TFormBTN::buildIndicators()
         k->setFixedHeight(15);
         makeIndicator(k, kIndicatorIdle);
         kxr::theme::setBorder(k, QColor(0x3a, 0x3a, 0x3a));
-        grid->addWidget(k, i / 32, i % 32);
+        grid->addWidget(k, i / 16, i % 16);
         m_knobs[static_cast<std::size_t>(i)] = k;
     }
     layout->addLayout(grid);
