@@ -71,13 +71,6 @@ void drawRounded(QPainter *p, const QRect &r, const QColor &outline, const QBrus
     p->restore();
 }
 
-QFont boldOf(const QFont &f)
-{
-    QFont b = f;
-    b.setBold(true);
-    return b;
-}
-
 class Style : public QProxyStyle {
 public:
     Style()
@@ -159,19 +152,6 @@ public:
             if (const auto *bar = qstyleoption_cast<const QStyleOptionProgressBar *>(option); bar && bar->textVisible) {
                 p->setPen(Qt::white);
                 p->drawText(option->rect, Qt::AlignCenter, bar->text);
-            }
-            return;
-        case CE_ToolBoxTabShape:
-            drawRounded(p, option->rect, kHeaderLine, (option->state & State_Selected) ? kBlue : kHeader, 2);
-            return;
-        case CE_ToolBoxTabLabel:
-            if (const auto *tab = qstyleoption_cast<const QStyleOptionToolBox *>(option)) {
-                const bool selected = option->state & State_Selected;
-                p->save();
-                p->setFont(boldOf(p->font()));
-                p->setPen(selected ? QColor(Qt::white) : kHeading);
-                p->drawText(option->rect.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, tab->text);
-                p->restore();
             }
             return;
         default:

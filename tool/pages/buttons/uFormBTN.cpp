@@ -189,9 +189,7 @@ QWidget *TFormBTN::buildDecoding()
         const int index = stack->addWidget(scroll);
         auto *header = new QPushButton(title, group);
         header->setCheckable(true);
-        QFont bold = header->font();
-        bold.setBold(true);
-        header->setFont(bold);
+        kxr::theme::setFace(header, 0, true);
         choice->addButton(header, index);
         headers->addWidget(header, index / 3, index % 3);
         return g;
