@@ -204,4 +204,158 @@ Status ControllerSession::restart(const std::function<bool()> &statusSeen)
     return st;
 }
 
+// ---- the exchanges the pages start, behind the same guard as a read or a write
+
+namespace {
+
+// what a page's exchange returns once the controller is gone
+template <class R> R lostOutcome()
+{
+    R r;
+    r.status = Status::failure(std::string(kDeviceLostText));
+    return r;
+}
+
+} // namespace
+
+Status ControllerSession::sendLedTest(LedReportBuffer &buffer, const leds::TestBytes &bytes)
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    return kxr::sendLedTest(*m_transport, buffer, bytes);
+}
+
+Status ControllerSession::sendLedDefaults(LedReportBuffer &buffer)
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    return kxr::sendLedDefaults(*m_transport, buffer);
+}
+
+grip::PortCheck ControllerSession::checkGripPort(
+    std::uint8_t port, std::optional<std::uint8_t> ledColour, const std::function<bool()> &uptimeKnown)
+{
+    if (!connected() || m_lost)
+        return lostOutcome<grip::PortCheck>();
+    const Running running(*this, SessionState::Reading);
+    return grip::checkPort(*m_transport, port, ledColour, uptimeKnown);
+}
+
+Status ControllerSession::sendGripReports(std::uint16_t port, std::span<const grip::Report> reports)
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    return grip::sendReports(*m_transport, port, reports);
+}
+
+std::vector<std::array<std::uint16_t, StatusReport::kAxes>> ControllerSession::sampleRaw(
+    Clock::Duration total, Clock::Duration every)
+{
+    if (!connected() || m_lost)
+        return {};
+    const Running running(*this, SessionState::Polling);
+    return grip::sampleRaw(*m_transport, total, every);
+}
+
+Status ControllerSession::gripCommand(std::uint8_t port, grip::BootCommand command, std::span<const std::uint8_t> params)
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    return grip::sendCommand(*m_transport, port, command, params);
+}
+
+Result<GripBootAnswer> ControllerSession::gripVersion(std::uint8_t port)
+{
+    if (!connected() || m_lost)
+        return Result<GripBootAnswer>::failure(std::string(kDeviceLostText));
+    const Running running(*this, SessionState::Reading);
+    return grip::readVersion(*m_transport, port);
+}
+
+Status ControllerSession::gripExitBootloader(std::uint8_t port, std::optional<GripBootAnswer> &answer)
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    return grip::exitBootloader(*m_transport, port, answer);
+}
+
+Status ControllerSession::gripJumpToBootloader(std::uint8_t port)
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    return m_transport->send(request::gripJumpToBootloader(port), Delay::Feature);
+}
+
+grip::FlashOutcome ControllerSession::flashGrip(
+    std::uint8_t port, const grip::ImageLoader &load, grip::FlashObserver observer)
+{
+    if (!connected() || m_lost)
+        return {};
+    const Running running(*this, SessionState::Writing);
+    observer.deviceLost = [this, outer = observer.deviceLost] { return m_lost || (outer && outer()); };
+    return grip::flashGrip(*m_transport, port, load, observer);
+}
+
+Status ControllerSession::stopJoystick()
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    return m_transport->send(request::joystickStop(1), Delay::Feature);
+}
+
+Status ControllerSession::startJoystick()
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Writing);
+    return m_transport->send(request::joystickStart(), Delay::Feature);
+}
+
+Status ControllerSession::enterBootloader(bool clearProfile, std::string_view deviceName, FirmwareObserver observer)
+{
+    if (!connected() || m_lost)
+        return deviceLost();
+    const Running running(*this, SessionState::Restarting);
+    observer.deviceLost = [this, outer = observer.deviceLost] { return m_lost || !connected() || (outer && outer()); };
+    return kxr::enterBootloader(*m_transport, clearProfile, deviceName, observer);
+}
+
+IdentityStamp ControllerSession::resetIdentity(int factory, int workstation)
+{
+    if (!connected() || m_lost)
+        return lostOutcome<IdentityStamp>();
+    const Running running(*this, SessionState::Writing);
+    return kxr::resetIdentity(*m_transport, factory, workstation);
+}
+
+IdentityRead ControllerSession::readIdentity(std::uint8_t block)
+{
+    if (!connected() || m_lost)
+        return lostOutcome<IdentityRead>();
+    const Running running(*this, SessionState::Reading);
+    return readIdentityBlock(*m_transport, block);
+}
+
+IdentityWrite ControllerSession::writeIdentity(
+    std::uint8_t block, const std::array<std::uint16_t, kIdentityShownWords> &shown)
+{
+    if (!connected() || m_lost)
+        return lostOutcome<IdentityWrite>();
+    const Running running(*this, SessionState::Writing);
+    // the controller wants a second of quiet before its identity flash is written, and half
+    // of one after
+    m_clock.sleep(kFirmwarePause);
+    m_clock.sleep(kFirmwarePause);
+    auto out = writeIdentityBlock(*m_transport, block, shown);
+    m_clock.sleep(kFirmwarePause);
+    return out;
+}
+
 } // namespace kxr

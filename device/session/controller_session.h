@@ -7,8 +7,14 @@
 #include <string_view>
 
 #include "core/image/config_image.h"
+#include "device/firmware/controller_flash.h"
+#include "device/firmware/identity_block.h"
+#include "device/grip/grip_flash.h"
+#include "device/grip/grip_wizard.h"
 #include "device/hid/hid_backend.h"
 #include "device/protocol/config_transfer.h"
+#include "device/protocol/grip_calibration.h"
+#include "device/protocol/led_commands.h"
 #include "device/protocol/reports.h"
 #include "device/protocol/transport.h"
 #include "platform/clock.h"
@@ -59,6 +65,7 @@ public:
     // the device object goes; a later transfer fails with the device-lost text
     void drop();
     bool connected() const { return m_transport != nullptr; }
+    // for tests of the layers below; the tools go through the methods
     Transport *transport() { return m_transport.get(); }
 
     SessionState state() const { return m_state.load(); }
@@ -88,6 +95,32 @@ public:
     // pause, wait (250 ms steps, at most 10) until a status has been seen, then command 10;
     // the device is dropped afterwards
     Status restart(const std::function<bool()> &statusSeen);
+
+    // --- what the pages start, each one transaction of its own
+    // the LED test and the default colours; `buffer` keeps what the last command left
+    Status sendLedTest(LedReportBuffer &buffer, const leds::TestBytes &bytes);
+    Status sendLedDefaults(LedReportBuffer &buffer);
+    // the grip wizard's check of one port
+    grip::PortCheck checkGripPort(
+        std::uint8_t port, std::optional<std::uint8_t> ledColour, const std::function<bool()> &uptimeKnown);
+    // grip sensor commands through the port pass-through, and the raw values an H.POS measures
+    Status sendGripReports(std::uint16_t port, std::span<const grip::Report> reports);
+    std::vector<std::array<std::uint16_t, StatusReport::kAxes>> sampleRaw(Clock::Duration total, Clock::Duration every);
+    // the grip bootloader behind a port
+    Status gripCommand(std::uint8_t port, grip::BootCommand command, std::span<const std::uint8_t> params);
+    Result<GripBootAnswer> gripVersion(std::uint8_t port);
+    Status gripExitBootloader(std::uint8_t port, std::optional<GripBootAnswer> &answer);
+    Status gripJumpToBootloader(std::uint8_t port);
+    grip::FlashOutcome flashGrip(std::uint8_t port, const grip::ImageLoader &load, grip::FlashObserver observer);
+    // the controller's own firmware loop stopped and started again (the grip flashing panel)
+    Status stopJoystick();
+    Status startJoystick();
+    // restart into the bootloader, with `clearProfile` the configuration cleared first
+    Status enterBootloader(bool clearProfile, std::string_view deviceName, FirmwareObserver observer);
+    // the firmware identity block: the stamp on connecting, and the factory's read and write
+    IdentityStamp resetIdentity(int factory, int workstation);
+    IdentityRead readIdentity(std::uint8_t block);
+    IdentityWrite writeIdentity(std::uint8_t block, const std::array<std::uint16_t, kIdentityShownWords> &shown);
 
 private:
     class Running;

@@ -168,11 +168,8 @@ void GripWizardPanel::checkSlot(int slot)
         .ledByte = m_bytes[grip::kLedByte]->value() });
     const auto port = static_cast<std::uint8_t>(this->port(slot));
     m_link->transaction<grip::PortCheck>(
-        [port, led, flag = m_uptimeKnown](ControllerSession &s) {
-            if (Transport *t = s.transport())
-                return grip::checkPort(*t, port, led, [flag] { return flag->load(); });
-            return grip::PortCheck {};
-        },
+        [port, led, flag = m_uptimeKnown](
+            ControllerSession &s) { return s.checkGripPort(port, led, [flag] { return flag->load(); }); },
         [this, slot](grip::PortCheck check) {
             for (std::size_t i = 0; i < m_bytes.size(); ++i)
                 m_bytes[i]->setValue(check.bytes[i]);

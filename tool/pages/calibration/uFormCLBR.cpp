@@ -450,10 +450,7 @@ void TFormCLBR::sendGrip(
         kxr::theme::setButtonColours(button, kButtonBusy, kxr::theme::kText);
     const bool started = deviceController()
         && deviceController()->transaction<kxr::Status>(
-            [port, reports](kxr::ControllerSession &s) {
-                return s.transport() ? kxr::grip::sendReports(*s.transport(), port, reports)
-                                     : kxr::Status::failure("no controller");
-            },
+            [port, reports](kxr::ControllerSession &s) { return s.sendGripReports(port, reports); },
             [button, after](const kxr::Status &) {
                 // a failed pass-through is not reported: the board shows whether it took it
                 if (button)
@@ -476,15 +473,11 @@ void TFormCLBR::measureHall(QPushButton *button, bool sendPos2, const std::funct
     const bool started = deviceController()
         && deviceController()->transaction<Samples>(
             [every, port, sendPos2](kxr::ControllerSession &s) {
-                Samples samples;
-                if (!s.transport())
-                    return samples;
-                samples
-                    = kxr::grip::sampleRaw(*s.transport(), kxr::grip::kHallMeasureTime, kxr::Clock::Duration(every));
-                if (sendPos2) {
+                Samples samples = s.sampleRaw(kxr::grip::kHallMeasureTime, kxr::Clock::Duration(every));
+                if (sendPos2 && s.connected()) {
                     const auto reports = kxr::grip::reportsFor(kxr::grip::Button::HallPos2);
                     // the samples stand on their own; a lost report is only traced
-                    if (auto st = kxr::grip::sendReports(*s.transport(), port, reports); !st)
+                    if (auto st = s.sendGripReports(port, reports); !st)
                         kxr::Trace::tool("H.POS : " + st.error());
                 }
                 return samples;

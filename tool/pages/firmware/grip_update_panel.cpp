@@ -207,27 +207,19 @@ void GripUpdatePanel::sendCommand(BootCommand command)
         static_cast<std::uint16_t>(sr_byte_len->value()) };
     auto params = grip::parameters(command, fields, m_image);
     m_link->transaction<Status>(
-        [port = *port, command, params = std::move(params)](ControllerSession &s) {
-            if (Transport *t = s.transport())
-                return grip::sendCommand(*t, port, command, params);
-            return Status::failure("no device");
-        },
+        [port = *port, command, params = std::move(params)](
+            ControllerSession &s) { return s.gripCommand(port, command, params); },
         [this](const Status &st) {
             if (!st)
                 writeLog(uiText(st.error()));
         });
 }
 
-void GripUpdatePanel::sendPlain(const CommandReport &request)
+void GripUpdatePanel::sendPlain(std::function<Status(ControllerSession &)> exchange)
 {
     if (!activePort())
         return;
-    m_link->transaction<Status>(
-        [request](ControllerSession &s) {
-            if (Transport *t = s.transport())
-                return t->send(request, Delay::Feature);
-            return Status::failure("no device");
-        },
+    m_link->transaction<Status>(std::move(exchange),
         [this](const Status &st) {
             if (!st)
                 writeLog(uiText(st.error()));
@@ -241,11 +233,7 @@ void GripUpdatePanel::BtnSendCmdVerClick()
         return;
     clearAnswer();
     m_link->transaction<Result<GripBootAnswer>>(
-        [port = *port](ControllerSession &s) {
-            if (Transport *t = s.transport())
-                return grip::readVersion(*t, port);
-            return Result<GripBootAnswer>::failure("no device");
-        },
+        [port = *port](ControllerSession &s) { return s.gripVersion(port); },
         [this](const Result<GripBootAnswer> &answer) {
             if (answer)
                 showAnswer(*answer);
@@ -292,17 +280,17 @@ void GripUpdatePanel::BtnSendCmdRstClick()
 void GripUpdatePanel::BtnGripBootClick()
 {
     if (const auto port = activePort())
-        sendPlain(request::gripJumpToBootloader(*port));
+        sendPlain([port = *port](ControllerSession &s) { return s.gripJumpToBootloader(port); });
 }
 
 void GripUpdatePanel::BtnJoystiskFirmwareStopClick()
 {
-    sendPlain(request::joystickStop(1));
+    sendPlain([](ControllerSession &s) { return s.stopJoystick(); });
 }
 
 void GripUpdatePanel::BtnJoystiskFirmwareStartClick()
 {
-    sendPlain(request::joystickStart());
+    sendPlain([](ControllerSession &s) { return s.startJoystick(); });
 }
 
 void GripUpdatePanel::BtnGripExitClick()
@@ -317,10 +305,7 @@ void GripUpdatePanel::BtnGripExitClick()
     m_link->transaction<Exit>(
         [port = *port](ControllerSession &s) {
             Exit e;
-            if (Transport *t = s.transport())
-                e.status = grip::exitBootloader(*t, port, e.answer);
-            else
-                e.status = Status::failure("no device");
+            e.status = s.gripExitBootloader(port, e.answer);
             return e;
         },
         [this](const Exit &e) {
@@ -343,9 +328,6 @@ void GripUpdatePanel::BtnGripFlashClick()
     QThread *window = thread();
     m_link->transaction<grip::FlashOutcome>(
         [port = *port, file, self, window](ControllerSession &s) {
-            Transport *t = s.transport();
-            if (!t)
-                return grip::FlashOutcome {};
             grip::FlashObserver o;
             o.log = [=](std::string_view line) {
                 onWindow(window, self, [text = uiText(line)](GripUpdatePanel &p) { p.writeLog(text); });
@@ -363,10 +345,9 @@ void GripUpdatePanel::BtnGripFlashClick()
                         p.sr_byte_len->setValue(*length);
                 });
             };
-            o.deviceLost = [&s] { return s.lost(); };
-            return grip::flashGrip(
-                *t, port,
-                [&file](const ChipProfile &chip, const HexLog &log) { return loadHexImageFile(file, chip, log); }, o);
+            return s.flashGrip(
+                port, [&file](const ChipProfile &chip, const HexLog &log) { return loadHexImageFile(file, chip, log); },
+                o);
         },
         [this](grip::FlashOutcome outcome) {
             if (outcome.image)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/grip/grip_flash.h"
+#include "device/session/controller_session.h"
 
 class DeviceController;
 class QLineEdit;
@@ -59,7 +60,8 @@ private:
     // the port when grip commands may go out: not 0 and a controller connected
     std::optional<std::uint8_t> activePort() const;
     void sendCommand(kxr::grip::BootCommand command);
-    void sendPlain(const kxr::CommandReport &request);
+    // one exchange with the controller; a failure goes to the log
+    void sendPlain(std::function<kxr::Status(kxr::ControllerSession &)> exchange);
     void showAnswer(const kxr::GripBootAnswer &answer);
     void clearAnswer();
     void writeLog(const QString &line);

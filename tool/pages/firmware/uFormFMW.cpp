@@ -42,13 +42,6 @@ protected:
 };
 
 // what a job answers when the controller went before it ran
-template <class R> R lost()
-{
-    R r;
-    r.status = kxr::Status::failure(std::string(kxr::kDeviceLostText));
-    return r;
-}
-
 } // namespace
 
 TFormFMW::TFormFMW(QWidget *parent)
@@ -298,12 +291,7 @@ void TFormFMW::btnOpenBLClick()
     // set first: with the work inline the answer comes before transaction() returns
     m_restartPending = true;
     const bool started = deviceController()->transaction<kxr::Status>(
-        [o, clear, device](kxr::ControllerSession &s) mutable {
-            if (!s.transport())
-                return kxr::Status::failure(std::string(kxr::kDeviceLostText));
-            o.deviceLost = [&s] { return s.lost() || !s.transport(); };
-            return kxr::enterBootloader(*s.transport(), clear, device, o);
-        },
+        [o, clear, device](kxr::ControllerSession &s) { return s.enterBootloader(clear, device, o); },
         [this](const kxr::Status &st) {
             m_restartPending = false;
             // not restarted: a controller lost while clearing is dropped by the unplug, one that
@@ -423,11 +411,7 @@ void TFormFMW::BtnResetFIDClick()
     const int factory = hasContext() ? settings().factory : 0;
     const int workstation = hasContext() ? settings().workstation : 0;
     const bool started = deviceController()->transaction<kxr::IdentityStamp>(
-        [factory, workstation](kxr::ControllerSession &s) {
-            if (!s.transport())
-                return lost<kxr::IdentityStamp>();
-            return kxr::resetIdentity(*s.transport(), factory, workstation);
-        },
+        [factory, workstation](kxr::ControllerSession &s) { return s.resetIdentity(factory, workstation); },
         [this](const kxr::IdentityStamp &stamp) {
             paintIdentityButton(m_btnResetFid, false);
             if (!stamp.read)
@@ -447,11 +431,7 @@ void TFormFMW::BtnReadFIDClick()
     paintIdentityButton(m_btnReadFid, true);
     const auto block = static_cast<std::uint8_t>(m_idBlock->value());
     const bool started = deviceController()->transaction<kxr::IdentityRead>(
-        [block](kxr::ControllerSession &s) {
-            if (!s.transport())
-                return lost<kxr::IdentityRead>();
-            return kxr::readIdentityBlock(*s.transport(), block);
-        },
+        [block](kxr::ControllerSession &s) { return s.readIdentity(block); },
         [this](const kxr::IdentityRead &r) {
             paintIdentityButton(m_btnReadFid, false);
             if (!r.status) {
@@ -473,15 +453,7 @@ void TFormFMW::BtnWriteFIDClick()
     const auto block = static_cast<std::uint8_t>(m_idBlock->value());
     const auto shown = shownIdentity();
     const bool started = deviceController()->transaction<kxr::IdentityWrite>(
-        [block, shown](kxr::ControllerSession &s) {
-            if (!s.transport())
-                return lost<kxr::IdentityWrite>();
-            s.transport()->clock().sleep(kxr::kFirmwarePause);
-            s.transport()->clock().sleep(kxr::kFirmwarePause);
-            auto out = kxr::writeIdentityBlock(*s.transport(), block, shown);
-            s.transport()->clock().sleep(kxr::kFirmwarePause);
-            return out;
-        },
+        [block, shown](kxr::ControllerSession &s) { return s.writeIdentity(block, shown); },
         [this](const kxr::IdentityWrite &w) {
             paintIdentityButton(m_btnWriteFid, false);
             if (!w.status) {

@@ -286,9 +286,8 @@ void TFormOUT::BtnSetLEDClick()
     deviceController()->transaction<LedReportBuffer>(
         [buffer = m_ledBuffer, bytes](ControllerSession &s) mutable {
             // a failed send is not shown, only traced
-            if (Transport *t = s.transport())
-                if (auto st = sendLedTest(*t, buffer, bytes); !st)
-                    kxr::Trace::tool("BtnSetLEDClick : " + st.error());
+            if (auto st = s.sendLedTest(buffer, bytes); !st)
+                kxr::Trace::tool("BtnSetLEDClick : " + st.error());
             return buffer;
         },
         [this](LedReportBuffer buffer) { m_ledBuffer = buffer; });
@@ -300,9 +299,8 @@ void TFormOUT::BtnSetLED_DefaultClick()
         return;
     deviceController()->transaction<LedReportBuffer>(
         [buffer = m_ledBuffer](ControllerSession &s) mutable {
-            if (Transport *t = s.transport())
-                if (auto st = sendLedDefaults(*t, buffer); !st)
-                    kxr::Trace::tool("BtnSetLED_DefaultClick : " + st.error());
+            if (auto st = s.sendLedDefaults(buffer); !st)
+                kxr::Trace::tool("BtnSetLED_DefaultClick : " + st.error());
             return buffer;
         },
         [this](LedReportBuffer buffer) { m_ledBuffer = buffer; });
