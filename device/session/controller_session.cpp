@@ -260,7 +260,8 @@ std::vector<std::array<std::uint16_t, StatusReport::kAxes>> ControllerSession::s
     return grip::sampleRaw(*m_transport, total, every);
 }
 
-Status ControllerSession::gripCommand(std::uint8_t port, grip::BootCommand command, std::span<const std::uint8_t> params)
+Status ControllerSession::gripCommand(
+    std::uint8_t port, grip::BootCommand command, std::span<const std::uint8_t> params)
 {
     if (!connected() || m_lost)
         return deviceLost();

@@ -206,9 +206,8 @@ void GripUpdatePanel::sendCommand(BootCommand command)
     const grip::CommandFields fields { static_cast<std::uint16_t>(sr_byte_adr->value()),
         static_cast<std::uint16_t>(sr_byte_len->value()) };
     auto params = grip::parameters(command, fields, m_image);
-    m_link->transaction<Status>(
-        [port = *port, command, params = std::move(params)](
-            ControllerSession &s) { return s.gripCommand(port, command, params); },
+    m_link->transaction<Status>([port = *port, command, params = std::move(params)](
+                                    ControllerSession &s) { return s.gripCommand(port, command, params); },
         [this](const Status &st) {
             if (!st)
                 writeLog(uiText(st.error()));
@@ -219,11 +218,10 @@ void GripUpdatePanel::sendPlain(std::function<Status(ControllerSession &)> excha
 {
     if (!activePort())
         return;
-    m_link->transaction<Status>(std::move(exchange),
-        [this](const Status &st) {
-            if (!st)
-                writeLog(uiText(st.error()));
-        });
+    m_link->transaction<Status>(std::move(exchange), [this](const Status &st) {
+        if (!st)
+            writeLog(uiText(st.error()));
+    });
 }
 
 void GripUpdatePanel::BtnSendCmdVerClick()
@@ -232,8 +230,7 @@ void GripUpdatePanel::BtnSendCmdVerClick()
     if (!port)
         return;
     clearAnswer();
-    m_link->transaction<Result<GripBootAnswer>>(
-        [port = *port](ControllerSession &s) { return s.gripVersion(port); },
+    m_link->transaction<Result<GripBootAnswer>>([port = *port](ControllerSession &s) { return s.gripVersion(port); },
         [this](const Result<GripBootAnswer> &answer) {
             if (answer)
                 showAnswer(*answer);
