@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
-    <name>AutoFirmware</name>
-    <message>
-        <source>Auto firmware update:</source>
-        <translation>Автообновление прошивки:</translation>
-    </message>
-</context>
-<context>
     <name>AxisEditorPanel</name>
     <message>
         <source>Joystick logical (output)</source>
@@ -334,6 +327,45 @@
     <message>
         <source>KXR_JOY_SETUP, Command line: %1 failed: %2. FILE[%3]</source>
         <translation>KXR_JOY_SETUP, командная строка: ошибка %1: %2. FILE[%3]</translation>
+    </message>
+    <message>
+        <source>Error </source>
+        <translation>Ошибка </translation>
+    </message>
+</context>
+<context>
+    <name>DebugStrip</name>
+    <message>
+        <source>SHIFT 0</source>
+        <translation>SHIFT 0</translation>
+    </message>
+    <message>
+        <source>A%1: ---</source>
+        <translation>A%1: ---</translation>
+    </message>
+    <message>
+        <source>SR%1: %2</source>
+        <translation>SR%1: %2</translation>
+    </message>
+    <message>
+        <source>Joystick</source>
+        <translation>Джойстик</translation>
+    </message>
+    <message>
+        <source>Bootloader</source>
+        <translation>Загрузчик</translation>
+    </message>
+    <message>
+        <source>GUI</source>
+        <translation>GUI</translation>
+    </message>
+    <message>
+        <source>RSTART</source>
+        <translation>ПЕРЕЗАПУСК</translation>
+    </message>
+    <message>
+        <source>J RAW</source>
+        <translation>J RAW</translation>
     </message>
 </context>
 <context>
@@ -1516,10 +1548,6 @@
         <translation>Применить профиль к устройству?</translation>
     </message>
     <message>
-        <source>ERROR. Device PCB[f06].</source>
-        <translation>ОШИБКА. Плата устройства PCB[f06].</translation>
-    </message>
-    <message>
         <source>Start batch update </source>
         <translation>Запустить пакетное обновление </translation>
     </message>
@@ -1770,38 +1798,6 @@ Plug in a KXR controller or pick one from the device list.</source>
         <translation>Direct Input Viewer</translation>
     </message>
     <message>
-        <source>SHIFT 0</source>
-        <translation>SHIFT 0</translation>
-    </message>
-    <message>
-        <source>A%1: ---</source>
-        <translation>A%1: ---</translation>
-    </message>
-    <message>
-        <source>SR%1: %2</source>
-        <translation>SR%1: %2</translation>
-    </message>
-    <message>
-        <source>Joystick</source>
-        <translation>Джойстик</translation>
-    </message>
-    <message>
-        <source>Bootloader</source>
-        <translation>Загрузчик</translation>
-    </message>
-    <message>
-        <source>GUI</source>
-        <translation>GUI</translation>
-    </message>
-    <message>
-        <source>RSTART</source>
-        <translation>ПЕРЕЗАПУСК</translation>
-    </message>
-    <message>
-        <source>J RAW</source>
-        <translation>J RAW</translation>
-    </message>
-    <message>
         <source>Error %1</source>
         <translation>Ошибка %1</translation>
     </message>
@@ -1954,6 +1950,14 @@ Write the previous profile back to the device?</source>
     <message>
         <source>restore the backup %1</source>
         <translation>восстановление копии %1</translation>
+    </message>
+    <message>
+        <source>Error </source>
+        <translation>Ошибка </translation>
+    </message>
+    <message>
+        <source>Auto firmware update:</source>
+        <translation>Автообновление прошивки:</translation>
     </message>
 </context>
 <context>
@@ -2900,6 +2904,10 @@ and replaced by the factory profile.</source>
     <message>
         <source>[8/9] Set profile FAILED</source>
         <translation>[8/9] Запись профиля НЕ УДАЛАСЬ</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f06].</source>
+        <translation>ОШИБКА. Плата устройства PCB[f06].</translation>
     </message>
 </context>
 <context>

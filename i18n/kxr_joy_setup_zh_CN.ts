@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>AutoFirmware</name>
-    <message>
-        <source>Auto firmware update:</source>
-        <translation>自动固件更新：</translation>
-    </message>
-</context>
-<context>
     <name>AxisEditorPanel</name>
     <message>
         <source>Joystick logical (output)</source>
@@ -334,6 +327,45 @@
     <message>
         <source>KXR_JOY_SETUP, Command line: %1 failed: %2. FILE[%3]</source>
         <translation>KXR_JOY_SETUP，命令行：%1 失败：%2。FILE[%3]</translation>
+    </message>
+    <message>
+        <source>Error </source>
+        <translation>错误 </translation>
+    </message>
+</context>
+<context>
+    <name>DebugStrip</name>
+    <message>
+        <source>SHIFT 0</source>
+        <translation>SHIFT 0</translation>
+    </message>
+    <message>
+        <source>A%1: ---</source>
+        <translation>A%1: ---</translation>
+    </message>
+    <message>
+        <source>SR%1: %2</source>
+        <translation>SR%1: %2</translation>
+    </message>
+    <message>
+        <source>Joystick</source>
+        <translation>操纵杆</translation>
+    </message>
+    <message>
+        <source>Bootloader</source>
+        <translation>引导程序</translation>
+    </message>
+    <message>
+        <source>GUI</source>
+        <translation>GUI</translation>
+    </message>
+    <message>
+        <source>RSTART</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>J RAW</source>
+        <translation>J RAW</translation>
     </message>
 </context>
 <context>
@@ -1516,10 +1548,6 @@
         <translation>将配置文件应用到设备？</translation>
     </message>
     <message>
-        <source>ERROR. Device PCB[f06].</source>
-        <translation>错误。设备 PCB[f06]。</translation>
-    </message>
-    <message>
         <source>Start batch update </source>
         <translation>开始批量更新 </translation>
     </message>
@@ -1770,38 +1798,6 @@ Plug in a KXR controller or pick one from the device list.</source>
         <translation>Direct Input Viewer</translation>
     </message>
     <message>
-        <source>SHIFT 0</source>
-        <translation>SHIFT 0</translation>
-    </message>
-    <message>
-        <source>A%1: ---</source>
-        <translation>A%1: ---</translation>
-    </message>
-    <message>
-        <source>SR%1: %2</source>
-        <translation>SR%1: %2</translation>
-    </message>
-    <message>
-        <source>Joystick</source>
-        <translation>操纵杆</translation>
-    </message>
-    <message>
-        <source>Bootloader</source>
-        <translation>引导程序</translation>
-    </message>
-    <message>
-        <source>GUI</source>
-        <translation>GUI</translation>
-    </message>
-    <message>
-        <source>RSTART</source>
-        <translation>重启</translation>
-    </message>
-    <message>
-        <source>J RAW</source>
-        <translation>J RAW</translation>
-    </message>
-    <message>
         <source>Error %1</source>
         <translation>错误 %1</translation>
     </message>
@@ -1954,6 +1950,14 @@ Write the previous profile back to the device?</source>
     <message>
         <source>restore the backup %1</source>
         <translation>恢复备份 %1</translation>
+    </message>
+    <message>
+        <source>Error </source>
+        <translation>错误 </translation>
+    </message>
+    <message>
+        <source>Auto firmware update:</source>
+        <translation>自动固件更新：</translation>
     </message>
 </context>
 <context>
@@ -2900,6 +2904,10 @@ and replaced by the factory profile.</source>
     <message>
         <source>[8/9] Set profile FAILED</source>
         <translation>[8/9] 写入配置文件失败</translation>
+    </message>
+    <message>
+        <source>ERROR. Device PCB[f06].</source>
+        <translation>错误。设备 PCB[f06]。</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,7 @@ public:
     TListUSB usbTopology(bool filter) override;
     int changeNotifier() const override { return m_eventFd; }
     std::vector<HidChangeEvent> drainEvents() override;
+    bool simulated() const override { return true; }
 
     // for the devices it hands out
     struct State;

@@ -35,6 +35,7 @@ public:
     TListUSB usbTopology(bool filter) override;
     int changeNotifier() const override { return m_eventFd; }
     std::vector<HidChangeEvent> drainEvents() override;
+    bool simulated() const override { return true; }
 
     static constexpr std::uint8_t kRootHubPorts = 8;
 

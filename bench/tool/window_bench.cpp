@@ -31,6 +31,7 @@
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/dialogs/uFormSTS.h"
 #include "tool/pages/firmware/uFormFMW.h"
+#include "tool/shell/application.h"
 #include "tool/shell/command_line_run.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/uFormMain.h"
@@ -281,7 +282,7 @@ int main(int argc, char **argv)
         phase(
             "firmware: into the bootloader, 64 pages, back", [&] { w.formFMW()->btnOpenBLClick(); },
             [&] {
-                if (flashStep < 2 && w.bootloaderConnected() && !w.formFMW()->ActiveUpdate && !w.transactionRunning()) {
+                if (flashStep < 2 && w.bootloaderConnected() && !w.firmware().flashing() && !w.transactionRunning()) {
                     if (flashStep == 0)
                         w.formFMW()->btnStartFirmwareClick();
                     else
@@ -364,11 +365,14 @@ int main(int argc, char **argv)
         }
         QTemporaryDir other;
         MainWindowOptions o = windowOptions(other, backend);
-        o.commandLine = { "ANY", "ANY", "EXPORT", other.filePath("out.xml"), "AUTOCLOSE" };
+        const auto arguments
+            = kxr::tool::parseArguments({ "ANY", "ANY", "EXPORT", other.filePath("out.xml"), "AUTOCLOSE" });
         int code = -1;
         gaps = std::make_unique<GapMeter>();
+        UnattendedMessages messages;
         TFormMain unattended(o);
-        unattended.commandLineRun()->closeProgram = [&code](int c) { code = c; };
+        const auto run = kxr::tool::startCommandLine(unattended, arguments.run, &messages);
+        run->closeProgram = [&code](int c) { code = c; };
         gaps->reset();
         unattended.show();
         const bool finished = runUntil([&] { return code >= 0; }, 20000);

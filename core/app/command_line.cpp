@@ -132,96 +132,97 @@ CommandLineSteps::Outcome CommandLineSteps::giveUp(std::string reason)
     o.action = Action::Finish;
     o.failed = true;
     o.reason = std::move(reason);
-    m_step = 0;
+    m_step = Step::Idle;
     return o;
 }
 
 CommandLineSteps::Outcome CommandLineSteps::tick(const Tick &t)
 {
     const auto seconds = std::to_string(kDeviceWait.count() / 1000);
+    const bool ready = t.joystickConnected && t.deviceUptime > 0;
     Outcome o;
     switch (m_step) {
-    case 21:
+    case Step::ImportFile:
         o.label = "[Step 1/3] Import profile from file " + m_file;
         o.bar = 1;
         o.action = Action::Import;
-        m_step = 22;
+        m_step = Step::ImportWrite;
         break;
-    case 22:
+    case Step::ImportWrite:
         o.label = "[Step 2/3] Save profile to device";
         o.bar = 2;
         o.subBar = 1;
         if (m_fileFailed) {
             o.action = Action::Finish;
             o.failed = true;
-            m_step = 0;
-        } else if (t.joystickConnected && t.deviceUptime > 0 && !t.transactionRunning) {
+            m_step = Step::Idle;
+        } else if (ready && !t.transactionRunning) {
             o.action = Action::Write;
-            m_writeStarted = true;
-            m_step = 23;
+            m_writeOut = true;
+            m_step = Step::ImportWaitDevice;
         } else if (waitedTooLong(t)) {
             return giveUp("no controller ready to take the profile within " + seconds + " s");
         }
         break;
-    case 23:
+    case Step::ImportWaitDevice:
         o.label = "[Step 3/3] Waiting for device";
         o.bar = 7;
         o.subBar = 0;
-        if (t.transactionRunning)
+        if (m_writeOut)
             break;
-        if (t.writeTag != 1) {
+        if (!m_written) {
             // refused or failed: the controller keeps what it had, and the run says so
             o.action = Action::Finish;
             o.failed = true;
-            m_step = 0;
-        } else if (t.joystickConnected && t.deviceUptime > 0) {
+            m_step = Step::Idle;
+        } else if (ready) {
             o.label = "FINISHED. Import profile from file " + m_file;
-            m_step = 24;
+            m_step = Step::ImportFinished;
         } else if (waitedTooLong(t)) {
             // the profile is on the controller, but it did not come back under the id asked for
             return giveUp("the controller did not come back within " + seconds
                 + " s after the write (a new VID/PID in the profile?)");
         }
         break;
-    case 24:
+    case Step::ImportFinished:
         o.action = Action::Finish;
-        m_step = 0;
+        m_step = Step::Idle;
         break;
-    case 31:
+    case Step::ExportRead:
         o.label = "Load profile from device";
         o.bar = 1;
         o.subBar = 1;
-        if (t.transactionRunning)
+        if (m_readOut || t.transactionRunning)
             break;
-        if (!(m_readStarted && t.readTag == 1)) {
+        if (!m_readOk) {
             if (m_reads >= kReadAttempts)
                 return giveUp(
                     "the profile could not be read from the controller in " + std::to_string(m_reads) + " attempts");
             // a controller whose first status has not come yet would refuse the read: wait for it
-            if (t.joystickConnected && t.deviceUptime > 0) {
+            if (ready) {
                 o.action = Action::Read; // again until one succeeds or the attempts run out
-                m_readStarted = true;
+                m_readOut = true;
                 ++m_reads;
             } else if (waitedTooLong(t)) {
                 return giveUp("no controller to read the profile from within " + seconds + " s");
             }
             break;
         }
-        m_step = 32;
+        m_step = Step::ExportFile;
         [[fallthrough]];
-    case 32:
+    case Step::ExportFile:
         o.label = "Export profile to file " + m_file;
         o.bar = 2;
         o.subBar = 0;
         o.action = Action::Export;
-        m_step = 33;
+        m_step = Step::ExportFinished;
         break;
-    case 33:
+    case Step::ExportFinished:
         o.action = Action::Finish;
         o.failed = m_fileFailed;
-        m_step = 0;
+        m_step = Step::Idle;
         break;
-    default:
+    case Step::Idle:
         break;
     }
     return o;
@@ -230,6 +231,18 @@ CommandLineSteps::Outcome CommandLineSteps::tick(const Tick &t)
 void CommandLineSteps::fileDone(bool ok)
 {
     m_fileFailed = m_fileFailed || !ok;
+}
+
+void CommandLineSteps::readDone(bool ok)
+{
+    m_readOut = false;
+    m_readOk = ok;
+}
+
+void CommandLineSteps::writeDone(bool ok)
+{
+    m_writeOut = false;
+    m_written = ok;
 }
 
 } // namespace kxr

@@ -49,10 +49,21 @@ std::string checkCommandLine(const CommandLineArgs &args, const CommandLineFacts
 // The message shown for a failed check, with what was asked.
 std::string commandLineMessage(const CommandLineArgs &args, const std::string &error);
 
-// The steps of an import (21..23) or an export (31..33) run, one per timer tick. Step 24 shows
-// "FINISHED" for one tick before the window lets go.
+// The steps of an unattended import or export, one per timer tick. An import shows "FINISHED"
+// for one tick before the window lets go.
 class CommandLineSteps {
 public:
+    enum class Kind { Import, Export };
+    enum class Step {
+        Idle,
+        ImportFile, // the file into the editors
+        ImportWrite, // waits for a controller ready to take it, then writes
+        ImportWaitDevice, // the write, then the controller coming back
+        ImportFinished,
+        ExportRead, // waits for a controller, then reads until a read gets through
+        ExportFile, // the editors into the file
+        ExportFinished,
+    };
     enum class Action { Wait, Import, Write, Read, Export, Finish };
 
     // Nobody watches an unattended run: every wait has a bound, and at the bound the run ends
@@ -63,9 +74,7 @@ public:
     struct Tick {
         bool joystickConnected = false;
         std::uint32_t deviceUptime = 0;
-        bool transactionRunning = false;
-        int readTag = 0; // LOAD KXR DEVICE: 1 done, -1 running or failed, 0 not run
-        int writeTag = 0;
+        bool transactionRunning = false; // something else holds the controller
         std::chrono::milliseconds now { 0 }; // from the run's clock
     };
 
@@ -78,35 +87,37 @@ public:
         std::string reason; // with a failed Finish at a bound: what the run waited for
     };
 
-    static constexpr int kImport = 21;
-    static constexpr int kExport = 31;
-
     CommandLineSteps() = default;
-    CommandLineSteps(int firstStep, std::string file)
-        : m_step(firstStep)
+    CommandLineSteps(Kind kind, std::string file)
+        : m_step(kind == Kind::Import ? Step::ImportFile : Step::ExportRead)
         , m_file(std::move(file))
     {
     }
 
-    int step() const { return m_step; }
-    bool running() const { return m_step != 0; }
-    // one tick; the caller does what the outcome asks and reports back through the next tick
+    Step step() const { return m_step; }
+    bool running() const { return m_step != Step::Idle; }
+    // one tick; the caller does what the outcome asks and reports back what became of it
     Outcome tick(const Tick &t);
     // the file was written or read; a failed one ends the run
     void fileDone(bool ok);
+    // the read or the write a tick asked for has ended, written or read (true) or not
+    void readDone(bool ok);
+    void writeDone(bool ok);
 
 private:
-    // true once `what` has been waited for longer than its bound; the wait starts at its first tick
+    // true once the step has waited longer than its bound; the wait starts at its first tick
     bool waitedTooLong(const Tick &t);
     Outcome giveUp(std::string reason);
 
-    int m_step = 0;
-    int m_waitingIn = 0; // the step whose wait m_waitSince times
+    Step m_step = Step::Idle;
+    Step m_waitingIn = Step::Idle; // the step whose wait m_waitSince times
     std::chrono::milliseconds m_waitSince { 0 };
     int m_reads = 0;
     std::string m_file;
-    bool m_readStarted = false;
-    bool m_writeStarted = false;
+    bool m_readOut = false; // asked for, not ended yet
+    bool m_readOk = false;
+    bool m_writeOut = false;
+    bool m_written = false;
     bool m_fileFailed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "core/files/preset_selection.h"
 
+#include "core/files/profile_wizard.h"
 #include "core/profile/vocabulary.h"
 
 #include <algorithm>
@@ -112,6 +113,31 @@ void showStoredPresets(ProfileDocument &doc)
         doc.setItems(selector, items);
         doc.select(selector, code > 0 ? 1 : 0);
     }
+}
+
+} // namespace kxr
+
+namespace kxr {
+
+identity::Side chosenSide(const ProfileDocument &doc)
+{
+    const int side = doc.selected(selectControl("dev_side"));
+    return side == 1 ? identity::Side::Left : side == 2 ? identity::Side::Right : identity::Side::None;
+}
+
+void chooseSide(ProfileDocument &doc, identity::Side side)
+{
+    const TextControl pid = textControl("dev_pid");
+    doc.setText(pid, identity::pidForSide(doc.text(pid), chosenSide(doc), side));
+    doc.select(selectControl("dev_side"), static_cast<int>(side));
+}
+
+void presetSelectorChanged(ProfileDocument &doc, SelectControl selector)
+{
+    if (selector.index == selectControl("pfl_base").index)
+        pflBaseChange(doc);
+    else if (selector.index == selectControl("pfl_grip").index)
+        pflGripChange(doc);
 }
 
 } // namespace kxr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/device_identity.h"
 #include "core/profile/profile_document.h"
 
 #include <cstdint>
@@ -35,5 +36,18 @@ namespace kxr {
 // PflReset until the wizard's tables arrive: each list holds its prompt and, when a code is
 // stored, that code's key, selected, so the page shows what the profile says.
 void showStoredPresets(ProfileDocument &doc);
+
+} // namespace kxr
+
+namespace kxr {
+
+// The side the LEFT and RIGHT buttons choose: dev_side, and dev_pid moved from the old side's
+// offset to the new one's.
+identity::Side chosenSide(const ProfileDocument &doc);
+void chooseSide(ProfileDocument &doc, identity::Side side);
+
+// What a change of a preset selector leads to (pfl_base refills the grips and panels, pfl_grip
+// the panels); the profile page's own change handlers and the option bytes of a connect agree.
+void presetSelectorChanged(ProfileDocument &doc, SelectControl selector);
 
 } // namespace kxr

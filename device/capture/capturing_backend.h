@@ -70,6 +70,7 @@ public:
     TListUSB usbTopology(bool filter) override { return m_inner->usbTopology(filter); }
     int changeNotifier() const override { return m_inner->changeNotifier(); }
     std::vector<HidChangeEvent> drainEvents() override { return m_inner->drainEvents(); }
+    bool simulated() const override { return m_inner->simulated(); }
 
     // what the devices share with their backend, which may go before them
     struct Shared {

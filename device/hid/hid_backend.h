@@ -72,6 +72,9 @@ public:
     // not available). The window layer watches it; drainEvents() then empties it.
     virtual int changeNotifier() const = 0;
     virtual std::vector<HidChangeEvent> drainEvents() = 0;
+
+    // the controllers are not real ones (a virtual controller, a capture played back)
+    virtual bool simulated() const { return false; }
 };
 
 } // namespace kxr

@@ -8,31 +8,55 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 #include "platform/trace.h"
 #include "tool/widgets/theme.h"
 
 namespace {
 
-TFormMSG::Answerer &answerer()
+struct Answerers {
+    int next = 1;
+    std::vector<std::pair<int, TFormMSG::Answerer>> list; // the newest last
+};
+
+Answerers &answerers()
 {
-    static TFormMSG::Answerer a;
+    static Answerers a;
     return a;
+}
+
+// the newest answerer, or none
+const TFormMSG::Answerer *answerer()
+{
+    const auto &list = answerers().list;
+    return list.empty() ? nullptr : &list.back().second;
 }
 
 } // namespace
 
-void TFormMSG::setAnswerer(Answerer a)
+int TFormMSG::addAnswerer(Answerer a)
 {
-    answerer() = std::move(a);
+    Answerers &all = answerers();
+    all.list.emplace_back(all.next, std::move(a));
+    return all.next++;
+}
+
+void TFormMSG::removeAnswerer(int id)
+{
+    std::erase_if(answerers().list, [id](const auto &entry) { return entry.first == id; });
 }
 
 int TFormMSG::run(
     Kind kind, QWidget *parent, const QString &text, const QString &other, const QString &goOn, const QString &details)
 {
     kxr::Trace::tool(("TFormMSG : " + text).toStdString());
-    if (answerer())
-        return answerer()(kind, details.isEmpty() ? text : text + "\n\n" + details);
+    if (const Answerer *a = answerer()) {
+        // a copy: the answerer may go while it answers
+        const Answerer answer = *a;
+        return answer(kind, details.isEmpty() ? text : text + "\n\n" + details);
+    }
     TFormMSG dlg(kind, text, parent);
     if (kind == Kind::Choice)
         dlg.setChoices(other, goOn);
@@ -168,7 +192,7 @@ void TFormMSG::showEvent(QShowEvent *event)
 ScopedMessageAnswer::ScopedMessageAnswer(int answer)
     : m_answer(answer)
 {
-    TFormMSG::setAnswerer([this](TFormMSG::Kind, const QString &text) {
+    m_id = TFormMSG::addAnswerer([this](TFormMSG::Kind, const QString &text) {
         m_texts << text;
         if (m_whileShown)
             m_whileShown();
@@ -178,5 +202,5 @@ ScopedMessageAnswer::ScopedMessageAnswer(int answer)
 
 ScopedMessageAnswer::~ScopedMessageAnswer()
 {
-    TFormMSG::setAnswerer({});
+    TFormMSG::removeAnswerer(m_id);
 }

@@ -17,7 +17,7 @@ class TFormMSG : public QDialog {
 public:
     enum class Kind { Notice, Question, Choice };
     // Answers in place of the user (tests, unattended runs): gets the kind and the text and
-    // returns 1 or -1. Without one the window is shown modally.
+    // returns 1 or -1. Without one the window is shown modally; of several, the newest answers.
     using Answerer = std::function<int(Kind, const QString &)>;
 
     static int notice(QWidget *parent, const QString &text);
@@ -27,7 +27,10 @@ public:
     static bool question(QWidget *parent, const QString &text);
     // with a details section below the text; an answerer gets the text, a blank line, the details
     static bool question(QWidget *parent, const QString &text, const QString &details);
-    static void setAnswerer(Answerer answerer);
+    // an answerer from now until it is removed again by the id this returns; answerers may go in
+    // any order (a test's and an unattended run's outlive each other either way)
+    static int addAnswerer(Answerer answerer);
+    static void removeAnswerer(int id);
     // 2 for `other` (shown first, the default), 1 for `goOn`, -1 for CANCEL
     static int choice(QWidget *parent, const QString &text, const QString &other, const QString &goOn);
 
@@ -70,6 +73,7 @@ public:
     void clear() { m_texts.clear(); }
 
 private:
+    int m_id = 0;
     QStringList m_texts;
     int m_answer;
     std::function<void()> m_whileShown;

@@ -3,9 +3,6 @@
 #include <QThread>
 
 #include "platform/trace.h"
-#include "sim/replay_backend.h"
-#include "sim/virtual_backend.h"
-#include "tool/widgets/ui_text.h"
 
 DeviceController::DeviceController(
     std::shared_ptr<kxr::HidBackend> backend, kxr::Clock &clock, kxr::JobRunner::Mode mode, QObject *parent)
@@ -39,17 +36,15 @@ void DeviceController::shutdown()
 
 bool DeviceController::simulated() const
 {
-    const kxr::HidBackend *inner = &m_capture->inner();
-    return dynamic_cast<const kxr::sim::VirtualBackend *>(inner) != nullptr
-        || dynamic_cast<const kxr::sim::ReplayBackend *>(inner) != nullptr;
+    return m_backend->simulated();
 }
 
-QString DeviceController::startCapture(const QString &file, bool anonymous, const QString &program)
+std::string DeviceController::startCapture(const QString &file, bool anonymous, const QString &program)
 {
     auto writer = kxr::capture::CaptureWriter::create(
         std::filesystem::path(file.toStdString()), anonymous, program.toStdString(), m_clock);
     if (!writer)
-        return uiText(writer.error());
+        return writer.error();
     stopCapture();
     m_capture->setWriter(std::move(*writer));
     kxr::Trace::tool("DeviceController : capture " + file.toStdString());
@@ -250,11 +245,11 @@ kxr::TransferObserver DeviceController::progressObserver(bool writing, bool canc
     kxr::TransferObserver o;
     o.open = [this, writing, cancellable](std::string_view text, int maximum) {
         toWindow([this, writing, cancellable, text = std::string(text), maximum] {
-            emit progressOpened(uiText(text), maximum, writing, cancellable);
+            emit progressOpened(text, maximum, writing, cancellable);
         });
     };
     o.step = [this](int position, std::string_view text) {
-        toWindow([this, position, text = std::string(text)] { emit progressStep(position, uiText(text)); });
+        toWindow([this, position, text = std::string(text)] { emit progressStep(position, text); });
     };
     o.close = [this] { toWindow([this] { emit progressClosed(); }); };
     return o;

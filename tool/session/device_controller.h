@@ -141,8 +141,8 @@ public:
 
     // --- recording the device traffic for a bug report
     // Every transfer from now on goes into `file` as well (written on a thread of its own);
-    // the error text when the file cannot be written, else empty.
-    QString startCapture(const QString &file, bool anonymous, const QString &program = "KXR_JOY_SETUP");
+    // core's error text when the file cannot be written, else empty.
+    std::string startCapture(const QString &file, bool anonymous, const QString &program = "KXR_JOY_SETUP");
     // Stops; `done` gets the file once everything is in it (on the window thread; never when
     // no capture ran).
     void stopCapture(const std::function<void(const QString &file)> &done = {});
@@ -159,9 +159,9 @@ signals:
     // a transaction began or ended; the short holds of a connect or an enumeration are not
     // announced (they refuse transactions all the same)
     void busyChanged(bool busy);
-    // a transfer's progress window
-    void progressOpened(const QString &text, int maximum, bool writing, bool cancellable);
-    void progressStep(int position, const QString &text);
+    // a transfer's progress window, with core's texts
+    void progressOpened(const std::string &text, int maximum, bool writing, bool cancellable);
+    void progressStep(int position, const std::string &text);
     void progressClosed();
     void pollIntervalRequested(int milliseconds);
 

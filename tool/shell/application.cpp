@@ -1,11 +1,14 @@
 #include "tool/shell/application.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "core/app/app_identity.h"
 #include "core/app/startup_checks.h"
@@ -18,6 +21,7 @@
 #include "sim/virtual_backend.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/shell/command_line_run.h"
+#include "tool/shell/run_panel.h"
 #include "tool/widgets/ui_text.h"
 
 namespace kxr::tool {
@@ -45,6 +49,11 @@ ApplicationOptions parseArguments(const QStringList &arguments)
             o.commandLine << a;
         }
     }
+    std::vector<std::string> list;
+    for (const QString &a : o.commandLine)
+        list.push_back(a.toStdString());
+    if (!list.empty())
+        o.run = readCommandLine(list);
     return o;
 }
 
@@ -95,6 +104,38 @@ std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const
     return installed;
 }
 
+std::unique_ptr<CommandLineRun> startCommandLine(
+    TFormMain &main, const CommandLineArgs &args, UnattendedMessages *messages)
+{
+    auto run = std::make_unique<CommandLineRun>(args, main.session(), main.settings(), messages, &main);
+    CommandLineRun *r = run.get();
+    QObject::connect(&main, &TFormMain::autoTick, r, &CommandLineRun::tick);
+    QObject::connect(
+        r, &CommandLineRun::panelShown, &main, [&main](const QString &title) { main.setAutomaticRun(true, title); });
+    QObject::connect(r, &CommandLineRun::panelHidden, &main, [&main] { main.setAutomaticRun(false); });
+    FirmwareRunPanel *panel = main.firmwareRunPanel();
+    QObject::connect(r, &CommandLineRun::stepShown, panel, [panel](const QString &label, int bar, int maximum) {
+        if (!label.isEmpty())
+            panel->stepText()->setText(label);
+        if (panel->stepBar()->maximum() != maximum)
+            panel->stepBar()->setRange(0, maximum);
+        if (bar >= 0)
+            panel->stepBar()->setValue(std::min(bar, maximum));
+    });
+    QObject::connect(r, &CommandLineRun::pageBarShown, panel, [panel](bool shown) {
+        panel->pageBar()->setRange(0, 0); // a transfer runs: busy
+        panel->pageBar()->setVisible(shown);
+    });
+    QObject::connect(
+        r, &CommandLineRun::ended, &main, [&main](const CommandLineRun::Outcome &) { main.setRunEnded(); });
+    r->closeProgram = [&main](int code) {
+        main.close();
+        QCoreApplication::exit(code);
+    };
+    r->start();
+    return run;
+}
+
 int run(const ApplicationOptions &options, MainWindowOptions window)
 {
     Clock &clock = *window.clock;
@@ -118,19 +159,23 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     // the language comes before any window: the settings are read once more when the window is made
     const auto language
         = installLanguage(languageCode(Settings::load(window.settingsLocation).userLocale), "kxr_joy_setup");
-    // an unattended run cannot wait for someone to close a message window
-    const bool autoClose = std::ranges::any_of(
-        options.commandLine, [](const QString &a) { return a.compare("AUTOCLOSE", Qt::CaseInsensitive) == 0; });
-    if (autoClose)
-        TFormMSG::setAnswerer([](TFormMSG::Kind, const QString &text) {
-            std::fprintf(stderr, "%s\n", QString(text).replace("\r\n", " ").toLocal8Bit().constData());
-            return -1;
-        });
+    // an unattended run cannot wait for someone to close a message window: from here on every
+    // message goes to stderr or into the run's end
+    std::optional<UnattendedMessages> unattended;
+    if (options.autoClose())
+        unattended.emplace();
+    // what ends the program before any window: said on stderr when nobody watches
+    const auto refuse = [&unattended](const QString &text) {
+        if (unattended)
+            UnattendedMessages::print(text);
+        else
+            TFormMSG::notice(nullptr, text);
+    };
     NamedMutex own;
     const auto blockers = startupBlockers([](const std::string &name) { return NamedMutex::exists(name); },
         [&own](const std::string &name) { return own.acquire(name); });
     for (const auto &text : blockers)
-        TFormMSG::notice(nullptr, uiText(text));
+        refuse(uiText(text));
 
     int code = blockers.empty() ? 0 : 1;
     if (blockers.empty() && options.simulateRequested && !window.backend) {
@@ -138,9 +183,8 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         if (options.simulate.endsWith(".capture", Qt::CaseInsensitive)) {
             auto replay = sim::ReplayBackend::load(options.simulate.toStdString());
             if (!replay) {
-                TFormMSG::notice(nullptr,
-                    QCoreApplication::translate("application", "Can't load the simulation %1: %2")
-                        .arg(options.simulate, uiText(replay.error())));
+                refuse(QCoreApplication::translate("application", "Can't load the simulation %1: %2")
+                           .arg(options.simulate, uiText(replay.error())));
                 code = 2;
             } else {
                 window.backend = std::move(*replay);
@@ -152,9 +196,8 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         auto scenario = options.simulate.isEmpty() ? Result<sim::Scenario>(sim::defaultScenario())
                                                    : sim::loadScenario(options.simulate.toStdString());
         if (!scenario) {
-            TFormMSG::notice(nullptr,
-                QCoreApplication::translate("application", "Can't load the simulation %1: %2")
-                    .arg(options.simulate, uiText(scenario.error())));
+            refuse(QCoreApplication::translate("application", "Can't load the simulation %1: %2")
+                       .arg(options.simulate, uiText(scenario.error())));
             code = 2;
         } else {
             window.backend = std::make_shared<sim::VirtualBackend>(*scenario, clock);
@@ -163,16 +206,17 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         }
     }
     bool restart = false;
-    if (autoClose)
-        TFormMSG::setAnswerer({});
     if (code == 0) {
-        window.commandLine = options.commandLine;
         window.captureFile = options.capture;
         window.captureAnonymous = options.captureAnonymous;
         TFormMain main(std::move(window));
         InstanceChannel channel;
         channel.listen(std::string(kToolMutex), main.windowTitle().toStdString());
         main.listenForCloseRequests(&channel);
+        // the command line runs beside the window, once it is built
+        std::unique_ptr<CommandLineRun> commandLine;
+        if (!options.run.command.empty())
+            commandLine = startCommandLine(main, options.run, unattended ? &*unattended : nullptr);
         main.show();
         code = QApplication::exec();
         restart = main.restartWanted();

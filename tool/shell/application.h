@@ -5,7 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/app/command_line.h"
 #include "tool/shell/uFormMain.h"
+
+class CommandLineRun;
+class UnattendedMessages;
 
 namespace kxr::tool {
 
@@ -17,6 +21,8 @@ struct ApplicationOptions {
     bool captureAnonymous = false; // --capture-anonymous
     int autoKillCount = 0; // arguments that read AUTOKILL in any letter case
     QStringList commandLine; // what the command-line run gets: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]
+    kxr::CommandLineArgs run; // the same, read; run.command is empty without a run
+    bool autoClose() const { return run.autoClose; }
     QStringList arguments; // all of them, as given (without the program)
     // after a language change, once this copy has let go of its mutex: the program again, with
     // restartArguments(arguments)
@@ -44,6 +50,11 @@ std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const
 // "translations" folder beside the program or in the installed layout, else the copy built into
 // the program (":/i18n").
 QString translationFolder(const QString &file);
+
+// The unattended run of `args` beside `main`, on the window's work timer and shown in its run
+// panel; started at once. `messages` is there exactly when the run is unattended.
+std::unique_ptr<CommandLineRun> startCommandLine(
+    TFormMain &main, const CommandLineArgs &args, UnattendedMessages *messages);
 
 // The entry sequence after the application object exists: close copies asked to go
 // (AUTOKILL), the sibling and single-instance checks, then the main window and the message

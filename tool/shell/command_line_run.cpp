@@ -1,25 +1,37 @@
 #include "tool/shell/command_line_run.h"
 
-#include <QLabel>
-#include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-#include "device/session/discovery.h"
 #include "platform/trace.h"
 #include "tool/dialogs/uFormMSG.h"
-#include "tool/shell/auto_firmware.h"
+#include "tool/session/tool_session.h"
 #include "tool/widgets/ui_text.h"
 
 using kxr::Trace;
 using Action = kxr::CommandLineSteps::Action;
 
-namespace {
+UnattendedMessages::UnattendedMessages()
+{
+    m_answerer = TFormMSG::addAnswerer([this](TFormMSG::Kind kind, const QString &text) {
+        if (kind == TFormMSG::Kind::Notice) {
+            // kept for the run's end: the reason of a failure, or a warning of a run that went on
+            m_notices << text;
+            return 1;
+        }
+        print(text);
+        return -1;
+    });
+}
 
-// one line for a script's log: the message window's line breaks become spaces
-void printLine(const QString &text)
+UnattendedMessages::~UnattendedMessages()
+{
+    TFormMSG::removeAnswerer(m_answerer);
+}
+
+void UnattendedMessages::print(const QString &text)
 {
     QString line = text;
     line.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
@@ -27,111 +39,94 @@ void printLine(const QString &text)
     std::fflush(stderr);
 }
 
-} // namespace
-
-CommandLineRun::CommandLineRun(CommandLineWindow &window, QObject *parent)
-    : QObject(parent)
+CommandLineRun::CommandLineRun(const kxr::CommandLineArgs &args, ToolSession &session, kxr::Settings &settings,
+    UnattendedMessages *messages, QWidget *window)
+    : m_args(args)
+    , m_session(session)
+    , m_settings(settings)
+    , m_messages(messages)
     , m_window(window)
 {
     setObjectName("CommandLineRun");
+    connect(&m_session.transfer, &ProfileTransfer::finished, this, &CommandLineRun::transferFinished);
+    connect(&m_session.autoFirmware, &AutoFirmware::ended, this, &CommandLineRun::batchEnded);
 }
 
-CommandLineRun::~CommandLineRun()
+std::optional<int> CommandLineRun::exitCode() const
 {
-    if (m_answering)
-        TFormMSG::setAnswerer({});
-}
-
-void CommandLineRun::FormCommandLineParams(const QStringList &arguments)
-{
-    if (arguments.isEmpty())
-        return;
-    Trace::tool("FormCommandLineParams : Begin.");
-    std::vector<std::string> list;
-    for (const QString &a : arguments)
-        list.push_back(a.toStdString());
-    m_args = kxr::readCommandLine(list);
-    m_window.connectTo(QString::fromStdString(m_args.vid), QString::fromStdString(m_args.pid));
-    // discovery at once rather than half a second after the window shows; it runs on the device
-    // worker, so the window paints meanwhile
-    m_window.discoverNow([this] { start(); });
+    if (!m_args.autoClose || !m_outcome)
+        return std::nullopt;
+    return m_outcome->exitCode();
 }
 
 void CommandLineRun::start()
 {
-    m_checked = true;
-    Trace::tool(
-        std::string("FormCommandLineParams :: DevJoy[") + (m_window.joystickConnected() ? "True" : "False") + "]");
+    Trace::tool("FormCommandLineParams : Begin.");
+    m_session.connection.setTarget(QString::fromStdString(m_args.vid), QString::fromStdString(m_args.pid));
+    // discovery at once rather than half a second after the window shows; it runs on the device
+    // worker, so the window paints meanwhile
+    m_session.connection.discoverNow([this] { checkAndStart(); });
+}
 
-    const std::string error = kxr::checkCommandLine(m_args, kxr::realFileFacts(m_window.joystickConnected()));
+void CommandLineRun::checkAndStart()
+{
+    m_checked = true;
+    const bool joystick = m_session.connection.joystickConnected();
+    Trace::tool(std::string("FormCommandLineParams :: DevJoy[") + (joystick ? "True" : "False") + "]");
+
+    const std::string error = kxr::checkCommandLine(m_args, kxr::realFileFacts(joystick));
     if (!error.empty()) {
         const QString text = uiText(kxr::commandLineMessage(m_args, error));
         Trace::tool("FormCommandLineParams : " + error);
-        m_window.restoreAutoReadOption();
-        if (m_args.autoClose) {
-            printLine(text);
+        m_session.autoFirmware.restoreOption();
+        m_outcome = Outcome { Result::Refused, text };
+        if (m_messages)
+            UnattendedMessages::print(text);
+        else
+            TFormMSG::notice(m_window, text);
+        emit ended(*m_outcome);
+        if (m_args.autoClose)
             endProgram(2);
-        } else {
-            TFormMSG::notice(qobject_cast<QWidget *>(parent()), text);
-        }
         return;
     }
 
-    if (m_args.autoClose) {
-        // nobody watches: messages go to stderr, questions get the careful answer
-        m_answering = true;
-        TFormMSG::setAnswerer([this](TFormMSG::Kind kind, const QString &text) {
-            if (kind == TFormMSG::Kind::Notice) {
-                // kept for the run's end: the reason of a failure, or a warning of a run that went on
-                m_notices << text;
-                return 1;
-            }
-            printLine(text);
-            return -1;
-        });
-    }
-    m_window.setProfileFile(QString::fromStdString(m_args.file));
+    using Kind = kxr::CommandLineSteps::Kind;
     if (m_args.command == "IMPORT") {
         begin(tr("Import profile from file"), 2);
-        m_steps = kxr::CommandLineSteps(kxr::CommandLineSteps::kImport, m_args.file);
+        m_steps = kxr::CommandLineSteps(Kind::Import, m_args.file);
     } else if (m_args.command == "EXPORT") {
         begin(tr("Export profile to file"), 2);
-        m_steps = kxr::CommandLineSteps(kxr::CommandLineSteps::kExport, m_args.file);
+        m_steps = kxr::CommandLineSteps(Kind::Export, m_args.file);
     } else {
         begin(tr("Batch update"), 9);
         if (!importFile()) {
-            finish(true);
+            finish(Result::Failed);
             return;
         }
-        m_batchStarted = m_window.startBatchUpdate();
+        m_session.autoFirmware.BtnAutoFrmONClick();
+        m_batchStarted = m_session.autoFirmware.running();
         if (!m_batchStarted) {
             // the batch said why (no PCB chosen, ...); without that the generic line says it
             Trace::tool("FormCommandLineParams : the batch update did not start");
-            finish(true);
+            finish(Result::Failed);
         }
     }
 }
 
 void CommandLineRun::begin(const QString &label, int maximum)
 {
-    m_window.showRunPanel(tr("Command line"));
-    FirmwareRunPanel &panel = m_window.runPanel();
-    panel.stepText()->setText(label);
-    panel.stepBar()->setRange(0, maximum);
-    panel.stepBar()->setValue(0);
-    panel.pageBar()->setRange(0, 0); // a transfer runs: busy
-    panel.pageBar()->hide();
+    m_maximum = maximum;
+    emit panelShown(tr("Command line"));
+    emit stepShown(label, 0, maximum);
+    emit pageBarShown(false);
 }
 
 void CommandLineRun::showState(const kxr::CommandLineSteps::Outcome &o)
 {
-    FirmwareRunPanel &panel = m_window.runPanel();
-    if (!o.label.empty())
-        panel.stepText()->setText(uiText(o.label));
-    if (o.bar >= 0)
-        panel.stepBar()->setValue(std::min(o.bar, panel.stepBar()->maximum()));
+    if (!o.label.empty() || o.bar >= 0)
+        emit stepShown(o.label.empty() ? QString() : uiText(o.label), o.bar, m_maximum);
     if (o.subBar >= 0)
-        panel.pageBar()->setVisible(o.subBar == 1);
+        emit pageBarShown(o.subBar == 1);
 }
 
 void CommandLineRun::tick()
@@ -139,12 +134,10 @@ void CommandLineRun::tick()
     if (!m_steps.running())
         return;
     kxr::CommandLineSteps::Tick t;
-    t.now = m_window.now();
-    t.joystickConnected = m_window.joystickConnected();
-    t.deviceUptime = m_window.deviceUptime();
-    t.transactionRunning = m_window.deviceBusy();
-    t.readTag = m_window.readTag();
-    t.writeTag = m_window.writeTag();
+    t.now = m_session.controller.clock().now();
+    t.joystickConnected = m_session.connection.joystickConnected();
+    t.deviceUptime = m_session.connection.state().device_uptime;
+    t.transactionRunning = m_session.controller.busy();
     const auto o = m_steps.tick(t);
     showState(o);
     switch (o.action) {
@@ -154,73 +147,101 @@ void CommandLineRun::tick()
         m_steps.fileDone(importFile());
         break;
     case Action::Write:
-        m_window.writeToDevice();
+        m_writeOut = true;
+        m_session.transfer.write(kxr::BackupOrigin::CommandLine);
         break;
     case Action::Read:
-        m_window.readFromDevice();
+        m_readOut = true;
+        m_session.transfer.read();
         break;
     case Action::Export:
         m_steps.fileDone(exportFile());
         break;
     case Action::Finish:
-        finish(o.failed, o.reason);
+        finish(o.failed ? Result::Failed : Result::Done, o.reason);
         break;
+    }
+}
+
+void CommandLineRun::transferFinished(const ProfileTransfer::Outcome &outcome)
+{
+    // only the journeys this run asked for: an automatic read on connect is not one of them
+    if (outcome.kind == ProfileTransfer::Kind::Read && m_readOut) {
+        m_readOut = false;
+        m_steps.readDone(outcome.ok());
+    } else if (outcome.kind == ProfileTransfer::Kind::Write && m_writeOut) {
+        m_writeOut = false;
+        m_steps.writeDone(outcome.ok());
     }
 }
 
 bool CommandLineRun::importFile()
 {
-    return m_window.importProfileFile();
+    // a profile file named on the command line keeps every dialog away
+    m_settings.configFile = m_args.file;
+    const auto notice = [this](std::string_view text) { TFormMSG::notice(m_window, uiText(text)); };
+    const auto imported = m_session.profile.importFile(m_args.file, m_session.connection.joystickConnected(), notice);
+    if (!imported)
+        TFormMSG::notice(m_window, tr("Error ") + uiText(imported.error()));
+    return imported.ok();
 }
 
 bool CommandLineRun::exportFile()
 {
-    return m_window.exportProfileFile();
+    m_settings.configFile = m_args.file;
+    const auto notice = [this](std::string_view text) { TFormMSG::notice(m_window, uiText(text)); };
+    const kxr::Status written
+        = m_session.profile.exportFile(m_args.file, m_session.connection.joystickConnected(), m_settings.debug, notice);
+    if (!written)
+        TFormMSG::notice(m_window, tr("Error ") + uiText(written.error()));
+    return written.ok();
 }
 
-void CommandLineRun::batchEnded(bool ok)
+void CommandLineRun::batchEnded(const AutoFirmware::Outcome &outcome)
 {
-    // without AUTOCLOSE the batch stays on screen for the next controller
-    if (!m_batchStarted || !m_args.autoClose)
+    if (!m_batchStarted || outcome.run != AutoFirmware::Run::Batch)
         return;
     m_batchStarted = false;
-    finish(!ok);
-}
-
-void CommandLineRun::finish(bool failed, const std::string &reason)
-{
-    Trace::tool(std::string("FormCommandLineParams : ") + (failed ? "failed" : "finished") + " [" + m_args.command
-        + "] [" + m_args.file + "]" + (reason.empty() ? "" : " " + reason));
-    m_window.hideRunPanel();
-    m_window.setProfileFile({});
-    m_window.restoreAutoReadOption();
+    // without AUTOCLOSE the batch stays on screen for the next controller
     if (!m_args.autoClose)
         return;
+    finish(outcome.ok() ? Result::Done : Result::Failed, outcome.ok() ? std::string() : outcome.message);
+}
+
+void CommandLineRun::finish(Result result, const std::string &reason)
+{
+    const bool failed = result != Result::Done;
+    Trace::tool(std::string("FormCommandLineParams : ") + (failed ? "failed" : "finished") + " [" + m_args.command
+        + "] [" + m_args.file + "]" + (reason.empty() ? "" : " " + reason));
+    emit panelHidden();
+    m_session.autoFirmware.restoreOption();
     // one line for a failure: what a bound waited for, or the last message the run met
-    QString why = QString::fromStdString(reason);
-    if (why.isEmpty() && !m_notices.isEmpty())
-        why = m_notices.last();
+    QString why = uiText(reason);
+    if (why.isEmpty() && m_messages && !m_messages->notices().isEmpty())
+        why = m_messages->notices().last();
     while (why.endsWith('.'))
         why.chop(1); // the line puts its own full stop after the reason
+    QString line;
     if (failed && !why.isEmpty())
-        printLine(tr("KXR_JOY_SETUP, Command line: %1 failed: %2. FILE[%3]")
-                      .arg(QString::fromStdString(m_args.command), why, QString::fromStdString(m_args.file)));
+        line = tr("KXR_JOY_SETUP, Command line: %1 failed: %2. FILE[%3]")
+                   .arg(QString::fromStdString(m_args.command), why, QString::fromStdString(m_args.file));
     else if (failed)
-        printLine(tr("KXR_JOY_SETUP, Command line: %1 failed. FILE[%2]")
-                      .arg(QString::fromStdString(m_args.command), QString::fromStdString(m_args.file)));
-    else
-        for (const QString &warning : std::as_const(m_notices))
-            printLine(warning);
+        line = tr("KXR_JOY_SETUP, Command line: %1 failed. FILE[%2]")
+                   .arg(QString::fromStdString(m_args.command), QString::fromStdString(m_args.file));
+    m_outcome = Outcome { result, line };
+    emit ended(*m_outcome);
+    if (!m_args.autoClose)
+        return;
+    if (failed)
+        UnattendedMessages::print(line);
+    else if (m_messages)
+        for (const QString &warning : m_messages->notices())
+            UnattendedMessages::print(warning);
     endProgram(failed ? 1 : 0);
 }
 
 void CommandLineRun::endProgram(int code)
 {
-    m_exitCode = code;
-    if (m_answering) {
-        TFormMSG::setAnswerer({});
-        m_answering = false;
-    }
     // after this turn of the event loop: the caller may be in the middle of a timer handler, or
     // the loop may not have started yet
     QTimer::singleShot(0, this, [this, code] {

@@ -1,105 +1,111 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <QStringList>
-#include <chrono>
-#include <cstdint>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "core/app/command_line.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/session/auto_firmware.h"
+#include "tool/session/profile_transfer.h"
 
-class FirmwareRunPanel;
+class ToolSession;
+namespace kxr {
+struct Settings;
+}
 
-// What the unattended run needs of the window and the controller, and nothing more.
-class CommandLineWindow {
+// What an unattended run (AUTOCLOSE) meets instead of message windows: questions get the careful
+// answer and go to stderr at once, notices are kept for the run's end. In place from the start of
+// the program, so nothing before the run (the device list, the capture file) can stop it.
+class UnattendedMessages {
 public:
-    virtual ~CommandLineWindow() = default;
+    UnattendedMessages();
+    ~UnattendedMessages();
+    UnattendedMessages(const UnattendedMessages &) = delete;
+    UnattendedMessages &operator=(const UnattendedMessages &) = delete;
 
-    // the controller to connect to: connect_vid_str / connect_pid_str (4 hex digits or ANY)
-    virtual void connectTo(const QString &vid, const QString &pid) = 0;
-    // discovery at once; `then` runs once the device list is built and the connection it chose
-    // is made (or failed)
-    virtual void discoverNow(std::function<void()> then) = 0;
-    virtual bool joystickConnected() const = 0;
-    virtual std::uint32_t deviceUptime() const = 0;
-    // the window's clock, which bounds every wait of the run
-    virtual std::chrono::milliseconds now() const = 0;
-    // a transaction holds the controller
-    virtual bool deviceBusy() const = 0;
-    // LOAD / SAVE KXR DEVICE and their outcomes (1 done, -1 running or failed, 0 not run)
-    virtual void readFromDevice() = 0;
-    virtual void writeToDevice() = 0;
-    virtual int readTag() const = 0;
-    virtual int writeTag() const = 0;
-    // connect_prf: a profile file named here keeps every dialog away
-    virtual void setProfileFile(const QString &file) = 0;
-    // the profile page's import or export on that file, no dialog; true when the file was read
-    // or written
-    virtual bool importProfileFile() = 0;
-    virtual bool exportProfileFile() = 0;
-    // the firmware batch update; false when it did not start (refused, said to the user)
-    virtual bool startBatchUpdate() = 0;
-    // the auto-read option the batch put aside comes back, if it did put it aside
-    virtual void restoreAutoReadOption() = 0;
-    // pnl_fmwstate in place of the pages, under `title`, with the firmware interval; and back
-    virtual void showRunPanel(const QString &title) = 0;
-    virtual void hideRunPanel() = 0;
-    virtual FirmwareRunPanel &runPanel() = 0;
-    virtual void batchLog(const QString &line) = 0; // LogAutoFMW
+    const QStringList &notices() const { return m_notices; }
+    // one line for a script's log: the message window's line breaks become spaces
+    static void print(const QString &text);
+
+private:
+    QStringList m_notices;
+    int m_answerer = 0;
 };
 
-// The unattended run of the command line: the checks once at start-up, then one step per tick
-// of TmrAutoFRM (import 21..24, export 31..33), shown in pnl_fmwstate. With AUTOCLOSE nobody
-// is there to close a message window: errors go to stderr as one line and the exit status
-// tells the script (0 done, 1 the run failed, 2 the command line was refused).
+// The unattended run of the command line: VID PID IMPORT|EXPORT|BATCH file [AUTOCLOSE]. The
+// checks once discovery is done, then one step per tick of TmrAutoFRM, shown in pnl_fmwstate.
+// It drives the connection, the profile and its transfer and the batch; its end is one outcome,
+// and with AUTOCLOSE the program's exit status (0 done, 1 the run failed, 2 refused).
 class CommandLineRun : public QObject {
     Q_OBJECT
 public:
-    CommandLineRun(CommandLineWindow &window, QObject *parent);
-    ~CommandLineRun() override;
+    enum class Result { Done, Failed, Refused };
+    struct Outcome {
+        Result result = Result::Refused;
+        QString line; // what the run said at its end (stderr with AUTOCLOSE); empty for a clean end
+        int exitCode() const { return result == Result::Done ? 0 : result == Result::Failed ? 1 : 2; }
+    };
 
-    // FormCommandLineParams; does nothing without arguments. The checks that need the device
-    // list run once discovery is done, which may be after this returns.
-    void FormCommandLineParams(const QStringList &arguments);
+    // `messages` is there exactly when the run is unattended; `window` is where a refusal is
+    // shown when somebody watches
+    CommandLineRun(const kxr::CommandLineArgs &args, ToolSession &session, kxr::Settings &settings,
+        UnattendedMessages *messages, QWidget *window);
+
+    // connects to the controller asked for and discovers at once; the checks follow discovery
+    void start();
 
     // How the window goes after an AUTOCLOSE run: closed, and the program ends with `code`.
     std::function<void(int code)> closeProgram;
 
-    bool running() const { return m_steps.running(); }
-    int step() const { return m_steps.step(); }
+    // an unattended batch belongs to the run until it ends; one somebody watches is handed over
+    bool running() const { return m_steps.running() || (m_batchStarted && m_args.autoClose); }
+    kxr::CommandLineSteps::Step step() const { return m_steps.step(); }
     bool autoClose() const { return m_args.autoClose; }
     // the command line was checked (after discovery) and refused or accepted
     bool checked() const { return m_checked; }
-    // the exit status an AUTOCLOSE run ended the program with (2 refused, 1 failed, 0 done)
-    std::optional<int> exitCode() const { return m_exitCode; }
+    // how the run ended, once it has
+    const std::optional<Outcome> &outcome() const { return m_outcome; }
+    // the exit status an AUTOCLOSE run ends the program with
+    std::optional<int> exitCode() const;
 
 public slots:
     // one tick of TmrAutoFRM
     void tick();
-    // the batch the run started finished or failed: with AUTOCLOSE that ends the run
-    void batchEnded(bool ok);
+
+signals:
+    // pnl_fmwstate in place of the pages under `title`, and back
+    void panelShown(const QString &title);
+    void panelHidden();
+    void stepShown(const QString &label, int bar, int maximum);
+    void pageBarShown(bool shown);
+    void ended(const CommandLineRun::Outcome &outcome);
 
 private:
-    // the checks and the start, once discovery is done
-    void start();
-    // a refused or failed AUTOCLOSE run ends the program after this turn of the event loop
-    void endProgram(int code);
-    void showState(const kxr::CommandLineSteps::Outcome &o);
+    void checkAndStart(); // the checks and the start, once discovery is done
     void begin(const QString &label, int maximum);
-    void finish(bool failed, const std::string &reason = {});
-    // the profile page's import or export on the command-line file, no dialog; true when the
-    // file was read or written
+    void showState(const kxr::CommandLineSteps::Outcome &o);
     bool importFile();
     bool exportFile();
+    void transferFinished(const ProfileTransfer::Outcome &outcome);
+    void batchEnded(const AutoFirmware::Outcome &outcome);
+    void finish(Result result, const std::string &reason = {});
+    void endProgram(int code);
 
-    CommandLineWindow &m_window;
     kxr::CommandLineArgs m_args;
+    ToolSession &m_session;
+    kxr::Settings &m_settings;
+    UnattendedMessages *m_messages;
+    QPointer<QWidget> m_window;
     kxr::CommandLineSteps m_steps;
+    int m_maximum = 2;
     bool m_checked = false;
-    std::optional<int> m_exitCode;
-    bool m_answering = false;
-    // the messages an unattended run met; its end prints them, or the last as a failure's reason
-    QStringList m_notices;
+    bool m_readOut = false; // the run asked for a read and waits for its outcome
+    bool m_writeOut = false;
     bool m_batchStarted = false;
+    std::optional<Outcome> m_outcome;
 };

@@ -31,9 +31,11 @@
 #include "core/profile/vocabulary.h"
 #include "device/hid/hidapi_backend.h"
 #include "platform/instance_channel.h"
+#include "platform/named_mutex.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/dialogs/uFormSTS.h"
 #include "tool/dialogs/uFormSplash.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
@@ -44,10 +46,10 @@
 #include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/application.h"
-#include "tool/shell/auto_firmware.h"
-#include "tool/shell/command_line_run.h"
+#include "tool/shell/debug_strip.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
+#include "tool/shell/run_panel.h"
 #include "tool/shell/window_utilities.h"
 #include "tool/widgets/plain_cell_delegate.h"
 #include "tool/widgets/theme.h"
@@ -92,13 +94,6 @@ quint16 virtualKey(int key)
     }
 }
 
-quint16 hexOrZero(const QString &text)
-{
-    bool ok = false;
-    uint v = text.toUInt(&ok, 16);
-    return ok && v <= 0xFFFF ? static_cast<quint16>(v) : 0;
-}
-
 QPushButton *smallButton(const char *name, const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -131,7 +126,6 @@ TFormMain::TFormMain(MainWindowOptions options)
     : QWidget(nullptr)
     , m_opts(std::move(options))
     , m_clock(m_opts.clock)
-    , m_document(std::make_unique<kxr::ProfileDocument>())
 {
     setObjectName("FormMain");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
@@ -148,8 +142,7 @@ TFormMain::~TFormMain()
 {
     FinishApplication();
     // the worker's thread ends (after the job it runs) before anything it reaches goes
-    if (m_controller)
-        m_controller->shutdown();
+    m_session->controller.shutdown();
     // pages listen to the document, so they go before it does
     for (PageWindow *&p : m_pages) {
         delete p;
@@ -181,14 +174,12 @@ void TFormMain::FormCreate()
         m_splash->show();
     }
     step("START");
-    // the controller comes first: the pages reach it from their start
-    m_controller = std::make_unique<DeviceController>(
+    // the controller and the journeys come first: the pages reach them from their start
+    m_session = std::make_unique<ToolSession>(
         m_opts.backend ? m_opts.backend : std::make_shared<kxr::HidapiBackend>(*m_clock), *m_clock,
-        m_opts.inlineDeviceWork ? kxr::JobRunner::Mode::Inline : kxr::JobRunner::Mode::Threaded);
-    connect_sft_str = QString::fromUtf8(kxr::kRequiredFirmware.data(), kxr::kRequiredFirmware.size());
-    base_caption = uiText(kxr::kApplicationTitle) + " [" + connect_sft_str + "]";
-    bin_profile_with_options = false;
-    bin_profile_with_options_pcb = false;
+        m_opts.inlineDeviceWork ? kxr::JobRunner::Mode::Inline : kxr::JobRunner::Mode::Threaded, m_settings,
+        ToolSession::Answers { *this, *this }, [](const std::string &name) { return kxr::NamedMutex::exists(name); });
+    m_baseCaption = uiText(kxr::kApplicationTitle) + " [" + state().connect_sft_str + "]";
     qApp->installEventFilter(this); // key preview: the window sees keys before its controls
 
     buildHeader();
@@ -197,99 +188,23 @@ void TFormMain::FormCreate()
     if (!m_opts.captureFile.isEmpty())
         startCapture(m_opts.captureFile, m_opts.captureAnonymous);
     buildStatusRow();
-    buildDebugStrip();
-    m_tmrEnumUSB = new QTimer(this);
-    m_tmrEnumUSB->setObjectName("TmrEnumUSB");
-    m_tmrEnumUSB->setInterval(10);
-    m_tmrEnumUSB->setProperty("tag", 0);
-    connect(m_tmrEnumUSB, &QTimer::timeout, this, &TFormMain::TmrEnumUSBTimer);
+    m_strip = new DebugStrip(this);
+    connect(m_strip, &DebugStrip::guiClicked, this, &TFormMain::BtnGUIClick);
+    connect(m_strip, &DebugStrip::restartClicked, this, &TFormMain::btnRestartClick);
+    connect(m_strip, &DebugStrip::rawClicked, this, &TFormMain::btnGetJoyRAWClick);
     m_tmrAutoFRM = new QTimer(this);
     m_tmrAutoFRM->setObjectName("TmrAutoFRM");
     m_tmrAutoFRM->setInterval(100);
-    m_tmrAutoFRM->setProperty("tag", 0);
     connect(m_tmrAutoFRM, &QTimer::timeout, this, &TFormMain::TmrAutoFRMTimer);
 
-    step("Object1", 5); // dbg_a_1..dbg_a_12 were collected in order by buildDebugStrip
+    step("Object1", 5); // dbg_a_1..dbg_a_12 were collected in order by the debug strip
 
     step("Forms01");
     m_options->hide();
     m_options->setEnabled(false);
     m_workspace->show();
-    m_fmwState->hide();
-
-    struct PageStep {
-        const char *step;
-        int progress;
-        std::function<PageWindow *()> make;
-    };
-    const PageStep pageSteps[] = {
-        { "Forms02", 10, [this] { return FormHELP = new TFormHELP(m_workspace, *m_document); } },
-        { "Forms03", 15,
-            [this] {
-                FormLITE = new TFormLITE(m_workspace, *m_document);
-                connect(FormLITE, &TFormLITE::calibrateAxes, this, [this] {
-                    FormCLBR->open(appliedOffsets());
-                    FormLITE->hide();
-                });
-                return FormLITE;
-            } },
-        { "Forms04", 20,
-            [this] {
-                FormAXS = new TFormAXS(m_workspace, *m_document);
-                connect(FormAXS, &TFormAXS::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
-                connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
-                connect(FormAXS, &TFormAXS::calibrateAxes, this, [this] {
-                    BtnGUIOFFClick();
-                    FormCLBR->open(appliedOffsets());
-                    FormAXS->hide();
-                });
-                return FormAXS;
-            } },
-        { "Forms05", 25,
-            [this] {
-                FormBTN = new TFormBTN(m_workspace, *m_document);
-                connect(FormBTN, &TFormBTN::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
-                connect(FormBTN, &TFormBTN::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
-                return FormBTN;
-            } },
-        { "Forms06", 30, [this] { return FormOUT = new TFormOUT(m_workspace, *m_document); } },
-        { "Forms07", 35, [this] { return FormFMW = new TFormFMW(m_workspace); } },
-        { "Forms08", 40,
-            [this] {
-                FormCLBR = new TFormCLBR(m_workspace, *m_document, m_settings);
-                connect(FormCLBR, &TFormCLBR::closed, this, [this] {
-                    // back to the page calibration was opened from
-                    showPage(m_settings.liteGui ? static_cast<PageWindow *>(FormLITE) : FormAXS);
-                });
-                connect(FormCLBR, &TFormCLBR::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
-                connect(FormCLBR, &TFormCLBR::saveToDevice, this, &TFormMain::btnWrite_MKClick);
-                return FormCLBR;
-            } },
-        { "Forms09", 45,
-            [this] {
-                FormCURV = new TFormCURV(m_workspace, *m_document);
-                connect(FormAXS, &TFormAXS::showCurvesPage, this, [this](int set) {
-                    FormCURV->BtnCurveSetClick(set);
-                    showPage(FormCURV);
-                });
-                connect(FormCURV, &TFormCURV::showAxesPage, this, [this] { showPage(FormAXS); });
-                connect(FormCURV, &TFormCURV::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
-                return FormCURV;
-            } },
-    };
-    for (size_t i = 0; i < std::size(pageSteps); ++i) {
-        step(pageSteps[i].step);
-        if (!m_pages[i]) {
-            PageWindow *p = pageSteps[i].make();
-            p->setGeometry(8, 8, m_workspace->width() - 16, m_workspace->height() - 16);
-            p->setDeviceController(m_controller.get());
-            m_pages[i] = p;
-        }
-        if (m_splash) {
-            m_splash->setStep(pageSteps[i].progress);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    }
+    m_runPanel->hide();
+    createPages();
 
     step("INI");
     BtnSetsLoadClick();
@@ -301,23 +216,15 @@ void TFormMain::FormCreate()
     Trace::tool("FormCreate.USB/VID/PID.OnDeviceCreateError()");
     Trace::tool("FormCreate.USB/VID/PID.OnDeviceChange()");
     watchController();
-    // every live value reaches the pages through the controller's one signal
-    connect(m_controller.get(), &DeviceController::status, FormAXS, &TFormAXS::showStatus);
-    connect(m_controller.get(), &DeviceController::status, FormBTN, &TFormBTN::showStatus);
-    connect(FormBTN, &TFormBTN::chainAlarms, this, &TFormMain::showChainAlarms);
     Trace::tool("FormCreate.USB/VID/PID.OnDeviceUnplug()");
     Trace::tool("FormCreate.USB/VID/PID.OnEnumerate()");
-    connect_vid = hexOrZero(connect_vid_str);
-    connect_pid = hexOrZero(connect_pid_str);
     step("USB/VID/PID", 55); // advances the bar once the controller exists
 
     step("Object2", 60);
     // what the pages may read of the window, once the settings are in
     for (PageWindow *p : m_pages)
-        p->setContext({ &m_settings, static_cast<const MainWindowState *>(this) });
-    useStandardConversions();
-    wireProfilePage();
-    wireFirmwarePage();
+        p->setContext({ &m_settings, &state() });
+    wireFirmware();
     step("ResetForms", 65);
     step("DebugString", 70);
     step("FormOff", 75);
@@ -328,25 +235,15 @@ void TFormMain::FormCreate()
     registerHotKeys();
     step("HotKey", 85);
     step("Timer");
-    m_tmrEnumUSB->start();
-    m_debounce.request();
+    m_session->connection.scheduleEnumeration();
     m_tmrAutoFRM->start();
     step("Timer", 90);
     step("Profile");
-    BtnResetProfileClick();
+    kxr::resetProfile(document());
     startHistory();
     step("Profile", 95);
     step("CommandLine");
-    connect_prf.clear();
-    m_commandLine = new CommandLineRun(*this, this);
-    m_commandLine->closeProgram = [this](int code) {
-        close();
-        QCoreApplication::exit(code);
-    };
-    connect(this, &TFormMain::autoTick, m_commandLine, &CommandLineRun::tick);
-    connect(m_autoFirmware, &AutoFirmware::batchEnded, m_commandLine, &CommandLineRun::batchEnded);
-    m_commandLine->FormCommandLineParams(m_opts.commandLine);
-    setWindowTitle(base_caption);
+    setWindowTitle(m_baseCaption);
     step("CommandLine", 100);
 
     if (m_splash) {
@@ -357,6 +254,96 @@ void TFormMain::FormCreate()
     }
     warmUpPages(0);
     Trace::tool("FormCreate.FINISHED");
+}
+
+void TFormMain::createPages()
+{
+    ToolSession &s = *m_session;
+    kxr::ProfileDocument &doc = s.profile.document();
+    struct PageStep {
+        const char *step;
+        int progress;
+        std::function<PageWindow *()> make;
+    };
+    const PageStep pageSteps[] = {
+        { "Forms02", 10, [&] { return FormHELP = new TFormHELP(m_workspace, s.profile, s.transfer); } },
+        { "Forms03", 15,
+            [&] {
+                FormLITE = new TFormLITE(m_workspace, doc);
+                connect(FormLITE, &TFormLITE::calibrateAxes, this, [this] {
+                    FormCLBR->open(transfer().appliedOffsets());
+                    FormLITE->hide();
+                });
+                return FormLITE;
+            } },
+        { "Forms04", 20,
+            [&] {
+                FormAXS = new TFormAXS(m_workspace, doc);
+                connect(FormAXS, &TFormAXS::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
+                connect(FormAXS, &TFormAXS::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                connect(FormAXS, &TFormAXS::calibrateAxes, this, [this] {
+                    BtnGUIOFFClick();
+                    FormCLBR->open(transfer().appliedOffsets());
+                    FormAXS->hide();
+                });
+                return FormAXS;
+            } },
+        { "Forms05", 25,
+            [&] {
+                FormBTN = new TFormBTN(m_workspace, doc);
+                connect(FormBTN, &TFormBTN::lockMainWindow, this, &TFormMain::BtnGUIOFFClick);
+                connect(FormBTN, &TFormBTN::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                return FormBTN;
+            } },
+        { "Forms06", 30, [&] { return FormOUT = new TFormOUT(m_workspace, doc); } },
+        { "Forms07", 35, [&] { return FormFMW = new TFormFMW(m_workspace, s.firmware); } },
+        { "Forms08", 40,
+            [&] {
+                FormCLBR = new TFormCLBR(m_workspace, doc, m_settings);
+                connect(FormCLBR, &TFormCLBR::closed, this, [this] {
+                    // back to the page calibration was opened from
+                    showPage(m_settings.liteGui ? static_cast<PageWindow *>(FormLITE) : FormAXS);
+                });
+                connect(FormCLBR, &TFormCLBR::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                connect(FormCLBR, &TFormCLBR::saveToDevice, this, &TFormMain::btnWrite_MKClick);
+                return FormCLBR;
+            } },
+        { "Forms09", 45,
+            [&] {
+                FormCURV = new TFormCURV(m_workspace, doc);
+                connect(FormAXS, &TFormAXS::showCurvesPage, this, [this](int set) {
+                    FormCURV->BtnCurveSetClick(set);
+                    showPage(FormCURV);
+                });
+                connect(FormCURV, &TFormCURV::showAxesPage, this, [this] { showPage(FormAXS); });
+                connect(FormCURV, &TFormCURV::unlockMainWindow, this, &TFormMain::BtnGUIONClick);
+                return FormCURV;
+            } },
+    };
+    for (size_t i = 0; i < std::size(pageSteps); ++i) {
+        step(pageSteps[i].step);
+        PageWindow *p = pageSteps[i].make();
+        p->setGeometry(8, 8, m_workspace->width() - 16, m_workspace->height() - 16);
+        p->setDeviceController(&s.controller);
+        // a profile that replaced the editors' reaches every page, in the order they were made
+        connect(&s.profile, &ProfileModel::profileReplaced, p,
+            [p](ProfileModel::Origin, const kxr::ButtonsCheck &check) { p->profileReplaced(check); });
+        m_pages[i] = p;
+        if (m_splash) {
+            m_splash->setStep(pageSteps[i].progress);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    connect(FormBTN, &TFormBTN::chainAlarms, m_strip, &DebugStrip::showChainAlarms);
+    connect(FormHELP, &TFormHELP::backupRestoreRequested, this, &TFormMain::restoreBackup);
+    connect(FormHELP, &TFormHELP::historyOpened, this,
+        [this] { FormHELP->setBackupFolder(QString::fromStdString(transfer().backupFolder().string())); });
+    connect(FormHELP, &TFormHELP::configFileChosen, this,
+        [this](const QString &file) { m_settings.configFile = file.toStdString(); });
+    connect(FormHELP, &TFormHELP::writeToDeviceRequested, this, &TFormMain::btnWrite_MKClick);
+    connect(FormHELP, &TFormHELP::buttonNamesChanged, FormBTN, &TFormBTN::BtnSetLogicBtnNamesClick);
+    FormHELP->setLeaveEditsCheck([this] { return mayLeaveEdits(); });
+    connect(&s.transfer, &ProfileTransfer::backupWritten, FormHELP, &TFormHELP::setBackupFolder);
 }
 
 void TFormMain::warmUpPages(std::size_t step)
@@ -448,6 +435,7 @@ void TFormMain::buildHeader()
         if (mayLeaveEdits())
             btnRead_MKClick();
     });
+    connection().setDeviceButtons(false, false);
     connect(m_btnWrite, &QPushButton::clicked, this, &TFormMain::btnWrite_MKClick);
 
     const int x = 1232;
@@ -533,7 +521,7 @@ void TFormMain::buildWorkspace()
     connect(m_options, &OptionsPanel::captureRequested, this, [this](bool start, bool anonymous) {
         if (!start) {
             // the folder opens once the last lines are in the file
-            m_controller->stopCapture([this](const QString &file) {
+            controller().stopCapture([this](const QString &file) {
                 m_options->setCapturing(false, file);
                 QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
             });
@@ -548,8 +536,8 @@ void TFormMain::buildWorkspace()
         startCapture(file, anonymous);
     });
 
-    m_fmwState = new FirmwareRunPanel(this);
-    m_fmwState->setGeometry(m_workspace->geometry());
+    m_runPanel = new FirmwareRunPanel(this);
+    m_runPanel->setGeometry(m_workspace->geometry());
 }
 
 void TFormMain::buildStatusRow()
@@ -571,7 +559,7 @@ void TFormMain::buildStatusRow()
     for (const std::string_view item : kxr::vocab::kPcbs.items())
         pcb->addItem(uiText(item));
     pcb->setEnabled(false); // shows what the controller reports; not an editor
-    m_document->addListener([pcb](const kxr::DocumentChange &change) {
+    document().addListener([pcb](const kxr::DocumentChange &change) {
         if (auto *c = std::get_if<kxr::ControlChange>(&change); c && c->control == kxr::selectControl("dev_pcb").index)
             pcb->setCurrentIndex(std::max(0, c->after.value.index));
     });
@@ -606,78 +594,6 @@ void TFormMain::buildStatusRow()
         connect(b, &QPushButton::clicked, this, [this, click = handler] { click(*this); });
         layout->addWidget(b);
     }
-}
-
-void TFormMain::buildDebugStrip()
-{
-    const int top = 764; // below the 760-pixel window: shown only when debug makes it 880 high
-    m_debugText = new QPlainTextEdit(this);
-    m_debugText->setObjectName("DebugText");
-    m_debugText->setReadOnly(true);
-    m_debugText->setGeometry(8, top, 360, 108);
-    kxr::theme::setFace(m_debugText, 10, false, true);
-    m_debugText->viewport()->installEventFilter(this);
-
-    auto *axes = new QFrame(this);
-    axes->setObjectName("pnl_debug_axes");
-    axes->setGeometry(376, top, 300, 108);
-    auto *grid = new QGridLayout(axes);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(3);
-    auto *shift = new QLabel(tr("SHIFT 0"), axes);
-    shift->setObjectName("dbg_shift");
-    m_shiftText = shift;
-    grid->addWidget(shift, 0, 0, 1, 3);
-    for (int i = 0; i < 12; ++i) {
-        auto *l = new QLabel(tr("A%1: ---").arg(i + 1), axes);
-        l->setObjectName(QString("dbg_a_%1").arg(i + 1));
-        kxr::theme::setColours(l, QColor(0x1e, 0x1e, 0x1e), kxr::theme::kText);
-        l->setContentsMargins(4, 1, 4, 1);
-        grid->addWidget(l, 1 + i / 3, i % 3);
-        m_axisValues[static_cast<size_t>(i)] = l;
-    }
-    auto *chains = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        auto *e = new QLabel(tr("SR%1: %2").arg(i + 1).arg(0), axes);
-        e->setObjectName(QString("sr_%1_err").arg(i + 1, 2, 10, QChar('0')));
-        chains->addWidget(e);
-        m_chainPanels[static_cast<std::size_t>(i)] = e;
-    }
-    grid->addLayout(chains, 5, 0, 1, 3);
-
-    auto *knobs = new QFrame(this);
-    knobs->setObjectName("pnl_debug_buttons");
-    knobs->setGeometry(684, top, 16 * 21, 8 * 14);
-    for (int i = 0; i < 128; ++i) {
-        auto *k = new QLabel(QString::number(i + 1), knobs);
-        k->setObjectName(QString("joy_knp_%1").arg(i + 1));
-        k->setAlignment(Qt::AlignCenter);
-        k->setGeometry((i % 16) * 21, (i / 16) * 14, 20, 13);
-        kxr::theme::setColours(k, QColor(0x1e, 0x1e, 0x1e), QColor(0x77, 0x77, 0x77));
-        kxr::theme::setFace(k, 8);
-        m_stripKnobs[static_cast<std::size_t>(i)] = k;
-    }
-
-    const int x = 684 + 16 * 21 + 10;
-    m_dbgJoystick = new QCheckBox(tr("Joystick"), this);
-    m_dbgJoystick->setObjectName("DBG_HID_Joystick");
-    m_dbgJoystick->setGeometry(x, top, 120, 20);
-    m_dbgJoystick->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dbgBootloader = new QCheckBox(tr("Bootloader"), this);
-    m_dbgBootloader->setObjectName("DBG_HID_Bootloader");
-    m_dbgBootloader->setGeometry(x, top + 22, 120, 20);
-    m_dbgBootloader->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *gui = smallButton("BtnGUI", tr("GUI"), this);
-    gui->setGeometry(x, top + 48, 80, 20);
-    connect(gui, &QPushButton::clicked, this, &TFormMain::BtnGUIClick);
-    auto *restart = smallButton("btnRestart", tr("RSTART"), this);
-    m_btnRestart = restart;
-    restart->setGeometry(x, top + 70, 80, 20);
-    restart->setEnabled(false);
-    connect(restart, &QPushButton::clicked, this, &TFormMain::btnRestartClick);
-    auto *raw = smallButton("btnGetJoyRAW", tr("J RAW"), this);
-    raw->setGeometry(x, top + 88, 80, 20);
-    connect(raw, &QPushButton::clicked, this, &TFormMain::btnGetJoyRAWClick);
 }
 
 void TFormMain::registerHotKeys()
@@ -717,82 +633,27 @@ void TFormMain::showPage(PageWindow *page)
 
 void TFormMain::setDefaultSet(bool on)
 {
-    connect_default_set = on;
-}
-
-void TFormMain::setProfileOptionFlags(bool withOptions, bool withPcb)
-{
-    bin_profile_with_options = withOptions;
-    bin_profile_with_options_pcb = withPcb;
-}
-
-void TFormMain::connectTo(const QString &vid, const QString &pid)
-{
-    connect_vid_str = vid;
-    connect_pid_str = pid;
-    connect_vid = kxr::parseHex4(vid.toStdString()).value_or(0);
-    connect_pid = kxr::parseHex4(pid.toStdString()).value_or(0);
-}
-
-bool TFormMain::importProfileFile()
-{
-    const quint64 before = m_profileMarks;
-    FormHELP->setImportTag(1); // no "apply to the device?" question: the run writes itself
-    FormHELP->btnRead_PCClick();
-    return m_profileMarks != before;
-}
-
-bool TFormMain::exportProfileFile()
-{
-    const quint64 before = m_profileMarks;
-    FormHELP->btnWrite_PCClick();
-    return m_profileMarks != before;
-}
-
-bool TFormMain::startBatchUpdate()
-{
-    m_autoFirmware->BtnAutoFrmONClick();
-    return m_autoFirmware->running();
-}
-
-void TFormMain::restoreAutoReadOption()
-{
-    m_autoFirmware->restoreOption();
-}
-
-void TFormMain::showRunPanel(const QString &title)
-{
-    m_automaticRun = true;
-    setWorkInterval(true);
-    m_fmwState->setTitle(title);
-    m_fmwState->show();
-    m_fmwState->raise();
-    m_workspace->hide();
-}
-
-void TFormMain::hideRunPanel()
-{
-    setWorkInterval(false);
-    m_fmwState->hide();
-    m_workspace->show();
-    m_automaticRun = false;
-    UserFormsShow();
-    BtnGUIClick();
-}
-
-void TFormMain::batchLog(const QString &line)
-{
-    m_fmwState->batchLog()->appendPlainText(line);
+    connection().setDefaultSet(on);
 }
 
 void TFormMain::setConnection(bool joystick, bool bootloader)
 {
-    m_devJoy = joystick;
-    m_devBoot = bootloader;
-    m_dbgJoystick->setChecked(joystick);
-    m_dbgBootloader->setChecked(bootloader);
-    if (!joystick && !bootloader)
-        setWindowTitle(base_caption);
+    connection().setConnection(joystick, bootloader);
+    BtnGUIClick();
+}
+
+void TFormMain::setAutomaticRun(bool on, const QString &title)
+{
+    m_automaticRun = on;
+    setWorkInterval(on);
+    m_runPanel->setVisible(on);
+    m_workspace->setVisible(!on);
+    if (on) {
+        m_runPanel->setTitle(title);
+        m_runPanel->raise();
+        return;
+    }
+    UserFormsShow();
     BtnGUIClick();
 }
 
@@ -803,11 +664,11 @@ kxr::ViewState TFormMain::viewState() const
     s.debug = m_settings.debug;
     s.developer = m_settings.showPcb;
     s.usbDebug = m_settings.usbDebug;
-    s.factoryMode = factory_mode;
+    s.factoryMode = state().factory_mode;
     s.autoSaveCalibration = m_settings.autoSaveCalibration;
-    s.joystickConnected = m_devJoy;
-    s.bootloaderConnected = m_devBoot;
-    s.defaultSet = connect_default_set;
+    s.joystickConnected = joystickConnected();
+    s.bootloaderConnected = bootloaderConnected();
+    s.defaultSet = state().connect_default_set;
     s.automaticRun = m_automaticRun;
     s.page = m_settings.pageGui;
     return s;
@@ -840,7 +701,7 @@ void TFormMain::UserFormsHide()
 
 void TFormMain::UserFormsShow()
 {
-    m_workspaceEmpty->setVisible(!m_devJoy && !m_devBoot);
+    m_workspaceEmpty->setVisible(!joystickConnected() && !bootloaderConnected());
     if (m_automaticRun)
         return;
     const kxr::PageLayout layout = kxr::layoutFor(viewState());
@@ -867,32 +728,21 @@ void TFormMain::paintViewButtons(bool liteRed)
     paint(m_btnPro, !liteRed);
 }
 
-void TFormMain::applyRules(const kxr::ViewState &state)
-{
-    for (const auto &rule : kxr::viewRules()) {
-        QWidget *owner = QString(rule.page) == "FormMain" ? static_cast<QWidget *>(this) : page(rule.page);
-        QWidget *control = owner ? owner->findChild<QWidget *>(rule.control) : nullptr;
-        if (!control)
-            continue; // that page's controls come with its own work
-        const bool on = kxr::holds(rule.condition, state);
-        if (rule.effect == kxr::ViewEffect::Visible)
-            control->setVisible(on);
-        else
-            control->setEnabled(on);
-    }
-}
-
 void TFormMain::BtnGUIClick()
 {
     const kxr::ViewState state = viewState();
-    applyRules(state);
-    if (FormHELP && factory_mode == 0)
+    for (PageWindow *p : m_pages)
+        if (p)
+            p->applyView(state);
+    // the window's own rule: the strip's text shows in the debug view
+    m_strip->text()->setVisible(kxr::holds(kxr::ViewCondition::Debug, state));
+    if (FormHELP && this->state().factory_mode == 0)
         FormHELP->compactPcbPanel();
 
     const kxr::PageLayout layout = kxr::layoutFor(state);
     setFixedSize(kWidth, layout.windowHeight);
-    if (m_debugText->isVisibleTo(this) && m_controller->statusSeen())
-        showStrip(m_live);
+    if (m_strip->text()->isVisibleTo(this) && controller().statusSeen())
+        m_strip->showStatus(liveStatus(), document());
     UserFormsShow();
     if (!state.debug && state.defaultSet && !m_automaticRun) {
         for (auto *name : { "img_lite", "img_axs", "img_btn", "img_out" })
@@ -907,6 +757,7 @@ void TFormMain::BtnGUIONClick()
 {
     for (QWidget *w : std::initializer_list<QWidget *> { m_btnRead, m_btnWrite })
         w->setEnabled(true);
+    connection().setDeviceButtons(true, true);
     FormHELP->setFileButtonsEnabled(true);
     for (auto *img : m_images)
         img->setEnabled(true);
@@ -916,6 +767,7 @@ void TFormMain::BtnGUIOFFClick()
 {
     for (QWidget *w : std::initializer_list<QWidget *> { m_btnRead, m_btnWrite })
         w->setEnabled(false);
+    connection().setDeviceButtons(false, false);
     FormHELP->setFileButtonsEnabled(false);
     for (auto *img : m_images)
         img->setEnabled(false);
@@ -989,7 +841,7 @@ void TFormMain::WMHOTKEY(int id)
 
 void TFormMain::FormKeyDown(int key)
 {
-    keyboard_key = virtualKey(key);
+    m_keyboardKey = virtualKey(key);
     if (key == Qt::Key_F1) {
         window_utilities::BtnOnlineHelpClick(*this);
     } else if (key == Qt::Key_Escape) {
@@ -1012,7 +864,7 @@ void TFormMain::FormKeyDown(int key)
 
 void TFormMain::FormKeyUp()
 {
-    keyboard_key = 0;
+    m_keyboardKey = 0;
 }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
@@ -1025,10 +877,6 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == "IMG_Logo") {
         window_utilities::IMG_LogoClick(*this);
-        return true;
-    }
-    if (m_debugText && watched == m_debugText->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        DebugTextDblClick();
         return true;
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -1057,7 +905,7 @@ void TFormMain::mousePressEvent(QMouseEvent *event)
 void TFormMain::requestEnumeration()
 {
     Trace::tool("USB_Filter_List");
-    scheduleEnumeration();
+    connection().scheduleEnumeration();
 }
 
 void TFormMain::TmrAutoFRMTimer()
@@ -1072,15 +920,10 @@ void TFormMain::BtnSetsLoadClick()
     if (QScreen *s = QApplication::primaryScreen())
         screen = { s->geometry().width(), s->geometry().height() };
     m_settings = kxr::Settings::load(m_opts.settingsLocation, screen, &m_settingsFile);
-    factory_mode = m_settings.factory;
-    workstation_mode = m_settings.workstation;
-    connect_vid_str = QString::fromStdString(m_settings.vid);
-    connect_pid_str = QString::fromStdString(m_settings.pid);
-    if (!m_opts.connectOverride.isEmpty())
-        connect_vid_str = connect_pid_str = m_opts.connectOverride;
+    connection().settingsLoaded(m_opts.connectOverride);
     const std::string suffix = m_settingsFile.captionSuffix();
-    base_caption
-        = uiText(kxr::kApplicationTitle) + " [" + connect_sft_str + "]" + (suffix.empty() ? QString() : uiText(suffix));
+    m_baseCaption = uiText(kxr::kApplicationTitle) + " [" + state().connect_sft_str + "]"
+        + (suffix.empty() ? QString() : uiText(suffix));
     m_tmrAutoFRM->setInterval(m_settings.timerInterval);
     m_options->refresh();
     m_options->setIniPath(QString::fromStdString(m_settingsFile.path.string()));
@@ -1092,8 +935,8 @@ void TFormMain::BtnSetsSaveClick()
     m_settings.posLeft = x();
     m_settings.posTop = y();
     if (m_opts.connectOverride.isEmpty()) {
-        m_settings.vid = connect_vid_str.toStdString();
-        m_settings.pid = connect_pid_str.toStdString();
+        m_settings.vid = state().connect_vid_str.toStdString();
+        m_settings.pid = state().connect_pid_str.toStdString();
     }
     if (auto st = m_settings.save(m_opts.settingsLocation); !st) {
         // at shutdown nobody reads a message window; the options of this run are lost, so say so
@@ -1108,9 +951,9 @@ void TFormMain::BtnSetsSaveClick()
 
 void TFormMain::startCapture(const QString &file, bool anonymous)
 {
-    const QString error = m_controller->startCapture(file, anonymous);
-    if (!error.isEmpty()) {
-        TFormMSG::notice(this, tr("Can't record the device traffic: %1").arg(error));
+    const std::string error = controller().startCapture(file, anonymous);
+    if (!error.empty()) {
+        TFormMSG::notice(this, tr("Can't record the device traffic: %1").arg(uiText(error)));
         return;
     }
     m_options->setCapturing(true, file);
@@ -1166,15 +1009,15 @@ void TFormMain::closeEvent(QCloseEvent *event)
 {
     // a transaction runs to a point where stopping leaves the controller sound (a read or the
     // memory test between two pieces, a write to its end); the window closes then
-    if (m_controller->busy()) {
+    if (controller().busy()) {
         m_closeWanted = true;
-        m_controller->requestCancel();
+        controller().requestCancel();
         event->ignore();
         return;
     }
     if (!m_finished && !mayLeaveEdits()) {
         // after "Save to the device" the window closes once the profile is on the controller
-        if (m_controller->busy())
+        if (controller().busy())
             m_closeWanted = true;
         else if (!unsavedChanges())
             QTimer::singleShot(0, this, &QWidget::close);
@@ -1214,16 +1057,11 @@ void TFormMain::FinishApplication()
     m_options->localeList()->setProperty("tag", 1);
     gui_localeChange();
     Trace::tool("FinishApplication.Timer");
-    check_joy = false;
-    m_tmrEnumUSB->stop();
     m_tmrAutoFRM->stop();
-    m_tmrEnumUSB->setProperty("tag", -1);
-    m_tmrAutoFRM->setProperty("tag", -1);
     Trace::tool("FinishApplication.Object");
     m_devList->setRowCount(0);
-    setWindowTitle(base_caption);
-    dropConnections();
-    DevListHID.clear();
+    setWindowTitle(m_baseCaption);
+    connection().shutdown();
     Trace::tool("FinishApplication.HotKey");
     for (auto *sc : findChildren<QShortcut *>())
         sc->setEnabled(false);

@@ -1,5 +1,5 @@
 // The main window's edit history: undo/redo, the unsaved marker and the question before edits
-// are lost.
+// are lost; and how the window answers what the journeys ask.
 
 #include "tool/shell/uFormMain.h"
 
@@ -14,28 +14,19 @@
 #include "core/profile/profile_conversion.h"
 #include "core/profile/profile_diff.h"
 #include "device/session/discovery.h"
+#include "platform/trace.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
-#include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/profile/backup_history_panel.h"
 #include "tool/pages/profile/uFormHELP.h"
-#include "tool/shell/auto_firmware.h"
 #include "tool/shell/page_image.h"
 #include "tool/widgets/ui_text.h"
 
 void TFormMain::startHistory()
 {
-    m_history = std::make_unique<kxr::UndoHistory>(*m_document);
-    // changes outside a mouse press (a cell typed, a SAVE, an import) close at the end of the
-    // event-loop turn that made them, so one user action is one step
-    m_history->setPendingHandler([this] {
-        QTimer::singleShot(0, this, [this] {
-            if (m_history)
-                m_history->commit();
-        });
-    });
-    m_history->setChangedHandler([this] {
+    profile().startHistory();
+    connect(&profile(), &ProfileModel::historyChanged, this, [this] {
         refreshTitle();
         refreshEditCommands();
     });
@@ -76,10 +67,11 @@ QString TFormMain::stepText(const std::optional<kxr::UndoHistory::StepDescriptio
 
 void TFormMain::refreshEditCommands()
 {
-    if (!m_history || !m_undoAction)
+    kxr::UndoHistory *history = profile().history();
+    if (!history || !m_undoAction)
         return;
-    const QString undo = stepText(m_history->nextUndo());
-    const QString redo = stepText(m_history->nextRedo());
+    const QString undo = stepText(history->nextUndo());
+    const QString redo = stepText(history->nextRedo());
     const QString undoTip = undo.isEmpty() ? tr("Nothing to undo") : tr("Undo: %1").arg(undo);
     const QString redoTip = redo.isEmpty() ? tr("Nothing to redo") : tr("Redo: %1").arg(redo);
     m_btnUndo->setEnabled(!undo.isEmpty());
@@ -93,7 +85,7 @@ void TFormMain::refreshEditCommands()
 
     // the simplified view edits the axes, the curves page belongs to them
     std::set<std::string> pages;
-    for (const kxr::ProfileDifference &d : m_history->unsavedDifferences())
+    for (const kxr::ProfileDifference &d : history->unsavedDifferences())
         pages.insert(d.page);
     struct Mark {
         const char *image;
@@ -117,73 +109,45 @@ void TFormMain::refreshEditCommands()
 
 void TFormMain::restoreBackup(const QString &file)
 {
-    if (!m_history || m_controller->busy())
+    if (!profile().history() || controller().busy())
         return;
-    std::optional<kxr::ButtonsCheck> check;
-    {
-        kxr::EditStep step(*m_history, tr("restore the backup %1").arg(QFileInfo(file).fileName()).toStdString());
-        check = FormHELP->importBackup(file);
-        if (check) {
-            FormOUT->BtnLedNamesClick();
-            FormBTN->profileLoaded(*check);
-            profileShown();
-            connect_default_set = false;
-            BtnGUIClick();
-            bin_profile_with_options = true;
-            bin_profile_with_options_pcb = false;
-        }
-    }
-    if (!check)
-        return;
-    // the restored profile stays when the controller comes back; SAVE writes it
-    config_loaded = true;
-    m_restoredBackup = true;
+    const auto restored = profile().restoreBackup(file.toStdString(),
+        tr("restore the backup %1").arg(QFileInfo(file).fileName()).toStdString(), joystickConnected(),
+        [this](std::string_view text) { TFormMSG::notice(this, uiText(text)); });
+    if (!restored)
+        TFormMSG::notice(this, tr("Error ") + uiText(restored.error()));
 }
 
 void TFormMain::undoEdit()
 {
-    if (m_history && !m_controller->busy())
-        m_history->undo();
+    if (profile().history() && !controller().busy())
+        profile().history()->undo();
 }
 
 void TFormMain::redoEdit()
 {
-    if (m_history && !m_controller->busy())
-        m_history->redo();
-}
-
-void TFormMain::profileLoaded()
-{
-    ++m_profileMarks;
-    m_restoredBackup = false;
-    if (m_history)
-        m_history->reset();
-}
-
-void TFormMain::profileSaved()
-{
-    ++m_profileMarks;
-    if (m_history)
-        m_history->markSaved();
+    if (profile().history() && !controller().busy())
+        profile().history()->redo();
 }
 
 bool TFormMain::mayLeaveEdits()
 {
+    kxr::UndoHistory *history = profile().history();
     // an unattended run that has ended closes the program: it never stops at a question
-    if (m_automaticRun || !m_history || (m_commandLine && m_commandLine->exitCode()))
+    if (m_automaticRun || !history || m_runEnded)
         return true;
-    m_history->commit();
-    if (!m_history->modified())
+    history->commit();
+    if (!history->modified())
         return true;
-    if (!m_devJoy) {
+    if (!joystickConnected()) {
         // nothing to write to: a file keeps them
         const int answer = TFormMSG::choice(
             this, tr("The profile has changes that are not saved."), tr("Save to file…"), tr("Discard"));
         if (answer != 2)
             return answer == 1;
         FormHELP->btnWrite_PCClick();
-        m_history->commit();
-        return !m_history->modified(); // the file was written, not chosen away or refused
+        history->commit();
+        return !history->modified(); // the file was written, not chosen away or refused
     }
     const int answer = TFormMSG::choice(
         this, tr("The profile has changes that are not on the device."), tr("Save to the device"), tr("Discard"));
@@ -214,56 +178,70 @@ void TFormMain::changeEvent(QEvent *event)
 
 void TFormMain::groupMouseEdits(QObject *watched, QEvent *event)
 {
-    if (!m_history)
+    kxr::UndoHistory *history = profile().history();
+    if (!history)
         return;
     if (event->type() == QEvent::MouseButtonPress && !m_mouseStep) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w->window() == this) {
             m_mouseStep = true;
-            m_history->begin();
+            history->begin();
         }
     } else if (event->type() == QEvent::MouseButtonRelease && m_mouseStep) {
         m_mouseStep = false;
-        m_history->end();
+        history->end();
     }
 }
 
-bool TFormMain::confirmDeviceWrite()
+// ---- what the journeys ask
+
+void TFormMain::notice(const std::string &text, bool prefixed)
 {
-    // automatic runs never stop at a question: the batch writes a new identity on purpose
-    if (m_automaticRun || (m_autoFirmware && m_autoFirmware->running()))
-        return true;
-    const kxr::ProfileDocument stored = kxr::storedProfile(*m_document);
-    auto text = [&](const char *name) { return QString::fromStdString(stored.text(kxr::textControl(name))); };
+    TFormMSG::notice(this, prefixed ? tr("Error ") + uiText(text) : uiText(text));
+}
 
-    // against what the controller enumerates as now: after the write it comes back as the profile says
+bool TFormMain::confirm(const std::string &text)
+{
+    return TFormMSG::question(this, uiText(text));
+}
+
+void TFormMain::backupFailed(const std::string &error)
+{
+    TFormMSG::notice(this,
+        tr("The profile was saved to the device, but its backup copy could not be written:\r\n%1").arg(uiText(error)));
+}
+
+bool TFormMain::offerWriteBack(const std::string &error)
+{
+    const QString text = uiText(error)
+        + tr("\r\nThe device now holds a partly written profile. The previous profile was kept.")
+        + tr("\r\nWrite the previous profile back to the device?");
+    return TFormMSG::question(this, text);
+}
+
+bool TFormMain::confirmWrite(const WriteConfirmation &write)
+{
     QStringList identity;
-    const QString name = QString::fromStdString(m_controller->joystickInfo().productName);
-    if (text("dev_name") != name)
-        identity << tr("name %1 \u2192 %2").arg(name, text("dev_name"));
-    const auto vid = kxr::parseHex4(text("dev_vid").toStdString());
-    const auto pid = kxr::parseHex4(text("dev_pid").toStdString());
-    if (vid.value_or(0) != m_controller->joystickInfo().vendorId)
-        identity << tr("VID %1 \u2192 %2")
-                        .arg(QString::fromStdString(kxr::hex4(m_controller->joystickInfo().vendorId)), text("dev_vid"));
-    if (pid.value_or(0) != m_controller->joystickInfo().productId)
-        identity << tr("PID %1 \u2192 %2")
-                        .arg(
-                            QString::fromStdString(kxr::hex4(m_controller->joystickInfo().productId)), text("dev_pid"));
-    if (identity.isEmpty() && !m_settings.confirmDeviceWrites)
-        return true;
-
+    using Field = WriteConfirmation::IdentityChange::Field;
+    for (const auto &change : write.identity) {
+        const QString before = QString::fromStdString(change.before);
+        const QString after = QString::fromStdString(change.after);
+        if (change.field == Field::Name)
+            identity << tr("name %1 \u2192 %2").arg(before, after);
+        else if (change.field == Field::Vid)
+            identity << tr("VID %1 \u2192 %2").arg(before, after);
+        else
+            identity << tr("PID %1 \u2192 %2").arg(before, after);
+    }
     QString message = tr("Write the profile to the device?");
     if (!identity.isEmpty())
         message = tr("This write changes the controller's USB identity (%1). The controller will come back "
                      "under another id, and games lose their bindings for it. Write anyway?")
                       .arg(identity.join(", "));
     QStringList details;
-    if (m_settings.confirmDeviceWrites) {
-        if (lastGoodIsConnected()) {
-            kxr::ProfileDocument onDevice;
-            (void)kxr::CNF_TO_GUI(*m_lastGood, onDevice);
-            for (const kxr::ProfileDifference &d : kxr::documentDifferences(onDevice, stored))
+    if (write.listChanges) {
+        if (write.deviceRead) {
+            for (const kxr::ProfileDifference &d : write.differences)
                 details << uiText(d.page) + ": " + QString::fromStdString(d.place) + ": "
                         + QString::fromStdString(d.before) + " \u2192 " + QString::fromStdString(d.after);
             if (details.isEmpty())

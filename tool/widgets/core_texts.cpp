@@ -150,6 +150,7 @@ constexpr const char *kCoreTexts[] = {
     QT_TRANSLATE_NOOP("kxr", "ERROR. Device PCB[f01]."),
     QT_TRANSLATE_NOOP("kxr", "ERROR. Device PCB[f02]."),
     QT_TRANSLATE_NOOP("kxr", "ERROR. Device PCB[f04]."),
+    QT_TRANSLATE_NOOP("kxr", "ERROR. Device PCB[f06]."),
     // firmware page
     QT_TRANSLATE_NOOP("kxr", "No bootloader device detected."),
     QT_TRANSLATE_NOOP("kxr", "No file bootloader."),

@@ -5,6 +5,23 @@
 
 #include "tool/widgets/theme.h"
 
+void PageWindow::applyView(const kxr::ViewState &view)
+{
+    // the rules name the page's controls; a control a page does not have is skipped
+    for (const auto &rule : kxr::viewRules()) {
+        if (objectName() != QLatin1String(rule.page))
+            continue;
+        QWidget *control = findChild<QWidget *>(rule.control);
+        if (!control)
+            continue;
+        const bool on = kxr::holds(rule.condition, view);
+        if (rule.effect == kxr::ViewEffect::Visible)
+            control->setVisible(on);
+        else
+            control->setEnabled(on);
+    }
+}
+
 PageWindow::PageWindow(const QString &name, const QString &title, QWidget *parent)
     : QFrame(parent)
 {

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include "core/app/view_rules.h"
+#include "core/buttons/buttons_table.h"
 #include "tool/widgets/page_context.h"
 
 class QLabel;
@@ -23,6 +25,13 @@ public:
     virtual void cancel() { }
     // Enter: the editor's "SAVE AND NEXT"
     virtual void saveAndNext() { }
+    // A profile replaced what the editors held (a read, an import, the wizard, a restored
+    // backup); `check` is the buttons table's check that ended it. The page refreshes what it
+    // shows beyond the controls bound to the document.
+    virtual void profileReplaced(const kxr::ButtonsCheck &check) { (void)check; }
+    // What is shown follows the view: the page's own rules of the view-rule table. A page with
+    // more to follow adds it after calling this.
+    virtual void applyView(const kxr::ViewState &view);
 
     // the connected controller, for pages that talk to it; set once by the main window
     void setDeviceController(DeviceController *link) { m_link = link; }
@@ -38,7 +47,7 @@ protected:
     QVBoxLayout *body() const { return m_body; }
     bool hasContext() const { return m_context.settings && m_context.state; }
     const kxr::Settings &settings() const { return *m_context.settings; }
-    const MainWindowState &windowState() const { return *m_context.state; }
+    const LinkState &windowState() const { return *m_context.state; }
     // the context has arrived: a page fills what it shows from it
     virtual void contextSet() { }
 

@@ -100,26 +100,29 @@ TEST(CommandLineTest, RealFilesExportTargetIsProvedWithoutEmptyingIt)
 }
 
 using Action = CommandLineSteps::Action;
+using Kind = CommandLineSteps::Kind;
+using Step = CommandLineSteps::Step;
 
 TEST(CommandLineTest, ExportReadsUntilARead)
 {
-    CommandLineSteps s(CommandLineSteps::kExport, "/a.xml");
+    CommandLineSteps s(Kind::Export, "/a.xml");
     CommandLineSteps::Tick t;
     EXPECT_EQ(s.tick(t).action, Action::Wait); // no controller yet
     t.joystickConnected = true;
     EXPECT_EQ(s.tick(t).action, Action::Wait) << "its first status has not come";
     t.deviceUptime = 5;
     EXPECT_EQ(s.tick(t).action, Action::Read);
+    EXPECT_EQ(s.tick(t).action, Action::Wait) << "the read it asked for has not ended";
+    s.readDone(false);
     t.transactionRunning = true;
-    t.readTag = -1;
-    EXPECT_EQ(s.tick(t).action, Action::Wait);
+    EXPECT_EQ(s.tick(t).action, Action::Wait) << "another transaction holds the controller";
     t.transactionRunning = false;
     EXPECT_EQ(s.tick(t).action, Action::Read) << "a failed read is tried again";
-    t.readTag = 1;
+    s.readDone(true);
     const auto exported = s.tick(t);
     EXPECT_EQ(exported.action, Action::Export);
     EXPECT_EQ(exported.label, "Export profile to file /a.xml");
-    EXPECT_EQ(s.step(), 33);
+    EXPECT_EQ(s.step(), Step::ExportFinished);
     const auto finished = s.tick(t);
     EXPECT_EQ(finished.action, Action::Finish);
     EXPECT_FALSE(finished.failed);
@@ -128,7 +131,7 @@ TEST(CommandLineTest, ExportReadsUntilARead)
 
 TEST(CommandLineTest, ImportWritesAndWaitsForTheControllerBack)
 {
-    CommandLineSteps s(CommandLineSteps::kImport, "/a.bin");
+    CommandLineSteps s(Kind::Import, "/a.bin");
     CommandLineSteps::Tick t;
     auto o = s.tick(t);
     EXPECT_EQ(o.action, Action::Import);
@@ -137,13 +140,11 @@ TEST(CommandLineTest, ImportWritesAndWaitsForTheControllerBack)
     t.joystickConnected = true;
     t.deviceUptime = 5;
     EXPECT_EQ(s.tick(t).action, Action::Write);
-    t.transactionRunning = true;
-    t.writeTag = -1;
+    t.joystickConnected = false; // restarting, and the write has not said how it ended
     EXPECT_EQ(s.tick(t).action, Action::Wait);
-    t.transactionRunning = false;
-    t.writeTag = 1;
-    t.joystickConnected = false; // restarting
+    s.writeDone(true);
     EXPECT_EQ(s.tick(t).action, Action::Wait);
+    EXPECT_EQ(s.step(), Step::ImportWaitDevice);
     t.joystickConnected = true;
     o = s.tick(t);
     EXPECT_EQ(o.label, "FINISHED. Import profile from file /a.bin");
@@ -154,25 +155,25 @@ TEST(CommandLineTest, ImportWritesAndWaitsForTheControllerBack)
 
 TEST(CommandLineTest, FailuresEndTheRunAsFailed)
 {
-    CommandLineSteps bad(CommandLineSteps::kImport, "/a.bin");
-    CommandLineSteps::Tick t { true, 5, false, 0, 0 };
+    CommandLineSteps bad(Kind::Import, "/a.bin");
+    const CommandLineSteps::Tick t { true, 5, false, {} };
     EXPECT_EQ(bad.tick(t).action, Action::Import);
     bad.fileDone(false);
     auto o = bad.tick(t);
     EXPECT_EQ(o.action, Action::Finish);
     EXPECT_TRUE(o.failed);
 
-    CommandLineSteps refused(CommandLineSteps::kImport, "/a.bin");
+    CommandLineSteps refused(Kind::Import, "/a.bin");
     (void)refused.tick(t);
     EXPECT_EQ(refused.tick(t).action, Action::Write);
-    t.writeTag = -1; // the profile check refused it
+    refused.writeDone(false); // the profile check refused it
     o = refused.tick(t);
     EXPECT_EQ(o.action, Action::Finish);
     EXPECT_TRUE(o.failed);
 
-    CommandLineSteps unwritten(CommandLineSteps::kExport, "/a.xml");
-    t.readTag = 1;
+    CommandLineSteps unwritten(Kind::Export, "/a.xml");
     EXPECT_EQ(unwritten.tick(t).action, Action::Read);
+    unwritten.readDone(true);
     EXPECT_EQ(unwritten.tick(t).action, Action::Export);
     unwritten.fileDone(false);
     EXPECT_TRUE(unwritten.tick(t).failed);
@@ -185,35 +186,38 @@ TEST(CommandLineTest, EveryWaitHasABound)
     using namespace std::chrono_literals;
     struct Case {
         const char *what;
-        int firstStep;
+        Kind kind;
         CommandLineSteps::Tick tick; // held from the second tick on
-        bool writeFirst; // an import reaches its write before the tick is held
+        bool writeFirst; // an import reaches its write, which worked, before the tick is held
+        bool readsFail; // every read the run asks for fails
         const char *reason;
     };
     const Case cases[] = {
-        { "no controller to write to", CommandLineSteps::kImport, {}, false, "no controller ready" },
-        { "the controller never comes back", CommandLineSteps::kImport, { false, 0, false, 0, 1 }, true,
-            "did not come back" },
-        { "no controller to read", CommandLineSteps::kExport, {}, false, "no controller to read" },
+        { "no controller to write to", Kind::Import, {}, false, false, "no controller ready" },
+        { "the controller never comes back", Kind::Import, {}, true, false, "did not come back" },
+        { "no controller to read", Kind::Export, {}, false, false, "no controller to read" },
         // a read it asked for would be refused until the first status: not an attempt
-        { "the controller never answers its status", CommandLineSteps::kExport, { true, 0, false, -1, 0 }, false,
+        { "the controller never answers its status", Kind::Export, { true, 0, false, {} }, false, true,
             "no controller to read" },
-        { "every read fails", CommandLineSteps::kExport, { true, 5, false, -1, 0 }, false,
+        { "every read fails", Kind::Export, { true, 5, false, {} }, false, true,
             "could not be read from the controller in 5 attempts" },
     };
     for (const Case &c : cases) {
-        CommandLineSteps s(c.firstStep, "/a.xml");
+        CommandLineSteps s(c.kind, "/a.xml");
         CommandLineSteps::Tick t = c.tick;
         if (c.writeFirst) {
-            CommandLineSteps::Tick ready { true, 5, false, 0, 0 };
+            const CommandLineSteps::Tick ready { true, 5, false, {} };
             (void)s.tick(ready);
             ASSERT_EQ(s.tick(ready).action, Action::Write) << c.what;
+            s.writeDone(true);
         }
         CommandLineSteps::Outcome o;
         int ticks = 0;
         for (; s.running() && ticks < 1000; ++ticks) {
             t.now += 1000ms;
             o = s.tick(t);
+            if (o.action == Action::Read && c.readsFail)
+                s.readDone(false);
             if (s.running() && t.now < CommandLineSteps::kDeviceWait) {
                 ASSERT_NE(o.action, Action::Finish) << c.what << " gave up early, at " << t.now.count() << " ms";
             }

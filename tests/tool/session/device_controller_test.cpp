@@ -154,7 +154,7 @@ TEST_F(DeviceControllerTest, EveryOtherTransactionIsRefusedDuringALoadWhichCompl
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.transactionRunning(); }, 10000));
     ASSERT_TRUE(settled(w));
     m_clock.setOnSleep({});
-    EXPECT_EQ(w.readTag(), 1);
+    EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Read));
     EXPECT_TRUE(w.joystickConnected()) << "no restart dropped it";
     EXPECT_TRUE(w.state().check_joy);
     for (std::uint8_t c : commandsSince(0))
@@ -209,7 +209,8 @@ TEST_F(DeviceControllerTest, AnUnplugDuringAnEnumerationLeavesNothingConnected)
         w.TmrEnumUSBTimer();
     EXPECT_FALSE(w.controller().transaction<int>([](ControllerSession &) { return 1; }));
     w.btnRead_MKClick();
-    EXPECT_EQ(w.readTag(), -1);
+    ASSERT_TRUE(m_outcomes.last(ProfileTransfer::Kind::Read));
+    EXPECT_EQ(m_outcomes.last(ProfileTransfer::Kind::Read)->result, ProfileTransfer::Result::Refused);
 
     // the controller goes while the worker still lists it
     {
@@ -243,7 +244,7 @@ using ControllerSignalTest = ConnectedWindowTest;
 TEST_F(ControllerSignalTest, PagesShowWhatTheControllersStatusSignalCarries)
 {
     TFormMain &w = connectTo(sim::defaultScenario().controllers[0]);
-    ASSERT_EQ(w.readTag(), 1) << "the automatic read brought the profile in";
+    ASSERT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Read)) << "the automatic read brought the profile in";
 
     LiveStatus status;
     status.pressed[7] = true;

@@ -60,7 +60,7 @@ TEST_F(ThreadedDeviceTest, SaveRunsOffTheWindowThreadWithNoStatusReadBetweenItsP
         10000));
     ASSERT_TRUE(settled(w));
     m_clock.setOnSleep({});
-    EXPECT_EQ(w.writeTag(), 1);
+    EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write));
     EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
 
     std::vector<Request> requests;
@@ -123,7 +123,7 @@ TEST_F(ThreadedDeviceTest, ClosingDuringASaveWaitsForTheSaveToEnd)
     EXPECT_FALSE(w.close()); // refused for now, remembered
     EXPECT_TRUE(w.isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 10000));
-    EXPECT_EQ(w.writeTag(), 1);
+    EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write));
     const std::lock_guard lock(m_backend->mutex());
     EXPECT_EQ(controller().applyCount(), 1); // written whole and applied, not cut off
 }

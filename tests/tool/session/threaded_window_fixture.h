@@ -43,7 +43,7 @@ protected:
             [&] {
                 m_clock.advance(std::chrono::milliseconds(1000));
                 w.btnGetJoyRAWClick();
-                return w.readTag() == 1 && !w.transactionRunning();
+                return m_outcomes.done(ProfileTransfer::Kind::Read) && !w.transactionRunning();
             },
             10000);
         return read && settled(w);

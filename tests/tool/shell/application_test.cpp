@@ -170,7 +170,7 @@ TEST_F(ApplicationTest, ALanguageChangeAfterAnImportComesBackWithoutTheImport)
         m_clock.advance(std::chrono::milliseconds(500)); // the run's own waits go by the virtual clock
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *main = qobject_cast<TFormMain *>(top)) {
-                const bool imported = backend->controller(0).applyCount() > 0 && !main->commandLineRun()->running();
+                const bool imported = backend->controller(0).applyCount() > 0 && !main->automaticRun();
                 if (imported || ++waited > 300) {
                     watch.stop();
                     main->findChild<QComboBox *>("gui_locale")->setCurrentIndex(1);

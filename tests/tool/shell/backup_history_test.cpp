@@ -31,7 +31,7 @@ protected:
     {
         TFormMain &w = connectTo();
         w.btnRead_MKClick();
-        EXPECT_EQ(w.readTag(), 1);
+        EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Read));
         QApplication::processEvents();
         return w;
     }
@@ -45,7 +45,7 @@ protected:
     void save(TFormMain &w)
     {
         w.btnWrite_MKClick();
-        ASSERT_EQ(w.writeTag(), 1) << m_messages.texts().join("|").toStdString();
+        ASSERT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write)) << m_messages.texts().join("|").toStdString();
         w.HIDDeviceChange();
         for (int i = 0; i < 60; ++i)
             w.TmrEnumUSBTimer();

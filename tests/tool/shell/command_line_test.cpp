@@ -17,8 +17,8 @@
 #include "sim/virtual_backend.h"
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
-#include "tool/shell/auto_firmware.h"
 #include "tool/shell/command_line_run.h"
+#include "tool/shell/run_panel.h"
 
 namespace kxr::test {
 namespace {
@@ -52,7 +52,7 @@ protected:
     int runToEnd(TFormMain &w, bool autoClose = true)
     {
         int code = -1;
-        w.commandLineRun()->closeProgram = [&code](int c) { code = c; };
+        commandLineRun()->closeProgram = [&code](int c) { code = c; };
         for (int i = 0; i < 40; ++i) {
             m_clock.advance(1000ms);
             QApplication::processEvents();
@@ -60,7 +60,7 @@ protected:
                 w.TmrEnumUSBTimer(); // a restarted controller is found again
             w.TmrAutoFRMTimer();
             QApplication::processEvents();
-            if (autoClose ? code >= 0 : !w.commandLineRun()->running())
+            if (autoClose ? code >= 0 : !commandLineRun()->running())
                 break;
         }
         return code;
@@ -73,9 +73,10 @@ TEST_F(CommandLineWindowTest, ExportWritesTheControllersProfileAndEndsTheProgram
     const auto xml = m_dir / "out.xml";
     TFormMain &w = start({ "ANY", "ANY", "EXPORT", QString::fromStdString(xml.string()), "AUTOCLOSE" });
     ASSERT_TRUE(w.joystickConnected()) << "discovery ran before the window showed";
-    EXPECT_TRUE(w.commandLineRun()->running());
-    // a slow start may let the real timer tick once before the test stops it
-    EXPECT_GE(w.commandLineRun()->step(), 31);
+    EXPECT_TRUE(commandLineRun()->running());
+    // a slow start may let the real timer tick once before the test stops it: the read waits
+    // for its outcome there
+    EXPECT_EQ(commandLineRun()->step(), kxr::CommandLineSteps::Step::ExportRead);
     const auto *group = w.findChild<QGroupBox *>("pnl_fmwstate");
     EXPECT_EQ(group->title(), "Command line");
     EXPECT_TRUE(group->isVisible());
@@ -86,7 +87,6 @@ TEST_F(CommandLineWindowTest, ExportWritesTheControllersProfileAndEndsTheProgram
     EXPECT_NE(readFile(xml).find("KXR Virtual Joystick"), std::string::npos);
     EXPECT_FALSE(group->isVisible());
     EXPECT_TRUE(w.workspace()->isVisible());
-    EXPECT_TRUE(w.state().connect_prf.isEmpty());
     EXPECT_EQ(w.TmrAutoFRM()->interval(), w.settings().timerInterval);
 
     const auto bin = m_dir / "Mixed Case" / "Out.BIN";
@@ -123,17 +123,17 @@ TEST_F(CommandLineWindowTest, RefusalsSayWhyAndEndWithStatusTwoWhenUnattended)
             controller.startInBootloader = true; // no controller in run mode
         {
             ScopedMessageAnswer messages;
-            TFormMain &w = start(c.args, controller);
+            start(c.args, controller);
             ASSERT_EQ(messages.texts().size(), 1) << c.text.toStdString();
             EXPECT_TRUE(messages.texts()[0].startsWith("KXR_JOY_SETUP, Command line:\r\n" + c.text + "\r\nVID[ANY]"))
                 << messages.texts()[0].toStdString();
-            EXPECT_FALSE(w.commandLineRun()->running());
-            EXPECT_FALSE(w.commandLineRun()->exitCode()) << "the window stays for the user";
+            EXPECT_FALSE(commandLineRun()->running());
+            EXPECT_FALSE(commandLineRun()->exitCode()) << "the window stays for the user";
         }
         ScopedMessageAnswer none;
-        TFormMain &w = start(c.args + QStringList { "AutoClose" }, controller);
+        start(c.args + QStringList { "AutoClose" }, controller);
         EXPECT_TRUE(none.texts().isEmpty()) << "no window waits for someone to close it";
-        EXPECT_EQ(w.commandLineRun()->exitCode(), 2) << c.text.toStdString();
+        EXPECT_EQ(commandLineRun()->exitCode(), 2) << c.text.toStdString();
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(CommandLineWindowTest, AnUnattendedExportWhoseReadFailsClosesWithoutAQues
     ScopedMessageAnswer notices; // the read's errors, shown by the run
     int code = -1;
     QStringList askedAtClose;
-    w.commandLineRun()->closeProgram = [&](int c) {
+    commandLineRun()->closeProgram = [&](int c) {
         code = c;
         const ScopedMessageAnswer atClose(-1); // the run let go of the messages: a question would wait here
         w.close();
@@ -180,9 +180,8 @@ TEST_F(CommandLineWindowTest, ImportThenExportAcrossRunsKeepsTheProfileInTheImag
 
     TFormMain &importing
         = start({ "ANY", "ANY", "IMPORT", QString::fromStdString(edited.string()), "AUTOCLOSE" }, controller);
-    EXPECT_TRUE(importing.commandLineRun()->running());
-    EXPECT_GE(importing.commandLineRun()->step(), 21);
-    EXPECT_LE(importing.commandLineRun()->step(), 24);
+    EXPECT_TRUE(commandLineRun()->running());
+    EXPECT_NE(commandLineRun()->step(), kxr::CommandLineSteps::Step::Idle);
     EXPECT_EQ(runToEnd(importing), 0);
     EXPECT_EQ(m_backend->controller(0).applyCount(), 1);
     ASSERT_TRUE(std::filesystem::exists(controller.imageFile));
@@ -208,8 +207,8 @@ TEST_F(CommandLineWindowTest, BatchImportsTheFileAndStartsTheBatchUpdate)
     ASSERT_EQ(runToEnd(start({ "ANY", "ANY", "EXPORT", QString::fromStdString(xml.string()), "AUTOCLOSE" })), 0);
     ScopedMessageAnswer messages;
     TFormMain &w = start({ "ANY", "ANY", "BATCH", QString::fromStdString(xml.string()) });
-    EXPECT_GT(w.profileMarks(), 0u) << "the file was imported";
-    EXPECT_FALSE(w.commandLineRun()->running());
+    EXPECT_EQ(w.document().text(textControl("dev_name")), "KXR Virtual Joystick") << "the file was imported";
+    EXPECT_FALSE(commandLineRun()->running());
     EXPECT_FALSE(w.workspace()->isVisible()) << "the batch panel replaces the pages";
     const QString log = w.findChild<QPlainTextEdit *>("LogAutoFMW")->toPlainText();
     EXPECT_TRUE(log.contains("[0/9] START")) << log.toStdString() << " / " << messages.texts().join("|").toStdString();
@@ -238,7 +237,7 @@ TEST_F(CommandLineWindowTest, AnUnattendedBatchThatCannotStartEndsTheRun)
     TFormMain &w = start({ "ANY", "ANY", "BATCH", QString::fromStdString(noPcb.string()), "AUTOCLOSE" }, inBootloader);
     runToEnd(w);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(w.commandLineRun()->exitCode(), 1);
+    EXPECT_EQ(commandLineRun()->exitCode(), 1);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("ERROR. Device PCB[f03]."), std::string::npos) << err;
     EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);

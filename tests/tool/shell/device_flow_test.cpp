@@ -145,7 +145,7 @@ TEST_F(DeviceFlowTest, EditedProfileIsSavedVerifiedAndTheControllerComesBackUnde
     // the new PID is an identity change: warned about, then written
     ASSERT_EQ(m_messages.texts().size(), 1) << m_messages.texts().join("|").toStdString();
     EXPECT_TRUE(m_messages.texts()[0].contains("USB identity")) << m_messages.texts()[0].toStdString();
-    EXPECT_EQ(w.writeTag(), 1);
+    EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write));
     EXPECT_EQ(controller.applyCount(), 1);
     EXPECT_TRUE(controller.memory() == expected);
     EXPECT_FALSE(w.joystickConnected());
@@ -214,7 +214,7 @@ TEST_F(DeviceFlowTest, FailedWriteOffersThePreviousProfileBack)
     ASSERT_EQ(m_messages.texts().size(), 1);
     EXPECT_TRUE(m_messages.texts()[0].startsWith("Error SetFeature() Input/output error\r\n"));
     EXPECT_TRUE(m_messages.texts()[0].contains("The previous profile was kept."));
-    EXPECT_NE(w.writeTag(), 1);
+    EXPECT_FALSE(m_outcomes.done(ProfileTransfer::Kind::Write));
     // answered yes: the controller holds its old profile again, sealed
     EXPECT_TRUE(controller.memory() == before);
     EXPECT_EQ(controller.applyCount(), 1);
@@ -398,7 +398,7 @@ TEST_F(DeviceFlowTest, ChainErrorsReachTheStripAndClearAfterAReload)
     poll(w);
     EXPECT_TRUE(strip->palette().color(QPalette::Window) == QColor("#c81e1e"));
     w.btnRead_MKClick();
-    ASSERT_EQ(w.readTag(), 1);
+    ASSERT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Read));
     EXPECT_FALSE(strip->palette().color(QPalette::Window) == QColor("#c81e1e"));
     poll(w);
     EXPECT_FALSE(strip->palette().color(QPalette::Window) == QColor("#c81e1e"));

@@ -77,7 +77,7 @@ TEST_F(EditHistoryTest, MarkerIsOffAfterLoadOnWithEditsAndOffAfterSave)
     EXPECT_TRUE(marked(w));
 
     w.btnWrite_MKClick();
-    ASSERT_EQ(w.writeTag(), 1) << m_messages.texts().join("|").toStdString();
+    ASSERT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write)) << m_messages.texts().join("|").toStdString();
     EXPECT_FALSE(w.unsavedChanges());
     EXPECT_FALSE(marked(w)) << w.windowTitle().toStdString();
     EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
@@ -135,7 +135,7 @@ TEST_F(EditHistoryTest, LoadAndAnotherControllerAskFirst)
     ASSERT_TRUE(load);
     load->click();
     EXPECT_TRUE(m_messages.texts().isEmpty()) << "no question when nothing changed";
-    EXPECT_EQ(w.readTag(), 1);
+    EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Read));
 
     edit(w, [](kxr::ProfileDocument &d) { setAxis(d, 2, "Inversion", "True"); });
     m_messages.setAnswer(-1);
@@ -146,7 +146,7 @@ TEST_F(EditHistoryTest, LoadAndAnotherControllerAskFirst)
     m_messages.setAnswer(1);
     load->click();
     EXPECT_EQ(m_messages.texts().size(), 2);
-    EXPECT_EQ(w.readTag(), 1);
+    EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Read));
     EXPECT_FALSE(w.unsavedChanges()) << "discarded by the load";
 }
 
@@ -174,5 +174,5 @@ TEST_F(EditHistoryTest, IdentityChangeWarnsAndConfirmListsTheChanges)
     EXPECT_FALSE(asked.contains("USB identity")) << asked.toStdString();
     EXPECT_TRUE(asked.contains(", DZ LOW: OFF \u2192 1%")) << asked.toStdString();
     EXPECT_EQ(asked.count('\n'), 2) << "the question, a blank line, one change: " << asked.toStdString();
-    EXPECT_EQ(w.writeTag(), 1);
+    EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write));
 }

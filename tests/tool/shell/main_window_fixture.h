@@ -3,12 +3,51 @@
 #include <QApplication>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/clock.h"
 #include "tests/fixtures/temp_dir.h"
+#include "tool/shell/application.h"
+#include "tool/shell/command_line_run.h"
 #include "tool/shell/uFormMain.h"
 
 namespace kxr::test {
+
+// What the profile transfer said at the end of each journey since the window opened.
+class TransferOutcomes {
+public:
+    using Kind = ProfileTransfer::Kind;
+
+    void watch(ProfileTransfer &transfer)
+    {
+        m_all.clear();
+        QObject::connect(
+            &transfer, &ProfileTransfer::finished, [this](const ProfileTransfer::Outcome &o) { m_all.push_back(o); });
+    }
+    std::optional<ProfileTransfer::Outcome> last(Kind kind) const
+    {
+        for (auto it = m_all.rbegin(); it != m_all.rend(); ++it)
+            if (it->kind == kind)
+                return *it;
+        return std::nullopt;
+    }
+    // the last journey of `kind` ended with its work done
+    bool done(Kind kind) const
+    {
+        const auto o = last(kind);
+        return o && o->ok();
+    }
+    std::size_t count(Kind kind) const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(m_all.begin(), m_all.end(), [kind](const auto &o) { return o.kind == kind; }));
+    }
+    void clear() { m_all.clear(); }
+
+private:
+    std::vector<ProfileTransfer::Outcome> m_all;
+};
 
 // A main window on a virtual clock with its settings in a temporary folder.
 class MainWindowFixture {
@@ -27,14 +66,29 @@ public:
         o.backend = m_backendOverride ? m_backendOverride : std::make_shared<NoDevices>();
         o.connectOverride = m_connect;
         o.inlineDeviceWork = m_inlineDeviceWork;
-        o.commandLine = m_commandLine;
         o.commandRunner = m_commandRunner;
+        m_run.reset();
+        m_unattended.reset();
+        const tool::ApplicationOptions arguments = tool::parseArguments(m_commandLine);
+        // an unattended run meets no message window from the start, as the program does it
+        if (arguments.autoClose())
+            m_unattended.emplace();
         m_window = std::make_unique<TFormMain>(o);
+        m_outcomes.watch(m_window->transfer());
+        if (!arguments.run.command.empty())
+            m_run = tool::startCommandLine(*m_window, arguments.run, m_unattended ? &*m_unattended : nullptr);
         m_window->show();
         QApplication::processEvents();
         return *m_window;
     }
-    void close() { m_window.reset(); }
+    void close()
+    {
+        m_run.reset();
+        m_window.reset();
+        m_unattended.reset();
+    }
+    // the command-line run beside the window, when the test gave one
+    CommandLineRun *commandLineRun() const { return m_run.get(); }
 
     // what hot-plug and the debounce do after a controller went or came
     static void settle(TFormMain &w)
@@ -74,7 +128,11 @@ public:
     TempDir m_dir;
     // backups and other user files go to the test's folder, never the user's
     ScopedEnv m_appData { "LOCALAPPDATA", (m_dir.path() / "localappdata").string() };
+    TransferOutcomes m_outcomes;
+    std::optional<UnattendedMessages> m_unattended;
     std::unique_ptr<TFormMain> m_window;
+    // after the window: it goes first
+    std::unique_ptr<CommandLineRun> m_run;
 };
 
 } // namespace kxr::test

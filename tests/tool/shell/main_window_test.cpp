@@ -212,9 +212,9 @@ TEST_F(MainWindowTest, KeysAreSeenFirstByTheWindow)
     TFormMain &w = open();
     // through the window system, so the key lands where a real one would
     QTest::keyPress(w.windowHandle(), Qt::Key_Control);
-    EXPECT_EQ(w.state().keyboard_key, 17);
+    EXPECT_EQ(w.keyboardKey(), 17);
     QTest::keyRelease(w.windowHandle(), Qt::Key_Control);
-    EXPECT_EQ(w.state().keyboard_key, 0);
+    EXPECT_EQ(w.keyboardKey(), 0);
 }
 
 TEST_F(MainWindowTest, SettingsOfTheOptionsPanelSurviveARestart)
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, ShutdownRunsItsStepsInOrderAndStopsTimers)
             seen.push_back(l);
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(w.TmrEnumUSB()->isActive());
-    EXPECT_EQ(w.TmrAutoFRM()->property("tag").toInt(), -1);
+    EXPECT_FALSE(w.TmrAutoFRM()->isActive());
     EXPECT_FALSE(w.state().check_joy);
 }
 
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, DebounceRunsOutIntoOneEnumeration)
 {
     TFormMain &w = open();
     int due = 0;
-    QObject::connect(&w, &TFormMain::enumerationDue, [&] { ++due; });
+    QObject::connect(&w.connection(), &ControllerConnection::discoveryFinished, [&] { ++due; });
     w.TmrEnumUSB()->stop(); // ticks by hand only
     for (int i = 0; i < 60; ++i)
         w.TmrEnumUSBTimer();

@@ -33,8 +33,8 @@
 #include "tool/pages/firmware/grip_update_panel.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/pages/profile/uFormHELP.h"
-#include "tool/shell/auto_firmware.h"
 #include "tool/shell/command_line_run.h"
+#include "tool/shell/run_panel.h"
 
 namespace kxr::test {
 namespace {
@@ -223,7 +223,7 @@ protected:
         const QString logBefore = w.formFMW()->logText();
         if (commandLine) {
             device.setRecording(true);
-            for (int i = 0; i < 40 && w.commandLineRun()->running(); ++i) {
+            for (int i = 0; i < 40 && commandLineRun()->running(); ++i) {
                 m_clock.advance(1000ms);
                 QApplication::processEvents();
                 for (int k = 0; k < 60; ++k)
@@ -254,8 +254,8 @@ protected:
             cell.result.replace(at, m_dir.path().string().size(), "TEMP");
         if (std::string_view(knob.name) == "none" && !messages.texts().isEmpty())
             cell.faults.push_back("a message without a fault: " + messages.texts().join("|").toStdString());
-        if (commandLine && w.commandLineRun()->exitCode())
-            cell.result += " (exit " + std::to_string(*w.commandLineRun()->exitCode()) + ")";
+        if (commandLine && commandLineRun()->exitCode())
+            cell.result += " (exit " + std::to_string(*commandLineRun()->exitCode()) + ")";
         if (w.controller().busy() || !w.controller().idle())
             cell.faults.push_back("the controller is still held");
 
@@ -303,16 +303,16 @@ protected:
             }
         };
         pick();
-        if (commandLine && w.commandLineRun()->running()) {
+        if (commandLine && commandLineRun()->running()) {
             // a run waits while its controller is away; it goes on once it is back
-            for (int i = 0; i < 40 && w.commandLineRun()->running(); ++i) {
+            for (int i = 0; i < 40 && commandLineRun()->running(); ++i) {
                 m_clock.advance(1000ms);
                 for (int k = 0; k < 60; ++k)
                     w.TmrEnumUSBTimer();
                 w.TmrAutoFRMTimer();
                 QApplication::processEvents();
             }
-            if (w.commandLineRun()->running())
+            if (commandLineRun()->running())
                 cell.faults.push_back("the run did not go on once the controller was back");
             cell.result += " (waited for the controller)";
         }

@@ -18,6 +18,7 @@
 
 #include "core/app/settings.h"
 #include "core/profile/profile_document.h"
+#include "tests/tool/session/session_fixture.h"
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormJoyTest.h"
 #include "tool/dialogs/uFormMSG.h"
@@ -140,6 +141,8 @@ TEST(Translation, OneKnownTranslationReachesThePageCaptionAndATableCaption)
 TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
 {
     const TestTranslator marking({}, true);
+    kxr::test::SessionFixture fixture;
+    ToolSession &session = fixture.session();
     kxr::ProfileDocument doc;
     const kxr::Settings settings;
     using Make = std::function<std::unique_ptr<QWidget>()>;
@@ -148,12 +151,12 @@ TEST(Translation, EveryTextOfThePagesAndDialogsGoesThroughTheTranslator)
         { "buttons", [&] { return std::make_unique<TFormBTN>(nullptr, doc); } },
         { "calibration", [&] { return std::make_unique<TFormCLBR>(nullptr, doc, settings); } },
         { "curves", [&] { return std::make_unique<TFormCURV>(nullptr, doc); } },
-        { "firmware", [] { return std::make_unique<TFormFMW>(nullptr); } },
+        { "firmware", [&] { return std::make_unique<TFormFMW>(nullptr, session.firmware); } },
         { "grip update", [] { return std::make_unique<GripUpdatePanel>(nullptr, nullptr, nullptr); } },
         { "leds", [&] { return std::make_unique<TFormOUT>(nullptr, doc); } },
         { "colour picker", [] { return std::make_unique<TFormRGB>(nullptr, kxr::vocab::ledTargets({})); } },
         { "lite", [&] { return std::make_unique<TFormLITE>(nullptr, doc); } },
-        { "profile", [&] { return std::make_unique<TFormHELP>(nullptr, doc); } },
+        { "profile", [&] { return std::make_unique<TFormHELP>(nullptr, session.profile, session.transfer); } },
         { "message", [] { return std::make_unique<TFormMSG>(TFormMSG::Kind::Question, QString()); } },
         { "system joystick test, virtual", [] { return std::make_unique<TFormJoyTest>(0x3344, 0x0101, true); } },
         { "system joystick test, none", [] { return std::make_unique<TFormJoyTest>(0xFFFE, 0xFFFE, false); } },

@@ -48,6 +48,7 @@ public:
     std::array<bool, 4> showChainErrors(const std::array<std::uint8_t, 4> &counts);
     // after a profile load: the chain error markers and the statistics start over
     void profileLoaded(const kxr::ButtonsCheck &check);
+    void profileReplaced(const kxr::ButtonsCheck &check) override { profileLoaded(check); }
 
     int physicalButtonCount() const { return m_check.map.count; }
     int assignedButtonCount() const { return m_check.assignedButtons; }

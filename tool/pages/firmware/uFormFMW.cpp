@@ -41,11 +41,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *) override { clear(); }
 };
 
-// what a job answers when the controller went before it ran
 } // namespace
 
-TFormFMW::TFormFMW(QWidget *parent)
+TFormFMW::TFormFMW(QWidget *parent, ControllerFirmware &firmware)
     : PageWindow("FormFMW", tr("FIRMWARE"), parent)
+    , m_firmware(firmware)
 {
     auto *columns = new QHBoxLayout;
     auto *left = new QVBoxLayout;
@@ -59,6 +59,41 @@ TFormFMW::TFormFMW(QWidget *parent)
     right->addStretch();
     columns->addLayout(right, 2);
     body()->addLayout(columns, 1);
+
+    connect(
+        &m_firmware, &ControllerFirmware::logLine, this, [this](const std::string &line) { appendLog(uiText(line)); });
+    connect(&m_firmware, &ControllerFirmware::lastLogLineReplaced, this,
+        [this](const std::string &line) { replaceLastLog(uiText(line)); });
+    connect(&m_firmware, &ControllerFirmware::stateChanged, this, &TFormFMW::applyRules);
+    connect(&m_firmware, &ControllerFirmware::finished, this, &TFormFMW::stepFinished);
+    connect(&m_firmware, &ControllerFirmware::hardwareKeyChanged, m_hwid, &QLabel::setText);
+    connect(&m_firmware, &ControllerFirmware::identityStamped, this, [this](const kxr::IdentityStamp &stamp) {
+        paintIdentityButton(m_btnResetFid, false);
+        if (stamp.read)
+            showIdentity(stamp.words);
+    });
+    connect(&m_firmware, &ControllerFirmware::identityRead, this, [this](const kxr::IdentityRead &r) {
+        paintIdentityButton(m_btnReadFid, false);
+        if (!r.status) {
+            TFormMSG::notice(this, uiText(r.status.error()));
+            return;
+        }
+        showIdentity(r.words);
+        TFormMSG::notice(this, uiText(r.message));
+    });
+    connect(&m_firmware, &ControllerFirmware::identityWritten, this, [this](const kxr::IdentityWrite &w) {
+        paintIdentityButton(m_btnWriteFid, false);
+        TFormMSG::notice(this, uiText(w.status ? w.message : w.status.error()));
+    });
+}
+
+void TFormFMW::stepFinished(const ControllerFirmware::Outcome &outcome)
+{
+    // the flash and the restart tell their story in the log; leaving the bootloader may not
+    if (outcome.step == ControllerFirmware::Step::LeaveBootloader
+        && outcome.result == ControllerFirmware::Result::Failed)
+        TFormMSG::notice(this, uiText(outcome.message));
+    applyRules();
 }
 
 QGroupBox *TFormFMW::buildControllerUpdate()
@@ -155,14 +190,21 @@ void TFormFMW::activate()
     applyRules();
 }
 
+void TFormFMW::applyView(const kxr::ViewState &view)
+{
+    PageWindow::applyView(view);
+    applyRules();
+}
+
 void TFormFMW::applyRules()
 {
     const bool joystick = deviceController() && deviceController()->joystickConnected();
     const bool boot = deviceController() && deviceController()->bootloaderConnected();
     const bool debug = hasContext() && settings().debug;
-    m_btnOpenBL->setEnabled(joystick && !ActiveUpdate);
+    const bool flashing = m_firmware.flashing();
+    m_btnOpenBL->setEnabled(joystick && !flashing);
     for (QPushButton *b : { m_btnStart, m_btnClose, m_btnReset })
-        b->setEnabled(boot && !ActiveUpdate);
+        b->setEnabled(boot && !flashing);
     for (QPushButton *b : { m_btnOpenBL, m_btnStart, m_btnClose, m_btnReset })
         b->setVisible(debug);
     m_btnAuto->setVisible(!debug);
@@ -262,21 +304,6 @@ void TFormFMW::CntrFileFirmChange(const QString &text)
     emit firmwareFileChanged(clean);
 }
 
-kxr::FirmwareObserver TFormFMW::observer()
-{
-    DeviceController *worker = deviceController();
-    kxr::FirmwareObserver o;
-    o.log = [this, worker](std::string_view line) {
-        worker->toWindow([this, line = std::string(line)] { appendLog(uiText(line)); });
-    };
-    o.replaceLast = [this, worker](std::string_view line) {
-        worker->toWindow([this, line = std::string(line)] { replaceLastLog(uiText(line)); });
-    };
-    o.pagesBegin = [this, worker](int total) { worker->toWindow([this, total] { emit pagesBegin(total); }); };
-    o.page = [this, worker](int page) { worker->toWindow([this, page] { emit pageWritten(page); }); };
-    return o;
-}
-
 void TFormFMW::btnOpenBLClick()
 {
     if (!deviceController() || !deviceController()->joystickConnected())
@@ -285,85 +312,22 @@ void TFormFMW::btnOpenBLClick()
         TFormMSG::notice(this, tr("Warning, another device is already connected with the Bootloader mode."));
         return;
     }
-    auto o = observer();
-    const bool clear = hasContext() && settings().resetConfigOnFirmwareUpdate;
-    const std::string device = hasContext() ? windowState().connect_nam_str.toStdString() : std::string();
-    // set first: with the work inline the answer comes before transaction() returns
-    m_restartPending = true;
-    const bool started = deviceController()->transaction<kxr::Status>(
-        [o, clear, device](kxr::ControllerSession &s) { return s.enterBootloader(clear, device, o); },
-        [this](const kxr::Status &st) {
-            m_restartPending = false;
-            // not restarted: a controller lost while clearing is dropped by the unplug, one that
-            // refused the restart is still running and stays connected
-            if (!st)
-                return;
-            m_sentToBootloader = true;
-            emit devicesForgotten();
-            applyRules();
-        });
-    if (!started)
-        m_restartPending = false;
+    m_firmware.enterBootloader();
 }
 
 void TFormFMW::btnStartFirmwareClick()
 {
-    if (ActiveUpdate)
-        return;
-    ActiveUpdate = true;
-    applyRules();
-    auto finish = [this](bool ok) {
-        ActiveUpdate = false;
-        applyRules();
-        emit flashFinished(ok);
-    };
-    if (!deviceController() || !deviceController()->bootloaderConnected()) {
-        appendLog(uiText(kxr::kNoBootloaderText));
-        finish(false);
-        return;
-    }
-    emit pageBarReset();
-    const std::filesystem::path file = m_file->text().toStdString();
-    const bool started = deviceController()->bootTransaction<kxr::Status>(
-        [file, o = observer()](
-            kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::flashFirmwareFile(boot, clock, file, o); },
-        [finish](const kxr::Status &st) { finish(st.ok()); });
-    if (!started)
-        finish(false);
+    m_firmware.flash(m_file->text().toStdString());
 }
 
 void TFormFMW::btnCloseBLClick()
 {
-    if (!deviceController() || !deviceController()->bootloaderConnected() || ActiveUpdate)
-        return;
-    const std::string device = hasContext() ? windowState().connect_nam_str.toStdString() : std::string();
-    const kxr::Pacing pacing = hasContext() ? kxr::Pacing::fromSettings(settings()) : kxr::Pacing {};
-    deviceController()->bootTransaction<kxr::Status>(
-        [device, pacing, o = observer()](
-            kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::leaveBootloader(boot, clock, pacing, device, o); },
-        [this](const kxr::Status &st) {
-            if (!st) {
-                TFormMSG::notice(this, uiText(st.error()));
-                return;
-            }
-            m_sentToBootloader = false;
-            emit devicesForgotten();
-            applyRules();
-        });
+    m_firmware.leaveBootloader();
 }
 
 void TFormFMW::btnResetCnfClick()
 {
-    if (!deviceController())
-        return;
-    auto done = [this](const kxr::Status &st) { factoryResetSent = st.ok(); };
-    if (!deviceController()->bootloaderConnected()) {
-        // nothing is sent without a bootloader: only the log line
-        done(kxr::factoryReset(nullptr, deviceController()->clock(), observer()));
-        return;
-    }
-    deviceController()->bootTransaction<kxr::Status>(
-        [o = observer()](kxr::HidDevice &boot, kxr::Clock &clock) { return kxr::factoryReset(&boot, clock, o); }, done);
+    m_firmware.factoryReset();
 }
 
 void TFormFMW::reportInterruptedFlash()
@@ -395,73 +359,23 @@ std::array<std::uint16_t, kxr::kIdentityShownWords> TFormFMW::shownIdentity() co
     return out;
 }
 
-void TFormFMW::forgetHardwareKey()
-{
-    m_hwidkey.clear();
-    m_hwid->clear();
-}
-
 void TFormFMW::BtnResetFIDClick()
 {
-    // the key is this controller's once its block 0 was read, and no one's before
-    forgetHardwareKey();
-    if (!deviceController() || !deviceController()->joystickConnected())
-        return;
     paintIdentityButton(m_btnResetFid, true);
-    const int factory = hasContext() ? settings().factory : 0;
-    const int workstation = hasContext() ? settings().workstation : 0;
-    const bool started = deviceController()->transaction<kxr::IdentityStamp>(
-        [factory, workstation](kxr::ControllerSession &s) { return s.resetIdentity(factory, workstation); },
-        [this](const kxr::IdentityStamp &stamp) {
-            paintIdentityButton(m_btnResetFid, false);
-            if (!stamp.read)
-                return; // nothing known of this controller's block 0
-            showIdentity(stamp.words);
-            m_hwidkey = QString::fromStdString(kxr::hardwareKey(stamp.words));
-            m_hwid->setText(m_hwidkey);
-        });
-    if (!started)
+    if (!m_firmware.stampIdentity())
         paintIdentityButton(m_btnResetFid, false);
 }
 
 void TFormFMW::BtnReadFIDClick()
 {
-    if (!deviceController())
-        return;
     paintIdentityButton(m_btnReadFid, true);
-    const auto block = static_cast<std::uint8_t>(m_idBlock->value());
-    const bool started = deviceController()->transaction<kxr::IdentityRead>(
-        [block](kxr::ControllerSession &s) { return s.readIdentity(block); },
-        [this](const kxr::IdentityRead &r) {
-            paintIdentityButton(m_btnReadFid, false);
-            if (!r.status) {
-                TFormMSG::notice(this, uiText(r.status.error()));
-                return;
-            }
-            showIdentity(r.words);
-            TFormMSG::notice(this, uiText(r.message));
-        });
-    if (!started)
+    if (!m_firmware.readIdentity(static_cast<std::uint8_t>(m_idBlock->value())))
         paintIdentityButton(m_btnReadFid, false);
 }
 
 void TFormFMW::BtnWriteFIDClick()
 {
-    if (!deviceController())
-        return;
     paintIdentityButton(m_btnWriteFid, true);
-    const auto block = static_cast<std::uint8_t>(m_idBlock->value());
-    const auto shown = shownIdentity();
-    const bool started = deviceController()->transaction<kxr::IdentityWrite>(
-        [block, shown](kxr::ControllerSession &s) { return s.writeIdentity(block, shown); },
-        [this](const kxr::IdentityWrite &w) {
-            paintIdentityButton(m_btnWriteFid, false);
-            if (!w.status) {
-                TFormMSG::notice(this, uiText(w.status.error()));
-                return;
-            }
-            TFormMSG::notice(this, uiText(w.message));
-        });
-    if (!started)
+    if (!m_firmware.writeIdentity(static_cast<std::uint8_t>(m_idBlock->value()), shownIdentity()))
         paintIdentityButton(m_btnWriteFid, false);
 }

@@ -35,6 +35,8 @@ public slots:
     // the labels and the LED target list; called after every change of boards, indications or
     // a loaded profile
     void BtnLedNamesClick();
+    // the LED names follow what the new profile's buttons and boards are called
+    void profileReplaced(const kxr::ButtonsCheck &) override { BtnLedNamesClick(); }
     void CallRGBForm(const QString &control);
     void CallRGBFormCustom(const QString &control);
     void CallRGBFormSetLed(int target);

@@ -31,6 +31,8 @@
 #include "tool/pages/profile/backup_history_panel.h"
 #include "tool/pages/profile/preset_pictures.h"
 #include "tool/session/device_controller.h"
+#include "tool/session/profile_model.h"
+#include "tool/session/profile_transfer.h"
 #include "tool/widgets/document_binding.h"
 #include "tool/widgets/page_controls.h"
 #include "tool/widgets/theme.h"
@@ -67,19 +69,16 @@ private:
     bool (*m_accepted)(char32_t);
 };
 
-Side sideOf(const ProfileDocument &doc)
-{
-    const int side = doc.selected(selectControl("dev_side"));
-    return side == 1 ? Side::Left : side == 2 ? Side::Right : Side::None;
-}
-
 } // namespace
 
-TFormHELP::TFormHELP(QWidget *parent, ProfileDocument &doc)
+TFormHELP::TFormHELP(QWidget *parent, ProfileModel &profile, ProfileTransfer &transfer)
     : PageWindow("FormHELP", tr("PROFILE"), parent)
-    , m_doc(doc)
-    , m_binding(new DocumentBinding(doc, this))
+    , m_profile(profile)
+    , m_transfer(transfer)
+    , m_doc(profile.document())
+    , m_binding(new DocumentBinding(profile.document(), this))
 {
+    connect(&m_profile, &ProfileModel::optionsApplied, this, &TFormHELP::showPresets);
     // the editors and the History view share the page
     m_stack = new QStackedWidget(this);
     m_profileView = new QWidget(m_stack);
@@ -348,75 +347,54 @@ void TFormHELP::compactPcbPanel()
 
 void TFormHELP::btnWrite_PCClick()
 {
-    const QString preset = hasContext() ? windowState().connect_prf : QString();
     const QString remembered = hasContext() ? QString::fromStdString(settings().configFile) : QString();
-    Trace::write("KXR_JOY_SETUP : btnWrite_PCClick() connect_prf[" + preset.toStdString() + "] cfg_file["
-        + remembered.toStdString() + "]");
-    QString path = preset;
-    if (path.isEmpty()) {
-        FileRequest request;
-        request.save = true;
-        request.title = tr("EXPORT PROFILE TO FILE");
-        request.folder = startFolder();
-        request.filters = { tr("Universal XML exchange(*.xml)"), tr("KXR binary config(*.bin)") };
-        if (hasContext() && windowState().factory_mode != 0)
-            request.filters << tr("KXR EEPROM Structure(*.hexe)");
-        const QString ext = QFileInfo(remembered).suffix().toUpper();
-        request.suffix = ext == "BIN" ? "bin" : ext == "HEXE" ? "hexe" : "xml";
-        request.filter = ext == "BIN" ? 1 : (ext == "HEXE" && request.filters.size() > 2) ? 2 : 0;
-        request.proposed = remembered;
-        path = chooseFile(request);
-        if (path.isEmpty())
-            return;
-        emit configFileChosen(path);
-    }
-
-    ProfileExportContext context;
-    context.deviceConnected = joystickConnected();
-    context.hidDebugDump = hasContext() && settings().debug;
-    context.notice = [this](std::string_view text) { notice(uiText(text)); };
-    ConfigRecord scratch;
-    ConfigRecord &record = m_record ? *m_record : scratch;
-    if (Status written = exportProfile(m_doc, record, path.toStdString(), context); !written)
+    Trace::write("KXR_JOY_SETUP : btnWrite_PCClick() cfg_file[" + remembered.toStdString() + "]");
+    FileRequest request;
+    request.save = true;
+    request.title = tr("EXPORT PROFILE TO FILE");
+    request.folder = startFolder();
+    request.filters = { tr("Universal XML exchange(*.xml)"), tr("KXR binary config(*.bin)") };
+    if (hasContext() && windowState().factory_mode != 0)
+        request.filters << tr("KXR EEPROM Structure(*.hexe)");
+    const QString ext = QFileInfo(remembered).suffix().toUpper();
+    request.suffix = ext == "BIN" ? "bin" : ext == "HEXE" ? "hexe" : "xml";
+    request.filter = ext == "BIN" ? 1 : (ext == "HEXE" && request.filters.size() > 2) ? 2 : 0;
+    request.proposed = remembered;
+    const QString path = chooseFile(request);
+    if (path.isEmpty())
+        return;
+    emit configFileChosen(path);
+    const Status written = m_profile.exportFile(path.toStdString(), joystickConnected(),
+        hasContext() && settings().debug, [this](std::string_view text) { notice(uiText(text)); });
+    if (!written)
         notice(tr("Error ") + uiText(written.error()));
-    else
-        emit profileSavedToFile();
 }
 
 void TFormHELP::btnRead_PCClick()
 {
     if (m_mayLeaveEdits && !m_mayLeaveEdits())
         return;
-    emit profileFromFile();
-    const QString preset = hasContext() ? windowState().connect_prf : QString();
-    QString path = preset;
-    if (path.isEmpty()) {
-        const QString remembered = hasContext() ? QString::fromStdString(settings().configFile) : QString();
-        const bool bin = QFileInfo(remembered).suffix().toUpper() == "BIN";
-        FileRequest request;
-        request.title = tr("IMPORT PROFILE FROM FILE");
-        request.folder = startFolder();
-        request.filters = { tr("Universal XML exchange(*.xml)"), tr("KXR binary config(*.bin)") };
-        request.suffix = bin ? "bin" : "xml";
-        request.filter = bin ? 1 : 0;
-        request.proposed = remembered;
-        path = chooseFile(request);
-        if (path.isEmpty()) {
-            m_importTag = 0;
-            return;
-        }
-    }
+    const QString remembered = hasContext() ? QString::fromStdString(settings().configFile) : QString();
+    const bool bin = QFileInfo(remembered).suffix().toUpper() == "BIN";
+    FileRequest request;
+    request.title = tr("IMPORT PROFILE FROM FILE");
+    request.folder = startFolder();
+    request.filters = { tr("Universal XML exchange(*.xml)"), tr("KXR binary config(*.bin)") };
+    request.suffix = bin ? "bin" : "xml";
+    request.filter = bin ? 1 : 0;
+    request.proposed = remembered;
+    const QString path = chooseFile(request);
+    if (path.isEmpty())
+        return;
     emit configFileChosen(path);
-    const std::optional<ButtonsCheck> imported = importFile(path);
+    // the core reads the whole file before it resets anything, and puts a bad one back
+    const auto imported = m_profile.importFile(
+        path.toStdString(), joystickConnected(), [this](std::string_view text) { notice(uiText(text)); });
     if (!imported) {
-        m_importTag = 0;
+        notice(tr("Error ") + uiText(imported.error()));
         return;
     }
-    emit profileImported(*imported);
-
-    const bool ask = m_importTag == 0 && joystickConnected();
-    m_importTag = 0;
-    if (ask && TFormMSG::question(this, tr("Apply the profile to the device?")))
+    if (joystickConnected() && TFormMSG::question(this, tr("Apply the profile to the device?")))
         emit writeToDeviceRequested();
 }
 
@@ -444,36 +422,6 @@ void TFormHELP::setBackupFolder(const QString &folder)
         m_historyPanel->setFolder(m_backupFolder);
 }
 
-std::optional<ButtonsCheck> TFormHELP::importFile(const QString &path)
-{
-    ProfileImportHooks hooks;
-    hooks.deviceConnected = joystickConnected();
-    hooks.notice = [this](std::string_view text) { notice(uiText(text)); };
-    hooks.resetProfile = resetProfileKeepingPcb;
-    // the record's product id carries the side already: the side is shown, not added again
-    hooks.checkHelp = [this](ProfileDocument &) { CHECK_GUI_HELP(); };
-    ConfigRecord scratch;
-    ConfigRecord &record = m_record ? *m_record : scratch;
-    // the core reads the whole file before it resets anything, and puts a bad one back
-    const Result<ProfileImportReport> imported = importProfile(m_doc, record, path.toStdString(), hooks);
-    if (!imported) {
-        notice(tr("Error ") + uiText(imported.error()));
-        return std::nullopt;
-    }
-    for (const std::string &problem : imported->xml.errors)
-        Trace::tool("btnRead_PCClick " + problem);
-    for (const std::string &problem : imported->xml.warnings)
-        Trace::tool("btnRead_PCClick " + problem);
-    // a name the controller would garble is said, not stored silently
-    if (const std::string lost = kxr::deviceNameLoss(m_doc); !lost.empty())
-        notice(uiText(lost));
-
-    PflReset();
-    dev_nameChange();
-    CHECK_GUI_HELP();
-    return imported->buttons;
-}
-
 // ---- the wizard's selection
 
 void TFormHELP::BtnResetProfileClick()
@@ -485,50 +433,12 @@ void TFormHELP::BtnResetProfileClick()
 
 void TFormHELP::BtnProfileMakeClick()
 {
-    const Result<ProfileOptions> options = makeProfileOptions(m_doc, joystickConnected());
-    if (!options) {
-        notice(uiText(options.error()));
-        return;
-    }
-    if (m_record) {
-        const auto block = options->optionsBlock();
-        std::copy(block.begin(), block.end(), m_record->optionsBlock().begin());
-    }
+    m_transfer.stageOptions();
 }
 
 void TFormHELP::BtnProfileSetClick()
 {
-    setOptionsOnDevice({});
-}
-
-void TFormHELP::setOptionsOnDevice(const std::function<void()> &then, const std::function<void()> &failed)
-{
-    if (!m_record || !deviceController()) {
-        if (failed)
-            failed();
-        return;
-    }
-    // the staged block, as BtnProfileMakeClick left it
-    const auto block = m_record->optionsBlock();
-    const ProfileOptions options = ProfileOptions::fromDeviceBytes(
-        block.subspan<ProfileOptions::kFirstOptionsBlockByte, device::kProfileOptionsSize>());
-    const bool withPcb = hasContext() && windowState().bin_profile_with_options_pcb;
-    const bool started = deviceController()->transaction<Status>(
-        [options, withPcb](ControllerSession &session) { return session.writeOptions(options, withPcb); },
-        [this, then, failed](const Status &written) {
-            if (!written) {
-                notice(tr("Error ") + uiText(written.error()));
-                if (failed)
-                    failed();
-            }
-            if (then)
-                then();
-        });
-    if (!started) {
-        Trace::tool("BtnProfileSetClick: no controller to write to");
-        if (failed)
-            failed();
-    }
+    m_transfer.writeOptions();
 }
 
 void TFormHELP::PflReset()
@@ -536,10 +446,21 @@ void TFormHELP::PflReset()
     m_listTags = { 1, 1, 1 };
     pflReset(m_doc);
     m_listTags = { 0, 0, 0 };
+    showPresets();
+}
+
+void TFormHELP::showPresets()
+{
     m_presets[0]->setEnabled(baseListEnabled(m_doc));
     m_presets[1]->setEnabled(gripListEnabled(m_doc));
     m_presets[2]->setEnabled(panelListEnabled(m_doc));
     showPictures();
+    CHECK_GUI_HELP();
+}
+
+void TFormHELP::profileReplaced(const ButtonsCheck &)
+{
+    showPresets();
 }
 
 void TFormHELP::presetChanged(SelectControl selector)
@@ -637,76 +558,12 @@ void TFormHELP::keyPressEvent(QKeyEvent *event)
 
 void TFormHELP::BtnProfileWizardClick()
 {
-    WizardContext context;
-    context.deviceConnected = joystickConnected();
-    // what the controller runs, which the wizard checks against what the tool needs
-    context.firmware = hasContext() ? windowState().connect_frm_str.toStdString() : std::string();
-    context.developerInfo = hasContext() && settings().showPcb;
-    context.pNotwist = p_notwist.toStdString();
-    context.resetProfile = resetProfileKeepingPcb;
-    emit wizardBusy(true);
-    const WizardResult built = runProfileWizard(m_doc, context);
-    emit wizardBusy(false);
-    if (!built.built) {
-        if (!built.message.empty())
-            notice(uiText(built.message));
-        if (m_restoring)
-            emit restoreFailed();
-        return;
-    }
-    m_presets[0]->setEnabled(baseListEnabled(m_doc));
-    m_presets[1]->setEnabled(gripListEnabled(m_doc));
-    m_presets[2]->setEnabled(panelListEnabled(m_doc));
-    showPictures();
-    CHECK_GUI_HELP();
-    emit profileBuilt(checkButtonsTable(m_doc));
-    if (joystickConnected() && hasContext() && settings().autoSaveCalibration) {
-        BtnProfileMakeClick();
-        const bool restoring = m_restoring;
-        setOptionsOnDevice([this] { emit writeToDeviceRequested(); },
-            [this, restoring] {
-                if (restoring)
-                    emit restoreFailed();
-            });
-    }
-}
-
-void TFormHELP::restoreProfileFrom(std::span<const std::uint8_t, 7> bytes)
-{
-    const ProfileOptions codes = ProfileOptions::fromDeviceBytes(bytes);
-    emit presetCodesRead(codes.base, codes.grip, codes.panel);
-    m_listTags = { 1, 1, 1 };
-    restorePresetSelection(m_doc, bytes, [this](ProfileDocument &, Side side) { chooseSide(side); });
-    m_listTags = { 0, 0, 0 };
-    CHECK_GUI_HELP();
-    // the page's wizard: its messages, pictures and follow-ups
-    m_restoring = true;
-    BtnProfileWizardClick();
-    m_restoring = false;
+    m_transfer.buildProfile(p_notwist.toStdString());
 }
 
 void TFormHELP::RestoreCurrentProfile()
 {
-    if (!deviceController()) {
-        emit restoreFailed();
-        return;
-    }
-    using Bytes = std::array<std::uint8_t, device::kProfileOptionsSize>;
-    const bool started = deviceController()->transaction<Result<Bytes>>(
-        [](ControllerSession &session) { return session.readOptions(); },
-        [this](Result<Bytes> read) {
-            if (!read) {
-                // nothing to rebuild from: the editors stay as they are, the run says so
-                Trace::tool("RestoreCurrentProfile: " + read.error());
-                emit restoreFailed();
-                return;
-            }
-            restoreProfileFrom(*read);
-        });
-    if (!started) {
-        Trace::tool("RestoreCurrentProfile: the controller is busy");
-        emit restoreFailed();
-    }
+    m_transfer.restoreFromController();
 }
 
 void TFormHELP::BtnMakeEEPROMClick()
@@ -759,75 +616,35 @@ void TFormHELP::BtnMakeEEPROMClick()
         observer.inspect = [this](const std::string &details) { notice(QString::fromStdString(details)); };
     WizardContext context;
     context.resetProfile = resetProfileKeepingPcb;
-    ConfigRecord scratch;
-    ConfigRecord &record = m_record ? *m_record : scratch;
-    const Status done = runEepromBatch(m_doc, record, *entries, chosen.toStdString(), context, observer);
+    const Status done = m_profile.makeEepromFiles(*entries, chosen.toStdString(), context, observer);
     p_notwist.clear();
     if (progress)
         progress->hide();
     if (!done)
         notice(tr("Error ") + uiText(done.error()));
-    m_presets[0]->setEnabled(baseListEnabled(m_doc));
-    m_presets[1]->setEnabled(gripListEnabled(m_doc));
-    m_presets[2]->setEnabled(panelListEnabled(m_doc));
-    showPictures();
-    CHECK_GUI_HELP();
-    emit profileBuilt(checkButtonsTable(m_doc));
 }
 
 void TFormHELP::BtnSetPCBClick()
 {
-    const int pcb = m_doc.selected(selectControl("dev_pcb_new"));
-    m_doc.select(selectControl("dev_pcb"), pcb);
-    PflReset();
-    if (!joystickConnected() || !hasContext() || windowState().device_uptime == 0) {
-        emit pcbWriteFailed();
-        return;
-    }
-    if (pcb <= 0) {
-        notice(tr("ERROR. Device PCB[f06]."));
-        emit pcbWriteFailed();
-        return;
-    }
-    if (!deviceController()) {
-        emit pcbWriteFailed();
-        return;
-    }
-    const auto code = static_cast<std::uint8_t>(pcb);
-    const bool started
-        = deviceController()->transaction<Status>([code](ControllerSession &session) { return session.writePcb(code); },
-            [this](const Status &written) {
-                if (!written) {
-                    notice(tr("Error ") + uiText(written.error()));
-                    emit pcbWriteFailed();
-                }
-                emit pcbWritten();
-            });
-    if (!started) {
-        Trace::tool("BtnSetPCBClick: the controller is busy");
-        emit pcbWriteFailed();
-    }
+    m_transfer.writePcb();
 }
 
 // ---- identity
 
 void TFormHELP::chooseSide(Side side)
 {
-    const Side from = sideOf(m_doc);
-    const TextControl pid = textControl("dev_pid");
-    m_doc.setText(pid, identity::pidForSide(m_doc.text(pid), from, side));
-    m_doc.select(selectControl("dev_side"), static_cast<int>(side));
+    kxr::chooseSide(m_doc, side);
     CHECK_GUI_HELP();
 }
 
 void TFormHELP::btn_side_leftClick()
 {
-    chooseSide(identity::toggledSide(sideOf(m_doc), Side::Left));
+    chooseSide(identity::toggledSide(chosenSide(m_doc), Side::Left));
 }
 
 void TFormHELP::btn_side_rightClick()
 {
-    chooseSide(identity::toggledSide(sideOf(m_doc), Side::Right));
+    chooseSide(identity::toggledSide(chosenSide(m_doc), Side::Right));
 }
 
 void TFormHELP::btn_mode_usbClick()
@@ -844,7 +661,7 @@ void TFormHELP::btn_mode_outClick()
 
 void TFormHELP::CHECK_GUI_HELP()
 {
-    const Side side = sideOf(m_doc);
+    const Side side = chosenSide(m_doc);
     const int mode = m_doc.selected(selectControl("dev_mode"));
     paintChoice(m_sideLeft, side == Side::Left);
     paintChoice(m_sideRight, side == Side::Right);

@@ -15,6 +15,8 @@
 #include "tool/widgets/page_window.h"
 
 class BackupHistoryPanel;
+class ProfileModel;
+class ProfileTransfer;
 class DocumentBinding;
 class TFormSTS;
 class QComboBox;
@@ -25,15 +27,15 @@ class QStackedWidget;
 
 // The PROFILE page: profile files, the wizard's selection, and the identity the controller
 // shows the host. The rules live in core/files (file commands, preset codes) and core/app
-// (identity fields).
+// (identity fields); the profile's journeys are the profile model's and the transfer's.
 class TFormHELP : public PageWindow {
     Q_OBJECT
 public:
-    TFormHELP(QWidget *parent, kxr::ProfileDocument &doc);
+    TFormHELP(QWidget *parent, ProfileModel &profile, ProfileTransfer &transfer);
     ~TFormHELP() override;
 
-    // the one configuration record the files and the option bytes go through
-    void setRecord(kxr::ConfigRecord &record) { m_record = &record; }
+    void profileReplaced(const kxr::ButtonsCheck &check) override;
+
     // asked before a file replaces unsaved edits: true to go on
     void setLeaveEditsCheck(std::function<bool()> check) { m_mayLeaveEdits = std::move(check); }
 
@@ -52,15 +54,9 @@ public:
     using FileChooser = std::function<QString(const FileRequest &)>;
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
-    // the import button's tag: 1 skips the closing question once (command line, batch)
-    void setImportTag(int tag) { m_importTag = tag; }
-
     // the side as the page's buttons would set it, product id included
     void chooseSide(kxr::identity::Side side);
 
-    // The option bytes read from 1016 (seven bytes) back into the selection, then the wizard;
-    // RestoreCurrentProfile reads them from the controller and comes here.
-    void restoreProfileFrom(std::span<const std::uint8_t, 7> bytes);
     // the batch maker's entry fields: p_notwist reaches the wizard
     void setBatchNotwist(QString value) { p_notwist = std::move(value); }
     // the firmware batch update runs: only its stop button is offered meanwhile
@@ -72,9 +68,6 @@ public:
     bool historyShown() const;
     void setBackupFolder(const QString &folder);
     BackupHistoryPanel *historyPanel() const { return m_historyPanel; }
-    // Reads a backup into the editors as an import does, without the questions around one
-    // (the window makes it an edit step). None when the file could not be read, said to the user.
-    std::optional<kxr::ButtonsCheck> importBackup(const QString &path) { return importFile(path); }
 
 signals:
     // "Start batch update " and "Stop batch update ": the main window runs the batch
@@ -82,29 +75,10 @@ signals:
     void batchStopRequested();
     // cfg_file: the file last imported or exported, for the settings
     void configFileChosen(const QString &file);
-    // a profile came from a file: no automatic reload of a reconnecting controller
-    void profileFromFile();
-    // after an import: the tables' follow-ups, connect_default_set, BtnGUIClick and the two
-    // option flags
-    void profileImported(const kxr::ButtonsCheck &check);
-    // an export wrote the editors' profile: a saved point
-    void profileSavedToFile();
-    // a profile was built: the window's flags and marks, the other pages' refreshes
-    void profileBuilt(const kxr::ButtonsCheck &check);
-    // SAVE KXR DEVICE, asked for by the page (an import, the wizard with auto-save)
+    // SAVE KXR DEVICE, asked for by the page after an import
     void writeToDeviceRequested();
     // split and friends renamed the logical buttons
     void buttonNamesChanged();
-    // Set PCB restarted the controller: it is to be forgotten
-    void pcbWritten();
-    // Set PCB did not write the code (refused or failed, said to the user)
-    void pcbWriteFailed();
-    // RestoreCurrentProfile could not rebuild or write the controller's profile
-    void restoreFailed();
-    // the wizard runs (possibly behind a question); the automatic firmware update waits
-    void wizardBusy(bool busy);
-    // RestoreCurrentProfile read the codes discovery shows
-    void presetCodesRead(int base, int grip, int panel);
     // the History view opens: the window names the connected controller's folder
     void historyOpened();
     // "Restore into the editors" on a backup
@@ -144,22 +118,22 @@ private:
     QWidget *buildSessionGroups();
     QWidget *buildPcb();
     QString chooseFile(FileRequest request);
-    // the import of btnRead_PCClick after the file is chosen
-    std::optional<kxr::ButtonsCheck> importFile(const QString &path);
     QString startFolder() const;
     void notice(const QString &text);
     void showPictures();
-    // `failed` when the option bytes were not written (then `then` still follows a failed write)
-    void setOptionsOnDevice(const std::function<void()> &then, const std::function<void()> &failed = {});
+    // the preset lists' state and pictures, and the side and mode buttons, after the document
+    // changed them
+    void showPresets();
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+    ProfileModel &m_profile;
+    ProfileTransfer &m_transfer;
     kxr::ProfileDocument &m_doc;
     DocumentBinding *m_binding;
     // DevJoy, as the controller knows it
     bool joystickConnected() const;
 
-    kxr::ConfigRecord *m_record = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_profileView = nullptr;
     BackupHistoryPanel *m_historyPanel = nullptr;
@@ -167,7 +141,6 @@ private:
     std::function<bool()> m_mayLeaveEdits;
     TFormSTS *m_progress = nullptr; // the batch maker's
     FileChooser m_chooser;
-    int m_importTag = 0;
     std::array<QPushButton *, 3> m_fileButtons {}; // btnRead_PC, btnWrite_PC, BtnResetProfile
     QWidget *m_pcbPanel = nullptr; // PnlSetPCB
     QPushButton *m_sideLeft = nullptr;
@@ -183,7 +156,6 @@ private:
     std::array<std::pair<int, std::size_t>, 3> m_pictureShown { { { -1, 0 }, { -1, 0 }, { -1, 0 } } };
     bool m_picturesDue = false; // the document changed them while the page was hidden
     std::array<int, 3> m_listTags {}; // 1 while a list is refilled: its change handler waits
-    bool m_restoring = false; // the wizard runs for RestoreCurrentProfile
     QString p_notwist;
     int m_lastKey = 0;
 };

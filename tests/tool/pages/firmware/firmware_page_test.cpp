@@ -16,8 +16,8 @@
 #include "tests/tool/shell/connected_window_fixture.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/pages/profile/uFormHELP.h"
-#include "tool/shell/auto_firmware.h"
 #include "tool/shell/page_image.h"
+#include "tool/shell/run_panel.h"
 
 namespace kxr::test {
 namespace {
@@ -93,7 +93,7 @@ TEST_F(FirmwarePageTest, ManualFlashEndToEndThroughTheBootloader)
     EXPECT_TRUE(m_messages.texts().isEmpty()) << "the page sent it there: no interrupted-flash notice";
 
     w.formFMW()->btnStartFirmwareClick();
-    EXPECT_FALSE(w.formFMW()->ActiveUpdate);
+    EXPECT_FALSE(w.firmware().flashing());
     EXPECT_EQ(controller().pages().size(), 5u);
     EXPECT_TRUE(log(w).contains("Write page ok [5/5]"));
     EXPECT_EQ(w.firmwareRunPanel()->pageBar()->value(), 5);
@@ -364,9 +364,9 @@ TEST_F(FirmwarePageTest, ASaveKeepsABackupNamedAfterTheHardwareKey)
     const QString key = w.formFMW()->hwidkey();
     ASSERT_FALSE(key.isEmpty());
     w.btnRead_MKClick();
-    ASSERT_EQ(w.readTag(), 1);
+    ASSERT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Read));
     w.btnWrite_MKClick();
-    ASSERT_EQ(w.writeTag(), 1) << m_messages.texts().join("|").toStdString();
+    ASSERT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write)) << m_messages.texts().join("|").toStdString();
     const auto folder = m_dir / "localappdata" / "KELDAR" / "PROFILES" / key.toStdString();
     std::vector<std::filesystem::path> files;
     for (const auto &e : std::filesystem::directory_iterator(folder))
@@ -414,7 +414,7 @@ TEST_F(FirmwarePageTest, ABackupGoesToTheFolderOfTheControllerItWasReadFrom)
     EXPECT_TRUE(w.formFMW()->hwidkey().isEmpty()) << "B's identity was not read";
 
     w.btnWrite_MKClick();
-    ASSERT_EQ(w.writeTag(), 1) << m_messages.texts().join("|").toStdString();
+    ASSERT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write)) << m_messages.texts().join("|").toStdString();
     EXPECT_EQ(m_backend->controller(1).applyCount(), 1);
     const auto profiles = m_dir / "localappdata" / "KELDAR" / "PROFILES";
     EXPECT_FALSE(std::filesystem::exists(profiles / keyOfA.toStdString())) << "B's profile in A's folder";
@@ -429,7 +429,7 @@ TEST_F(FirmwarePageTest, AFailedBackupIsReportedAndTheSaveStillSucceeds)
     w.btnRead_MKClick();
     m_messages.clear();
     w.btnWrite_MKClick();
-    EXPECT_EQ(w.writeTag(), 1);
+    EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write));
     EXPECT_EQ(controller().applyCount(), 1);
     EXPECT_TRUE(m_messages.texts().join("|").contains("backup copy could not be written"))
         << m_messages.texts().join("|").toStdString();

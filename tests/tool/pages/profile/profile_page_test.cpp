@@ -63,11 +63,11 @@ TEST_F(ProfileOptionsWrite, GoBeforeTheImageOnlyWhenAnImportAskedForThem)
         TFormMain &w = connectTo();
         const auto before = optionBytes();
         chooseProfile(w);
-        w.setProfileOptionFlags(c.withOptions, c.withPcb);
+        w.profile().setOptionFlags(c.withOptions, c.withPcb);
         controller().setRecording(true);
         w.btnWrite_MKClick();
         ASSERT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
-        EXPECT_EQ(w.writeTag(), 1);
+        EXPECT_TRUE(m_outcomes.done(ProfileTransfer::Kind::Write));
 
         std::vector<sim::VirtualController::Request> written;
         for (const auto &r : controller().requests())
@@ -101,7 +101,7 @@ TEST_F(ProfileOptionsWrite, SetWritesTheStagedBytesThroughTheLink)
 {
     TFormMain &w = connectTo();
     chooseProfile(w);
-    w.setProfileOptionFlags(w.state().bin_profile_with_options, false);
+    w.profile().setOptionFlags(w.profile().withOptions(), false);
     w.formHELP()->BtnProfileMakeClick();
     controller().setRecording(true);
     w.formHELP()->BtnProfileSetClick();
@@ -181,8 +181,8 @@ TEST_F(ProfileFiles, ExportThenImportReproducesTheDocument)
         EXPECT_EQ(presetCode(w.document(), PresetSelector::Grip), 19);
         EXPECT_EQ(w.document().selectedText(selectControl("pfl_base")), vocab::kBaseKeys.text(13))
             << "the list shows what the file says";
-        EXPECT_TRUE(w.state().bin_profile_with_options);
-        EXPECT_FALSE(w.state().bin_profile_with_options_pcb);
+        EXPECT_TRUE(w.profile().withOptions());
+        EXPECT_FALSE(w.profile().withPcb());
 
         page(w).btnWrite_PCClick();
         const std::string written = readWholeFile(file, kxr::kXmlFileLimit).value();
@@ -212,7 +212,7 @@ TEST_F(ProfileFiles, RefusedOrCancelledImportsLeaveTheDocumentAsItWas)
         EXPECT_EQ(m_messages.texts().front(), "The profile has changes that are not saved.");
         EXPECT_TRUE(m_messages.texts().back().startsWith("Error ")) << m_messages.texts().back().toStdString();
         EXPECT_TRUE(w.document().snapshot() == before);
-        EXPECT_FALSE(w.state().bin_profile_with_options);
+        EXPECT_FALSE(w.profile().withOptions());
     }
 
     // a cancelled dialog changes nothing, the remembered file included
@@ -280,7 +280,7 @@ TEST_F(ProfileApply, TheQuestionWritesThroughTheWorkerOnYesOnly)
         // taken as saved, so only the apply question is asked (the unsaved-edits question has
         // its own tests)
         w.history().commit();
-        w.profileSaved();
+        w.profile().markSaved();
 
         m_messages.clear();
         m_messages.setAnswer(answer);
@@ -289,15 +289,8 @@ TEST_F(ProfileApply, TheQuestionWritesThroughTheWorkerOnYesOnly)
         ASSERT_FALSE(m_messages.texts().isEmpty());
         EXPECT_EQ(m_messages.texts().back(), "Apply the profile to the device?");
         EXPECT_EQ(controller().applyCount(), applied + (answer == 1 ? 1 : 0));
-        EXPECT_EQ(w.writeTag(), answer == 1 ? 1 : 0);
-
-        // an unattended import (tag 1) asks nothing
-        m_messages.clear();
-        w.formHELP()->setImportTag(1);
-        if (w.joystickConnected()) {
-            w.formHELP()->btnRead_PCClick();
-            EXPECT_TRUE(m_messages.texts().isEmpty());
-        }
+        EXPECT_EQ(m_outcomes.count(ProfileTransfer::Kind::Write), answer == 1 ? 1u : 0u);
+        EXPECT_EQ(m_outcomes.done(ProfileTransfer::Kind::Write), answer == 1);
     }
 }
 
@@ -420,7 +413,7 @@ TEST_F(ProfileWizardPage, RefusesWithItsMessageAndBuildsWhatTheListsSay)
     EXPECT_EQ(doc.text(textControl("dev_pid")), "4195"); // 405 + RIGHT
     EXPECT_EQ(doc.selectedText(selectControl("pfl_panel")), "[PANEL] KXR Toska-30 Panel (OUT Slave mode)");
     EXPECT_EQ(doc.digit(digitControl("sr_04_dat")), 7); // the V08's slave port
-    EXPECT_FALSE(w.state().bin_profile_with_options);
+    EXPECT_FALSE(w.profile().withOptions());
 }
 
 TEST_F(ProfileWizardPage, LiteEditsAfterCreateProfileChangeTheirOwnRowOnly)

@@ -1,0 +1,102 @@
+#include "tool/shell/run_panel.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "device/firmware/auto_update.h"
+#include "tool/widgets/theme.h"
+
+namespace {
+
+const QColor kRunningColour(0xC8, 0x1E, 0x1E);
+const QColor kFinishedColour(0x0C, 0x8C, 0xCE); // 13536524
+
+} // namespace
+
+FirmwareRunPanel::FirmwareRunPanel(QWidget *parent)
+    : QGroupBox(tr("Auto firmware update:"), parent)
+{
+    setObjectName("pnl_fmwstate");
+    auto *v = new QVBoxLayout(this);
+    m_step = new QLabel(this);
+    m_step->setObjectName("lbl_fmwstate");
+    kxr::theme::setFace(m_step, 15, true);
+    v->addWidget(m_step);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName("bar_fmwstate");
+    m_bar->setRange(0, kxr::work::kUserSteps);
+    v->addWidget(m_bar);
+    m_sub = new QProgressBar(this);
+    m_sub->setObjectName("bar_fmwstate_sub");
+    m_sub->hide();
+    v->addWidget(m_sub);
+    m_cancel = new QPushButton(tr("CANCEL"), this);
+    m_cancel->setObjectName("BtnCancelAFMR");
+    v->addWidget(m_cancel, 0, Qt::AlignRight);
+    m_firmwareLog = new QPlainTextEdit(this);
+    m_firmwareLog->setObjectName("LogFirmwareRun");
+    m_firmwareLog->setReadOnly(true);
+    v->addWidget(m_firmwareLog, 1);
+    m_log = new QPlainTextEdit(this);
+    m_log->setObjectName("LogAutoFMW");
+    m_log->setReadOnly(true);
+    m_log->viewport()->installEventFilter(this);
+    v->addWidget(m_log, 1);
+    m_next = new QPushButton(tr("UPDATE NEXT DEVICE"), this);
+    m_next->setObjectName("BtnAutoFrmNext");
+    v->addWidget(m_next, 0, Qt::AlignRight);
+    showLog(Log::None);
+}
+
+bool FirmwareRunPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_log->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        emit batchLogDoubleClicked();
+        return true;
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void FirmwareRunPanel::showLog(Log log)
+{
+    if (log == Log::Firmware)
+        m_firmwareLog->clear();
+    m_firmwareLog->setVisible(log == Log::Firmware);
+    m_log->setVisible(log == Log::Batch);
+    m_next->setVisible(log == Log::Batch);
+}
+
+void FirmwareRunPanel::showStep(const QString &text, int step, int steps)
+{
+    m_step->setText(text);
+    if (m_bar->maximum() != steps)
+        m_bar->setRange(0, steps);
+    m_bar->setValue(std::min(step, steps));
+    m_bar->repaint();
+}
+
+void FirmwareRunPanel::appendBatchLine(const QString &line)
+{
+    m_log->appendPlainText(line);
+    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+}
+
+void FirmwareRunPanel::paintBatch(bool finished)
+{
+    const QColor colour = finished ? kFinishedColour : kRunningColour;
+    kxr::theme::setTextColour(m_log, colour);
+    kxr::theme::setButtonColours(m_next, colour, Qt::white);
+}
+
+void FirmwareRunPanel::mirrorFirmwareLog(const QString &text)
+{
+    if (m_firmwareLog->toPlainText() == text)
+        return;
+    m_firmwareLog->setPlainText(text);
+    m_firmwareLog->verticalScrollBar()->setValue(m_firmwareLog->verticalScrollBar()->maximum());
+}
