@@ -369,6 +369,56 @@
     </message>
 </context>
 <context>
+    <name>DeviceLinkView</name>
+    <message>
+        <source>No permission to open %1. Fix access (below the device list) installs the udev rule; then plug the controller in again.</source>
+        <translation>Нет прав на открытие %1. Кнопка «Дать доступ» (под списком устройств) установит правило udev; затем переподключите контроллер.</translation>
+    </message>
+    <message>
+        <source>Sorry, you do not have permission.</source>
+        <translation>Извините, у вас нет прав.</translation>
+    </message>
+    <message>
+        <source>Check ok, no errors.</source>
+        <translation>Проверка пройдена, ошибок нет.</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommands</name>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>an edit</source>
+        <translation>правка</translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation> (и ещё %1)</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>Нечего отменять</translation>
+    </message>
+    <message>
+        <source>Undo: %1</source>
+        <translation>Отменить: %1</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>Нечего повторять</translation>
+    </message>
+    <message>
+        <source>Redo: %1</source>
+        <translation>Повторить: %1</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareRunPanel</name>
     <message>
         <source>Auto firmware update:</source>
@@ -578,6 +628,112 @@
     </message>
 </context>
 <context>
+    <name>MainHeader</name>
+    <message>
+        <source>Device name</source>
+        <translation>Имя устройства</translation>
+    </message>
+    <message>
+        <source>VID</source>
+        <translation>VID</translation>
+    </message>
+    <message>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Версия прошивки</translation>
+    </message>
+    <message>
+        <source>USB Connection</source>
+        <translation>USB-подключение</translation>
+    </message>
+    <message>
+        <source>Fix access</source>
+        <translation>Дать доступ</translation>
+    </message>
+    <message>
+        <source>Install the udev rule that lets you open the controllers</source>
+        <translation>Установить правило udev, которое открывает вам доступ к контроллерам</translation>
+    </message>
+    <message>
+        <source>UNDO</source>
+        <translation>ОТМЕНИТЬ</translation>
+    </message>
+    <message>
+        <source>REDO</source>
+        <translation>ПОВТОРИТЬ</translation>
+    </message>
+    <message>
+        <source>LOAD KXR DEVICE</source>
+        <translation>ЧТЕНИЕ KXR</translation>
+    </message>
+    <message>
+        <source>SAVE KXR DEVICE</source>
+        <translation>ЗАПИСЬ KXR</translation>
+    </message>
+    <message>
+        <source>LITE</source>
+        <translation>LITE</translation>
+    </message>
+    <message>
+        <source>PRO</source>
+        <translation>PRO</translation>
+    </message>
+    <message>
+        <source>HELP</source>
+        <translation>Помощь</translation>
+    </message>
+    <message>
+        <source>HINTS</source>
+        <translation>Советы</translation>
+    </message>
+    <message>
+        <source>HINTS OFF</source>
+        <translation>Скрыть</translation>
+    </message>
+    <message>
+        <source>DEBUG</source>
+        <translation>ОТЛАДКА</translation>
+    </message>
+    <message>
+        <source>SHOT</source>
+        <translation>СНИМОК</translation>
+    </message>
+    <message>
+        <source>%1 (no access)</source>
+        <translation>%1 (нет доступа)</translation>
+    </message>
+    <message>
+        <source>You may not open this controller yet: use Fix access.</source>
+        <translation>У вас пока нет доступа к этому контроллеру: нажмите «Дать доступ».</translation>
+    </message>
+</context>
+<context>
+    <name>MainPages</name>
+    <message>
+        <source>AXIS TAB:</source>
+        <translation>ОСИ:</translation>
+    </message>
+    <message>
+        <source>BUTTONS</source>
+        <translation>КНОПКИ</translation>
+    </message>
+    <message>
+        <source>LEDS</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>PROFILE</source>
+        <translation>ПРОФИЛЬ</translation>
+    </message>
+    <message>
+        <source>FIRMWARE</source>
+        <translation>ПРОШИВКА</translation>
+    </message>
+</context>
+<context>
     <name>OptionsPanel</name>
     <message>
         <source>Application options (Show/Hide CTRL+F12)</source>
@@ -731,6 +887,10 @@
         <source>Keep the last %1 backups</source>
         <translation>Хранить последние копии: %1</translation>
     </message>
+    <message>
+        <source>Can&apos;t record the device traffic: %1</source>
+        <translation>Не удаётся записать обмен с устройством: %1</translation>
+    </message>
 </context>
 <context>
     <name>PageImage</name>
@@ -760,6 +920,41 @@
     <message>
         <source>Move Down</source>
         <translation>Переместить вниз</translation>
+    </message>
+</context>
+<context>
+    <name>StatusRow</name>
+    <message>
+        <source>PCB</source>
+        <translation>PCB</translation>
+    </message>
+    <message>
+        <source>-.-- V</source>
+        <translation>-.-- V</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Питание</translation>
+    </message>
+    <message>
+        <source>Uptime</source>
+        <translation>Время работы</translation>
+    </message>
+    <message>
+        <source>Lifetime</source>
+        <translation>Общее время</translation>
+    </message>
+    <message>
+        <source>System joystick test</source>
+        <translation>Системная проверка джойстика</translation>
+    </message>
+    <message>
+        <source>KXR JOY TESTER</source>
+        <translation>KXR JOY TESTER</translation>
+    </message>
+    <message>
+        <source>Direct Input Viewer</source>
+        <translation>Direct Input Viewer</translation>
     </message>
 </context>
 <context>
@@ -1688,118 +1883,10 @@
 <context>
     <name>TFormMain</name>
     <message>
-        <source>Device name</source>
-        <translation>Имя устройства</translation>
-    </message>
-    <message>
-        <source>VID</source>
-        <translation>VID</translation>
-    </message>
-    <message>
-        <source>PID</source>
-        <translation>PID</translation>
-    </message>
-    <message>
-        <source>Firmware version</source>
-        <translation>Версия прошивки</translation>
-    </message>
-    <message>
-        <source>USB Connection</source>
-        <translation>USB-подключение</translation>
-    </message>
-    <message>
-        <source>LOAD KXR DEVICE</source>
-        <translation>ЧТЕНИЕ KXR</translation>
-    </message>
-    <message>
-        <source>SAVE KXR DEVICE</source>
-        <translation>ЗАПИСЬ KXR</translation>
-    </message>
-    <message>
-        <source>LITE</source>
-        <translation>LITE</translation>
-    </message>
-    <message>
-        <source>PRO</source>
-        <translation>PRO</translation>
-    </message>
-    <message>
-        <source>HELP</source>
-        <translation>Помощь</translation>
-    </message>
-    <message>
-        <source>HINTS</source>
-        <translation>Советы</translation>
-    </message>
-    <message>
-        <source>HINTS OFF</source>
-        <translation>Скрыть</translation>
-    </message>
-    <message>
-        <source>DEBUG</source>
-        <translation>ОТЛАДКА</translation>
-    </message>
-    <message>
-        <source>SHOT</source>
-        <translation>СНИМОК</translation>
-    </message>
-    <message>
-        <source>AXIS TAB:</source>
-        <translation>ОСИ:</translation>
-    </message>
-    <message>
-        <source>BUTTONS</source>
-        <translation>КНОПКИ</translation>
-    </message>
-    <message>
-        <source>LEDS</source>
-        <translation>LED</translation>
-    </message>
-    <message>
-        <source>PROFILE</source>
-        <translation>ПРОФИЛЬ</translation>
-    </message>
-    <message>
-        <source>FIRMWARE</source>
-        <translation>ПРОШИВКА</translation>
-    </message>
-    <message>
         <source>No controller connected.
 Plug in a KXR controller or pick one from the device list.</source>
         <translation>Контроллер не подключён.
 Подключите контроллер KXR или выберите его в списке устройств.</translation>
-    </message>
-    <message>
-        <source>PCB</source>
-        <translation>PCB</translation>
-    </message>
-    <message>
-        <source>-.-- V</source>
-        <translation>-.-- V</translation>
-    </message>
-    <message>
-        <source>Power</source>
-        <translation>Питание</translation>
-    </message>
-    <message>
-        <source>Uptime</source>
-        <translation>Время работы</translation>
-    </message>
-    <message>
-        <source>Lifetime</source>
-        <translation>Общее время</translation>
-    </message>
-    <message>
-        <source>KXR JOY TESTER</source>
-        <translation>KXR JOY TESTER</translation>
-    </message>
-    <message>
-        <source>Direct Input Viewer</source>
-        <translation>Direct Input Viewer</translation>
-    </message>
-    <message>
-        <source>Error %1</source>
-        <translation>Ошибка %1</translation>
     </message>
     <message>
         <source>The profile has changes that are not on the device.</source>
@@ -1814,64 +1901,6 @@ Plug in a KXR controller or pick one from the device list.</source>
         <translation>Отбросить</translation>
     </message>
     <message>
-        <source>name %1 → %2</source>
-        <translation>имя %1 → %2</translation>
-    </message>
-    <message>
-        <source>VID %1 → %2</source>
-        <translation>VID %1 → %2</translation>
-    </message>
-    <message>
-        <source>PID %1 → %2</source>
-        <translation>PID %1 → %2</translation>
-    </message>
-    <message>
-        <source>Write the profile to the device?</source>
-        <translation>Записать профиль в устройство?</translation>
-    </message>
-    <message>
-        <source>This write changes the controller&apos;s USB identity (%1). The controller will come back under another id, and games lose their bindings for it. Write anyway?</source>
-        <translation>Эта запись меняет USB-идентификацию контроллера (%1). Контроллер появится под другим идентификатором, и игры потеряют его назначения. Всё равно записать?</translation>
-    </message>
-    <message>
-        <source>Nothing changes on the device.</source>
-        <translation>В устройстве ничего не меняется.</translation>
-    </message>
-    <message>
-        <source>The profile on the device was not read: all of it is written.</source>
-        <translation>Профиль устройства не был прочитан: записывается полностью.</translation>
-    </message>
-    <message>
-        <source><byte value="xd"/>
-The device now holds a partly written profile. The previous profile was kept.</source>
-        <translation><byte value="xd"/>
-В устройстве теперь частично записанный профиль. Предыдущий профиль сохранён.</translation>
-    </message>
-    <message>
-        <source><byte value="xd"/>
-Write the previous profile back to the device?</source>
-        <translation><byte value="xd"/>
-Записать предыдущий профиль обратно в устройство?</translation>
-    </message>
-    <message>
-        <source>Sorry, you do not have permission.</source>
-        <translation>Извините, у вас нет прав.</translation>
-    </message>
-    <message>
-        <source>Check ok, no errors.</source>
-        <translation>Проверка пройдена, ошибок нет.</translation>
-    </message>
-    <message>
-        <source>System joystick test</source>
-        <translation>Системная проверка джойстика</translation>
-    </message>
-    <message>
-        <source>The profile was saved to the device, but its backup copy could not be written:<byte value="xd"/>
-%1</source>
-        <translation>Профиль сохранён в устройство, но записать его резервную копию не удалось:<byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
         <source>KXR_JOY_SETUP: the settings were not saved: %1</source>
         <translation>KXR_JOY_SETUP: настройки не сохранены: %1</translation>
     </message>
@@ -1884,80 +1913,12 @@ Write the previous profile back to the device?</source>
         <translation>Сохранить в файл…</translation>
     </message>
     <message>
-        <source>Fix access</source>
-        <translation>Дать доступ</translation>
-    </message>
-    <message>
-        <source>Install the udev rule that lets you open the controllers</source>
-        <translation>Установить правило udev, которое открывает вам доступ к контроллерам</translation>
-    </message>
-    <message>
-        <source>%1 (no access)</source>
-        <translation>%1 (нет доступа)</translation>
-    </message>
-    <message>
-        <source>You may not open this controller yet: use Fix access.</source>
-        <translation>У вас пока нет доступа к этому контроллеру: нажмите «Дать доступ».</translation>
-    </message>
-    <message>
-        <source>No permission to open %1. Fix access (below the device list) installs the udev rule; then plug the controller in again.</source>
-        <translation>Нет прав на открытие %1. Кнопка «Дать доступ» (под списком устройств) установит правило udev; затем переподключите контроллер.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t record the device traffic: %1</source>
-        <translation>Не удаётся записать обмен с устройством: %1</translation>
-    </message>
-    <message>
-        <source>UNDO</source>
-        <translation>ОТМЕНИТЬ</translation>
-    </message>
-    <message>
-        <source>REDO</source>
-        <translation>ПОВТОРИТЬ</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>Отменить</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Повторить</translation>
-    </message>
-    <message>
-        <source>an edit</source>
-        <translation>правка</translation>
-    </message>
-    <message>
-        <source> (and %1 more)</source>
-        <translation> (и ещё %1)</translation>
-    </message>
-    <message>
-        <source>Nothing to undo</source>
-        <translation>Нечего отменять</translation>
-    </message>
-    <message>
-        <source>Undo: %1</source>
-        <translation>Отменить: %1</translation>
-    </message>
-    <message>
-        <source>Nothing to redo</source>
-        <translation>Нечего повторять</translation>
-    </message>
-    <message>
-        <source>Redo: %1</source>
-        <translation>Повторить: %1</translation>
-    </message>
-    <message>
         <source>restore the backup %1</source>
         <translation>восстановление копии %1</translation>
     </message>
     <message>
         <source>Error </source>
         <translation>Ошибка </translation>
-    </message>
-    <message>
-        <source>Auto firmware update:</source>
-        <translation>Автообновление прошивки:</translation>
     </message>
 </context>
 <context>
@@ -2086,6 +2047,59 @@ Write the previous profile back to the device?</source>
     <message>
         <source>Configuration tool for KXR controllers</source>
         <translation>Программа настройки контроллеров KXR</translation>
+    </message>
+</context>
+<context>
+    <name>WindowQuestions</name>
+    <message>
+        <source>Error </source>
+        <translation>Ошибка </translation>
+    </message>
+    <message>
+        <source>The profile was saved to the device, but its backup copy could not be written:<byte value="xd"/>
+%1</source>
+        <translation>Профиль сохранён в устройство, но записать его резервную копию не удалось:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+The device now holds a partly written profile. The previous profile was kept.</source>
+        <translation><byte value="xd"/>
+В устройстве теперь частично записанный профиль. Предыдущий профиль сохранён.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Write the previous profile back to the device?</source>
+        <translation><byte value="xd"/>
+Записать предыдущий профиль обратно в устройство?</translation>
+    </message>
+    <message>
+        <source>name %1 → %2</source>
+        <translation>имя %1 → %2</translation>
+    </message>
+    <message>
+        <source>VID %1 → %2</source>
+        <translation>VID %1 → %2</translation>
+    </message>
+    <message>
+        <source>PID %1 → %2</source>
+        <translation>PID %1 → %2</translation>
+    </message>
+    <message>
+        <source>Write the profile to the device?</source>
+        <translation>Записать профиль в устройство?</translation>
+    </message>
+    <message>
+        <source>This write changes the controller&apos;s USB identity (%1). The controller will come back under another id, and games lose their bindings for it. Write anyway?</source>
+        <translation>Эта запись меняет USB-идентификацию контроллера (%1). Контроллер появится под другим идентификатором, и игры потеряют его назначения. Всё равно записать?</translation>
+    </message>
+    <message>
+        <source>Nothing changes on the device.</source>
+        <translation>В устройстве ничего не меняется.</translation>
+    </message>
+    <message>
+        <source>The profile on the device was not read: all of it is written.</source>
+        <translation>Профиль устройства не был прочитан: записывается полностью.</translation>
     </message>
 </context>
 <context>
@@ -3037,6 +3051,10 @@ and replaced by the factory profile.</source>
     <message>
         <source>Can&apos;t write %1</source>
         <translation>Не удаётся записать %1</translation>
+    </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Ошибка %1</translation>
     </message>
 </context>
 </TS>

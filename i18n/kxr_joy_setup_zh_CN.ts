@@ -369,6 +369,56 @@
     </message>
 </context>
 <context>
+    <name>DeviceLinkView</name>
+    <message>
+        <source>No permission to open %1. Fix access (below the device list) installs the udev rule; then plug the controller in again.</source>
+        <translation>没有权限打开 %1。“修复访问权限”（设备列表下方）会安装 udev 规则；然后请重新插入控制器。</translation>
+    </message>
+    <message>
+        <source>Sorry, you do not have permission.</source>
+        <translation>抱歉，您没有权限。</translation>
+    </message>
+    <message>
+        <source>Check ok, no errors.</source>
+        <translation>检查通过，没有错误。</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommands</name>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>an edit</source>
+        <translation>一次编辑</translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation> （另有 %1 处）</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>没有可撤销的操作</translation>
+    </message>
+    <message>
+        <source>Undo: %1</source>
+        <translation>撤销：%1</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>没有可重做的操作</translation>
+    </message>
+    <message>
+        <source>Redo: %1</source>
+        <translation>重做：%1</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareRunPanel</name>
     <message>
         <source>Auto firmware update:</source>
@@ -578,6 +628,112 @@
     </message>
 </context>
 <context>
+    <name>MainHeader</name>
+    <message>
+        <source>Device name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>VID</source>
+        <translation>VID</translation>
+    </message>
+    <message>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>USB Connection</source>
+        <translation>USB 连接</translation>
+    </message>
+    <message>
+        <source>Fix access</source>
+        <translation>修复访问权限</translation>
+    </message>
+    <message>
+        <source>Install the udev rule that lets you open the controllers</source>
+        <translation>安装 udev 规则，使您可以打开控制器</translation>
+    </message>
+    <message>
+        <source>UNDO</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>REDO</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>LOAD KXR DEVICE</source>
+        <translation>读取 KXR 设备</translation>
+    </message>
+    <message>
+        <source>SAVE KXR DEVICE</source>
+        <translation>写入 KXR 设备</translation>
+    </message>
+    <message>
+        <source>LITE</source>
+        <translation>LITE</translation>
+    </message>
+    <message>
+        <source>PRO</source>
+        <translation>PRO</translation>
+    </message>
+    <message>
+        <source>HELP</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>HINTS</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>HINTS OFF</source>
+        <translation>关闭提示</translation>
+    </message>
+    <message>
+        <source>DEBUG</source>
+        <translation>调试</translation>
+    </message>
+    <message>
+        <source>SHOT</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>%1 (no access)</source>
+        <translation>%1（无访问权限）</translation>
+    </message>
+    <message>
+        <source>You may not open this controller yet: use Fix access.</source>
+        <translation>您暂时无法打开此控制器：请使用“修复访问权限”。</translation>
+    </message>
+</context>
+<context>
+    <name>MainPages</name>
+    <message>
+        <source>AXIS TAB:</source>
+        <translation>轴页：</translation>
+    </message>
+    <message>
+        <source>BUTTONS</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>LEDS</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>PROFILE</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>FIRMWARE</source>
+        <translation>固件</translation>
+    </message>
+</context>
+<context>
     <name>OptionsPanel</name>
     <message>
         <source>Application options (Show/Hide CTRL+F12)</source>
@@ -731,6 +887,10 @@
         <source>Keep the last %1 backups</source>
         <translation>保留最近 %1 个备份</translation>
     </message>
+    <message>
+        <source>Can&apos;t record the device traffic: %1</source>
+        <translation>无法记录设备通信：%1</translation>
+    </message>
 </context>
 <context>
     <name>PageImage</name>
@@ -760,6 +920,41 @@
     <message>
         <source>Move Down</source>
         <translation>下移</translation>
+    </message>
+</context>
+<context>
+    <name>StatusRow</name>
+    <message>
+        <source>PCB</source>
+        <translation>PCB</translation>
+    </message>
+    <message>
+        <source>-.-- V</source>
+        <translation>-.-- V</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>电源</translation>
+    </message>
+    <message>
+        <source>Uptime</source>
+        <translation>运行时间</translation>
+    </message>
+    <message>
+        <source>Lifetime</source>
+        <translation>累计时间</translation>
+    </message>
+    <message>
+        <source>System joystick test</source>
+        <translation>系统摇杆测试</translation>
+    </message>
+    <message>
+        <source>KXR JOY TESTER</source>
+        <translation>KXR JOY TESTER</translation>
+    </message>
+    <message>
+        <source>Direct Input Viewer</source>
+        <translation>Direct Input Viewer</translation>
     </message>
 </context>
 <context>
@@ -1688,118 +1883,10 @@
 <context>
     <name>TFormMain</name>
     <message>
-        <source>Device name</source>
-        <translation>设备名称</translation>
-    </message>
-    <message>
-        <source>VID</source>
-        <translation>VID</translation>
-    </message>
-    <message>
-        <source>PID</source>
-        <translation>PID</translation>
-    </message>
-    <message>
-        <source>Firmware version</source>
-        <translation>固件版本</translation>
-    </message>
-    <message>
-        <source>USB Connection</source>
-        <translation>USB 连接</translation>
-    </message>
-    <message>
-        <source>LOAD KXR DEVICE</source>
-        <translation>读取 KXR 设备</translation>
-    </message>
-    <message>
-        <source>SAVE KXR DEVICE</source>
-        <translation>写入 KXR 设备</translation>
-    </message>
-    <message>
-        <source>LITE</source>
-        <translation>LITE</translation>
-    </message>
-    <message>
-        <source>PRO</source>
-        <translation>PRO</translation>
-    </message>
-    <message>
-        <source>HELP</source>
-        <translation>帮助</translation>
-    </message>
-    <message>
-        <source>HINTS</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>HINTS OFF</source>
-        <translation>关闭提示</translation>
-    </message>
-    <message>
-        <source>DEBUG</source>
-        <translation>调试</translation>
-    </message>
-    <message>
-        <source>SHOT</source>
-        <translation>截图</translation>
-    </message>
-    <message>
-        <source>AXIS TAB:</source>
-        <translation>轴页：</translation>
-    </message>
-    <message>
-        <source>BUTTONS</source>
-        <translation>按键</translation>
-    </message>
-    <message>
-        <source>LEDS</source>
-        <translation>LED</translation>
-    </message>
-    <message>
-        <source>PROFILE</source>
-        <translation>配置文件</translation>
-    </message>
-    <message>
-        <source>FIRMWARE</source>
-        <translation>固件</translation>
-    </message>
-    <message>
         <source>No controller connected.
 Plug in a KXR controller or pick one from the device list.</source>
         <translation>未连接控制器。
 请插入 KXR 控制器或从设备列表中选择。</translation>
-    </message>
-    <message>
-        <source>PCB</source>
-        <translation>PCB</translation>
-    </message>
-    <message>
-        <source>-.-- V</source>
-        <translation>-.-- V</translation>
-    </message>
-    <message>
-        <source>Power</source>
-        <translation>电源</translation>
-    </message>
-    <message>
-        <source>Uptime</source>
-        <translation>运行时间</translation>
-    </message>
-    <message>
-        <source>Lifetime</source>
-        <translation>累计时间</translation>
-    </message>
-    <message>
-        <source>KXR JOY TESTER</source>
-        <translation>KXR JOY TESTER</translation>
-    </message>
-    <message>
-        <source>Direct Input Viewer</source>
-        <translation>Direct Input Viewer</translation>
-    </message>
-    <message>
-        <source>Error %1</source>
-        <translation>错误 %1</translation>
     </message>
     <message>
         <source>The profile has changes that are not on the device.</source>
@@ -1814,64 +1901,6 @@ Plug in a KXR controller or pick one from the device list.</source>
         <translation>放弃</translation>
     </message>
     <message>
-        <source>name %1 → %2</source>
-        <translation>名称 %1 → %2</translation>
-    </message>
-    <message>
-        <source>VID %1 → %2</source>
-        <translation>VID %1 → %2</translation>
-    </message>
-    <message>
-        <source>PID %1 → %2</source>
-        <translation>PID %1 → %2</translation>
-    </message>
-    <message>
-        <source>Write the profile to the device?</source>
-        <translation>将配置文件写入设备？</translation>
-    </message>
-    <message>
-        <source>This write changes the controller&apos;s USB identity (%1). The controller will come back under another id, and games lose their bindings for it. Write anyway?</source>
-        <translation>此次写入会更改控制器的 USB 标识 (%1)。控制器将以另一个标识出现，游戏会丢失其按键绑定。仍要写入吗？</translation>
-    </message>
-    <message>
-        <source>Nothing changes on the device.</source>
-        <translation>设备上没有任何更改。</translation>
-    </message>
-    <message>
-        <source>The profile on the device was not read: all of it is written.</source>
-        <translation>未读取设备上的配置文件：将全部写入。</translation>
-    </message>
-    <message>
-        <source><byte value="xd"/>
-The device now holds a partly written profile. The previous profile was kept.</source>
-        <translation><byte value="xd"/>
-设备中现在是部分写入的配置文件。之前的配置文件已保留。</translation>
-    </message>
-    <message>
-        <source><byte value="xd"/>
-Write the previous profile back to the device?</source>
-        <translation><byte value="xd"/>
-将之前的配置文件写回设备？</translation>
-    </message>
-    <message>
-        <source>Sorry, you do not have permission.</source>
-        <translation>抱歉，您没有权限。</translation>
-    </message>
-    <message>
-        <source>Check ok, no errors.</source>
-        <translation>检查通过，没有错误。</translation>
-    </message>
-    <message>
-        <source>System joystick test</source>
-        <translation>系统摇杆测试</translation>
-    </message>
-    <message>
-        <source>The profile was saved to the device, but its backup copy could not be written:<byte value="xd"/>
-%1</source>
-        <translation>配置文件已保存到设备，但无法写入其备份副本：<byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
         <source>KXR_JOY_SETUP: the settings were not saved: %1</source>
         <translation>KXR_JOY_SETUP：设置未保存：%1</translation>
     </message>
@@ -1884,80 +1913,12 @@ Write the previous profile back to the device?</source>
         <translation>保存到文件…</translation>
     </message>
     <message>
-        <source>Fix access</source>
-        <translation>修复访问权限</translation>
-    </message>
-    <message>
-        <source>Install the udev rule that lets you open the controllers</source>
-        <translation>安装 udev 规则，使您可以打开控制器</translation>
-    </message>
-    <message>
-        <source>%1 (no access)</source>
-        <translation>%1（无访问权限）</translation>
-    </message>
-    <message>
-        <source>You may not open this controller yet: use Fix access.</source>
-        <translation>您暂时无法打开此控制器：请使用“修复访问权限”。</translation>
-    </message>
-    <message>
-        <source>No permission to open %1. Fix access (below the device list) installs the udev rule; then plug the controller in again.</source>
-        <translation>没有权限打开 %1。“修复访问权限”（设备列表下方）会安装 udev 规则；然后请重新插入控制器。</translation>
-    </message>
-    <message>
-        <source>Can&apos;t record the device traffic: %1</source>
-        <translation>无法记录设备通信：%1</translation>
-    </message>
-    <message>
-        <source>UNDO</source>
-        <translation>撤销</translation>
-    </message>
-    <message>
-        <source>REDO</source>
-        <translation>重做</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>撤销</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>重做</translation>
-    </message>
-    <message>
-        <source>an edit</source>
-        <translation>一次编辑</translation>
-    </message>
-    <message>
-        <source> (and %1 more)</source>
-        <translation> （另有 %1 处）</translation>
-    </message>
-    <message>
-        <source>Nothing to undo</source>
-        <translation>没有可撤销的操作</translation>
-    </message>
-    <message>
-        <source>Undo: %1</source>
-        <translation>撤销：%1</translation>
-    </message>
-    <message>
-        <source>Nothing to redo</source>
-        <translation>没有可重做的操作</translation>
-    </message>
-    <message>
-        <source>Redo: %1</source>
-        <translation>重做：%1</translation>
-    </message>
-    <message>
         <source>restore the backup %1</source>
         <translation>恢复备份 %1</translation>
     </message>
     <message>
         <source>Error </source>
         <translation>错误 </translation>
-    </message>
-    <message>
-        <source>Auto firmware update:</source>
-        <translation>自动固件更新：</translation>
     </message>
 </context>
 <context>
@@ -2086,6 +2047,59 @@ Write the previous profile back to the device?</source>
     <message>
         <source>Configuration tool for KXR controllers</source>
         <translation>KXR 控制器配置工具</translation>
+    </message>
+</context>
+<context>
+    <name>WindowQuestions</name>
+    <message>
+        <source>Error </source>
+        <translation>错误 </translation>
+    </message>
+    <message>
+        <source>The profile was saved to the device, but its backup copy could not be written:<byte value="xd"/>
+%1</source>
+        <translation>配置文件已保存到设备，但无法写入其备份副本：<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+The device now holds a partly written profile. The previous profile was kept.</source>
+        <translation><byte value="xd"/>
+设备中现在是部分写入的配置文件。之前的配置文件已保留。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Write the previous profile back to the device?</source>
+        <translation><byte value="xd"/>
+将之前的配置文件写回设备？</translation>
+    </message>
+    <message>
+        <source>name %1 → %2</source>
+        <translation>名称 %1 → %2</translation>
+    </message>
+    <message>
+        <source>VID %1 → %2</source>
+        <translation>VID %1 → %2</translation>
+    </message>
+    <message>
+        <source>PID %1 → %2</source>
+        <translation>PID %1 → %2</translation>
+    </message>
+    <message>
+        <source>Write the profile to the device?</source>
+        <translation>将配置文件写入设备？</translation>
+    </message>
+    <message>
+        <source>This write changes the controller&apos;s USB identity (%1). The controller will come back under another id, and games lose their bindings for it. Write anyway?</source>
+        <translation>此次写入会更改控制器的 USB 标识 (%1)。控制器将以另一个标识出现，游戏会丢失其按键绑定。仍要写入吗？</translation>
+    </message>
+    <message>
+        <source>Nothing changes on the device.</source>
+        <translation>设备上没有任何更改。</translation>
+    </message>
+    <message>
+        <source>The profile on the device was not read: all of it is written.</source>
+        <translation>未读取设备上的配置文件：将全部写入。</translation>
     </message>
 </context>
 <context>
@@ -3037,6 +3051,10 @@ and replaced by the factory profile.</source>
     <message>
         <source>Can&apos;t write %1</source>
         <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <source>Error %1</source>
+        <translation>错误 %1</translation>
     </message>
 </context>
 </TS>

@@ -2,15 +2,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QUrl>
 
 #include "core/files/backup_history.h"
+#include "tool/dialogs/uFormMSG.h"
+#include "tool/session/device_controller.h"
 #include "tool/widgets/theme.h"
+#include "tool/widgets/ui_text.h"
 
 OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     : QGroupBox(tr("Application options (Show/Hide CTRL+F12)"), parent)
@@ -223,4 +230,48 @@ void OptionsPanel::setIniPath(const QString &path)
 int OptionsPanel::localeIndex() const
 {
     return m_locale->currentIndex();
+}
+
+void OptionsPanel::recordInto(DeviceController &controller, const std::filesystem::path &folder)
+{
+    m_controller = &controller;
+    m_captureFolder = folder;
+    connect(this, &OptionsPanel::captureRequested, this, &OptionsPanel::captureClicked);
+}
+
+void OptionsPanel::captureClicked(bool start, bool anonymous)
+{
+    if (!start) {
+        // the folder opens once the last lines are in the file
+        m_controller->stopCapture([this](const QString &file) {
+            setCapturing(false, file);
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+        });
+        setCapturing(false, {});
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(m_captureFolder, ec);
+    const QString file = QString::fromStdString(m_captureFolder.string()) + "/KXR_JOY_SETUP-"
+        + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".capture";
+    startCapture(file, anonymous);
+}
+
+void OptionsPanel::startCapture(const QString &file, bool anonymous)
+{
+    const std::string error = m_controller->startCapture(file, anonymous);
+    if (!error.empty()) {
+        TFormMSG::notice(window(), tr("Can't record the device traffic: %1").arg(uiText(error)));
+        return;
+    }
+    setCapturing(true, file);
+}
+
+void OptionsPanel::openSettingsFolder(const kxr::SettingsLocation &where)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(where.userFolder, ec);
+    const auto info = kxr::Settings::locate(where);
+    const auto folder = info.local ? where.programFolder : where.userFolder;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
 }

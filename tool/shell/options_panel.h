@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QGroupBox>
+#include <filesystem>
 #include <functional>
 
 #include "core/app/settings.h"
+
+class DeviceController;
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +31,13 @@ public:
     QComboBox *localeList() const { return m_locale; }
     // the recording of device traffic runs (the button then stops it) into `file`
     void setCapturing(bool on, const QString &file);
+    // "Record device traffic for a bug report" records through `controller` into a new file of
+    // `folder`; a stopped recording opens its folder
+    void recordInto(DeviceController &controller, const std::filesystem::path &folder);
+    // records into `file`, or says why it cannot
+    void startCapture(const QString &file, bool anonymous);
+    // the folder the settings file is read from, in the desktop's file manager
+    static void openSettingsFolder(const kxr::SettingsLocation &where);
     // the item of the language list gui_locale (0 English, 1 Russian, 2 Chinese)
     int localeIndex() const;
 
@@ -48,6 +58,7 @@ signals:
 
 private:
     QCheckBox *addCheck(const char *name, const char *text, bool kxr::Settings::*field);
+    void captureClicked(bool start, bool anonymous);
     static QString keepText(int keep);
 
     kxr::Settings &m_settings;
@@ -65,4 +76,6 @@ private:
     QCheckBox *m_captureAnonymous = nullptr;
     QLabel *m_captureFile = nullptr;
     bool m_capturing = false;
+    DeviceController *m_controller = nullptr;
+    std::filesystem::path m_captureFolder;
 };

@@ -9,7 +9,10 @@
 #include <QVBoxLayout>
 
 #include "device/firmware/auto_update.h"
+#include "tool/session/auto_firmware.h"
+#include "tool/session/controller_firmware.h"
 #include "tool/widgets/theme.h"
+#include "tool/widgets/ui_text.h"
 
 namespace {
 
@@ -99,4 +102,29 @@ void FirmwareRunPanel::mirrorFirmwareLog(const QString &text)
         return;
     m_firmwareLog->setPlainText(text);
     m_firmwareLog->verticalScrollBar()->setValue(m_firmwareLog->verticalScrollBar()->maximum());
+}
+
+void FirmwareRunPanel::follow(AutoFirmware &runs, ControllerFirmware &firmware)
+{
+    connect(m_cancel, &QPushButton::clicked, &runs, &AutoFirmware::BtnCancelAFMRClick);
+    connect(m_next, &QPushButton::clicked, &runs, &AutoFirmware::LogAutoFMWDblClick);
+    connect(this, &FirmwareRunPanel::batchLogDoubleClicked, &runs, &AutoFirmware::LogAutoFMWDblClick);
+    connect(&runs, &AutoFirmware::panelShown, this, [this](AutoFirmware::Panel panel) {
+        if (panel == AutoFirmware::Panel::UserUpdate)
+            setTitle(tr("Auto firmware update:"));
+        if (panel != AutoFirmware::Panel::None)
+            showLog(panel == AutoFirmware::Panel::UserUpdate ? Log::Firmware : Log::Batch);
+    });
+    connect(&runs, &AutoFirmware::stepShown, this,
+        [this](const std::string &text, int step, int steps) { showStep(uiText(text), step, steps); });
+    connect(&runs, &AutoFirmware::pageBarShown, m_sub, &QWidget::setVisible);
+    connect(&runs, &AutoFirmware::batchLogCleared, m_log, &QPlainTextEdit::clear);
+    connect(
+        &runs, &AutoFirmware::batchLogLine, this, [this](const std::string &line) { appendBatchLine(uiText(line)); });
+    connect(&runs, &AutoFirmware::batchLogPainted, this, &FirmwareRunPanel::paintBatch);
+    connect(&runs, &AutoFirmware::nextEnabled, m_next, &QWidget::setEnabled);
+    connect(&firmware, &ControllerFirmware::flashStarted, m_sub, [this] { m_sub->setValue(m_sub->minimum()); });
+    connect(&firmware, &ControllerFirmware::pagesBegin, m_sub,
+        [this](int total) { m_sub->setRange(1, std::max(1, total)); });
+    connect(&firmware, &ControllerFirmware::pageWritten, m_sub, &QProgressBar::setValue);
 }

@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <string>
 
+class AutoFirmware;
+class ControllerFirmware;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -34,6 +36,10 @@ public:
     // red while a batch runs, blue once it finished
     void paintBatch(bool finished);
     void mirrorFirmwareLog(const QString &text);
+
+    // Shows what the automatic runs say, and the pages of a flash on the second bar; its
+    // buttons are the runs'.
+    void follow(AutoFirmware &runs, ControllerFirmware &firmware);
 
 signals:
     void batchLogDoubleClicked();

@@ -12,15 +12,21 @@
 #include "platform/clock.h"
 #include "tool/session/tool_session.h"
 #include "tool/shell/access_fix.h"
+#include "tool/shell/main_pages.h"
 
 class QAction;
 class QLabel;
-class QPushButton;
+class QShortcut;
 class QSocketNotifier;
 class QTimer;
-class QTableWidget;
 class DebugStrip;
+class DeviceLinkView;
+class EditCommands;
 class FirmwareRunPanel;
+class MainHeader;
+class ProgressView;
+class StatusRow;
+class WindowQuestions;
 class OptionsPanel;
 class PageImage;
 class PageWindow;
@@ -60,7 +66,7 @@ struct MainWindowOptions {
 // buttons, the page images, the work area with the eight pages, the status row and the debug
 // strip. A view: clicks go to the session's objects, and what they say is shown here; what is
 // shown follows the rules in core/view_rules.
-class TFormMain : public QWidget, private TransferQuestions, private RunQuestions {
+class TFormMain : public QWidget {
     Q_OBJECT
 public:
     explicit TFormMain(MainWindowOptions options = {});
@@ -91,24 +97,24 @@ public:
     // stops the action; the user takes it up again once the profile is on the controller.
     bool mayLeaveEdits();
 
-    PageWindow *page(const QString &name) const;
-    const std::array<PageWindow *, 8> &pages() const { return m_pages; }
-    TFormHELP *formHELP() const { return FormHELP; }
-    TFormLITE *formLITE() const { return FormLITE; }
-    TFormAXS *formAXS() const { return FormAXS; }
-    TFormBTN *formBTN() const { return FormBTN; }
-    TFormOUT *formOUT() const { return FormOUT; }
-    TFormFMW *formFMW() const { return FormFMW; }
-    TFormCLBR *formCLBR() const { return FormCLBR; }
-    TFormCURV *formCURV() const { return FormCURV; }
-    PageImage *pageImage(const QString &name) const;
+    PageWindow *page(const QString &name) const { return m_pages->page(name); }
+    const std::array<PageWindow *, 8> &pages() const { return m_pages->all(); }
+    TFormHELP *formHELP() const { return m_pages->help(); }
+    TFormLITE *formLITE() const { return m_pages->lite(); }
+    TFormAXS *formAXS() const { return m_pages->axes(); }
+    TFormBTN *formBTN() const { return m_pages->buttons(); }
+    TFormOUT *formOUT() const { return m_pages->leds(); }
+    TFormFMW *formFMW() const { return m_pages->firmware(); }
+    TFormCLBR *formCLBR() const { return m_pages->calibration(); }
+    TFormCURV *formCURV() const { return m_pages->curves(); }
+    PageImage *pageImage(const QString &name) const { return m_pages->image(name); }
     // shows one page of the work area in front of the others
     void showPage(PageWindow *page);
     QTimer *TmrEnumUSB() const;
     QTimer *TmrAutoFRM() const { return m_tmrAutoFRM; }
     OptionsPanel *optionsPanel() const { return m_options; }
     QWidget *workspace() const { return m_workspace; }
-    TFormSTS *progressWindow() const { return m_progress; }
+    TFormSTS *progressWindow() const;
 
     // Marks a connection without a device behind it; for view tests only.
     void setConnection(bool joystick, bool bootloader);
@@ -124,6 +130,11 @@ public:
     // the program's folder (HELP.CXML, the help pages, the tools folder)
     const std::filesystem::path &programFolder() const { return m_opts.settingsLocation.programFolder; }
     const kxr::HidDeviceInfo &joystickInfo() const { return m_session->controller.joystickInfo(); }
+
+    // the window's title without the controller
+    const QString &baseCaption() const { return m_baseCaption; }
+    // shows the page of a page image, as a click on it does
+    void switchPage(const QString &image);
 
     // an unattended run drives the window: its panel in place of the pages, no questions
     void setAutomaticRun(bool on, const QString &title = {});
@@ -160,8 +171,6 @@ public slots:
     void BtnSetsLoadClick();
     void BtnSetsSaveClick();
     void btn_inifldClick();
-    // records the device traffic into `file`; says why when it cannot
-    void startCapture(const QString &file, bool anonymous);
     void BtnSetsHintClick();
     void TmrEnumUSBTimer();
     void TmrAutoFRMTimer();
@@ -196,46 +205,19 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    // --- what the journeys ask (uFormMain_edits.cpp)
-    void notice(const std::string &text, bool prefixed) override;
-    bool confirmWrite(const WriteConfirmation &write) override;
-    bool offerWriteBack(const std::string &error) override;
-    void backupFailed(const std::string &error) override;
-    void notice(const std::string &text) override { notice(text, false); }
-    bool confirm(const std::string &text) override;
-
     void FormCreate();
-    void createPages();
-    // uFormMain_edits.cpp
+    void wirePages();
     void startHistory();
     void refreshTitle();
-    // the Undo and Redo buttons and menu entries, and the page images' unsaved marks
-    void refreshEditCommands();
-    QString stepText(const std::optional<kxr::UndoHistory::StepDescription> &step) const;
     void groupMouseEdits(QObject *watched, QEvent *event);
     void step(const char *name, int progress = -1);
-    void buildHeader();
-    void buildLeftColumn();
+    void wireHeader();
     void buildWorkspace();
-    void buildStatusRow();
+    void wireStatusRow();
     void registerHotKeys();
-    void switchPage(const QString &image);
-    void warmUpPages(std::size_t step);
-    void paintViewButtons(bool liteRed);
-    void requestEnumeration();
-    // the window's side of the device link (uFormMain_link.cpp)
     void watchController();
-    void showRows();
-    void showConnection();
-    void joystickUnplugged();
-    void discoveryFinished();
-    void profileReplaced(ProfileModel::Origin origin);
     void transactionBusy(bool busy);
-    void showProgress(const std::string &text, int maximum, bool writing, bool cancellable);
-    void showPoll(const kxr::LiveStatus &status);
-    void setDeviceButtonsEnabled(bool on);
-    void DevListGUIMouseDown(Qt::MouseButton button, const QPoint &at);
-    // the firmware page's and the automatic runs' side (uFormMain_firmware.cpp)
+    void DevListGUIMouseDown(Qt::MouseButton button, int row);
     void wireFirmware();
     void showRunPanel(AutoFirmware::Panel panel);
     void setWorkInterval(bool firmware);
@@ -246,56 +228,33 @@ private:
     kxr::SettingsFileInfo m_settingsFile;
     QString m_baseCaption; // base_caption
     quint16 m_keyboardKey = 0; // keyboard_key
+    WindowQuestions *m_questions = nullptr;
     // its worker ends (after the job it runs) before the pages its completions reach go
     std::unique_ptr<ToolSession> m_session;
-    TFormSTS *m_progress = nullptr;
+    ProgressView *m_progress = nullptr;
     bool m_closeWanted = false;
     bool m_restartWanted = false; // the window closes for a language change
     bool m_runEnded = false;
     QPointer<QSocketNotifier> m_hotplug;
     bool m_mouseStep = false; // a mouse button is down: its edits (a drag) are one step
-    QPushButton *m_btnUndo = nullptr;
-    QPushButton *m_btnRedo = nullptr;
-    QAction *m_undoAction = nullptr; // in the tables' menus
-    QAction *m_redoAction = nullptr;
+    EditCommands *m_edits = nullptr;
+    std::vector<QShortcut *> m_hotKeys; // Ctrl+F1, Ctrl+F2, Ctrl+F11, Ctrl+F12
     QString m_titleBase; // the title without the unsaved marker
     bool m_titleUpdating = false;
     TFormSplash *m_splash = nullptr;
     bool m_finished = false;
     bool m_hints = false;
     bool m_automaticRun = false; // the command line runs: the pages stay hidden
-    bool m_bootReported = false; // the interrupted-flash notice was given for this bootloader
-    // DevJoy, DevBoot and connect_default_set as the view rules last saw them
-    std::tuple<bool, bool, bool> m_viewShown { false, false, false };
+    DeviceLinkView *m_link = nullptr;
 
-    QTableWidget *m_devList = nullptr;
-    QPushButton *m_btnFixAccess = nullptr;
-    QPushButton *m_btnRead = nullptr;
-    QPushButton *m_btnWrite = nullptr;
-    QLabel *m_uptime = nullptr; // joy_uptime
-    QLabel *m_lifetime = nullptr; // joy_lifetime
-    QLabel *m_vcc = nullptr; // joy_vcc
-    QPushButton *m_btnLite = nullptr;
-    QPushButton *m_btnPro = nullptr;
-    QPushButton *m_btnDebug = nullptr;
-    QPushButton *m_btnHints = nullptr;
-    QPushButton *m_btnHintsOff = nullptr;
+    MainHeader *m_header = nullptr;
+    StatusRow *m_status = nullptr;
     QWidget *m_workspace = nullptr;
     QLabel *m_workspaceEmpty = nullptr; // lbl_workspace_empty
     OptionsPanel *m_options = nullptr;
     FirmwareRunPanel *m_runPanel = nullptr;
     DebugStrip *m_strip = nullptr;
-    std::vector<PageImage *> m_images;
-    std::array<PageWindow *, 8> m_pages {};
+    MainPages *m_pages = nullptr;
     QTimer *m_tmrAutoFRM = nullptr;
     QPointer<QSocketNotifier> m_closeNotifier;
-
-    TFormHELP *FormHELP = nullptr;
-    TFormLITE *FormLITE = nullptr;
-    TFormAXS *FormAXS = nullptr;
-    TFormBTN *FormBTN = nullptr;
-    TFormOUT *FormOUT = nullptr;
-    TFormFMW *FormFMW = nullptr;
-    TFormCLBR *FormCLBR = nullptr;
-    TFormCURV *FormCURV = nullptr;
 };

@@ -1,110 +1,26 @@
 // The main window's edit history: undo/redo, the unsaved marker and the question before edits
-// are lost; and how the window answers what the journeys ask.
+// are lost.
 
 #include "tool/shell/uFormMain.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QFileInfo>
-#include <QKeySequence>
-#include <QPushButton>
-#include <QShortcut>
-#include <QTimer>
 
-#include "core/profile/profile_conversion.h"
-#include "core/profile/profile_diff.h"
-#include "device/session/discovery.h"
-#include "platform/trace.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
-#include "tool/pages/profile/backup_history_panel.h"
 #include "tool/pages/profile/uFormHELP.h"
-#include "tool/shell/page_image.h"
+#include "tool/shell/edit_commands.h"
 #include "tool/widgets/ui_text.h"
 
 void TFormMain::startHistory()
 {
     profile().startHistory();
-    connect(&profile(), &ProfileModel::historyChanged, this, [this] {
-        refreshTitle();
-        refreshEditCommands();
-    });
-
-    auto *undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-    undo->setObjectName("shortcutUndo");
-    connect(undo, &QShortcut::activated, this, &TFormMain::undoEdit);
-    auto *redo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
-    redo->setObjectName("shortcutRedo");
-    connect(redo, &QShortcut::activated, this, &TFormMain::redoEdit);
-
-    m_undoAction = new QAction(tr("Undo"), this);
-    m_undoAction->setObjectName("menu_undo");
-    m_redoAction = new QAction(tr("Redo"), this);
-    m_redoAction->setObjectName("menu_redo");
-    connect(m_undoAction, &QAction::triggered, this, &TFormMain::undoEdit);
-    connect(m_redoAction, &QAction::triggered, this, &TFormMain::redoEdit);
-    FormAXS->setEditActions(m_undoAction, m_redoAction);
-    FormBTN->setEditActions(m_undoAction, m_redoAction);
-    refreshEditCommands();
-}
-
-QString TFormMain::stepText(const std::optional<kxr::UndoHistory::StepDescription> &step) const
-{
-    if (!step)
-        return {};
-    if (!step->label.empty())
-        return QString::fromStdString(step->label);
-    if (!step->first)
-        return tr("an edit");
-    const kxr::ProfileDifference &d = *step->first;
-    QString text = uiText(d.page) + ": " + QString::fromStdString(d.place) + ": " + QString::fromStdString(d.before)
-        + " \u2192 " + QString::fromStdString(d.after);
-    if (step->changes > 1)
-        text += tr(" (and %1 more)").arg(step->changes - 1);
-    return text;
-}
-
-void TFormMain::refreshEditCommands()
-{
-    kxr::UndoHistory *history = profile().history();
-    if (!history || !m_undoAction)
-        return;
-    const QString undo = stepText(history->nextUndo());
-    const QString redo = stepText(history->nextRedo());
-    const QString undoTip = undo.isEmpty() ? tr("Nothing to undo") : tr("Undo: %1").arg(undo);
-    const QString redoTip = redo.isEmpty() ? tr("Nothing to redo") : tr("Redo: %1").arg(redo);
-    m_btnUndo->setEnabled(!undo.isEmpty());
-    m_btnRedo->setEnabled(!redo.isEmpty());
-    m_btnUndo->setToolTip(undoTip);
-    m_btnRedo->setToolTip(redoTip);
-    m_undoAction->setEnabled(!undo.isEmpty());
-    m_redoAction->setEnabled(!redo.isEmpty());
-    m_undoAction->setToolTip(undoTip);
-    m_redoAction->setToolTip(redoTip);
-
-    // the simplified view edits the axes, the curves page belongs to them
-    std::set<std::string> pages;
-    for (const kxr::ProfileDifference &d : history->unsavedDifferences())
-        pages.insert(d.page);
-    struct Mark {
-        const char *image;
-        const char *page;
-        const char *alsoPage;
-    };
-    constexpr Mark kMarks[] = {
-        { "img_axs", "Axes", "Curves" },
-        { "img_lite", "Axes", "Curves" },
-        { "img_btn", "Buttons", nullptr },
-        { "img_out", "LEDs", nullptr },
-        { "img_hlp", "Profile", nullptr },
-    };
-    for (const Mark &m : kMarks) {
-        if (PageImage *img = pageImage(m.image))
-            img->setUnsaved(pages.count(m.page) > 0 || (m.alsoPage && pages.count(m.alsoPage) > 0));
-    }
-    if (FormHELP->historyShown())
-        FormHELP->historyPanel()->refreshDifference();
+    connect(&profile(), &ProfileModel::historyChanged, this, &TFormMain::refreshTitle);
+    m_edits = new EditCommands(
+        this, *m_session, *m_header, [this](const QString &name) { return pageImage(name); }, formHELP());
+    formAXS()->setEditActions(m_edits->undoAction(), m_edits->redoAction());
+    formBTN()->setEditActions(m_edits->undoAction(), m_edits->redoAction());
 }
 
 void TFormMain::restoreBackup(const QString &file)
@@ -120,14 +36,12 @@ void TFormMain::restoreBackup(const QString &file)
 
 void TFormMain::undoEdit()
 {
-    if (profile().history() && !controller().busy())
-        profile().history()->undo();
+    m_edits->undo();
 }
 
 void TFormMain::redoEdit()
 {
-    if (profile().history() && !controller().busy())
-        profile().history()->redo();
+    m_edits->redo();
 }
 
 bool TFormMain::mayLeaveEdits()
@@ -145,7 +59,7 @@ bool TFormMain::mayLeaveEdits()
             this, tr("The profile has changes that are not saved."), tr("Save to file…"), tr("Discard"));
         if (answer != 2)
             return answer == 1;
-        FormHELP->btnWrite_PCClick();
+        formHELP()->btnWrite_PCClick();
         history->commit();
         return !history->modified(); // the file was written, not chosen away or refused
     }
@@ -191,64 +105,4 @@ void TFormMain::groupMouseEdits(QObject *watched, QEvent *event)
         m_mouseStep = false;
         history->end();
     }
-}
-
-// ---- what the journeys ask
-
-void TFormMain::notice(const std::string &text, bool prefixed)
-{
-    TFormMSG::notice(this, prefixed ? tr("Error ") + uiText(text) : uiText(text));
-}
-
-bool TFormMain::confirm(const std::string &text)
-{
-    return TFormMSG::question(this, uiText(text));
-}
-
-void TFormMain::backupFailed(const std::string &error)
-{
-    TFormMSG::notice(this,
-        tr("The profile was saved to the device, but its backup copy could not be written:\r\n%1").arg(uiText(error)));
-}
-
-bool TFormMain::offerWriteBack(const std::string &error)
-{
-    const QString text = uiText(error)
-        + tr("\r\nThe device now holds a partly written profile. The previous profile was kept.")
-        + tr("\r\nWrite the previous profile back to the device?");
-    return TFormMSG::question(this, text);
-}
-
-bool TFormMain::confirmWrite(const WriteConfirmation &write)
-{
-    QStringList identity;
-    using Field = WriteConfirmation::IdentityChange::Field;
-    for (const auto &change : write.identity) {
-        const QString before = QString::fromStdString(change.before);
-        const QString after = QString::fromStdString(change.after);
-        if (change.field == Field::Name)
-            identity << tr("name %1 \u2192 %2").arg(before, after);
-        else if (change.field == Field::Vid)
-            identity << tr("VID %1 \u2192 %2").arg(before, after);
-        else
-            identity << tr("PID %1 \u2192 %2").arg(before, after);
-    }
-    QString message = tr("Write the profile to the device?");
-    if (!identity.isEmpty())
-        message = tr("This write changes the controller's USB identity (%1). The controller will come back "
-                     "under another id, and games lose their bindings for it. Write anyway?")
-                      .arg(identity.join(", "));
-    QStringList details;
-    if (write.listChanges) {
-        if (write.deviceRead) {
-            for (const kxr::ProfileDifference &d : write.differences)
-                details << uiText(d.page) + ": " + QString::fromStdString(d.place) + ": "
-                        + QString::fromStdString(d.before) + " \u2192 " + QString::fromStdString(d.after);
-            if (details.isEmpty())
-                details << tr("Nothing changes on the device.");
-        } else {
-            details << tr("The profile on the device was not read: all of it is written.");
-        }
-    }
-    return TFormMSG::question(this, message, details.join("\n"));
 }

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "core/app/help_index.h"
+#include "core/files/profile_xml.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
 #include "tool/dialogs/uFormJoyTest.h"
@@ -141,6 +142,58 @@ void IMG_LogoClick(TFormMain &main)
         return;
     }
     QDesktopServices::openUrl(url);
+}
+
+void saveHintFiles(TFormMain &main, const std::filesystem::path &folder)
+{
+    // one file per window, in this order
+    const char *const windows[]
+        = { "FormMain", "FormHELP", "FormLITE", "FormCLBR", "FormCURV", "FormAXS", "FormBTN", "FormOUT", "FormFMW" };
+    for (const char *name : windows) {
+        QWidget *window = QString(name) == "FormMain" ? static_cast<QWidget *>(&main) : main.page(name);
+        kxr::PageHints hints;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            // the main window's own list leaves out what belongs to the pages
+            if (window == &main && main.workspace()->isAncestorOf(w))
+                continue;
+            if (!w->toolTip().isEmpty() && !w->objectName().isEmpty())
+                hints.emplace_back(w->objectName().toStdString(), w->toolTip().toStdString());
+        }
+        const auto file = folder / (std::string(name) + ".xml");
+        if (auto st = kxr::saveHintsXml(file, name, hints); !st) {
+            TFormMSG::notice(&main, tr("Error %1").arg(uiText(st.error())));
+            return;
+        }
+    }
+}
+
+quint16 virtualKey(int key)
+{
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return static_cast<quint16>(112 + key - Qt::Key_F1);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return static_cast<quint16>(key);
+    switch (key) {
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
 }
 
 } // namespace window_utilities

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 
 class TFormMain;
 
@@ -20,5 +21,9 @@ void BTN_GUI_ShotClick(TFormMain &main);
 // one PNG per page into `folder`, overwriting; false (with the file) when one could not be written
 bool takePageShots(TFormMain &main, const QString &folder, QString *failedFile = nullptr);
 void IMG_LogoClick(TFormMain &main);
+// the hint files, one per window, with the hint of every control that has one
+void saveHintFiles(TFormMain &main, const std::filesystem::path &folder);
+// the virtual-key code of a key as the rest of the system knows it (17 is Ctrl), 0 for others
+quint16 virtualKey(int qtKey);
 
 } // namespace window_utilities
