@@ -120,6 +120,24 @@ std::string notRegularReason(mode_t mode)
     return "it is not a regular file";
 }
 
+// "<name>.tmp-<pid>" in the target's folder; a name so long that the suffix would pass the
+// file system's limit is cut first (at a character boundary), so such a file can be written too
+fs::path temporaryBeside(const fs::path &target)
+{
+    const std::string suffix = ".tmp-" + std::to_string(::getpid());
+    std::string name = target.filename().string();
+    const fs::path folder = target.parent_path();
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = (limit > 0 ? static_cast<std::size_t>(limit) : std::size_t { 255 }) - suffix.size();
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return folder / (name + suffix);
+}
+
 } // namespace
 
 Status writeFileAtomically(const fs::path &path, std::string_view content)
@@ -138,12 +156,12 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
             return Status::failure("Can't write file " + path.string() + ": it is read-only");
     }
 
-    fs::path tmp = target;
-    tmp += ".tmp-" + std::to_string(::getpid());
+    const fs::path tmp = temporaryBeside(target);
     ::unlink(tmp.c_str()); // a leftover of a process that had our number
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // the messages name the file the user asked for: the temporary one means nothing to them
     if (fd < 0)
-        return Status::failure("Can't create file " + tmp.string() + ": " + std::strerror(errno));
+        return Status::failure("Can't create file " + path.string() + ": " + std::strerror(errno));
     // the replacement keeps the access rights the user gave the old file
     if (exists)
         ::fchmod(fd, old.st_mode & 07777);
@@ -157,7 +175,7 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
             std::string err = std::strerror(errno);
             ::close(fd);
             ::unlink(tmp.c_str());
-            return Status::failure("Can't write file " + tmp.string() + ": " + err);
+            return Status::failure("Can't write file " + path.string() + ": " + err);
         }
         p += n;
         left -= static_cast<size_t>(n);
@@ -165,7 +183,7 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         std::string err = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return Status::failure("Can't write file " + tmp.string() + ": " + err);
+        return Status::failure("Can't write file " + path.string() + ": " + err);
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         std::string err = std::strerror(errno);
