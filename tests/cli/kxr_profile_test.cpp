@@ -555,6 +555,10 @@ TEST_F(KxrProfile, WrongPathsAndDamagedFilesAreOneLineNotAnAbort)
         { { "show", fixtures + "not_a_profile.xml" }, "not a profile" },
         { { "show", fixtures + "cyrillic_undeclared.xml", "--json" }, "not UTF-8" },
         { { "convert", fixtures + "erased.bin", path("out.xml") }, "erased memory" },
+        // a capture is a file like the others: not "empty" for a folder, the reason for a missing one
+        { { "capture", "show", path("folder.xml") }, "it is a folder" },
+        { { "capture", "show", path("missing.capture") }, "missing.capture: No such file or directory" },
+        { { "capture", "show", "/dev/zero" }, "it is a device" },
     };
     for (const Case &c : cases) {
         const Outcome r = run(c.args);
