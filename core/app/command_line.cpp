@@ -76,20 +76,24 @@ std::string optionValueError(const std::vector<std::string> &arguments, std::spa
         const std::string wanted = std::string(o.name) + " needs a " + std::string(o.value);
         return given.empty() ? wanted : wanted + ", not the option " + std::string(given);
     };
+    // "--" and "--name"; "---" and "------" are texts of the PCB and panel lists
+    const auto anOption = [](std::string_view v) {
+        return v == "--" || (v.size() > 2 && v.starts_with("--") && std::isalpha(static_cast<unsigned char>(v[2])));
+    };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &a = arguments[i];
         for (const ValueOption &o : options) {
             if (o.separate && a == o.name) {
                 if (i + 1 >= arguments.size())
                     return refused(o, {});
-                if (arguments[i + 1].starts_with("--"))
+                if (anOption(arguments[i + 1]))
                     return refused(o, arguments[i + 1]);
                 ++i; // the value is no option of its own
                 break;
             }
             if (o.joined && a.size() > o.name.size() && a.starts_with(o.name) && a[o.name.size()] == '=') {
                 const std::string_view value = std::string_view(a).substr(o.name.size() + 1);
-                if (value.empty() || value.starts_with("--"))
+                if (value.empty() || anOption(value))
                     return refused(o, value);
                 break;
             }

@@ -40,7 +40,7 @@ struct ValueOption {
 
 // The first option whose value is missing or is another option ("--capture --simulate" would
 // otherwise record into a file named "--simulate"), as one line naming the option; empty when
-// every value is there. A value that merely starts with one '-' is a value.
+// every value is there. An option is "--" or "--" and a letter: "-x" and "---" are values.
 std::string optionValueError(const std::vector<std::string> &arguments, std::span<const ValueOption> options);
 
 // 4 hex digits or ANY, in any letter case.

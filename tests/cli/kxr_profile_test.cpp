@@ -346,6 +346,30 @@ TEST_F(KxrProfile, DiffComparesProfilesAsTheControllerStoresThem)
     EXPECT_EQ(run({ "diff", path("a.xml") }).status, 2);
 }
 
+// A .bin carries option bytes, an exchange file only the wizard's choices: a .bin and its own
+// conversion to .xml are equal, and so are the .xml and a .hexe; two records still compare theirs.
+TEST_F(KxrProfile, DiffComparesOptionBytesOnlyWhereBothFilesCarryThem)
+{
+    const Outcome made
+        = run({ "make", path("stick.bin"), "--pcb", "KXR.CNT.V08", "--base", "[FLIGHT BASE] KXR Sarvik-20", "--grip",
+            "[FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R)", "--side", "LEFT" });
+    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_EQ(run({ "convert", path("stick.bin"), path("stick.xml") }).status, 0);
+    ASSERT_EQ(run({ "convert", path("stick.bin"), path("stick.hexe") }).status, 0);
+    for (const auto &[a, b] : { std::pair { "stick.bin", "stick.xml" }, std::pair { "stick.xml", "stick.bin" },
+             std::pair { "stick.xml", "stick.hexe" }, std::pair { "stick.bin", "stick.hexe" } }) {
+        const Outcome r = run({ "diff", path(a), path(b) });
+        EXPECT_EQ(r.status, 0) << a << " " << b << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out, "") << a << " " << b;
+    }
+    std::string other = read("stick.bin");
+    other[983] = 7; // PCB KXR.CNT.V07
+    write("other.bin", other);
+    const Outcome records = run({ "diff", path("stick.bin"), path("other.bin") });
+    EXPECT_EQ(records.status, 1);
+    EXPECT_EQ(records.out, "Option bytes: PCB: KXR.CNT.V08 -> KXR.CNT.V07\n");
+}
+
 TEST_F(KxrProfile, DiffListsTheOptionBytesUnderTheirOwnPage)
 {
     // the same profile twice; the option bytes alone differ
@@ -514,6 +538,42 @@ TEST_F(KxrProfile, MakeRefusesWhatTheWizardRefusesAndLeavesOutputUntouched)
     }
     const Outcome listed = run({ "make", "--list", "--pcb", "KXR.CNT.V06" });
     EXPECT_EQ(listed.out, "[FLIGHT BASE] KXR Sarvik-20\n[THROTTLE] KXR Sarvik-20\n");
+}
+
+// What cannot be listed, and an option whose value is missing or another option, is status 2
+// with the reason; nothing printed with 0 would read as an empty list. OUT stays untouched.
+TEST_F(KxrProfile, MakeRefusesAnUnknownChoiceAndAnOptionWithoutItsValue)
+{
+    write("keep.bin", "mine");
+    const std::string sarvik = "[FLIGHT BASE] KXR Sarvik-20";
+    struct Case {
+        std::vector<std::string> args;
+        const char *mentions;
+    };
+    const Case cases[] = {
+        { { "--list", "--pcb", "NOPE" }, "no PCB \"NOPE\" in the list" },
+        { { "--list", "--pcb", "---" }, "the PCB \"---\" offers no base" },
+        { { "--list", "--pcb", "KXR.CNT.V06", "--base", "[PANEL] KXR Panel Base" },
+            "offers no base \"[PANEL] KXR Panel Base\"" },
+        { { "--list", "--base", sarvik }, "--base needs --pcb" },
+        { { "--list", "--pcb" }, "--pcb needs a PCB" },
+        { { "--list", "--pcb", "--base", sarvik }, "--pcb needs a PCB, not the option --base" },
+        { { "--list", "--frobnicate" }, "not \"--frobnicate\"" },
+        { { path("keep.bin"), "--pcb", "KXR.CNT.V06", "--base", "--grip", "[FLIGHT GRIP] TM Cougar" },
+            "--base needs a KEY, not the option --grip" },
+        { { path("keep.bin"), "--pcb", "KXR.CNT.V06", "--base", sarvik, "--grip", "[FLIGHT GRIP] TM Cougar", "--side" },
+            "--side needs a LEFT or RIGHT" },
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args { "make" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << c.mentions << "\n" << r.out;
+        EXPECT_EQ(r.out, "") << c.mentions;
+        EXPECT_EQ(r.err.rfind("kxr_profile: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(read("keep.bin"), "mine");
 }
 
 TEST_F(KxrProfile, BatchWritesEachEntryAndStopsAtAnEntryWithoutABase)

@@ -300,6 +300,10 @@ TEST(CommandLineTest, AnOptionsValueIsNeitherMissingNorAnotherOption)
         { { "--capture=--trace" }, "--capture needs a FILE, not the option --trace" },
         { { "--simulate=" }, "--simulate needs a FILE" },
         { { "--simulate=--capture" }, "--simulate needs a FILE, not the option --capture" },
+        { { "--capture", "--" }, "--capture needs a FILE, not the option --" },
+        // the first texts of the PCB and panel lists are values, not options
+        { { "--capture", "---" }, "" },
+        { { "--simulate=------" }, "" },
     };
     for (const Case &c : cases) {
         const std::string error = optionValueError(c.args, options);
