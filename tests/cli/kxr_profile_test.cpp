@@ -61,10 +61,18 @@ protected:
     test::TempDir m_dir;
 };
 
+// a controller's ids: a .bin of the reset editors' PID 0000 is refused as cleared memory
+void giveIds(ConfigRecord &record)
+{
+    record.set(setup::kVendorId, 0x3344);
+    record.set(setup::kProductId, 0x0101);
+}
+
 ProfileDocument sampleProfile()
 {
     ProfileDocument doc;
     doc.setText(textControl("dev_name"), "KXR TEST STICK");
+    doc.setText(textControl("dev_pid"), "0101");
     doc.setCell(TableId::Buttons, 1, 1, "005");
     doc.setCell(TableId::Buttons, 1, 2, "Normal");
     doc.setCell(TableId::Buttons, 1, 3, "S2");
@@ -198,6 +206,7 @@ TEST_F(KxrProfile, ShowListsTheOptionBytesOfABin)
     o.flags = 1 | 1 << 4;
     const auto block = o.optionsBlock();
     std::copy(block.begin(), block.end(), record.optionsBlock().begin());
+    giveIds(record);
     ASSERT_TRUE(saveBinRecord(record, path("p.bin")));
     const Outcome r = run({ "show", path("p.bin") });
     ASSERT_EQ(r.status, 0) << r.err;
@@ -434,7 +443,7 @@ TEST_F(KxrProfile, HistoryListsBackupsNewestFirstWithWhatChanged)
     const std::vector<std::string> lines = {
         "2026-12-14 10:00:00  command line  KXR TEST STICK 3344:8001  20261214-100000-KXR TEST STICK.command-line.XML"
         "  1 change: Profile dev_pid",
-        "2026-12-14 09:00:00  SAVE  KXR TEST STICK 3344:0000  20261214-090000-KXR TEST STICK.save.XML  first backup",
+        "2026-12-14 09:00:00  SAVE  KXR TEST STICK 3344:0101  20261214-090000-KXR TEST STICK.save.XML  first backup",
     };
     EXPECT_EQ(plain.out.find(lines[0] + "\n" + lines[1] + "\n2026-12-14 08:00:00  -  damaged  "), 0u) << plain.out;
 
@@ -478,6 +487,7 @@ TEST_F(KxrProfile, ConvertKeepsTheOptionBytes)
     ConfigRecord file;
     const auto block = o.optionsBlock();
     std::copy(block.begin(), block.end(), file.optionsBlock().begin());
+    giveIds(file);
     ASSERT_TRUE(saveBinRecord(file, path("in.bin")));
     const std::string in = read("in.bin");
 
