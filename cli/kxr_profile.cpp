@@ -309,9 +309,10 @@ int history(const std::vector<std::string> &args)
     }
     for (const BackupEntry &e : *entries) {
         const std::string_view origin = backupOriginText(e.origin);
+        // one line per backup whatever the names hold
         std::cout << e.when << "  " << (origin.empty() ? "-" : origin) << "  "
-                  << (e.damaged ? std::string("damaged") : e.name + " " + e.vid + ":" + e.pid) << "  "
-                  << e.file.filename().string() << "  " << backupSummary(e) << "\n";
+                  << (e.damaged ? std::string("damaged") : printable(e.name + " " + e.vid + ":" + e.pid)) << "  "
+                  << printable(e.file.filename().string()) << "  " << printable(backupSummary(e)) << "\n";
     }
     return kOk;
 }

@@ -460,6 +460,23 @@ TEST_F(KxrProfile, HistoryListsBackupsNewestFirstWithWhatChanged)
     EXPECT_EQ(run({ "history", (folder / "20261214-080000-Old.XML").string() }).status, 2);
 }
 
+// one line per backup, whatever its file name or USB name holds
+TEST_F(KxrProfile, HistoryPrintsOneLinePerBackup)
+{
+    const std::filesystem::path folder = path("PROFILES");
+    ProfileDocument doc = sampleProfile();
+    doc.setText(textControl("dev_name"), "Two\nLines");
+    ASSERT_TRUE(writeBackup(doc, { folder, "20261214-090000", BackupOrigin::Save }));
+    std::filesystem::create_symlink("loop.XML", folder / "loop.XML");
+    const Outcome r = run({ "history", folder.string() });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lineCount(r.out), 2) << r.out;
+    EXPECT_NE(r.out.find("  SAVE  Two\\nLines 3344:0101  20261214-090000-Two_Lines.save.XML  first backup\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  -  damaged  loop.XML  damaged: "), std::string::npos) << r.out;
+}
+
 TEST_F(KxrProfile, HelpForEveryCommand)
 {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>> { { "--help" },
