@@ -138,6 +138,17 @@ fs::path temporaryBeside(const fs::path &target)
     return folder / (name + suffix);
 }
 
+// empty when a file that stands at `file` may be replaced
+std::string whyNotWritable(const fs::path &file, const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode))
+        return notRegularReason(st.st_mode);
+    // root may write anything, yet the mode says the user meant the file to stay as it is
+    if (::access(file.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return "it is read-only";
+    return {};
+}
+
 } // namespace
 
 Status writeFileAtomically(const fs::path &path, std::string_view content)
@@ -148,13 +159,8 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
     const fs::path target = *resolved;
     struct stat old { };
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists) {
-        if (!S_ISREG(old.st_mode))
-            return Status::failure("Can't write file " + path.string() + ": " + notRegularReason(old.st_mode));
-        // root may write anything, yet the mode says the user meant the file to stay as it is
-        if (::access(target.c_str(), W_OK) != 0 || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return Status::failure("Can't write file " + path.string() + ": it is read-only");
-    }
+    if (const std::string why = exists ? whyNotWritable(target, old) : std::string(); !why.empty())
+        return Status::failure("Can't write file " + path.string() + ": " + why);
 
     const fs::path tmp = temporaryBeside(target);
     ::unlink(tmp.c_str()); // a leftover of a process that had our number
@@ -191,6 +197,33 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
         return Status::failure("Can't replace file " + path.string() + ": " + err);
     }
     return {};
+}
+
+Result<OpenedForWriting> openForWriting(const fs::path &path)
+{
+    using R = Result<OpenedForWriting>;
+    const auto refused
+        = [&](const std::string &why) { return R::failure("Can't write file " + path.string() + ": " + why); };
+    struct stat st { };
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    if (const std::string why = existed ? whyNotWritable(path, st) : std::string(); !why.empty())
+        return refused(why);
+    // O_NONBLOCK: a FIFO put there since the look above must not hang the program
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return refused(std::strerror(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refused(notRegularReason(st.st_mode));
+    }
+    if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+        const std::string why = std::strerror(errno);
+        ::close(fd);
+        if (!existed)
+            ::unlink(path.c_str());
+        return refused(why);
+    }
+    return OpenedForWriting { fd, !existed };
 }
 
 Result<std::string> readRegularFile(const fs::path &path, std::size_t limit)

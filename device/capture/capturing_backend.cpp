@@ -1,11 +1,11 @@
 #include "device/capture/capturing_backend.h"
 
+#include "platform/paths.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kxr::capture {
@@ -155,17 +155,6 @@ std::string writeAll(int fd, std::string_view text)
     return {};
 }
 
-std::string notRegular(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "it is a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "it is a device";
-    if (S_ISFIFO(mode))
-        return "it is a FIFO";
-    return "it is not a regular file";
-}
-
 } // namespace
 
 Result<std::shared_ptr<CaptureWriter>> CaptureWriter::create(const std::filesystem::path &file, bool anonymous,
@@ -174,32 +163,17 @@ Result<std::shared_ptr<CaptureWriter>> CaptureWriter::create(const std::filesyst
     using R = Result<std::shared_ptr<CaptureWriter>>;
     if (std::string why = replayedCaptureError(file, replayed); !why.empty())
         return R::failure(std::move(why));
-    struct stat st { };
-    const bool existed = ::stat(file.c_str(), &st) == 0;
-    if (existed) {
-        if (!S_ISREG(st.st_mode))
-            return R::failure(writeError(file, notRegular(st.st_mode)));
-        // root may write anything, yet the mode says the user meant the file to stay as it is
-        if (::access(file.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return R::failure(writeError(file, "it is read-only"));
-    }
-    // O_NONBLOCK: a FIFO put there since the look above must not hang the program
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0)
-        return R::failure(writeError(file, std::strerror(errno)));
+    const Result<paths::OpenedForWriting> opened = paths::openForWriting(file);
+    if (!opened)
+        return R::failure(opened.error());
+    const int fd = opened->fd;
     const auto refuse = [&](const std::string &why) {
         ::close(fd);
         // a capture that could not even start leaves no empty file behind
-        if (!existed)
+        if (opened->created)
             ::unlink(file.c_str());
         return R::failure(writeError(file, why));
     };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return R::failure(writeError(file, notRegular(st.st_mode)));
-    }
-    if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0)
-        return refuse(std::strerror(errno));
     const std::time_t now = std::time(nullptr);
     char started[32] = {};
     std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
