@@ -171,6 +171,9 @@ bool IniFile::storable(std::string_view text)
 
 bool IniFile::setValue(std::string_view section, std::string_view key, std::string_view value)
 {
+    // what the file holds already needs no line of its own, whatever it holds
+    if (const std::optional<std::string> held = this->value(section, key); held && *held == value)
+        return true;
     const std::string_view trimmedKey = trim(key);
     if (!storable(section) || !storable(key) || !storable(value) || section.find(']') != std::string_view::npos
         || trimmedKey.empty() || key.find('=') != std::string_view::npos || trimmedKey.front() == '['

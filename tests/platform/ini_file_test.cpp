@@ -132,4 +132,8 @@ TEST(IniFile, RefusesWhatWouldChangeTheFilesStructure)
         }
         EXPECT_FALSE(back.value("USB", "VID")) << c.value;
     }
+    // a value the file holds already is no change, even one no write could make
+    auto odd = kxr::IniFile::parse("[MAIN]\nConfigFile=a\x01b\n");
+    EXPECT_TRUE(odd.setValue("MAIN", "ConfigFile", "a\x01b"));
+    EXPECT_FALSE(odd.changed());
 }
