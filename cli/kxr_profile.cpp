@@ -1,5 +1,6 @@
 // kxr_profile: convert, show and check profile files without a window or a device.
 
+#include "core/app/command_line.h"
 #include "core/files/backup_history.h"
 #include "core/files/eeprom_batch.h"
 #include "core/files/file_io.h"
@@ -99,7 +100,7 @@ an .xml and the .bin converted from it are equal. Prints one line per difference
 editors' words:
   PAGE: ROW OR CONTROL: OLD -> NEW
 The profile option bytes (PCB, base, grip, panel and the flags) follow under the page
-"Option bytes".
+"Option bytes" when both files carry them (.bin and .hexe); an .xml holds none.
 With --json prints an array of objects with "page", "place", "before", "after" and "identity"
 (true for the USB name, VID and PID, whose change makes the controller re-enumerate).
 
@@ -132,7 +133,9 @@ text of the PCB list ("KXR.CNT.V08"); the keys are the wizard's texts exactly, f
 wizard's message and exits 2.
 
 --list prints, one per line, the PCBs; with --pcb the bases it offers; with --base also the
-grips and, after a line "panels:", the slave panels that base offers.
+grips and, after a line "panels:", the slave panels that base offers. A PCB that is not in
+the list or offers no base, a base the PCB does not offer, and an option without its value
+exit 2.
 )";
 
 constexpr std::string_view kBatchHelp = R"(Usage: kxr_profile batch DESCRIPTION.CXML OUTDIR
@@ -248,8 +251,16 @@ int diff(const std::vector<std::string> &args)
     if (std::string error = readAnyProfile(files[1], b, recordB); !error.empty())
         return refuse(files[1], error);
     std::vector<ProfileDifference> diffs = storedDifferences(a, b);
-    for (ProfileDifference &d : optionDifferences(recordA.profileOptions(), recordB.profileOptions()))
-        diffs.push_back(std::move(d));
+    // an exchange file holds no option bytes, only the wizard's choices (compared above): the
+    // record its import builds would differ from any .bin, so only two records are compared
+    const auto carriesOptionBytes = [](const fs::path &file) {
+        const ProfileFileKind kind = profileFileKind(file);
+        return kind == ProfileFileKind::Bin || kind == ProfileFileKind::Hexe;
+    };
+    if (carriesOptionBytes(files[0]) && carriesOptionBytes(files[1])) {
+        for (ProfileDifference &d : optionDifferences(recordA.profileOptions(), recordB.profileOptions()))
+            diffs.push_back(std::move(d));
+    }
     if (json) {
         nlohmann::json out = nlohmann::json::array();
         for (const ProfileDifference &d : diffs)
@@ -298,9 +309,10 @@ int history(const std::vector<std::string> &args)
     }
     for (const BackupEntry &e : *entries) {
         const std::string_view origin = backupOriginText(e.origin);
+        // one line per backup whatever the names hold
         std::cout << e.when << "  " << (origin.empty() ? "-" : origin) << "  "
-                  << (e.damaged ? std::string("damaged") : e.name + " " + e.vid + ":" + e.pid) << "  "
-                  << e.file.filename().string() << "  " << backupSummary(e) << "\n";
+                  << (e.damaged ? std::string("damaged") : printable(e.name + " " + e.vid + ":" + e.pid)) << "  "
+                  << printable(e.file.filename().string()) << "  " << printable(backupSummary(e)) << "\n";
     }
     return kOk;
 }
@@ -557,22 +569,43 @@ int check(const std::vector<std::string> &args)
             + " bytes)");
 }
 
+// the options of make that take a value: never missing, never another option
+constexpr ValueOption kMakeValues[] = {
+    { "--pcb", "PCB" },
+    { "--base", "KEY" },
+    { "--grip", "KEY" },
+    { "--panel", "KEY" },
+    { "--side", "LEFT or RIGHT" },
+};
+
 int listChoices(const std::vector<std::string> &args)
 {
     std::string pcb;
     std::string base;
-    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--pcb")
-            pcb = args[i + 1];
-        else if (args[i] == "--base")
-            base = args[i + 1];
+    bool havePcb = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--pcb") {
+            pcb = args[++i];
+            havePcb = true;
+        } else if (args[i] == "--base") {
+            base = args[++i];
+        } else {
+            return usageError(kMakeHelp, "make --list takes --pcb and --base, not \"" + args[i] + "\"");
+        }
     }
-    if (pcb.empty()) {
+    if (!havePcb) {
+        if (!base.empty())
+            return usageError(kMakeHelp, "--base needs --pcb: a base is offered by a PCB");
         for (std::string_view p : vocab::kPcbs.items())
             std::cout << p << "\n";
         return kOk;
     }
     const std::vector<std::string_view> bases = presets::basesOffered(pcb);
+    // nothing printed with status 0 would read as a PCB that offers nothing
+    if (bases.empty())
+        return usageError(kMakeHelp,
+            vocab::kPcbs.find(pcb) ? "the PCB \"" + pcb + "\" offers no base"
+                                   : "no PCB \"" + pcb + "\" in the list (make --list prints it)");
     if (base.empty()) {
         for (std::string_view b : bases)
             std::cout << b << "\n";
@@ -597,6 +630,8 @@ int make(const std::vector<std::string> &args)
         std::cout << kMakeHelp;
         return kOk;
     }
+    if (const std::string missing = optionValueError(args, kMakeValues); !missing.empty())
+        return usageError(kMakeHelp, missing);
     if (!args.empty() && args[0] == "--list")
         return listChoices(args);
     if (args.empty() || args[0].starts_with("--"))

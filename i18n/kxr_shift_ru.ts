@@ -137,5 +137,9 @@
   --capture-anonymous  скрыть в записи серийные номера и блок идентификации
   --trace      выводить строки трассировки в stderr</translation>
     </message>
+    <message>
+        <source>KXR_SHIFT: %1 (see --help)</source>
+        <translation>KXR_SHIFT: %1 (см. --help)</translation>
+    </message>
 </context>
 </TS>

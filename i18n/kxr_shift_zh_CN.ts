@@ -137,5 +137,9 @@
   --capture-anonymous  在记录中隐藏序列号和身份块
   --trace      将跟踪信息输出到 stderr</translation>
     </message>
+    <message>
+        <source>KXR_SHIFT: %1 (see --help)</source>
+        <translation>KXR_SHIFT：%1（参见 --help）</translation>
+    </message>
 </context>
 </TS>

@@ -161,8 +161,24 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     return it->second.value;
 }
 
-void IniFile::setValue(std::string_view section, std::string_view key, std::string_view value)
+bool IniFile::storable(std::string_view text)
 {
+    return std::ranges::none_of(text, [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t') || u == 0x7F;
+    });
+}
+
+bool IniFile::setValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    // what the file holds already needs no line of its own, whatever it holds
+    if (const std::optional<std::string> held = this->value(section, key); held && *held == value)
+        return true;
+    const std::string_view trimmedKey = trim(key);
+    if (!storable(section) || !storable(key) || !storable(value) || section.find(']') != std::string_view::npos
+        || trimmedKey.empty() || key.find('=') != std::string_view::npos || trimmedKey.front() == '['
+        || trimmedKey.front() == ';' || trimmedKey.front() == '#')
+        return false;
     Section *s = findSection(section);
     if (!s)
         s = &addSection(section, true);
@@ -172,11 +188,11 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
         s->entries.emplace(lower(key), Entry { std::string(value), s->addedLines.size(), true });
         s->addedLines.push_back(line);
         m_changed = true;
-        return;
+        return true;
     }
     Entry &e = it->second;
     if (e.value == value)
-        return; // the line stays as the user wrote it
+        return true; // the line stays as the user wrote it
     e.value = std::string(value);
     if (e.added) {
         s->addedLines[e.line] = line;
@@ -188,6 +204,7 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
         raw = raw.substr(0, eq) + "=" + quoted(value) + (cr ? "\r" : "");
     }
     m_changed = true;
+    return true;
 }
 
 std::string IniFile::toText() const

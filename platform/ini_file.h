@@ -28,7 +28,12 @@ public:
     // An integer as the INI functions read it: decimal, or hexadecimal after "$" or "0x"; the
     // whole text must be the number.
     static std::optional<int> toInt(std::string_view text);
-    void setValue(std::string_view section, std::string_view key, std::string_view value);
+    // False, and nothing changes, when the section, key or value holds a line break or another
+    // control character (a tab is kept): written out it would start lines of its own, and a
+    // file name such as "a.xml\n[USB]\nVID=DEAD" would set other keys at the next start. A
+    // key with '=' or a section with ']' is refused for the same reason.
+    bool setValue(std::string_view section, std::string_view key, std::string_view value);
+    static bool storable(std::string_view text);
     bool contains(std::string_view section, std::string_view key) const { return value(section, key).has_value(); }
 
     std::string toText() const;

@@ -1,6 +1,7 @@
 #include "platform/named_mutex.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -83,6 +84,24 @@ void NamedMutex::release()
         ::close(m_fd);
         m_fd = -1;
     }
+}
+
+std::string NamedMutex::obstacle(const std::string &name)
+{
+    const auto path = lockPath(name);
+    if (path.empty())
+        return "there is no private runtime folder for the lock files (XDG_RUNTIME_DIR/kxr, or /tmp/kxr-"
+            + std::to_string(::getuid()) + "/kxr, is missing or not the user's own)";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return "can't make the lock file " + path.string() + ": " + std::strerror(errno);
+    std::string why;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::flock(fd, LOCK_UN);
+    else if (errno != EWOULDBLOCK)
+        why = "can't lock " + path.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    return why;
 }
 
 bool NamedMutex::exists(const std::string &name)

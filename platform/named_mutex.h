@@ -24,6 +24,10 @@ public:
 
     // true while some process holds the mutex
     static bool exists(const std::string &name);
+    // Why the mutex cannot be taken although no process holds it (no private runtime folder,
+    // a read-only one, something else at the lock file's place), with the path and the system's
+    // reason; empty when nothing stands in the way or another process holds it.
+    static std::string obstacle(const std::string &name);
     static std::filesystem::path lockPath(const std::string &name);
 
 private:

@@ -120,6 +120,35 @@ std::string notRegularReason(mode_t mode)
     return "it is not a regular file";
 }
 
+// "<name>.tmp-<pid>" in the target's folder; a name so long that the suffix would pass the
+// file system's limit is cut first (at a character boundary), so such a file can be written too
+fs::path temporaryBeside(const fs::path &target)
+{
+    const std::string suffix = ".tmp-" + std::to_string(::getpid());
+    std::string name = target.filename().string();
+    const fs::path folder = target.parent_path();
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = (limit > 0 ? static_cast<std::size_t>(limit) : std::size_t { 255 }) - suffix.size();
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return folder / (name + suffix);
+}
+
+// empty when a file that stands at `file` may be replaced
+std::string whyNotWritable(const fs::path &file, const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode))
+        return notRegularReason(st.st_mode);
+    // root may write anything, yet the mode says the user meant the file to stay as it is
+    if (::access(file.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return "it is read-only";
+    return {};
+}
+
 } // namespace
 
 Status writeFileAtomically(const fs::path &path, std::string_view content)
@@ -130,20 +159,15 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
     const fs::path target = *resolved;
     struct stat old { };
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists) {
-        if (!S_ISREG(old.st_mode))
-            return Status::failure("Can't write file " + path.string() + ": " + notRegularReason(old.st_mode));
-        // root may write anything, yet the mode says the user meant the file to stay as it is
-        if (::access(target.c_str(), W_OK) != 0 || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return Status::failure("Can't write file " + path.string() + ": it is read-only");
-    }
+    if (const std::string why = exists ? whyNotWritable(target, old) : std::string(); !why.empty())
+        return Status::failure("Can't write file " + path.string() + ": " + why);
 
-    fs::path tmp = target;
-    tmp += ".tmp-" + std::to_string(::getpid());
+    const fs::path tmp = temporaryBeside(target);
     ::unlink(tmp.c_str()); // a leftover of a process that had our number
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // the messages name the file the user asked for: the temporary one means nothing to them
     if (fd < 0)
-        return Status::failure("Can't create file " + tmp.string() + ": " + std::strerror(errno));
+        return Status::failure("Can't create file " + path.string() + ": " + std::strerror(errno));
     // the replacement keeps the access rights the user gave the old file
     if (exists)
         ::fchmod(fd, old.st_mode & 07777);
@@ -157,7 +181,7 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
             std::string err = std::strerror(errno);
             ::close(fd);
             ::unlink(tmp.c_str());
-            return Status::failure("Can't write file " + tmp.string() + ": " + err);
+            return Status::failure("Can't write file " + path.string() + ": " + err);
         }
         p += n;
         left -= static_cast<size_t>(n);
@@ -165,7 +189,7 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         std::string err = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return Status::failure("Can't write file " + tmp.string() + ": " + err);
+        return Status::failure("Can't write file " + path.string() + ": " + err);
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         std::string err = std::strerror(errno);
@@ -173,6 +197,33 @@ Status writeFileAtomically(const fs::path &path, std::string_view content)
         return Status::failure("Can't replace file " + path.string() + ": " + err);
     }
     return {};
+}
+
+Result<OpenedForWriting> openForWriting(const fs::path &path)
+{
+    using R = Result<OpenedForWriting>;
+    const auto refused
+        = [&](const std::string &why) { return R::failure("Can't write file " + path.string() + ": " + why); };
+    struct stat st { };
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    if (const std::string why = existed ? whyNotWritable(path, st) : std::string(); !why.empty())
+        return refused(why);
+    // O_NONBLOCK: a FIFO put there since the look above must not hang the program
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return refused(std::strerror(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refused(notRegularReason(st.st_mode));
+    }
+    if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+        const std::string why = std::strerror(errno);
+        ::close(fd);
+        if (!existed)
+            ::unlink(path.c_str());
+        return refused(why);
+    }
+    return OpenedForWriting { fd, !existed };
 }
 
 Result<std::string> readRegularFile(const fs::path &path, std::size_t limit)

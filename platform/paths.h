@@ -32,6 +32,17 @@ std::filesystem::path installedDataFolder(const std::filesystem::path &programFo
 // says read-only) is refused, and the replacement keeps the old file's mode.
 Status writeFileAtomically(const std::filesystem::path &path, std::string_view content);
 
+// A file opened to be written from its start, for a writer that streams (a capture) and so
+// cannot go through a temporary file. `created`: it was not there before.
+struct OpenedForWriting {
+    int fd = -1;
+    bool created = false;
+};
+// The rules of writeFileAtomically for such a writer: only a regular file the user may write
+// is emptied and opened (a symlink is followed); a folder, a device, a FIFO or a read-only
+// file is refused with the reason, and a FIFO never blocks. The caller closes the descriptor.
+Result<OpenedForWriting> openForWriting(const std::filesystem::path &path);
+
 // Reads a whole regular file (a symlink is followed) of at most `limit` bytes. A folder, a
 // device or a FIFO is refused rather than read, so /dev/zero cannot fill the memory.
 Result<std::string> readRegularFile(const std::filesystem::path &path, std::size_t limit);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/app/command_line.h"
 #include "device/capture/capturing_backend.h"
 #include "device/hid/hidapi_backend.h"
 #include "device/shift/shift_settings.h"
@@ -39,12 +40,22 @@ struct Arguments {
 Arguments parse(int argc, char **argv)
 {
     Arguments a;
+    // "--capture --simulate" would record into a file named "--simulate" and simulate nothing
+    static constexpr kxr::ValueOption kValued[] = {
+        { "--capture", "FILE", true, false },
+        { "--simulate", "FILE", false, true },
+    };
+    if (const std::string missing = kxr::optionValueError({ argv + 1, argv + argc }, kValued); !missing.empty()) {
+        a.refused
+            = QCoreApplication::translate("main", "KXR_SHIFT: %1 (see --help)").arg(QString::fromStdString(missing));
+        return a;
+    }
     for (int i = 1; i < argc && a.refused.isEmpty(); ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--help" || arg == "-h") {
             a.help = true;
-        } else if (arg == "--capture" && i + 1 < argc && a.capture.isEmpty()) {
-            a.capture = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--capture" && a.capture.isEmpty()) {
+            a.capture = QString::fromLocal8Bit(argv[++i]); // there is one: checked above
         } else if (arg == "--capture-anonymous") {
             a.captureAnonymous = true;
         } else if (arg == "--trace" && !a.trace) {
@@ -52,7 +63,7 @@ Arguments parse(int argc, char **argv)
         } else if ((arg == "--simulate" || arg.startsWith("--simulate=")) && !a.simulate) {
             a.simulate = true;
             a.scenarioFile = arg.mid(QStringLiteral("--simulate=").size());
-        } else if (arg == "--trace" || arg.startsWith("--simulate")) {
+        } else if (arg == "--trace" || arg == "--capture" || arg.startsWith("--simulate")) {
             a.refused = QCoreApplication::translate("main", "KXR_SHIFT: %1 given twice").arg(arg);
         } else {
             a.refused = QCoreApplication::translate("main",
@@ -60,6 +71,13 @@ Arguments parse(int argc, char **argv)
                 "--capture-anonymous, --trace)")
                             .arg(arg);
         }
+    }
+    if (a.refused.isEmpty() && a.simulate && a.scenarioFile.endsWith(".capture", Qt::CaseInsensitive)) {
+        const std::string over
+            = kxr::capture::replayedCaptureError(a.capture.toStdString(), a.scenarioFile.toStdString());
+        if (!over.empty())
+            a.refused
+                = QCoreApplication::translate("main", "KXR_SHIFT: %1 (see --help)").arg(QString::fromStdString(over));
     }
     return a;
 }
@@ -157,10 +175,14 @@ static int runProgram(int argc, char **argv)
             std::fprintf(stderr, "KXR_SHIFT: %s\n", replay.error().c_str());
             return 1;
         }
+        // the list is held here: a range over the temporary result would outlive it
+        const auto listed = (*replay)->enumerate();
         std::vector<kxr::HidDeviceInfo> controllers;
-        for (const auto &d : *(*replay)->enumerate())
-            if (d.featureReportLength > 0)
-                controllers.push_back(d);
+        if (listed) {
+            for (const auto &d : *listed)
+                if (d.featureReportLength > 0)
+                    controllers.push_back(d);
+        }
         presetSlots(controllers);
         backend = std::move(*replay);
     } else if (options.simulate) {
@@ -186,8 +208,10 @@ static int runProgram(int argc, char **argv)
     // every transfer of the run also goes into the capture file
     std::unique_ptr<kxr::capture::CapturingBackend> capturing;
     if (!options.capture.isEmpty()) {
+        const bool replaying = options.simulate && options.scenarioFile.endsWith(".capture", Qt::CaseInsensitive);
         auto writer = kxr::capture::CaptureWriter::create(std::filesystem::path(options.capture.toStdString()),
-            options.captureAnonymous, "KXR_SHIFT", kxr::SystemClock::instance());
+            options.captureAnonymous, "KXR_SHIFT", kxr::SystemClock::instance(),
+            replaying ? std::filesystem::path(options.scenarioFile.toStdString()) : std::filesystem::path());
         if (!writer) {
             std::fprintf(stderr, "KXR_SHIFT: %s\n", writer.error().c_str());
             return 1;
@@ -227,6 +251,15 @@ static int runProgram(int argc, char **argv)
         form.setAttribute(Qt::WA_ShowWithoutActivating);
         form.show();
         code = QApplication::exec();
+    }
+    // a capture the disk did not take is said, not left as an empty file behind a status of 0
+    if (capturing) {
+        if (const auto writer = capturing->setWriter(nullptr)) {
+            if (const kxr::Status closed = writer->close(); !closed) {
+                std::fprintf(stderr, "KXR_SHIFT: %s\n", closed.error().c_str());
+                code = code == 0 ? 1 : code;
+            }
+        }
     }
     presence.release();
     return code;

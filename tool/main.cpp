@@ -10,6 +10,7 @@
 #include "core/app/app_identity.h"
 #include "core/app/command_line.h"
 #include "core/app/help_index.h"
+#include "device/capture/capturing_backend.h"
 #include "jobs/guarded_application.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -58,6 +59,8 @@ static int runProgram(int argc, char **argv)
     bool autoClose = false;
     std::vector<std::string> runArguments;
     int simulate = 0;
+    std::string captureFile;
+    std::string replayedFile; // the capture --simulate plays back
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             print(stdout,
@@ -88,17 +91,32 @@ static int runProgram(int argc, char **argv)
         }
         autoClose = autoClose || isArgument(argv[i], "AUTOCLOSE");
         const std::string arg = argv[i];
-        if (arg == "--simulate" || arg.starts_with("--simulate="))
+        if (arg == "--simulate" || arg.starts_with("--simulate=")) {
             ++simulate;
-        else if (arg == "--capture" && i + 1 < argc)
-            ++i; // its FILE
-        else if (arg.starts_with("--capture=") || arg == "--capture-anonymous")
+            if (QString::fromStdString(arg).endsWith(".capture", Qt::CaseInsensitive))
+                replayedFile = arg.substr(std::string_view("--simulate=").size());
+        } else if (arg == "--capture" && i + 1 < argc) {
+            captureFile = argv[++i];
+        } else if (arg.starts_with("--capture=")) {
+            captureFile = arg.substr(std::string_view("--capture=").size());
+        } else if (arg == "--capture-anonymous") {
             continue;
-        else if (arg != "--trace" && !isArgument(argv[i], "AUTOKILL"))
+        } else if (arg != "--trace" && !isArgument(argv[i], "AUTOKILL")) {
             runArguments.push_back(arg);
+        }
     }
-    // a script's typo must not start a window that ignores it, nor run forever
-    std::string refused = kxr::commandLineShapeError(runArguments);
+    // a script's typo must not start a window that ignores it, nor run forever; an option's
+    // value that is missing or another option is refused before the rest is read
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    static constexpr kxr::ValueOption kValued[] = {
+        { "--capture", "FILE", true, true },
+        { "--simulate", "FILE", false, true },
+    };
+    std::string refused = kxr::optionValueError(all, kValued);
+    if (refused.empty())
+        refused = kxr::capture::replayedCaptureError(captureFile, replayedFile);
+    if (refused.empty())
+        refused = kxr::commandLineShapeError(runArguments);
     if (refused.empty() && simulate > 1)
         refused = "--simulate given twice";
     if (!refused.empty()) {

@@ -25,11 +25,18 @@ std::string argument(const std::vector<std::string> &arguments, std::size_t inde
 CommandLineArgs readCommandLine(const std::vector<std::string> &arguments)
 {
     CommandLineArgs a;
-    a.vid = upper(argument(arguments, 0));
-    a.pid = upper(argument(arguments, 1));
-    a.command = upper(argument(arguments, 2));
-    a.file = argument(arguments, 3);
-    a.autoClose = std::ranges::any_of(arguments, [](const std::string &s) { return upper(s) == "AUTOCLOSE"; });
+    // AUTOCLOSE may stand anywhere: the positions count the other arguments
+    std::vector<std::string> positional;
+    for (const std::string &s : arguments) {
+        if (upper(s) == "AUTOCLOSE")
+            a.autoClose = true;
+        else
+            positional.push_back(s);
+    }
+    a.vid = upper(argument(positional, 0));
+    a.pid = upper(argument(positional, 1));
+    a.command = upper(argument(positional, 2));
+    a.file = argument(positional, 3);
     return a;
 }
 
@@ -60,6 +67,38 @@ std::string commandLineShapeError(const std::vector<std::string> &arguments)
         return "VID PID IMPORT|EXPORT|BATCH FILE expected, " + std::to_string(positional.size()) + " given";
     if (positional.size() > 4)
         return "one command at a time: unexpected argument " + positional[4];
+    return {};
+}
+
+std::string optionValueError(const std::vector<std::string> &arguments, std::span<const ValueOption> options)
+{
+    const auto refused = [](const ValueOption &o, std::string_view given) {
+        const std::string wanted = std::string(o.name) + " needs a " + std::string(o.value);
+        return given.empty() ? wanted : wanted + ", not the option " + std::string(given);
+    };
+    // "--" and "--name"; "---" and "------" are texts of the PCB and panel lists
+    const auto anOption = [](std::string_view v) {
+        return v == "--" || (v.size() > 2 && v.starts_with("--") && std::isalpha(static_cast<unsigned char>(v[2])));
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &a = arguments[i];
+        for (const ValueOption &o : options) {
+            if (o.separate && a == o.name) {
+                if (i + 1 >= arguments.size())
+                    return refused(o, {});
+                if (anOption(arguments[i + 1]))
+                    return refused(o, arguments[i + 1]);
+                ++i; // the value is no option of its own
+                break;
+            }
+            if (o.joined && a.size() > o.name.size() && a.starts_with(o.name) && a[o.name.size()] == '=') {
+                const std::string_view value = std::string_view(a).substr(o.name.size() + 1);
+                if (value.empty() || anOption(value))
+                    return refused(o, value);
+                break;
+            }
+        }
+    }
     return {};
 }
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kxr {
@@ -26,6 +28,20 @@ CommandLineArgs readCommandLine(const std::vector<std::string> &arguments);
 // COMMAND FILE with AUTOCLOSE once anywhere. Anything else (an unknown option, a second command,
 // a missing file) gives the reason, empty when the shape is right.
 std::string commandLineShapeError(const std::vector<std::string> &arguments);
+
+// An option of a program that takes a value: as the next argument ("--capture FILE"), after an
+// '=' ("--simulate=FILE"), or either.
+struct ValueOption {
+    std::string_view name; // "--capture"
+    std::string_view value; // what it takes, for the message: "FILE"
+    bool separate = true; // "--capture FILE"
+    bool joined = false; // "--capture=FILE"
+};
+
+// The first option whose value is missing or is another option ("--capture --simulate" would
+// otherwise record into a file named "--simulate"), as one line naming the option; empty when
+// every value is there. An option is "--" or "--" and a letter: "-x" and "---" are values.
+std::string optionValueError(const std::vector<std::string> &arguments, std::span<const ValueOption> options);
 
 // 4 hex digits or ANY, in any letter case.
 bool validDeviceId(const std::string &text);

@@ -3,8 +3,6 @@
 #include "platform/paths.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <pugixml.hpp>
 #include <utility>
 
@@ -36,11 +34,13 @@ std::filesystem::path helpIndexFile(const std::filesystem::path &programFolder)
 HelpAddress helpAddress(const std::filesystem::path &indexFile, int language, std::string_view anchor)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(indexFile, ec))
+    if (!std::filesystem::exists(indexFile, ec))
         return { "Help file not exists", false, {} };
-    std::ifstream in(indexFile, std::ios::binary);
-    const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    return helpAddressFromText(text, indexFile.parent_path(), language, anchor);
+    // a FIFO would block the window and a huge file fill the memory: both are refused unread
+    const Result<std::string> text = paths::readRegularFile(indexFile, kHelpIndexLimit);
+    if (!text)
+        return { text.error(), false, {} };
+    return helpAddressFromText(*text, indexFile.parent_path(), language, anchor);
 }
 
 HelpAddress helpAddressFromText(

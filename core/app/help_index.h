@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +20,10 @@ struct HelpAddress {
 // profile, firmware; empty when none of them is (the simplified page)
 std::string helpAnchor(const std::function<bool(std::string_view page)> &visible);
 
+// the index names three addresses: far more is no index
+inline constexpr std::size_t kHelpIndexLimit = 1u << 20;
+// A missing file gives "Help file not exists"; one that is not a regular file of at most
+// kHelpIndexLimit bytes gives the reason, and nothing is opened.
 HelpAddress helpAddress(const std::filesystem::path &indexFile, int language, std::string_view anchor);
 // HELP.CXML beside the program, else in the installed layout; where neither has it, the one
 // beside the program, so the message about a missing file still applies

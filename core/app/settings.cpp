@@ -197,7 +197,7 @@ void Settings::settleFirmwareFile(const fs::path &programFolder)
         firmwareFile = dated;
 }
 
-std::string Settings::toText(std::string_view existing) const
+std::string Settings::toText(std::string_view existing, std::vector<std::string> *refused) const
 {
     IniFile ini = IniFile::parse(existing);
     for (const auto &k : kKeys) {
@@ -214,9 +214,20 @@ std::string Settings::toText(std::string_view existing) const
                     return (this->*member.field) ? "1" : "0";
             },
             k.member);
-        ini.setValue(k.section, k.key, text);
+        if (!ini.setValue(k.section, k.key, text) && refused)
+            refused->push_back(std::string(k.section) + "." + k.key);
     }
     return ini.toText();
+}
+
+std::string unstorableValues(const std::vector<std::string> &keys)
+{
+    std::string names;
+    for (const std::string &k : keys)
+        names += (names.empty() ? "" : ", ") + k;
+    return names + (keys.size() == 1 ? " keeps its" : " keep their")
+        + " earlier value: the new one holds a line break or another control character, which the settings "
+          "file cannot hold";
 }
 
 Status Settings::save(const SettingsLocation &where) const
@@ -229,11 +240,14 @@ Status Settings::save(const SettingsLocation &where) const
         return existing.status();
     // an unchanged file is not touched: its time stamp, its links and its layout stay
     const std::string before = existing->toText();
-    const std::string after = toText(before);
+    std::vector<std::string> refused;
+    const std::string after = toText(before, &refused);
     std::error_code ec;
-    if (after == before && fs::exists(found.path, ec))
-        return {};
-    return paths::writeFileAtomically(found.path, after);
+    if (after != before || !fs::exists(found.path, ec)) {
+        if (Status written = paths::writeFileAtomically(found.path, after); !written)
+            return written;
+    }
+    return refused.empty() ? Status() : Status::failure(found.path.string() + ": " + unstorableValues(refused));
 }
 
 } // namespace kxr

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -29,6 +30,9 @@ struct ScreenSize {
     int width = 0; // 0: unknown, positions are taken as they are
     int height = 0;
 };
+
+// What a save says of values the settings file could not hold, by "SECTION.Key".
+std::string unstorableValues(const std::vector<std::string> &keys);
 
 // The configuration tool's options, one member per key of "KXR_JOY_SETUP.ini".
 struct Settings {
@@ -82,9 +86,12 @@ struct Settings {
     static Settings fromText(std::string_view iniText);
 
     // Writes every writable key; a read-only local file is left alone. Keys the tool never
-    // writes (and unknown keys) keep whatever the file had.
+    // writes (and unknown keys) keep whatever the file had. A value the file cannot hold (a
+    // line break or another control character) keeps the file's earlier value; the others are
+    // written and the failure names the key.
     Status save(const SettingsLocation &where) const;
-    std::string toText(std::string_view existing = {}) const;
+    // `refused` gets "SECTION.Key" of every value that could not be written
+    std::string toText(std::string_view existing = {}, std::vector<std::string> *refused = nullptr) const;
 
     // "Firmware_kxr_20240124_[CNT-ATMEGA32U4].hexc" in the program folder unless debug keeps
     // a custom file that exists.

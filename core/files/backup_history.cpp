@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <sys/stat.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -32,6 +33,15 @@ constexpr std::array<OriginName, 4> kOrigins { {
     { BackupOrigin::CommandLine, "command-line", "command line" },
 } };
 
+int digitsAt(std::string_view s, std::size_t at, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i)
+        value = value * 10 + (s[i] - '0');
+    return value;
+}
+
+// "yyyyMMdd-HHmmss" of a time that exists: "20261399-996199" is a name, not a stamp
 bool isStamp(std::string_view s)
 {
     if (s.size() != 15 || s[8] != '-')
@@ -40,7 +50,15 @@ bool isStamp(std::string_view s)
         if (i != 8 && !std::isdigit(static_cast<unsigned char>(s[i])))
             return false;
     }
-    return true;
+    const int year = digitsAt(s, 0, 4);
+    const int month = digitsAt(s, 4, 2);
+    const int day = digitsAt(s, 6, 2);
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    const std::chrono::year_month_day date { std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+        std::chrono::day(static_cast<unsigned>(day)) };
+    // a leap second is written as :60
+    return date.ok() && digitsAt(s, 9, 2) <= 23 && digitsAt(s, 11, 2) <= 59 && digitsAt(s, 13, 2) <= 60;
 }
 
 std::string shownStamp(std::string_view s)
@@ -49,29 +67,50 @@ std::string shownStamp(std::string_view s)
         + std::string(s.substr(9, 2)) + ":" + std::string(s.substr(11, 2)) + ":" + std::string(s.substr(13, 2));
 }
 
-// a file copied in by hand may have no stamp: its time on disk stands in
-std::string stampOfTime(fs::file_time_type time)
+// The time on disk, from the seconds the file system keeps: the file clock's nanoseconds end
+// in 2262, so a file stamped 2300 would come back as 1881. A link that leads nowhere (or in
+// a loop) gives its own time.
+struct DiskTime {
+    std::int64_t seconds = 0;
+    long nanoseconds = 0;
+
+    auto operator<=>(const DiskTime &) const = default;
+};
+
+DiskTime diskTime(const fs::path &file)
 {
-    const auto sys = std::chrono::file_clock::to_sys(time);
-    const std::time_t t = std::chrono::system_clock::to_time_t(sys);
+    struct stat st { };
+    if (::stat(file.c_str(), &st) != 0 && ::lstat(file.c_str(), &st) != 0)
+        return {};
+    return { static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec };
+}
+
+// a file copied in by hand may have no stamp: its time on disk stands in
+std::string stampOfTime(DiskTime time)
+{
+    const auto t = static_cast<std::time_t>(time.seconds);
     std::tm local {};
-    localtime_r(&t, &local);
     std::array<char, 32> out {};
-    std::strftime(out.data(), out.size(), "%Y%m%d-%H%M%S", &local);
+    if (!localtime_r(&t, &local) || local.tm_year + 1900 > 9999 || local.tm_year + 1900 < 0
+        || std::strftime(out.data(), out.size(), "%Y%m%d-%H%M%S", &local) != 15)
+        return {};
     return out.data();
 }
 
+// A folder is no backup; anything else named .xml is listed, and what cannot be read (a FIFO,
+// a link in a loop) is listed as damaged with the reason rather than left out without a word.
 bool isExchangeFile(const fs::directory_entry &e)
 {
     std::error_code ec;
-    return e.is_regular_file(ec) && upperExtension(e.path()) == ".XML";
+    return upperExtension(e.path()) == ".XML" && !e.is_directory(ec);
 }
 
 struct Found {
     fs::path file;
-    std::string stamp;
-    fs::file_time_type time;
+    std::string stamp; // empty when neither the name nor the time on disk gives one
+    DiskTime time;
     BackupOrigin origin = BackupOrigin::Unknown;
+    bool regular = true; // only a regular file is pruned
 };
 
 // newest first: the stamp, then the time on disk (two saves within one second), then the name
@@ -91,9 +130,10 @@ Result<std::vector<Found>> findBackups(const fs::path &folder)
         Found f;
         f.file = e.path();
         const BackupName name = parseBackupFileName(e.path().filename().string());
-        f.time = e.last_write_time(ec);
+        f.time = diskTime(f.file);
         f.stamp = name.stamp.empty() ? stampOfTime(f.time) : name.stamp;
         f.origin = name.origin;
+        f.regular = e.is_regular_file(ec);
         found.push_back(std::move(f));
     }
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
@@ -115,6 +155,31 @@ std::string_view backupOriginText(BackupOrigin origin)
             return o.text;
     }
     return {};
+}
+
+std::string printable(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::string fileNamePart(std::string_view name)
@@ -185,7 +250,7 @@ Result<std::vector<BackupEntry>> listBackups(const fs::path &folder)
         const Found &f = (*found)[i];
         BackupEntry &e = entries[i];
         e.file = f.file;
-        e.when = shownStamp(f.stamp);
+        e.when = f.stamp.empty() ? std::string("unknown time") : shownStamp(f.stamp);
         e.origin = f.origin;
         Result<LoadedBackup> backup = loadBackup(f.file);
         if (!backup) {
@@ -262,7 +327,7 @@ Result<BackupWritten> writeBackup(const ProfileDocument &doc, const BackupReques
         if (Status written = paths::writeFileAtomically(file, text); !written)
             return R::failure(written.error());
         out.file = file;
-        found->insert(found->begin(), Found { file, request.stamp, {}, request.origin });
+        found->insert(found->begin(), Found { file, request.stamp, {}, request.origin, true });
     }
 
     if (request.keep == 0)
@@ -270,7 +335,7 @@ Result<BackupWritten> writeBackup(const ProfileDocument &doc, const BackupReques
     // only what a save named: a file put there by hand is not ours to remove
     std::size_t kept = 0;
     for (const Found &f : *found) {
-        if (parseBackupFileName(f.file.filename().string()).stamp.empty())
+        if (!f.regular || parseBackupFileName(f.file.filename().string()).stamp.empty())
             continue;
         if (++kept <= request.keep)
             continue;

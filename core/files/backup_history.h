@@ -33,10 +33,15 @@ BackupName parseBackupFileName(std::string_view fileName);
 
 // The user's text as one file-name part: no separators or control characters, never "." or "..".
 std::string fileNamePart(std::string_view name);
+// A file or device name for one line of a list: control characters as \n, \r, \t or \xHH (and
+// a backslash doubled), so a name with a line break cannot pass for two entries.
+std::string printable(std::string_view text);
 
 struct BackupEntry {
     std::filesystem::path file;
-    std::string when; // "2026-12-14 09:15:00", from the name or else the file's time
+    // "2026-12-14 09:15:00", from the name or else the file's time; "unknown time" when neither
+    // gives one (a file time past 9999, a link in a loop)
+    std::string when;
     BackupOrigin origin = BackupOrigin::Unknown;
     // a file that is no readable profile: listed, never compared or restored
     bool damaged = false;

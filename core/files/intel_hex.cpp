@@ -88,6 +88,7 @@ Result<HexImage> readIntelHex(
     };
     HexImage image;
     image.bytes.assign(imageSize, 0xFF);
+    std::vector<bool> written(imageSize, false);
     std::size_t base = 0; // from the extended address records (types 02 and 04)
     bool anyData = false;
     for (std::size_t number = 1; !text.empty(); ++number) {
@@ -100,7 +101,16 @@ Result<HexImage> readIntelHex(
         // before the checksum test: a damaged line still tells which chip the file is for
         if (!signature.empty() && line.find(signature) != std::string_view::npos)
             image.signatureSeen = true;
+        // the checksum sums whole pairs only: a digit left over would pass it unread
+        const std::size_t digits = line.size() - 1;
+        if (digits % 2 != 0)
+            return fail(number, "an odd number of hex digits (" + std::to_string(digits) + ") in " + std::string(line));
         const std::uint8_t sum = hexLineSum(line);
+        const std::size_t named = 5u + byteOrZero(line, 0);
+        if (sum == 0 && digits != 2 * named)
+            return fail(number,
+                "the record holds " + std::to_string(digits / 2) + " bytes, its count makes it "
+                    + std::to_string(named));
         if (sum != 0) {
             note("ERROR " + std::string(line) + " CRC[" + std::to_string(sum) + "]");
             ++image.badLines;
@@ -114,6 +124,7 @@ Result<HexImage> readIntelHex(
         case kHexData:
             break;
         case kHexEndOfFile:
+            image.ended = true;
             return anyData ? Result<HexImage>(std::move(image)) : fail(number, "no data records before the end record");
         case kHexExtendedSegmentAddress:
         case kHexExtendedLinearAddress:
@@ -141,6 +152,10 @@ Result<HexImage> readIntelHex(
             if (!byte)
                 return fail(number, "not a hex byte in the line " + std::string(line));
             image.bytes[address + i] = *byte;
+            if (!written[address + i]) {
+                written[address + i] = true;
+                ++image.covered;
+            }
         }
         anyData = true;
         const std::size_t last = address + count - 1;

@@ -38,6 +38,8 @@ struct HexImage {
     std::optional<std::size_t> top; // highest address written
     bool signatureSeen = false;
     std::size_t badLines = 0; // skipped for a wrong checksum
+    bool ended = false; // the end record was read; without it the file may be cut short
+    std::size_t covered = 0; // how many bytes of the image some record wrote
 };
 
 // The standard record types.
@@ -51,7 +53,8 @@ inline constexpr std::uint8_t kHexStartLinearAddress = 0x05;
 // One pass over the text, up to the end record. Data records land at their address plus the
 // last extended address (02, 04); start addresses (03, 05) are skipped. Lines with a bad
 // checksum are logged and skipped. Fails, naming the line, on an unknown record type, a data
-// byte that is not hex and a record that reaches past the image; fails on a file without data.
+// byte that is not hex, a record that reaches past the image, an odd number of digits and a
+// record whose length is not the one its count names; fails on a file without data.
 Result<HexImage> readIntelHex(
     std::string_view text, std::size_t imageSize, std::string_view signature = {}, const HexLog &log = {});
 

@@ -54,12 +54,18 @@ Result<ConfigRecord> binRecord(std::string_view bytes)
             + " bytes; a profile record needs " + std::to_string(record::kSize));
     ConfigRecord record;
     std::copy_n(reinterpret_cast<const std::uint8_t *>(bytes.data()), record::kSize, record.bytes().begin());
-    // erased memory (all 0xFF) is no profile: written to a controller it would wipe it
+    // erased (0xFF) or cleared (0x00) memory is no profile: written to a controller it would
+    // wipe it, and no controller answers to such an id
+    const auto held = record.bytes();
+    if (std::all_of(held.begin(), held.end(), [](std::uint8_t b) { return b == 0; }))
+        return Result<ConfigRecord>::failure("not a profile: every byte of the record is 0");
     const std::uint16_t vid = record.get(setup::kVendorId);
     const std::uint16_t pid = record.get(setup::kProductId);
-    if (vid == 0xFFFF || pid == 0xFFFF)
+    const auto unusable = [](std::uint16_t id) { return id == 0x0000 || id == 0xFFFF; };
+    if (unusable(vid) || unusable(pid))
         return Result<ConfigRecord>::failure("not a profile: VID " + formatHex4(vid) + " PID " + formatHex4(pid)
-            + " is erased memory, not a controller's identity");
+            + (vid == 0xFFFF || pid == 0xFFFF ? " is erased memory" : " is cleared memory")
+            + ", not a controller's identity");
     return record;
 }
 
@@ -99,6 +105,13 @@ Result<ConfigImage> hexeImage(std::string_view text)
         return Result<ConfigImage>::failure(read.error());
     if (read->badLines > 0)
         return Result<ConfigImage>::failure(std::to_string(read->badLines) + " lines with a wrong checksum");
+    // the export writes every byte and the end record: anything less is a file cut short
+    if (!read->ended)
+        return Result<ConfigImage>::failure(
+            "no end record (" + std::string(kHexEndRecord) + "): the file is cut short");
+    if (read->covered != device::kSize)
+        return Result<ConfigImage>::failure("the records hold " + std::to_string(read->covered) + " of the "
+            + std::to_string(device::kSize) + " bytes of the image");
     ConfigImage image;
     std::copy(read->bytes.begin(), read->bytes.end(), image.bytes().begin());
     return image;

@@ -18,8 +18,9 @@ ProfileFileKind profileFileKind(const std::filesystem::path &path);
 // ---- .bin: the 985-byte record byte for byte, no header.
 
 Status saveBinRecord(const ConfigRecord &record, const std::filesystem::path &path);
-// Anything shorter than a record is refused; bytes past it are ignored. Nothing else is checked:
-// the record holds whatever the file holds.
+// Anything shorter than a record is refused; bytes past it are ignored. So is a record that
+// cannot be a controller's profile: every byte 0, or a VID or PID of 0000 or FFFF (cleared or
+// erased memory). Nothing else is checked: the record holds whatever the file holds.
 Result<ConfigRecord> binRecord(std::string_view bytes);
 Result<ConfigRecord> loadBinRecord(const std::filesystem::path &path);
 
@@ -29,7 +30,8 @@ Result<ConfigRecord> loadBinRecord(const std::filesystem::path &path);
 // always left them), then writes 32 data records of 32 bytes and the end record, CR LF.
 std::string hexeText(ConfigRecord &record);
 Status saveHexe(ConfigRecord &record, const std::filesystem::path &path);
-// Back into an image (unwritten bytes 0xFF), for checking a file; bad line checksums fail it.
+// Back into an image, for checking a file; a bad line checksum, a missing end record or a
+// byte of the image that no record holds fails it.
 Result<ConfigImage> hexeImage(std::string_view text);
 
 // ---- import of a .bin into the document

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "core/image/config_image.h"
 #include "device/firmware/identity_block.h"
 #include "device/protocol/reports.h"
 #include "device/session/discovery.h"
+#include "platform/paths.h"
 
 namespace kxr::capture {
 
@@ -339,28 +339,30 @@ Result<Entry> parseEntry(std::string_view text, int lineNumber)
 Result<std::vector<Entry>> readCapture(const std::filesystem::path &file)
 {
     using R = Result<std::vector<Entry>>;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return R::failure("cannot open " + file.string());
+    // a regular file of a bounded size, so /dev/zero cannot fill the memory nor a FIFO block
+    const Result<std::string> content = paths::readRegularFile(file, kCaptureFileLimit);
+    if (!content)
+        return R::failure(content.error());
+    if (content->empty())
+        return R::failure(file.string() + " is empty");
     std::vector<Entry> out;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
+    std::string_view rest = *content;
+    for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (number == 1 && line != kFirstLine)
+            line.remove_suffix(1);
+        if (lineNumber == 1 && line != kFirstLine)
             return R::failure(
                 file.string() + " is not a device capture (its first line is not \"" + std::string(kFirstLine) + "\")");
         if (line.empty() || line.front() == '#')
             continue;
-        auto e = parseEntry(line, number);
+        auto e = parseEntry(line, lineNumber);
         if (!e)
             return R::failure(file.string() + ", " + e.error());
         out.push_back(std::move(*e));
     }
-    if (number == 0)
-        return R::failure(file.string() + " is empty");
     return out;
 }
 

@@ -38,6 +38,11 @@ struct Entry {
 std::string formatEntry(const Entry &entry);
 // one line, without its end; comments and blank lines are not entries
 Result<Entry> parseEntry(std::string_view line, int lineNumber);
+// A poll of 200 bytes ten times a second writes some 25 MB an hour: this holds a long session
+// and keeps a wrong file (or /dev/zero) from taking the memory.
+inline constexpr std::size_t kCaptureFileLimit = 256u << 20;
+// Only a regular file of at most kCaptureFileLimit bytes is read; the error names the file and
+// the reason (missing, a folder, a FIFO, too large, not a capture and the line that is not).
 Result<std::vector<Entry>> readCapture(const std::filesystem::path &file);
 
 // Masks what tells whose controller it is: serial numbers other than the family's firmware

@@ -1,7 +1,12 @@
 #include "device/capture/capturing_backend.h"
 
+#include "platform/paths.h"
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <unistd.h>
 
 namespace kxr::capture {
 
@@ -104,26 +109,87 @@ private:
 
 } // namespace
 
-Result<std::shared_ptr<CaptureWriter>> CaptureWriter::create(
-    const std::filesystem::path &file, bool anonymous, std::string_view program, Clock &clock)
+bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    const auto normal = [](const std::filesystem::path &p) {
+        std::error_code e;
+        const auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(p, e), e);
+        return e ? std::filesystem::absolute(p, e).lexically_normal() : full;
+    };
+    return normal(a) == normal(b);
+}
+
+namespace {
+
+std::string writeError(const std::filesystem::path &file, const std::string &why)
+{
+    return "Can't write file " + file.string() + ": " + why;
+}
+
+} // namespace
+
+std::string replayedCaptureError(const std::filesystem::path &capture, const std::filesystem::path &replayed)
+{
+    if (capture.empty() || replayed.empty() || !sameFile(capture, replayed))
+        return {};
+    return writeError(capture, "it is the capture being played back; record to another file");
+}
+
+namespace {
+
+// every byte or the system's reason
+std::string writeAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::strerror(errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+} // namespace
+
+Result<std::shared_ptr<CaptureWriter>> CaptureWriter::create(const std::filesystem::path &file, bool anonymous,
+    std::string_view program, Clock &clock, const std::filesystem::path &replayed)
 {
     using R = Result<std::shared_ptr<CaptureWriter>>;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return R::failure("cannot write " + file.string());
+    if (std::string why = replayedCaptureError(file, replayed); !why.empty())
+        return R::failure(std::move(why));
+    const Result<paths::OpenedForWriting> opened = paths::openForWriting(file);
+    if (!opened)
+        return R::failure(opened.error());
+    const int fd = opened->fd;
+    const auto refuse = [&](const std::string &why) {
+        ::close(fd);
+        // a capture that could not even start leaves no empty file behind
+        if (opened->created)
+            ::unlink(file.c_str());
+        return R::failure(writeError(file, why));
+    };
     const std::time_t now = std::time(nullptr);
     char started[32] = {};
     std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
-    out << kFirstLine << "\n# program " << program << "\n# started " << started << "\n# anonymous "
-        << (anonymous ? "yes" : "no") << "\n";
-    if (!out)
-        return R::failure("cannot write " + file.string());
-    return std::shared_ptr<CaptureWriter>(new CaptureWriter(file, std::move(out), anonymous, clock));
+    const std::string head = std::string(kFirstLine) + "\n# program " + std::string(program) + "\n# started " + started
+        + "\n# anonymous " + (anonymous ? "yes" : "no") + "\n";
+    // a disk that is full already is told now, not by an empty capture at the end
+    if (const std::string why = writeAll(fd, head); !why.empty())
+        return refuse(why);
+    if (::fdatasync(fd) != 0)
+        return refuse(std::strerror(errno));
+    return std::shared_ptr<CaptureWriter>(new CaptureWriter(file, fd, anonymous, clock));
 }
 
-CaptureWriter::CaptureWriter(std::filesystem::path path, std::ofstream out, bool anonymous, Clock &clock)
+CaptureWriter::CaptureWriter(std::filesystem::path path, int fd, bool anonymous, Clock &clock)
     : m_path(std::move(path))
-    , m_out(std::move(out))
+    , m_fd(fd)
     , m_anonymous(anonymous)
     , m_clock(clock)
     , m_start(clock.now())
@@ -151,6 +217,18 @@ void CaptureWriter::add(Entry entry)
     m_wake.notify_one();
 }
 
+void CaptureWriter::fail(const std::string &why)
+{
+    if (m_failure.empty())
+        m_failure = writeError(m_path, why);
+}
+
+std::string CaptureWriter::failure() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_failure;
+}
+
 Status CaptureWriter::close()
 {
     {
@@ -160,11 +238,16 @@ Status CaptureWriter::close()
     m_wake.notify_one();
     if (m_thread.joinable())
         m_thread.join();
-    if (m_out.is_open()) {
-        m_out.close();
-        m_failed = m_failed || m_out.fail();
+    const std::lock_guard lock(m_mutex);
+    if (m_fd >= 0) {
+        // what the disk could not take shows at the latest here
+        if (::fsync(m_fd) != 0)
+            fail(std::strerror(errno));
+        if (::close(m_fd) != 0)
+            fail(std::strerror(errno));
+        m_fd = -1;
     }
-    return m_failed ? Status::failure("cannot write " + m_path.string()) : Status();
+    return m_failure.empty() ? Status() : Status::failure(m_failure);
 }
 
 void CaptureWriter::run()
@@ -175,13 +258,17 @@ void CaptureWriter::run()
         std::deque<std::string> batch;
         batch.swap(m_queue);
         const bool last = m_closing;
+        const bool failed = !m_failure.empty();
         lock.unlock();
+        std::string text;
         for (const auto &line : batch)
-            m_out << line << '\n';
-        // a crash of the program must not lose what went before it
-        m_out.flush();
+            text += line + '\n';
+        // written at once, so a crash of the program does not lose what went before it; after
+        // a failure nothing more is tried, and the first reason stands
+        const std::string why = failed ? std::string() : writeAll(m_fd, text);
         lock.lock();
-        m_failed = m_failed || !m_out;
+        if (!why.empty())
+            fail(why);
         if (last && m_queue.empty())
             return;
     }

@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,36 +20,51 @@ namespace kxr::capture {
 // window and the device worker go on at their pace.
 class CaptureWriter {
 public:
-    static Result<std::shared_ptr<CaptureWriter>> create(
-        const std::filesystem::path &file, bool anonymous, std::string_view program, Clock &clock);
+    // The same rules as every other writer: only a regular file the user may write is replaced
+    // (a folder, a device, a FIFO or a read-only file is refused), and the head of the file
+    // must reach the disk. `replayed`, when given, is the capture the run plays back: recording
+    // over it would destroy what is being replayed, so it is refused too.
+    static Result<std::shared_ptr<CaptureWriter>> create(const std::filesystem::path &file, bool anonymous,
+        std::string_view program, Clock &clock, const std::filesystem::path &replayed = {});
     ~CaptureWriter();
     CaptureWriter(const CaptureWriter &) = delete;
     CaptureWriter &operator=(const CaptureWriter &) = delete;
 
     // stamps the entry with the time since the start, masks it when anonymous, queues it
     void add(Entry entry);
-    // writes what is queued and closes the file; the first write error, if any
+    // writes what is queued and closes the file; the first write, flush or close error (a
+    // full disk), naming the file and the system's reason. Called again it gives the same.
     Status close();
+    // the first error so far, empty while every line reached the file
+    std::string failure() const;
 
     const std::filesystem::path &path() const { return m_path; }
     bool anonymous() const { return m_anonymous; }
 
 private:
-    CaptureWriter(std::filesystem::path path, std::ofstream out, bool anonymous, Clock &clock);
+    CaptureWriter(std::filesystem::path path, int fd, bool anonymous, Clock &clock);
     void run();
+    void fail(const std::string &why); // the first one stays; m_mutex held
 
     std::filesystem::path m_path;
-    std::ofstream m_out;
+    int m_fd;
     bool m_anonymous;
     Clock &m_clock;
     Clock::Duration m_start;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::string> m_queue;
     bool m_closing = false;
-    bool m_failed = false;
+    std::string m_failure;
     std::thread m_thread;
 };
+
+// True when both name the same file (through links, "..", or another spelling); a file not
+// there yet is compared by its absolute, normal path.
+bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b);
+// Why `capture` may not be recorded while `replayed` plays back, empty when it may: the
+// recording would overwrite the capture being replayed.
+std::string replayedCaptureError(const std::filesystem::path &capture, const std::filesystem::path &replayed);
 
 // Puts itself between the programs and their backend: every enumeration, open and transfer
 // goes through unchanged and, while a writer is set, also into the capture. Devices opened

@@ -50,7 +50,14 @@ bool readBool(const IniFile &ini, const char *section, const char *key, bool fal
 
 void writeBool(IniFile &ini, const char *section, const char *key, bool v)
 {
-    ini.setValue(section, key, v ? "1" : "0");
+    ini.setValue(section, key, v ? "1" : "0"); // a digit is always storable
+}
+
+void writeText(
+    IniFile &ini, const char *section, const char *key, std::string_view v, std::vector<std::string> *refused)
+{
+    if (!ini.setValue(section, key, v) && refused)
+        refused->push_back(std::string(section) + "." + key);
 }
 
 void readInto(ShiftSettings &s, const IniFile &ini)
@@ -115,22 +122,22 @@ ShiftSettings ShiftSettings::load(const SettingsLocation &where, ShiftSettingsFi
     return s;
 }
 
-std::string ShiftSettings::toText(std::string_view existing) const
+std::string ShiftSettings::toText(std::string_view existing, std::vector<std::string> *refused) const
 {
     IniFile ini = IniFile::parse(existing);
     // what the file says now, not what was read at start-up
     const bool keepAutoStart = readBool(ini, kMain, "AutoStart", false);
     const bool keepAutoHide = readBool(ini, kMain, "AutoHide", false);
 
-    ini.setValue(kMain, "PositionX", std::to_string(positionX));
-    ini.setValue(kMain, "PositionY", std::to_string(positionY));
-    ini.setValue(kMain, "PollInterval", std::to_string(pollInterval));
+    writeText(ini, kMain, "PositionX", std::to_string(positionX), refused);
+    writeText(ini, kMain, "PositionY", std::to_string(positionY), refused);
+    writeText(ini, kMain, "PollInterval", std::to_string(pollInterval), refused);
     writeBool(ini, kMain, "Debug", debug);
     writeBool(ini, kMain, "AutoStart", keepAutoStart);
     writeBool(ini, kMain, "AutoHide", keepAutoHide);
     for (std::size_t i = 0; i < deviceIds.size(); ++i) {
-        ini.setValue(kUsb, kSlotKeys[i].vid, deviceIds[i].vid);
-        ini.setValue(kUsb, kSlotKeys[i].pid, deviceIds[i].pid);
+        writeText(ini, kUsb, kSlotKeys[i].vid, deviceIds[i].vid, refused);
+        writeText(ini, kUsb, kSlotKeys[i].pid, deviceIds[i].pid, refused);
     }
     writeBool(ini, kUsb, "DevListFilter", devListFilter);
     return ini.toText();
@@ -158,10 +165,13 @@ Status ShiftSettings::save(const fs::path &file) const
         return current.status();
     // an unchanged file is not touched
     const std::string before = current->toText();
-    const std::string after = toText(before);
-    if (after == before && fs::exists(file, ec))
-        return {};
-    return paths::writeFileAtomically(file, after);
+    std::vector<std::string> refused;
+    const std::string after = toText(before, &refused);
+    if (after != before || !fs::exists(file, ec)) {
+        if (Status written = paths::writeFileAtomically(file, after); !written)
+            return written;
+    }
+    return refused.empty() ? Status() : Status::failure(file.string() + ": " + unstorableValues(refused));
 }
 
 } // namespace kxr

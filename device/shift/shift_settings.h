@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app/settings.h"
 #include "platform/result.h"
@@ -55,8 +56,11 @@ struct ShiftSettings {
 
     // Every key but AutoStart and AutoHide comes from this object; those two are read again
     // from `existing` and written back as they were, so the window never changes them.
-    std::string toText(std::string_view existing = {}) const;
-    // replaces the file atomically
+    // `refused` gets "SECTION.Key" of every value the file cannot hold (a line break or another
+    // control character): the file keeps its earlier value of those
+    std::string toText(std::string_view existing = {}, std::vector<std::string> *refused = nullptr) const;
+    // replaces the file atomically; a refused value is written as the file had it and named in
+    // the failure
     Status save(const std::filesystem::path &file) const;
     // The user ticked or unticked AutoStart: only that key changes, at once, so the save at
     // close (which keeps what the file says) keeps it too.

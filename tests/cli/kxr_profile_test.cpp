@@ -61,10 +61,18 @@ protected:
     test::TempDir m_dir;
 };
 
+// a controller's ids: a .bin of the reset editors' PID 0000 is refused as cleared memory
+void giveIds(ConfigRecord &record)
+{
+    record.set(setup::kVendorId, 0x3344);
+    record.set(setup::kProductId, 0x0101);
+}
+
 ProfileDocument sampleProfile()
 {
     ProfileDocument doc;
     doc.setText(textControl("dev_name"), "KXR TEST STICK");
+    doc.setText(textControl("dev_pid"), "0101");
     doc.setCell(TableId::Buttons, 1, 1, "005");
     doc.setCell(TableId::Buttons, 1, 2, "Normal");
     doc.setCell(TableId::Buttons, 1, 3, "S2");
@@ -198,6 +206,7 @@ TEST_F(KxrProfile, ShowListsTheOptionBytesOfABin)
     o.flags = 1 | 1 << 4;
     const auto block = o.optionsBlock();
     std::copy(block.begin(), block.end(), record.optionsBlock().begin());
+    giveIds(record);
     ASSERT_TRUE(saveBinRecord(record, path("p.bin")));
     const Outcome r = run({ "show", path("p.bin") });
     ASSERT_EQ(r.status, 0) << r.err;
@@ -346,6 +355,30 @@ TEST_F(KxrProfile, DiffComparesProfilesAsTheControllerStoresThem)
     EXPECT_EQ(run({ "diff", path("a.xml") }).status, 2);
 }
 
+// A .bin carries option bytes, an exchange file only the wizard's choices: a .bin and its own
+// conversion to .xml are equal, and so are the .xml and a .hexe; two records still compare theirs.
+TEST_F(KxrProfile, DiffComparesOptionBytesOnlyWhereBothFilesCarryThem)
+{
+    const Outcome made
+        = run({ "make", path("stick.bin"), "--pcb", "KXR.CNT.V08", "--base", "[FLIGHT BASE] KXR Sarvik-20", "--grip",
+            "[FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R)", "--side", "LEFT" });
+    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_EQ(run({ "convert", path("stick.bin"), path("stick.xml") }).status, 0);
+    ASSERT_EQ(run({ "convert", path("stick.bin"), path("stick.hexe") }).status, 0);
+    for (const auto &[a, b] : { std::pair { "stick.bin", "stick.xml" }, std::pair { "stick.xml", "stick.bin" },
+             std::pair { "stick.xml", "stick.hexe" }, std::pair { "stick.bin", "stick.hexe" } }) {
+        const Outcome r = run({ "diff", path(a), path(b) });
+        EXPECT_EQ(r.status, 0) << a << " " << b << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out, "") << a << " " << b;
+    }
+    std::string other = read("stick.bin");
+    other[983] = 7; // PCB KXR.CNT.V07
+    write("other.bin", other);
+    const Outcome records = run({ "diff", path("stick.bin"), path("other.bin") });
+    EXPECT_EQ(records.status, 1);
+    EXPECT_EQ(records.out, "Option bytes: PCB: KXR.CNT.V08 -> KXR.CNT.V07\n");
+}
+
 TEST_F(KxrProfile, DiffListsTheOptionBytesUnderTheirOwnPage)
 {
     // the same profile twice; the option bytes alone differ
@@ -410,7 +443,7 @@ TEST_F(KxrProfile, HistoryListsBackupsNewestFirstWithWhatChanged)
     const std::vector<std::string> lines = {
         "2026-12-14 10:00:00  command line  KXR TEST STICK 3344:8001  20261214-100000-KXR TEST STICK.command-line.XML"
         "  1 change: Profile dev_pid",
-        "2026-12-14 09:00:00  SAVE  KXR TEST STICK 3344:0000  20261214-090000-KXR TEST STICK.save.XML  first backup",
+        "2026-12-14 09:00:00  SAVE  KXR TEST STICK 3344:0101  20261214-090000-KXR TEST STICK.save.XML  first backup",
     };
     EXPECT_EQ(plain.out.find(lines[0] + "\n" + lines[1] + "\n2026-12-14 08:00:00  -  damaged  "), 0u) << plain.out;
 
@@ -425,6 +458,23 @@ TEST_F(KxrProfile, HistoryListsBackupsNewestFirstWithWhatChanged)
 
     EXPECT_EQ(run({ "history", path("none") }).status, 2);
     EXPECT_EQ(run({ "history", (folder / "20261214-080000-Old.XML").string() }).status, 2);
+}
+
+// one line per backup, whatever its file name or USB name holds
+TEST_F(KxrProfile, HistoryPrintsOneLinePerBackup)
+{
+    const std::filesystem::path folder = path("PROFILES");
+    ProfileDocument doc = sampleProfile();
+    doc.setText(textControl("dev_name"), "Two\nLines");
+    ASSERT_TRUE(writeBackup(doc, { folder, "20261214-090000", BackupOrigin::Save }));
+    std::filesystem::create_symlink("loop.XML", folder / "loop.XML");
+    const Outcome r = run({ "history", folder.string() });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lineCount(r.out), 2) << r.out;
+    EXPECT_NE(r.out.find("  SAVE  Two\\nLines 3344:0101  20261214-090000-Two_Lines.save.XML  first backup\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  -  damaged  loop.XML  damaged: "), std::string::npos) << r.out;
 }
 
 TEST_F(KxrProfile, HelpForEveryCommand)
@@ -454,6 +504,7 @@ TEST_F(KxrProfile, ConvertKeepsTheOptionBytes)
     ConfigRecord file;
     const auto block = o.optionsBlock();
     std::copy(block.begin(), block.end(), file.optionsBlock().begin());
+    giveIds(file);
     ASSERT_TRUE(saveBinRecord(file, path("in.bin")));
     const std::string in = read("in.bin");
 
@@ -516,6 +567,42 @@ TEST_F(KxrProfile, MakeRefusesWhatTheWizardRefusesAndLeavesOutputUntouched)
     EXPECT_EQ(listed.out, "[FLIGHT BASE] KXR Sarvik-20\n[THROTTLE] KXR Sarvik-20\n");
 }
 
+// What cannot be listed, and an option whose value is missing or another option, is status 2
+// with the reason; nothing printed with 0 would read as an empty list. OUT stays untouched.
+TEST_F(KxrProfile, MakeRefusesAnUnknownChoiceAndAnOptionWithoutItsValue)
+{
+    write("keep.bin", "mine");
+    const std::string sarvik = "[FLIGHT BASE] KXR Sarvik-20";
+    struct Case {
+        std::vector<std::string> args;
+        const char *mentions;
+    };
+    const Case cases[] = {
+        { { "--list", "--pcb", "NOPE" }, "no PCB \"NOPE\" in the list" },
+        { { "--list", "--pcb", "---" }, "the PCB \"---\" offers no base" },
+        { { "--list", "--pcb", "KXR.CNT.V06", "--base", "[PANEL] KXR Panel Base" },
+            "offers no base \"[PANEL] KXR Panel Base\"" },
+        { { "--list", "--base", sarvik }, "--base needs --pcb" },
+        { { "--list", "--pcb" }, "--pcb needs a PCB" },
+        { { "--list", "--pcb", "--base", sarvik }, "--pcb needs a PCB, not the option --base" },
+        { { "--list", "--frobnicate" }, "not \"--frobnicate\"" },
+        { { path("keep.bin"), "--pcb", "KXR.CNT.V06", "--base", "--grip", "[FLIGHT GRIP] TM Cougar" },
+            "--base needs a KEY, not the option --grip" },
+        { { path("keep.bin"), "--pcb", "KXR.CNT.V06", "--base", sarvik, "--grip", "[FLIGHT GRIP] TM Cougar", "--side" },
+            "--side needs a LEFT or RIGHT" },
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args { "make" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << c.mentions << "\n" << r.out;
+        EXPECT_EQ(r.out, "") << c.mentions;
+        EXPECT_EQ(r.err.rfind("kxr_profile: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(read("keep.bin"), "mine");
+}
+
 TEST_F(KxrProfile, BatchWritesEachEntryAndStopsAtAnEntryWithoutABase)
 {
     std::filesystem::create_directory(m_dir / "out");
@@ -555,6 +642,10 @@ TEST_F(KxrProfile, WrongPathsAndDamagedFilesAreOneLineNotAnAbort)
         { { "show", fixtures + "not_a_profile.xml" }, "not a profile" },
         { { "show", fixtures + "cyrillic_undeclared.xml", "--json" }, "not UTF-8" },
         { { "convert", fixtures + "erased.bin", path("out.xml") }, "erased memory" },
+        // a capture is a file like the others: not "empty" for a folder, the reason for a missing one
+        { { "capture", "show", path("folder.xml") }, "it is a folder" },
+        { { "capture", "show", path("missing.capture") }, "missing.capture: No such file or directory" },
+        { { "capture", "show", "/dev/zero" }, "it is a device" },
     };
     for (const Case &c : cases) {
         const Outcome r = run(c.args);

@@ -91,3 +91,49 @@ TEST(IniFile, ManyKeysLoadInLinearTime)
         ini.setValue("MAIN", "Key" + std::to_string(i), std::to_string(i));
     EXPECT_EQ(ini.toText(), text);
 }
+
+// A value is one line: what would start lines of its own, or make the line another section or
+// key, is refused and the file stays as it was. A tab and text that merely looks odd are kept.
+TEST(IniFile, RefusesWhatWouldChangeTheFilesStructure)
+{
+    const std::string original = "[MAIN]\nConfigFile=old.xml\n";
+    struct Case {
+        const char *section;
+        const char *key;
+        std::string value;
+        bool stored;
+    };
+    const Case cases[] = {
+        { "MAIN", "ConfigFile", "a.xml\n[USB]\nVID=DEAD", false },
+        { "MAIN", "ConfigFile", "a.xml\r[USB]", false },
+        { "MAIN", "ConfigFile", std::string("a\0b", 3), false },
+        { "MAIN", "ConfigFile", "a\x1b[2Jb", false },
+        { "MAIN", "ConfigFile", "a\x7f", false },
+        { "MAIN", "New\nKey", "1", false },
+        { "MAIN", "Con=figFile", "1", false },
+        { "MAIN", "[USB]", "1", false },
+        { "MAIN", ";Note", "1", false },
+        { "MAIN", "", "1", false },
+        { "MA]IN", "Key", "1", false },
+        { "MAIN\n[USB", "Key", "1", false },
+        { "MAIN", "ConfigFile", "tab\tinside.xml", true },
+        { "MAIN", "ConfigFile", "[USB] VID=DEAD.xml", true },
+        { "MAIN", "ConfigFile", "\xD0\x96.xml", true },
+    };
+    for (const Case &c : cases) {
+        auto ini = kxr::IniFile::parse(original);
+        EXPECT_EQ(ini.setValue(c.section, c.key, c.value), c.stored) << c.value;
+        const auto back = kxr::IniFile::parse(ini.toText());
+        if (c.stored) {
+            EXPECT_EQ(back.value(c.section, c.key), c.value);
+        } else {
+            EXPECT_EQ(ini.toText(), original) << c.value;
+            EXPECT_FALSE(ini.changed());
+        }
+        EXPECT_FALSE(back.value("USB", "VID")) << c.value;
+    }
+    // a value the file holds already is no change, even one no write could make
+    auto odd = kxr::IniFile::parse("[MAIN]\nConfigFile=a\x01b\n");
+    EXPECT_TRUE(odd.setValue("MAIN", "ConfigFile", "a\x01b"));
+    EXPECT_FALSE(odd.changed());
+}

@@ -75,3 +75,34 @@ TEST_F(NamedMutexTest, NamesCannotEscapeTheRuntimeFolder)
     auto path = NamedMutex::lockPath("../../etc/evil");
     EXPECT_EQ(path.parent_path(), NamedMutex::lockPath("x").parent_path());
 }
+
+// What keeps a lock from being taken when nobody holds it, with the path and the reason; a
+// mutex held by another holder or free has none.
+TEST_F(NamedMutexTest, AnObstacleIsToldWithItsReason)
+{
+    EXPECT_EQ(NamedMutex::obstacle("KXR_SHIFT"), "");
+    NamedMutex holder;
+    ASSERT_TRUE(holder.acquire("KXR_SHIFT"));
+    EXPECT_EQ(NamedMutex::obstacle("KXR_SHIFT"), "") << "held is no obstacle";
+
+    // something else stands where the lock file goes (this one stops root too)
+    const auto path = NamedMutex::lockPath("KXR-JOY-20240124");
+    std::filesystem::create_directory(path);
+    NamedMutex own;
+    EXPECT_FALSE(own.acquire("KXR-JOY-20240124"));
+    EXPECT_FALSE(NamedMutex::exists("KXR-JOY-20240124"));
+    EXPECT_EQ(
+        NamedMutex::obstacle("KXR-JOY-20240124"), "can't make the lock file " + path.string() + ": Is a directory");
+    std::filesystem::remove(path);
+
+    // a runtime folder the user made read-only; root writes it anyway
+    if (::geteuid() != 0) {
+        const auto folder = path.parent_path();
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(own.acquire("KXR-JOY-20240124"));
+        EXPECT_EQ(NamedMutex::obstacle("KXR-JOY-20240124"),
+            "can't make the lock file " + path.string() + ": Permission denied");
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
+    EXPECT_TRUE(own.acquire("KXR-JOY-20240124"));
+}

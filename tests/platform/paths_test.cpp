@@ -3,11 +3,22 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/fixtures/temp_dir.h"
 
 using kxr::test::ScopedEnv;
 using kxr::test::TempDir;
+
+namespace {
+
+std::string fileText(const std::filesystem::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+} // namespace
 
 TEST(Paths, AppDataPrefersLocalAppDataThenXdgThenHome)
 {
@@ -51,18 +62,38 @@ TEST(Paths, AtomicWriteReplacesWholeFileAndLeavesNoTemporary)
 
     auto failed = kxr::paths::writeFileAtomically(dir / "missing/a.ini", "x");
     EXPECT_FALSE(failed.ok());
-    EXPECT_NE(failed.error().find("missing"), std::string::npos);
+    EXPECT_NE(failed.error().find("missing/a.ini: No such file"), std::string::npos) << failed.error();
+    EXPECT_EQ(failed.error().find(".tmp"), std::string::npos) << "the temporary file means nothing to the user";
 }
 
-namespace {
-
-std::string fileText(const std::filesystem::path &p)
+// The temporary file must fit the file system's limit where the name itself does, up to the
+// longest name there is; one byte more is the file system's refusal, naming the file.
+TEST(Paths, AtomicWriteTakesNamesUpToTheFileSystemsLimit)
 {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+    TempDir dir;
+    const long limit = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 20);
+    const auto length = static_cast<std::size_t>(limit);
+    // two-byte characters up to the limit: the temporary name is cut between characters
+    std::string cyrillic;
+    while (cyrillic.size() + 2 <= length)
+        cyrillic += "\xD0\x96";
+    for (const std::string &name : { std::string(length - 9, 'a'), std::string(length, 'b'), cyrillic }) {
+        const auto file = dir / name;
+        const kxr::Status written = kxr::paths::writeFileAtomically(file, "content");
+        ASSERT_TRUE(written.ok()) << name.size() << ": " << written.error();
+        EXPECT_EQ(fileText(file), "content");
+        ASSERT_TRUE(kxr::paths::writeFileAtomically(file, "again").ok()) << name.size();
+        EXPECT_EQ(fileText(file), "again");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << "no temporary file is left";
 
-} // namespace
+    const std::string tooLong(length + 1, 'd');
+    const kxr::Status refused = kxr::paths::writeFileAtomically(dir / tooLong, "x");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find(tooLong + ": File name too long"), std::string::npos) << refused.error();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+}
 
 // One rule for every writer: only regular files are replaced, links are followed, read-only
 // files stay as they are. Whatever was refused is unchanged afterwards.

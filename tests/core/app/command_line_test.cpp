@@ -258,5 +258,62 @@ TEST(CommandLineTest, ArgumentShape)
     }
 }
 
+// AUTOCLOSE may stand anywhere, as the shape check lets it: the positions are the others'.
+TEST(CommandLineTest, AutoCloseAnywhereLeavesThePositionsToTheOthers)
+{
+    const std::vector<std::vector<std::string>> orders = {
+        { "AUTOCLOSE", "3344", "0101", "EXPORT", "/a.xml" },
+        { "3344", "autoclose", "0101", "EXPORT", "/a.xml" },
+        { "3344", "0101", "AutoClose", "EXPORT", "/a.xml" },
+        { "3344", "0101", "EXPORT", "AUTOCLOSE", "/a.xml" },
+        { "3344", "0101", "EXPORT", "/a.xml", "AUTOCLOSE" },
+    };
+    for (const auto &args : orders) {
+        const CommandLineArgs a = readCommandLine(args);
+        EXPECT_EQ(a.vid, "3344") << args.front();
+        EXPECT_EQ(a.pid, "0101");
+        EXPECT_EQ(a.command, "EXPORT");
+        EXPECT_EQ(a.file, "/a.xml");
+        EXPECT_TRUE(a.autoClose);
+        EXPECT_EQ(checkCommandLine(a, facts(true)), "");
+    }
+}
+
+// An option's value is never another option, nor missing: the line names the option.
+TEST(CommandLineTest, AnOptionsValueIsNeitherMissingNorAnotherOption)
+{
+    const ValueOption options[] = {
+        { "--capture", "FILE", true, true },
+        { "--simulate", "FILE", false, true },
+    };
+    struct Case {
+        std::vector<std::string> args;
+        const char *error; // empty: accepted
+    };
+    const Case cases[] = {
+        { {}, "" },
+        { { "--capture", "run.capture" }, "" },
+        { { "--capture=run.capture", "--simulate" }, "" },
+        { { "--simulate", "--capture", "-odd name.capture" }, "" },
+        { { "--simulate=x.json", "--capture", "run.capture", "AUTOCLOSE" }, "" },
+        // a value that was taken is not read as an option of its own
+        { { "--capture", "--simulate=x" }, "--capture needs a FILE, not the option --simulate=x" },
+        { { "--capture", "--simulate" }, "--capture needs a FILE, not the option --simulate" },
+        { { "ANY", "ANY", "EXPORT", "/a.xml", "--capture" }, "--capture needs a FILE" },
+        { { "--capture=" }, "--capture needs a FILE" },
+        { { "--capture=--trace" }, "--capture needs a FILE, not the option --trace" },
+        { { "--simulate=" }, "--simulate needs a FILE" },
+        { { "--simulate=--capture" }, "--simulate needs a FILE, not the option --capture" },
+        { { "--capture", "--" }, "--capture needs a FILE, not the option --" },
+        // the first texts of the PCB and panel lists are values, not options
+        { { "--capture", "---" }, "" },
+        { { "--simulate=------" }, "" },
+    };
+    for (const Case &c : cases) {
+        const std::string error = optionValueError(c.args, options);
+        EXPECT_EQ(error, c.error) << (c.args.empty() ? "" : c.args.front());
+    }
+}
+
 } // namespace
 } // namespace kxr

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 #include "tests/fixtures/temp_dir.h"
 
@@ -69,6 +70,44 @@ TEST(HelpIndexTest, MissingOrIncompleteEntries)
     std::ofstream(dir / "HELP.CXML") << kIndex;
     EXPECT_EQ(helpAddress(dir / "HELP.CXML", 2, "#firmware").address,
         "file://" + (dir.path() / "help/zh/index.html").generic_string() + "#firmware");
+}
+
+// The index is read like every other file: a FIFO does not block, a huge file is not read,
+// and the message says why instead of claiming the file is missing.
+TEST(HelpIndexTest, AnIndexThatIsNoRegularFileOfItsSizeIsRefusedWithTheReason)
+{
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.CXML").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.CXML");
+    {
+        std::ofstream limit(dir / "limit.CXML", std::ios::binary);
+        const std::string index(kIndex);
+        limit << index << std::string(kHelpIndexLimit - index.size(), ' ');
+    }
+    std::filesystem::copy_file(dir / "limit.CXML", dir / "past.CXML");
+    std::filesystem::resize_file(dir / "past.CXML", kHelpIndexLimit + 1);
+    struct Case {
+        std::filesystem::path file;
+        const char *message; // empty: opened
+    };
+    const Case cases[] = {
+        { dir / "fifo.CXML", "it is a FIFO" },
+        { dir / "folder.CXML", "it is a folder" },
+        { "/dev/zero", "it is a device" },
+        { dir / "past.CXML", "too large" },
+        { dir / "limit.CXML", "" },
+    };
+    for (const Case &c : cases) {
+        const HelpAddress help = helpAddress(c.file, 0, "#axes");
+        if (*c.message == 0) {
+            EXPECT_TRUE(help.open) << help.message;
+            EXPECT_EQ(help.address, "https://help.example/en/#axes");
+            continue;
+        }
+        EXPECT_FALSE(help.open) << c.file;
+        EXPECT_NE(help.message.find(c.file.string()), std::string::npos) << help.message;
+        EXPECT_NE(help.message.find(c.message), std::string::npos) << help.message;
+    }
 }
 
 TEST(HelpIndexTest, AnInstalledProgramFindsTheManualInShareAndTheAddressPointsThere)

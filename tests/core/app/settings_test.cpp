@@ -187,6 +187,48 @@ TEST_F(SettingsTest, SaveRewritesOnlyOnChange)
     EXPECT_EQ(readFile(file), changed);
 }
 
+// A profile name that tries to start a section of its own: the file keeps the earlier name,
+// every other key is saved, the next start reads the USB ids as they were, and the failure
+// names the key and the settings file, not a temporary one.
+TEST_F(SettingsTest, AValueWithALineBreakCannotInjectASection)
+{
+    Settings s = Settings::load(m_where);
+    s.configFile = "/home/pilot/old.xml";
+    s.vid = "3344";
+    ASSERT_TRUE(s.save(m_where).ok());
+
+    struct Case {
+        std::string Settings::*field;
+        const char *key;
+        std::string value;
+    };
+    const Case cases[] = {
+        { &Settings::configFile, "MAIN.ConfigFile", "/home/pilot/a.xml\n[USB]\nVID=DEAD\nPID=BEEF" },
+        { &Settings::configFile, "MAIN.ConfigFile", "/home/pilot/a.xml\r[USB]\rVID=DEAD" },
+        { &Settings::pageGui, "MAIN.PageGUI", "FormBTN\n[USB]\nVID=DEAD" },
+        { &Settings::firmwareFile, "MAIN.FirmwareFile", std::string("fw.hexc\0[USB]", 14) },
+    };
+    for (const Case &c : cases) {
+        Settings changed = Settings::load(m_where);
+        changed.*c.field = c.value;
+        changed.timerInterval = 250;
+        const kxr::Status saved = changed.save(m_where);
+        ASSERT_FALSE(saved.ok()) << c.key;
+        EXPECT_NE(saved.error().find(c.key), std::string::npos) << saved.error();
+        EXPECT_NE(saved.error().find((m_where.userFolder / Settings::kFileName).string()), std::string::npos)
+            << saved.error();
+        EXPECT_EQ(saved.error().find(".tmp"), std::string::npos) << saved.error();
+
+        const Settings next = Settings::load(m_where);
+        EXPECT_EQ(next.vid, "3344") << c.key;
+        EXPECT_EQ(next.pid, "8888") << c.key;
+        EXPECT_EQ(next.configFile, "/home/pilot/old.xml") << c.key;
+        EXPECT_EQ(next.timerInterval, 250) << "the other keys are saved";
+        EXPECT_EQ(readFile(m_where.userFolder / Settings::kFileName).find("DEAD"), std::string::npos);
+        ASSERT_TRUE(Settings(next).save(m_where).ok());
+    }
+}
+
 TEST_F(SettingsTest, SaveOrderOfAFreshFile)
 {
     Settings s;

@@ -109,6 +109,33 @@ TEST(StartupChecks, EveryBlockerIsReportedInOrder)
         (std::vector<std::string> {
             "Please close program 'KXR Shift Tool'.", "Please close program 'KXR Link Tool'." }));
     // the first copy now holds the tool's mutex
-    EXPECT_EQ(kxr::startupBlockers([](auto &) { return false; }, acquire),
-        (std::vector<std::string> { "The program already running." }));
+    const auto ownOnly = [&](const std::string &n) { return n == "KXR-JOY-20240124" && held.count(n) > 0; };
+    EXPECT_EQ(kxr::startupBlockers(ownOnly, acquire), (std::vector<std::string> { "The program already running." }));
+}
+
+// A lock that cannot be taken while no other copy holds it is not "already running": the
+// message says what stands in the way.
+TEST(StartupChecks, ALockThatCannotBeTakenIsNotAnotherCopy)
+{
+    const auto never = [](const std::string &) { return false; };
+    struct Case {
+        bool anotherCopy;
+        std::string obstacle;
+        std::string message;
+    };
+    const Case cases[] = {
+        { true, "", "The program already running." },
+        { true, "can't make the lock file /run/user/1000/kxr/KXR-JOY-20240124.lock: Permission denied",
+            "The program already running." },
+        { false, "can't make the lock file /run/user/1000/kxr/KXR-JOY-20240124.lock: Permission denied",
+            "The program cannot start: can't make the lock file /run/user/1000/kxr/KXR-JOY-20240124.lock: "
+            "Permission denied." },
+        // the other copy let go in between: nothing to tell but the old text
+        { false, "", "The program already running." },
+    };
+    for (const Case &c : cases) {
+        const auto exists = [&](const std::string &n) { return c.anotherCopy && n == "KXR-JOY-20240124"; };
+        const auto obstacle = [&](const std::string &) { return c.obstacle; };
+        EXPECT_EQ(kxr::startupBlockers(exists, never, obstacle), std::vector<std::string> { c.message }) << c.obstacle;
+    }
 }

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace kxr;
@@ -60,6 +63,19 @@ TEST(BackupHistory, FileNamesCarryStampAndOrigin)
         { "20261214-091500-.save.XML", "20261214-091500", BackupOrigin::Save },
         { "my stick.XML", "", BackupOrigin::Unknown },
         { "2026121-091500-Stick.XML", "", BackupOrigin::Unknown },
+        // a stamp is a time that exists: the bounds and one past them
+        { "20240229-000000-Leap.XML", "20240229-000000", BackupOrigin::Unknown },
+        { "20230229-000000-NotLeap.XML", "", BackupOrigin::Unknown },
+        { "20261231-235959-Last.XML", "20261231-235959", BackupOrigin::Unknown },
+        { "20261399-996199-Stick.XML", "", BackupOrigin::Unknown },
+        { "20260001-000000-Stick.XML", "", BackupOrigin::Unknown },
+        { "20261301-000000-Stick.XML", "", BackupOrigin::Unknown },
+        { "20260100-000000-Stick.XML", "", BackupOrigin::Unknown },
+        { "20260132-000000-Stick.XML", "", BackupOrigin::Unknown },
+        { "20260431-000000-Stick.XML", "", BackupOrigin::Unknown },
+        { "20260101-240000-Stick.XML", "", BackupOrigin::Unknown },
+        { "20260101-236000-Stick.XML", "", BackupOrigin::Unknown },
+        { "20260101-235961-Stick.XML", "", BackupOrigin::Unknown },
     };
     for (const Case &c : cases) {
         const BackupName n = parseBackupFileName(c.name);
@@ -123,6 +139,65 @@ TEST(BackupHistory, DamagedFilesAreListedAndSkippedInTheComparison)
     EXPECT_FALSE(loadBackup((*list)[1].file));
 
     EXPECT_TRUE(listBackups(dir / "none")->empty());
+}
+
+// What the list shows comes from what exists: an impossible stamp gives way to the time on
+// disk, a time on disk past the file clock's end is the year it says, a link that loops is a
+// damaged entry with its reason, and a name's line break cannot make two lines of one entry.
+TEST(BackupHistory, OddNamesAndTimesAreShownAsTheyAre)
+{
+    test::TempDir dir;
+    const auto setTime = [](const fs::path &file, std::int64_t seconds) {
+        const timespec times[2] = { { static_cast<time_t>(seconds), 0 }, { static_cast<time_t>(seconds), 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
+    };
+    ASSERT_TRUE(writeBackup(named("Stick"), at(dir, "20261214-090000")));
+    const fs::path impossible = dir / "20261399-996199-Stick.XML";
+    writeText(impossible, profileXml(named("Impossible")));
+    setTime(impossible, 1767225600); // 2026-01-01 00:00:00 UTC
+    const fs::path future = dir / "copied by hand.XML";
+    writeText(future, profileXml(named("Future")));
+    setTime(future, 10413835200); // 2300-01-01 12:00:00 UTC
+    fs::create_symlink("loop.XML", dir / "loop.XML");
+    const fs::path twoLines = dir / "20261214-080000-Two\nLines.XML";
+    writeText(twoLines, profileXml(named("Two\nLines")));
+
+    const auto list = listBackups(dir.path());
+    ASSERT_TRUE(list) << list.error();
+    ASSERT_EQ(list->size(), 5u);
+    std::map<std::string, const BackupEntry *> byFile;
+    for (const BackupEntry &e : *list)
+        byFile[e.file.filename().string()] = &e;
+    ASSERT_EQ(byFile.size(), 5u);
+    EXPECT_EQ(list->front().file, future) << "2300 is the newest";
+    EXPECT_EQ(byFile["copied by hand.XML"]->when.substr(0, 5), "2300-");
+    // the impossible stamp gives way to the file's time, some hour of the first of January
+    EXPECT_NE(byFile[impossible.filename().string()]->when, "2026-13-99 99:61:99");
+    EXPECT_TRUE(byFile[impossible.filename().string()]->when.starts_with("2026-01-01 ")
+        || byFile[impossible.filename().string()]->when.starts_with("2025-12-31 "))
+        << byFile[impossible.filename().string()]->when;
+    const BackupEntry &loop = *byFile["loop.XML"];
+    EXPECT_TRUE(loop.damaged);
+    EXPECT_NE(loop.problem.find("Too many levels of symbolic links"), std::string::npos) << loop.problem;
+    const BackupEntry &two = *byFile[twoLines.filename().string()];
+    EXPECT_FALSE(two.damaged) << two.problem;
+    EXPECT_EQ(printable(two.file.filename().string()), "20261214-080000-Two\\nLines.XML");
+    EXPECT_EQ(printable(two.name), "Two\\nLines");
+
+    // pruning leaves what is not a regular file, stamped or not
+    fs::create_symlink("20261214-070000-Loop.save.XML", dir / "20261214-070000-Loop.save.XML");
+    ASSERT_TRUE(writeBackup(named("Newest"), at(dir, "20261215-090000", BackupOrigin::Save, 1)));
+    EXPECT_TRUE(fs::is_symlink(dir / "20261214-070000-Loop.save.XML"));
+    EXPECT_TRUE(fs::is_symlink(dir / "loop.XML"));
+}
+
+TEST(BackupHistory, PrintableNamesAreOneLine)
+{
+    EXPECT_EQ(printable("plain name.XML"), "plain name.XML");
+    EXPECT_EQ(printable("a\nb\rc\td"), "a\\nb\\rc\\td");
+    EXPECT_EQ(printable(std::string("\x01\x1f\x7f", 3)), "\\x01\\x1F\\x7F");
+    EXPECT_EQ(printable("C:\\new"), "C:\\\\new") << "a backslash is doubled, so \\n stays told apart";
+    EXPECT_EQ(printable("\xD0\x96"), "\xD0\x96") << "other characters stay";
 }
 
 TEST(BackupHistory, IdenticalSavesLeaveOneFile)

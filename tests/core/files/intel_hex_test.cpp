@@ -91,6 +91,37 @@ TEST(IntelHexRead, RefusesRecordsPastTheImageAndDataThatIsNotHex)
     EXPECT_FALSE(readIntelHex(":01000000G0FF", 64));
 }
 
+// The checksum covers whole pairs and the count's bytes: a digit left over, or bytes the count
+// does not name, would pass it unread. A line whose checksum is wrong is skipped as before.
+TEST(IntelHexRead, RefusesARecordWhoseLengthIsNotTheOneItsCountNames)
+{
+    const std::string good = sixteenBytesAtZero();
+    struct Case {
+        std::string line;
+        const char *error; // empty: read
+    };
+    const Case cases[] = {
+        { good, "" },
+        { good + "0", "line 1: an odd number of hex digits (43) in " },
+        { good.substr(0, good.size() - 2) + "00" + good.substr(good.size() - 2),
+            "line 1: the record holds 22 bytes, its count makes it 21" },
+        { ":00000001F", "line 1: an odd number of hex digits (9) in " },
+    };
+    for (const Case &c : cases) {
+        const auto image = readIntelHex(c.line + "\n:00000001FF\n", 64);
+        if (*c.error == 0) {
+            EXPECT_TRUE(image) << image.error();
+            continue;
+        }
+        ASSERT_FALSE(image) << c.line;
+        EXPECT_EQ(image.error().rfind(c.error, 0), 0u) << image.error();
+    }
+    // a shorter line whose checksum fails is one of the bad lines a grip file may have
+    const auto skipped = readIntelHex(good.substr(0, good.size() - 4) + "\n" + good + "\n", 64);
+    ASSERT_TRUE(skipped) << skipped.error();
+    EXPECT_EQ(skipped->badLines, 1u);
+}
+
 // Every standard record type is understood; what is not a data record never lands in the image
 // as data, an unknown type is refused naming its line, and nothing after the end record is read.
 TEST(IntelHexRead, RecordTypes)

@@ -94,12 +94,25 @@ ProfileImportHooks everyKeyOffered()
 
 const std::vector<std::string> kPresetSelectors { "pfl_base", "pfl_grip", "pfl_panel" };
 
+// a controller's ids: a record of cleared ones is no profile
+void withIds(ConfigRecord &record)
+{
+    record.set(setup::kVendorId, 0x3344);
+    record.set(setup::kProductId, 0x0101);
+}
+
 TEST(BinRoundTrip, DocumentToBinToDocumentKeepsEverythingTheRecordHolds)
 {
     test::TempDir dir;
     std::mt19937 rng(20240612);
     for (int run = 0; run < 40; ++run) {
         ProfileDocument original = loadedDocument(rng);
+        // cleared and erased ids make the .bin refused (BinFile.ARecordOfClearedOrErasedIdsIsRefused)
+        for (const char *id : { "dev_vid", "dev_pid" }) {
+            const std::string &text = original.text(textControl(id));
+            if (text == "0000" || text == "FFFF")
+                original.setText(textControl(id), "0101");
+        }
         ConfigRecord written;
         ASSERT_TRUE(exportProfile(original, written, dir / "p.bin"));
 
@@ -219,6 +232,7 @@ TEST(BinImport, OptionBytesOutsideTheKeyTablesLeaveTheSelectorsAsReset)
     ConfigRecord file;
     const auto block = o.optionsBlock();
     std::copy(block.begin(), block.end(), file.optionsBlock().begin());
+    withIds(file);
     ASSERT_TRUE(saveBinRecord(file, dir / "p.bin"));
 
     ProfileDocument doc;
@@ -515,6 +529,7 @@ TEST(OptionBytes, SurviveBinToBinAndBinToXmlToBinWithTheListsUnfilled)
         ConfigRecord file;
         const auto block = o.optionsBlock();
         std::copy(block.begin(), block.end(), file.optionsBlock().begin());
+        withIds(file);
         ASSERT_TRUE(saveBinRecord(file, dir / "in.bin"));
         const std::string in = readWholeFile(dir / "in.bin", kxr::kXmlFileLimit).value();
 

@@ -96,6 +96,51 @@ TEST(HexeFile, ReadingRefusesLinesWithABadChecksum)
     EXPECT_FALSE(hexeImage(text));
 }
 
+// A .hexe is the whole image and its end record: a file cut short, or with a digit that no
+// checksum covers, is refused rather than read as an image with erased holes.
+TEST(HexeFile, ReadingRefusesAFileCutShortOrWithADigitLeftOver)
+{
+    ConfigRecord record = sampleRecord();
+    const std::string text = hexeText(record);
+    const std::vector<std::string> all = lines(text.substr(0, text.size() - 2));
+    ASSERT_EQ(all.size(), 33u);
+    const auto join = [](const std::vector<std::string> &parts) {
+        std::string out;
+        for (const std::string &l : parts)
+            out += l + "\r\n";
+        return out;
+    };
+    const std::vector<std::string> half(all.begin(), all.begin() + 16);
+    std::vector<std::string> halfEnded = half;
+    halfEnded.push_back(all.back());
+    const std::vector<std::string> noEnd(all.begin(), all.end() - 1);
+    std::vector<std::string> oddDigit = all;
+    oddDigit[3] += "0";
+    std::vector<std::string> longer = all;
+    longer[5].insert(longer[5].size() - 2, "00"); // the checksum still holds
+    struct Case {
+        std::string text;
+        const char *error; // empty: read
+    };
+    const Case cases[] = {
+        { text, "" },
+        { join(half), "no end record (:00000001FF): the file is cut short" },
+        { join(noEnd), "no end record (:00000001FF): the file is cut short" },
+        { join(halfEnded), "the records hold 512 of the 1024 bytes of the image" },
+        { join(oddDigit), "line 4: an odd number of hex digits (75) in " },
+        { join(longer), "line 6: the record holds 38 bytes, its count makes it 37" },
+    };
+    for (const Case &c : cases) {
+        const Result<ConfigImage> read = hexeImage(c.text);
+        if (*c.error == 0) {
+            EXPECT_TRUE(read) << read.error();
+            continue;
+        }
+        ASSERT_FALSE(read) << c.error;
+        EXPECT_EQ(read.error().rfind(c.error, 0), 0u) << read.error();
+    }
+}
+
 TEST(BinFile, RecordByteForByte)
 {
     test::TempDir dir;
@@ -116,6 +161,42 @@ TEST(BinFile, ShortFileRefusedLongerFileCut)
     const Result<ConfigRecord> longOne = binRecord(std::string(985, '\x22') + "tail");
     ASSERT_TRUE(longOne);
     EXPECT_EQ(longOne->bytes()[984], 0x22);
+}
+
+// Cleared and erased memory are no profile, whatever else the record holds; the ids next to
+// them are.
+TEST(BinFile, ARecordOfClearedOrErasedIdsIsRefused)
+{
+    struct Case {
+        std::uint16_t vid;
+        std::uint16_t pid;
+        const char *error; // empty: read
+    };
+    const Case cases[] = {
+        { 0x0000, 0x0101, "not a profile: VID 0000 PID 0101 is cleared memory, not a controller's identity" },
+        { 0x3344, 0x0000, "not a profile: VID 3344 PID 0000 is cleared memory, not a controller's identity" },
+        { 0xFFFF, 0x0101, "not a profile: VID FFFF PID 0101 is erased memory, not a controller's identity" },
+        { 0x3344, 0xFFFF, "not a profile: VID 3344 PID FFFF is erased memory, not a controller's identity" },
+        { 0x0001, 0xFFFE, "" },
+        { 0xFFFE, 0x0001, "" },
+    };
+    for (const Case &c : cases) {
+        ConfigRecord record = sampleRecord();
+        record.set(setup::kVendorId, c.vid);
+        record.set(setup::kProductId, c.pid);
+        const auto bytes = record.bytes();
+        const Result<ConfigRecord> read
+            = binRecord(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+        if (*c.error == 0) {
+            EXPECT_TRUE(read) << read.error();
+        } else {
+            ASSERT_FALSE(read) << c.vid << ":" << c.pid;
+            EXPECT_EQ(read.error(), c.error);
+        }
+    }
+    const Result<ConfigRecord> zeros = binRecord(std::string(record::kSize, '\0'));
+    ASSERT_FALSE(zeros);
+    EXPECT_EQ(zeros.error(), "not a profile: every byte of the record is 0");
 }
 
 // Options block as the profile page builds it, with the given meaningful bytes.

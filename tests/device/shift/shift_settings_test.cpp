@@ -155,6 +155,39 @@ TEST_F(ShiftSettingsTest, TheLanguageComesFromTheFileAndSurvivesASave)
     EXPECT_EQ(ShiftSettings::load(m_where).language, "RUS");
 }
 
+// The slot ids come from edit fields: one that holds a line break cannot add keys or sections.
+TEST_F(ShiftSettingsTest, ALineBreakInAValueCannotInjectKeys)
+{
+    ShiftSettings s;
+    s.deviceIds[1] = { "3344", "0101" };
+    ASSERT_TRUE(s.save(userFile()));
+    struct Case {
+        std::size_t slot;
+        ShiftSlotTexts ids;
+        const char *key;
+    };
+    const Case cases[] = {
+        { 1, { "3344\n[Main]\nAutoStart=1", "0101" }, "USB.DST_VID" },
+        { 0, { "3344", "0100\r\n[Main]\r\nPollInterval=1" }, "USB.SRC_PID" },
+        { 4, { "33\x01", "0104" }, "USB.DST_VID_D" },
+    };
+    for (const Case &c : cases) {
+        ShiftSettings changed = ShiftSettings::load(m_where);
+        changed.deviceIds[c.slot] = c.ids;
+        changed.positionX = 77;
+        const Status saved = changed.save(userFile());
+        ASSERT_FALSE(saved.ok()) << c.key;
+        EXPECT_NE(saved.error().find(c.key), std::string::npos) << saved.error();
+        EXPECT_NE(saved.error().find(userFile().string()), std::string::npos) << saved.error();
+
+        const ShiftSettings back = ShiftSettings::load(m_where);
+        EXPECT_FALSE(back.autoStart) << c.key;
+        EXPECT_EQ(back.pollInterval, ShiftSettings::kDefaultPollInterval) << c.key;
+        EXPECT_EQ(back.deviceIds[1], (ShiftSlotTexts { "3344", "0101" })) << c.key;
+        EXPECT_EQ(back.positionX, 77) << "the other keys are saved";
+    }
+}
+
 TEST_F(ShiftSettingsTest, AbsentAutoKeysAreWrittenAsOff)
 {
     ShiftSettings s;

@@ -318,6 +318,17 @@ TEST(CommandLineProgram, RefusedArgumentsAndFailedRunsSayWhy)
         { { "XYZ", "ANY", "EXPORT", out, "AUTOCLOSE", "--simulate" }, 2, "Wrong VID/PID argument" },
         { { "any", "any", "IMPORT", garbage, "autoclose", "--simulate" }, 1, "IMPORT failed" },
         { { "ANY", "ANY", "BATCH", garbage, "AUTOCLOSE", "--simulate" }, 1, "BATCH failed" },
+        // AUTOCLOSE may come first: the others keep their positions
+        { { "AUTOCLOSE", "ANY", "ANY", "EXPORT", "out.xml", "--simulate" }, 2,
+            "VID[ANY] PID[ANY] CMD[EXPORT] FILE[out.xml]" },
+        // an option's value is never missing nor another option, and never the replayed capture
+        { { "--capture", "--simulate", "AUTOCLOSE" }, 2, "--capture needs a FILE, not the option --simulate" },
+        { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", "--simulate", "--capture" }, 2, "--capture needs a FILE" },
+        { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", "--capture=--trace" }, 2,
+            "--capture needs a FILE, not the option --trace" },
+        { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", "--simulate=" }, 2, "--simulate needs a FILE" },
+        { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", "--simulate=run.capture", "--capture", "./run.capture" }, 2,
+            "it is the capture being played back" },
     };
     for (const Case &c : cases) {
         QProcess p;
