@@ -131,7 +131,8 @@ void ControllerConnection::scheduleEnumeration()
 
 void ControllerConnection::discoverNow(std::function<void()> then)
 {
-    m_discoveryWaiters.push_back(std::move(then));
+    if (then)
+        m_discoveryWaiters.push_back(std::move(then));
     // the debounce's delay is for bursts of hot-plug events; nobody plugs anything in now
     m_debounce.request();
     while (m_debounce.delay() != 0)

@@ -352,7 +352,7 @@ bool ProfileTransfer::stageOptions()
     return true;
 }
 
-void ProfileTransfer::sendOptions(std::function<void(bool written, const std::string &error)> then)
+void ProfileTransfer::sendOptions(const std::function<void(bool written, const std::string &error)> &then)
 {
     // the staged block, as stageOptions() left it
     const auto block = m_profile.record().optionsBlock();

@@ -116,7 +116,7 @@ private:
     // after a wizard or a restore: the option bytes and the profile go to the controller
     void saveBuilt(Kind kind);
     // the option bytes, then `then` with whether they were written
-    void sendOptions(std::function<void(bool written, const std::string &error)> then);
+    void sendOptions(const std::function<void(bool written, const std::string &error)> &then);
     std::string deviceKey() const;
 
     DeviceController &m_controller;

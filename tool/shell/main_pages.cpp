@@ -172,7 +172,7 @@ PageImage *MainPages::image(const QString &name) const
 
 QString MainPages::switchTo(const QString &imageName)
 {
-    const QString name = QString::fromStdString(kxr::pageForImage(imageName.toStdString()));
+    QString name = QString::fromStdString(kxr::pageForImage(imageName.toStdString()));
     PageWindow *target = page(name);
     if (!target)
         return {};

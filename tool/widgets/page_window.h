@@ -34,7 +34,11 @@ public:
     virtual void applyView(const kxr::ViewState &view);
 
     // the connected controller, for pages that talk to it; set once by the main window
-    void setDeviceController(DeviceController *link) { m_link = link; }
+    void setDeviceController(DeviceController *link)
+    {
+        m_link = link;
+        deviceControllerSet();
+    }
     DeviceController *deviceController() const { return m_link; }
     // what the page may read of the window; set once by the main window
     void setContext(PageContext context)
@@ -50,6 +54,8 @@ protected:
     const LinkState &windowState() const { return *m_context.state; }
     // the context has arrived: a page fills what it shows from it
     virtual void contextSet() { }
+    // the controller is there: a page that shows what is connected follows it from now on
+    virtual void deviceControllerSet() { }
 
 private:
     QVBoxLayout *m_body;

@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 
+#include <chrono>
+#include <vector>
+
 #include "core/app/settings.h"
 #include "device/hid/hid_backend.h"
 #include "platform/clock.h"
+#include "sim/virtual_backend.h"
 #include "tool/session/tool_session.h"
 
 namespace kxr::test {
@@ -17,13 +21,41 @@ class SessionFixture : public TransferQuestions, public RunQuestions {
 public:
     // `backend` serves the controllers; without one there are none
     explicit SessionFixture(std::shared_ptr<HidBackend> backend = nullptr)
-        : m_session(std::make_unique<ToolSession>(backend ? std::move(backend) : std::make_shared<NoDevices>(), clock,
-            JobRunner::Mode::Inline, settings, ToolSession::Answers { *this, *this },
-            [](const std::string &) { return false; }))
     {
+        make(backend ? std::move(backend) : std::make_shared<NoDevices>());
+    }
+    // the controllers of `scenario`, on this fixture's clock
+    explicit SessionFixture(const sim::Scenario &scenario)
+    {
+        m_virtual = std::make_shared<sim::VirtualBackend>(scenario, clock);
+        make(m_virtual);
     }
 
     ToolSession &session() { return *m_session; }
+    sim::VirtualController &controller(std::size_t i = 0) { return m_virtual->controller(i); }
+
+    // discovery as the window's timer runs it, connecting to whatever is there
+    void discover()
+    {
+        m_session->connection.setTarget("ANY", "ANY");
+        m_session->connection.discoverNow({});
+        m_session->connection.setDeviceButtons(true, true);
+    }
+    // status polls, a virtual second apart (the first ones bring the automatic read)
+    void poll(int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            clock.advance(std::chrono::seconds(1));
+            m_session->connection.pollStatus();
+        }
+    }
+    // what the profile transfer said at the end of each journey
+    std::vector<ProfileTransfer::Outcome> outcomes;
+    void watchOutcomes()
+    {
+        QObject::connect(&m_session->transfer, &ProfileTransfer::finished,
+            [this](const ProfileTransfer::Outcome &o) { outcomes.push_back(o); });
+    }
 
     // the answers
     void notice(const std::string &text, bool prefixed) override
@@ -54,6 +86,13 @@ public:
     bool confirmAnswer = true;
 
 private:
+    void make(std::shared_ptr<HidBackend> backend)
+    {
+        m_session = std::make_unique<ToolSession>(std::move(backend), clock, JobRunner::Mode::Inline, settings,
+            ToolSession::Answers { *this, *this }, [](const std::string &) { return false; });
+    }
+
+    std::shared_ptr<sim::VirtualBackend> m_virtual;
     std::unique_ptr<ToolSession> m_session;
 };
 

@@ -185,6 +185,13 @@ void TFormFMW::contextSet()
     applyRules();
 }
 
+void TFormFMW::deviceControllerSet()
+{
+    // the manual steps follow what is connected, also while the page is on show
+    connect(deviceController(), &DeviceController::connected, this, &TFormFMW::applyRules);
+    connect(deviceController(), &DeviceController::dropped, this, &TFormFMW::applyRules);
+}
+
 void TFormFMW::activate()
 {
     applyRules();

@@ -32,6 +32,7 @@ public:
 
 protected:
     void contextSet() override;
+    void deviceControllerSet() override;
 
 public:
     // the firmware log's three operations (UpdateLogString, UpdateLastLogString,

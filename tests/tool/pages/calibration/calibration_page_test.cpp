@@ -14,6 +14,7 @@
 #include "core/profile/profile_schema.h"
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
+#include "tests/tool/session/session_fixture.h"
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
@@ -253,4 +254,37 @@ TEST_F(CalibrationPageTest, LiteViewShowsNamedRowsAndWritesChangesIntoTheTable)
     EXPECT_TRUE(shown("lbl_setup_nothing"));
     EXPECT_FALSE(shown("BtnRecalibrateAxis"));
     EXPECT_FALSE(shown("axs_grp_0"));
+}
+
+// The page alone on the session: the grip sensor commands go through the device controller to
+// the board behind the port, without a main window around the page.
+TEST(CalibrationPageAlone, GripCommandsGoThroughTheControllerToTheBoard)
+{
+    kxr::test::SessionFixture f(travellingX());
+    ToolSession &s = f.session();
+    f.settings.showPcb = true;
+    TFormCLBR page(nullptr, s.profile.document(), f.settings);
+    page.setDeviceController(&s.controller);
+    page.setContext({ &f.settings, &s.connection.state() });
+    f.discover();
+    f.poll(3);
+    page.open(s.transfer.appliedOffsets());
+    ScopedMessageAnswer messages;
+
+    page.findChild<QPushButton *>("SetClbrOrinoTrigBegin")->click();
+    EXPECT_EQ(messages.texts(), QStringList { "ERROR. No ORIN/Axis#2 axis configured." });
+    page.findChild<QSpinBox *>("ClbrOrinoHall1")->setValue(77);
+    page.findChild<QPushButton *>("SetClbrOrinoHall1")->click();
+    const kxr::sim::GripBoard *board = f.controller().grip(5);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->received().size(), 1u);
+    EXPECT_EQ(
+        board->received()[0], (std::vector<std::uint8_t> { 77, 77, 77, 77, 77, 77, 77, 77, 0xC1, 0xC1, 0xC1, 0 }));
+    EXPECT_FALSE(s.controller.busy());
+
+    // the controller goes: a command finds no board and leaves nothing running
+    s.connection.forgetChoice();
+    page.findChild<QPushButton *>("SetClbrOrinoHall1")->click();
+    EXPECT_EQ(board->received().size(), 1u);
+    EXPECT_FALSE(s.controller.busy());
 }

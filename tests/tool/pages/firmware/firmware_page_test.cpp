@@ -10,9 +10,12 @@
 
 #include "device/firmware/auto_update.h"
 #include "device/firmware/identity_block.h"
+#include "device/protocol/config_transfer.h"
 #include "platform/named_mutex.h"
+#include "sim/scenario_json.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/tool/pages/firmware/firmware_files.h"
+#include "tests/tool/session/session_fixture.h"
 #include "tests/tool/shell/connected_window_fixture.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/pages/profile/uFormHELP.h"
@@ -43,6 +46,14 @@ protected:
         settle(w);
     }
     QString log(TFormMain &w) { return w.formFMW()->logText(); }
+    // what each run said at its end
+    void watchRuns(TFormMain &w)
+    {
+        m_runs.clear();
+        QObject::connect(
+            w.autoFirmware(), &AutoFirmware::ended, [this](const AutoFirmware::Outcome &o) { m_runs.push_back(o); });
+    }
+    std::vector<AutoFirmware::Outcome> m_runs;
     // ticks until the run is back at 0 (or 80 ticks); the states it went through, once each
     std::vector<int> runUntilIdle(TFormMain &w)
     {
@@ -155,6 +166,7 @@ TEST_F(FirmwarePageTest, UserUpdateRunsElevenToSeventeenAndRestoresTheProfile)
     TFormMain &w = connectTo(s);
     useFile(w, firmwareFile(40));
     w.document().select(selectControl("pfl_base"), 0);
+    watchRuns(w);
 
     w.autoFirmware()->btnAutoFirmwareClick();
     ASSERT_EQ(m_messages.texts().size(), 1);
@@ -176,6 +188,10 @@ TEST_F(FirmwarePageTest, UserUpdateRunsElevenToSeventeenAndRestoresTheProfile)
     EXPECT_EQ(controller().flashedPages().size(), 40u);
     EXPECT_TRUE(log(w).contains("Auto firmware update - done."));
     EXPECT_TRUE(log(w).endsWith("Update finished. Profile restored. Please recalibrate the device."));
+    ASSERT_EQ(m_runs.size(), 1u) << "one run, one outcome";
+    EXPECT_EQ(m_runs[0].run, AutoFirmware::Run::UserUpdate);
+    EXPECT_EQ(m_runs[0].result, AutoFirmware::Result::Finished);
+    EXPECT_EQ(m_runs[0].message, "Update finished. Profile restored. Please recalibrate the device.");
     EXPECT_TRUE(w.workspace()->isVisible());
     EXPECT_TRUE(w.pageImage("img_fmw")->isEnabled()) << "the page images come back after the run";
     EXPECT_EQ(w.TmrAutoFRM()->interval(), 100);
@@ -202,9 +218,13 @@ TEST_F(FirmwarePageTest, UserUpdateWhoseFlashFailsSaysSoAndLeavesTheProfile)
         useFile(w, firmwareFile(10, c.extra));
         const std::string name = w.document().text(textControl("dev_name"));
         m_messages.clear();
+        watchRuns(w);
 
         w.autoFirmware()->btnAutoFirmwareClick();
         runUntilIdle(w);
+        ASSERT_EQ(m_runs.size(), 1u) << c.name;
+        EXPECT_EQ(m_runs[0].result, AutoFirmware::Result::Failed) << c.name;
+        EXPECT_EQ(m_runs[0].message, kUpdateFlashFailed) << c.name;
         EXPECT_EQ(work::number(w.autoFirmware()->state()), 0) << c.name;
         EXPECT_FALSE(log(w).contains("Auto firmware update - done.")) << c.name << "\n" << log(w).toStdString();
         EXPECT_FALSE(log(w).contains("Profile restored")) << c.name;
@@ -230,10 +250,14 @@ TEST_F(FirmwarePageTest, UserUpdateWhoseRestoreIsRefusedSaysTheProfileWasNotRest
     useFile(w, firmwareFile(10));
     const int applies = controller().applyCount();
     m_messages.clear();
+    watchRuns(w);
 
     w.autoFirmware()->btnAutoFirmwareClick();
     runUntilIdle(w);
     EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
+    ASSERT_EQ(m_runs.size(), 1u);
+    EXPECT_EQ(m_runs[0].result, AutoFirmware::Result::Failed);
+    EXPECT_EQ(m_runs[0].message, kUpdateRestoreFailed);
     EXPECT_TRUE(log(w).contains("Auto firmware update - done.")) << "the flash itself went through";
     EXPECT_TRUE(log(w).endsWith(QString::fromUtf8(kUpdateRestoreFailed.data(), kUpdateRestoreFailed.size())))
         << log(w).toStdString();
@@ -265,9 +289,14 @@ TEST_F(FirmwarePageTest, BatchRunsOneToNineOnAControllerWhoseIdentityChanges)
     w.document().setText(textControl("dev_name"), "KXR BATCH STICK");
     w.document().select(selectControl("dev_pcb_new"), 9);
     m_messages.clear();
+    watchRuns(w);
 
     w.autoFirmware()->BtnAutoFrmONClick();
     const auto states = runUntilIdle(w);
+    ASSERT_EQ(m_runs.size(), 1u);
+    EXPECT_EQ(m_runs[0].run, AutoFirmware::Run::Batch);
+    EXPECT_TRUE(m_runs[0].ok()) << m_runs[0].message;
+    EXPECT_EQ(m_runs[0].message, "[9/9] FINISHED");
     const QString batch = w.findChild<QPlainTextEdit *>("LogAutoFMW")->toPlainText();
     EXPECT_EQ(states, (std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9 })) << batch.toStdString();
     EXPECT_TRUE(batch.endsWith("[9/9] FINISHED")) << batch.toStdString();
@@ -286,9 +315,13 @@ TEST_F(FirmwarePageTest, BatchWhoseFlashFailsStopsThereAndWritesNothing)
     useFile(w, firmwareFile(10));
     w.document().select(selectControl("dev_pcb_new"), 9);
     const int applies = controller().applyCount();
+    watchRuns(w);
 
     w.autoFirmware()->BtnAutoFrmONClick();
     runUntilIdle(w);
+    ASSERT_EQ(m_runs.size(), 1u);
+    EXPECT_EQ(m_runs[0].result, AutoFirmware::Result::Failed);
+    EXPECT_EQ(m_runs[0].message, kBatchFlashFailed);
     const QString batch = w.findChild<QPlainTextEdit *>("LogAutoFMW")->toPlainText();
     EXPECT_TRUE(batch.endsWith(QString::fromUtf8(kBatchFlashFailed.data(), kBatchFlashFailed.size())))
         << batch.toStdString();
@@ -433,6 +466,82 @@ TEST_F(FirmwarePageTest, AFailedBackupIsReportedAndTheSaveStillSucceeds)
     EXPECT_EQ(controller().applyCount(), 1);
     EXPECT_TRUE(m_messages.texts().join("|").contains("backup copy could not be written"))
         << m_messages.texts().join("|").toStdString();
+}
+
+// ---- the page alone on the session: no main window, the controller's firmware object behind it
+
+TEST(FirmwarePageAlone, TheManualStepsFollowTheConnectionWhileThePageIsOnShow)
+{
+    TempDir dir;
+    ScopedEnv appData("LOCALAPPDATA", (dir.path() / "localappdata").string());
+    auto scenario = sim::defaultScenario();
+    scenario.controllers[0].buttons.clear();
+    SessionFixture f(scenario);
+    ToolSession &s = f.session();
+    f.settings.debug = true;
+    TFormFMW page(nullptr, s.firmware);
+    page.setDeviceController(&s.controller);
+    page.setContext({ &f.settings, &s.connection.state() });
+    page.show();
+    auto *open = page.findChild<QPushButton *>("btnOpenBL");
+    auto *start = page.findChild<QPushButton *>("btnStartFirmware");
+    auto *leave = page.findChild<QPushButton *>("btnCloseBL");
+    EXPECT_FALSE(open->isEnabled()) << "nothing connected";
+
+    f.discover();
+    EXPECT_TRUE(open->isEnabled());
+    EXPECT_FALSE(start->isEnabled());
+    page.findChild<QLineEdit *>("CntrFileFirm")
+        ->setText(QString::fromStdString(writeFirmwareFile(dir / "firmware.hexc", 5).string()));
+    std::vector<ControllerFirmware::Outcome> steps;
+    QObject::connect(
+        &s.firmware, &ControllerFirmware::finished, [&](const ControllerFirmware::Outcome &o) { steps.push_back(o); });
+
+    const auto settle = [&] {
+        s.connection.HIDDeviceChange();
+        for (int i = 0; i < 60; ++i)
+            s.connection.TmrEnumUSBTimer();
+    };
+    open->click();
+    settle();
+    ASSERT_TRUE(s.connection.bootloaderConnected());
+    // the page never left the screen: what is enabled followed the connection anyway
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_TRUE(leave->isEnabled());
+    EXPECT_FALSE(open->isEnabled());
+
+    start->click();
+    EXPECT_EQ(f.controller().pages().size(), 5u);
+    EXPECT_TRUE(page.logText().contains("Write page ok [5/5]")) << page.logText().toStdString();
+    leave->click();
+    settle();
+    EXPECT_TRUE(s.connection.joystickConnected());
+    EXPECT_TRUE(open->isEnabled());
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].step, ControllerFirmware::Step::EnterBootloader);
+    EXPECT_EQ(steps[1].step, ControllerFirmware::Step::Flash);
+    EXPECT_EQ(steps[2].step, ControllerFirmware::Step::LeaveBootloader);
+    for (const auto &o : steps)
+        EXPECT_TRUE(o.ok()) << o.message;
+}
+
+TEST(FirmwarePageAlone, AFlashWithoutABootloaderFailsAndSaysWhy)
+{
+    SessionFixture f(sim::defaultScenario());
+    ToolSession &s = f.session();
+    TFormFMW page(nullptr, s.firmware);
+    page.setDeviceController(&s.controller);
+    page.setContext({ &f.settings, &s.connection.state() });
+    f.discover();
+    std::vector<ControllerFirmware::Outcome> steps;
+    QObject::connect(
+        &s.firmware, &ControllerFirmware::finished, [&](const ControllerFirmware::Outcome &o) { steps.push_back(o); });
+    page.btnStartFirmwareClick();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].result, ControllerFirmware::Result::Failed);
+    EXPECT_EQ(steps[0].message, kNoBootloaderText);
+    EXPECT_TRUE(page.logText().contains(QString::fromUtf8(kNoBootloaderText.data(), kNoBootloaderText.size())));
+    EXPECT_FALSE(s.firmware.flashing());
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "core/files/preset_selection.h"
 #include "core/profile/profile_document.h"
 #include "core/profile/vocabulary.h"
+#include "sim/scenario_json.h"
+#include "tests/tool/session/session_fixture.h"
 #include "tests/tool/shell/connected_window_fixture.h"
 #include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/preset_pictures.h"
@@ -351,6 +353,77 @@ TEST_F(ProfileFiles, TypedKeysAreFilteredAndCut)
         EXPECT_EQ(edit->text().toStdString(), c.result);
         EXPECT_EQ(w.document().text(textControl(c.field)), c.result);
     }
+}
+
+// ---- the page alone on the session: no main window, the profile and its transfer behind it
+
+TEST(ProfilePageAlone, AnImportAskedToGoToTheControllerIsWrittenThroughTheTransfer)
+{
+    test::TempDir dir;
+    test::ScopedEnv appData("LOCALAPPDATA", (dir.path() / "localappdata").string());
+    auto scenario = sim::defaultScenario();
+    scenario.controllers[0].buttons.clear();
+    test::SessionFixture f(scenario);
+    ToolSession &s = f.session();
+    f.watchOutcomes();
+    TFormHELP page(nullptr, s.profile, s.transfer);
+    page.setDeviceController(&s.controller);
+    page.setContext({ &f.settings, &s.connection.state() });
+    int asked = 0;
+    QObject::connect(&page, &TFormHELP::writeToDeviceRequested, [&] {
+        ++asked;
+        s.transfer.write();
+    });
+    f.discover();
+    f.poll(3); // the automatic read
+    ASSERT_TRUE(f.outcomes.size() == 1 && f.outcomes[0].ok());
+
+    // the controller's profile into a file, then that file, changed, back in
+    const auto file = dir / "profile.xml";
+    page.setFileChooser([&](const TFormHELP::FileRequest &) { return QString::fromStdString(file.string()); });
+    page.btnWrite_PCClick();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(s.profile.unsavedChanges()) << "the file is a saved point";
+    std::string xml;
+    {
+        std::ifstream in(file);
+        xml.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = xml.find("KXR Virtual Joystick");
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, 20, "KXR Through The Page");
+    std::ofstream(file) << xml;
+
+    ScopedMessageAnswer yes;
+    page.btnRead_PCClick();
+    EXPECT_EQ(yes.texts(), QStringList { "Apply the profile to the device?" });
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(s.profile.withOptions()) << "an imported profile brings its option bytes along";
+    ASSERT_EQ(f.outcomes.size(), 2u);
+    EXPECT_EQ(f.outcomes[1].kind, ProfileTransfer::Kind::Write);
+    EXPECT_TRUE(f.outcomes[1].ok()) << f.outcomes[1].message;
+    const auto &memory = f.controller().memory();
+    EXPECT_NE(std::string(memory.begin(), memory.end()).find("KXR Through The Page"), std::string::npos);
+}
+
+TEST(ProfilePageAlone, SetPcbWithoutAChoiceIsRefusedAndSaysWhy)
+{
+    test::SessionFixture f(sim::defaultScenario());
+    ToolSession &s = f.session();
+    f.watchOutcomes();
+    TFormHELP page(nullptr, s.profile, s.transfer);
+    page.setDeviceController(&s.controller);
+    page.setContext({ &f.settings, &s.connection.state() });
+    f.discover();
+    f.poll(3);
+    f.outcomes.clear();
+    s.profile.document().select(selectControl("dev_pcb_new"), 0);
+    page.BtnSetPCBClick();
+    ASSERT_EQ(f.outcomes.size(), 1u);
+    EXPECT_EQ(f.outcomes[0].kind, ProfileTransfer::Kind::Pcb);
+    EXPECT_EQ(f.outcomes[0].result, ProfileTransfer::Result::Refused);
+    EXPECT_EQ(f.notices, QStringList { "ERROR. Device PCB[f06]." });
+    EXPECT_TRUE(s.connection.joystickConnected()) << "nothing restarted the controller";
 }
 
 } // namespace
