@@ -25,11 +25,6 @@ void print(std::FILE *to, const char *text)
     std::fprintf(to, "%s\n", QCoreApplication::translate("main", text).toLocal8Bit().constData());
 }
 
-bool isArgument(const char *arg, const char *upperName)
-{
-    return QString::fromLocal8Bit(arg).toUpper() == QLatin1String(upperName);
-}
-
 // The version, and where the manual and the translations are read from, so an installation can
 // be checked without a window; with --trace also where F1 goes (in English, on no page).
 void printVersion(int argc, char **argv)
@@ -56,11 +51,7 @@ void printVersion(int argc, char **argv)
 
 static int runProgram(int argc, char **argv)
 {
-    bool autoClose = false;
-    std::vector<std::string> runArguments;
-    int simulate = 0;
-    std::string captureFile;
-    std::string replayedFile; // the capture --simulate plays back
+    QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             print(stdout,
@@ -89,22 +80,10 @@ static int runProgram(int argc, char **argv)
             printVersion(argc, argv);
             return 0;
         }
-        autoClose = autoClose || isArgument(argv[i], "AUTOCLOSE");
-        const std::string arg = argv[i];
-        if (arg == "--simulate" || arg.starts_with("--simulate=")) {
-            ++simulate;
-            if (QString::fromStdString(arg).endsWith(".capture", Qt::CaseInsensitive))
-                replayedFile = arg.substr(std::string_view("--simulate=").size());
-        } else if (arg == "--capture" && i + 1 < argc) {
-            captureFile = argv[++i];
-        } else if (arg.starts_with("--capture=")) {
-            captureFile = arg.substr(std::string_view("--capture=").size());
-        } else if (arg == "--capture-anonymous") {
-            continue;
-        } else if (arg != "--trace" && !isArgument(argv[i], "AUTOKILL")) {
-            runArguments.push_back(arg);
-        }
+        arguments << QString::fromLocal8Bit(argv[i]);
     }
+    // the arguments are read here, once, for everything that follows
+    const kxr::tool::ApplicationOptions options = kxr::tool::parseArguments(arguments);
     // a script's typo must not start a window that ignores it, nor run forever; an option's
     // value that is missing or another option is refused before the rest is read
     const std::vector<std::string> all(argv + 1, argv + argc);
@@ -113,11 +92,18 @@ static int runProgram(int argc, char **argv)
         { "--simulate", "FILE", false, true },
     };
     std::string refused = kxr::optionValueError(all, kValued);
-    if (refused.empty())
-        refused = kxr::capture::replayedCaptureError(captureFile, replayedFile);
-    if (refused.empty())
+    if (refused.empty()) {
+        const bool replays = options.simulate.endsWith(".capture", Qt::CaseInsensitive);
+        refused = kxr::capture::replayedCaptureError(
+            options.capture.toStdString(), replays ? options.simulate.toStdString() : std::string());
+    }
+    if (refused.empty()) {
+        std::vector<std::string> runArguments;
+        for (const QString &a : options.commandLine)
+            runArguments.push_back(a.toStdString());
         refused = kxr::commandLineShapeError(runArguments);
-    if (refused.empty() && simulate > 1)
+    }
+    if (refused.empty() && options.simulateCount > 1)
         refused = "--simulate given twice";
     if (!refused.empty()) {
         std::fprintf(stderr, "%s\n",
@@ -129,7 +115,7 @@ static int runProgram(int argc, char **argv)
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (autoClose) {
+        if (options.autoClose()) {
             // an unattended run from a script or a service has no screen: nothing is looked at
             qputenv("QT_QPA_PLATFORM", "offscreen");
         } else {
@@ -138,7 +124,7 @@ static int runProgram(int argc, char **argv)
             return 1;
         }
     }
-    if (autoClose) {
+    if (options.autoClose()) {
         // a script reads stderr for the run's own errors: Qt's notes go to the trace
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
             kxr::Trace::write("KXR_JOY_SETUP : Qt : " + message.toStdString());
@@ -147,9 +133,7 @@ static int runProgram(int argc, char **argv)
     kxr::GuardedApplication<QApplication> app(argc, argv, "KXR_JOY_SETUP",
         [](const std::string &what) { kxr::Trace::tool(std::string("Application : unexpected error ") + what); });
     kxr::theme::apply(app);
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-    return kxr::tool::run(kxr::tool::parseArguments(args));
+    return kxr::tool::run(options);
 }
 
 int main(int argc, char **argv)

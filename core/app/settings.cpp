@@ -15,98 +15,71 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Write { Yes, Never };
-enum class Zero { Kept, MeansDefault };
-
-struct IntKey {
-    int Settings::*field;
-    // beyond these the value is a mistake (a delay of 2147483647 ms freezes the tool)
-    int min;
-    int max;
-};
-struct BoolKey {
-    bool Settings::*field;
-};
-struct TextKey {
-    std::string Settings::*field;
-};
-
-struct KeyDef {
-    const char *section;
-    const char *key;
-    std::variant<IntKey, BoolKey, TextKey> member;
-    Write write = Write::Yes;
-    Zero zero = Zero::Kept;
-};
+using AnyKey = std::variant<const SettingKey<int> *, const SettingKey<bool> *, const SettingKey<std::string> *>;
 
 // In the order the file is written; the never-written keys are read only.
-const KeyDef kKeys[] = {
-    { "MAIN", "PoxLeft", IntKey { &Settings::posLeft, -32768, 32767 } },
-    { "MAIN", "PosTop", IntKey { &Settings::posTop, -32768, 32767 } },
-    { "MAIN", "TimerInterval", IntKey { &Settings::timerInterval, 10, 10000 }, Write::Yes, Zero::MeansDefault },
-    { "MAIN", "TimerIntervalClbr", IntKey { &Settings::timerIntervalClbr, 10, 10000 }, Write::Yes, Zero::MeansDefault },
-    { "MAIN", "TimerIntervalFirm", IntKey { &Settings::timerIntervalFirm, 10, 60000 }, Write::Yes, Zero::MeansDefault },
-    { "MAIN", "UserLocale", IntKey { &Settings::userLocale, 0, 2 } },
-    { "MAIN", "Debug", BoolKey { &Settings::debug } },
-    { "MAIN", "LiteGUI", BoolKey { &Settings::liteGui } },
-    { "MAIN", "DecodeALPS", BoolKey { &Settings::decodeAlps } },
-    { "MAIN", "FirmwareFile", TextKey { &Settings::firmwareFile } },
-    { "MAIN", "GripFirmwareFile", TextKey { &Settings::gripFirmwareFile } },
-    { "MAIN", "GripFirmwarePort", IntKey { &Settings::gripFirmwarePort, 0, 8 } },
-    { "MAIN", "ConfigFile", TextKey { &Settings::configFile } },
-    { "MAIN", "AutoBindButtons", BoolKey { &Settings::autoBindButtons } },
-    { "MAIN", "AutoSaveCalibration", BoolKey { &Settings::autoSaveCalibration } },
-    { "MAIN", "ShowPCB", BoolKey { &Settings::showPcb } },
-    { "MAIN", "PageGUI", TextKey { &Settings::pageGui } },
-    { "MAIN", "ResetWindowsCalibration", BoolKey { &Settings::resetWindowsCalibration } },
-    { "MAIN", "ResetConfigOnFirmwareUpdate", BoolKey { &Settings::resetConfigOnFirmwareUpdate } },
-    { "MAIN", "ConfirmDeviceWrites", BoolKey { &Settings::confirmDeviceWrites } },
-    { "MAIN", "KeepBackups", IntKey { &Settings::keepBackups, 0, 100000 } },
-    { "USB", "VID", TextKey { &Settings::vid } },
-    { "USB", "PID", TextKey { &Settings::pid } },
-    { "USB", "AutoReadConfig", BoolKey { &Settings::autoReadConfig } },
-    { "USB", "FeatureReportDelay", IntKey { &Settings::featureReportDelay, 1, 1000 }, Write::Yes, Zero::MeansDefault },
-    { "USB", "FlashFeatureReportDelay", IntKey { &Settings::flashFeatureReportDelay, 1, 1000 }, Write::Yes,
-        Zero::MeansDefault },
-    { "USB", "Debug", BoolKey { &Settings::usbDebug } },
-    { "USB", "DevListFilter", BoolKey { &Settings::devListFilter } },
-    { "USB", "DetectHID", BoolKey { &Settings::detectHid } },
-    { "USB", "DetectDBT", BoolKey { &Settings::detectDbt } },
-    { "MAIN", "Factory", IntKey { &Settings::factory, 0, 255 }, Write::Never },
-    { "MAIN", "Workstation", IntKey { &Settings::workstation, 0, 255 }, Write::Never },
-    { "MAIN", "BackupConfigChanges", BoolKey { &Settings::backupConfigChanges }, Write::Never },
-    { "MAIN", "MakerSite", TextKey { &Settings::makerSite }, Write::Never },
+const AnyKey kKeys[] = {
+    &setting::PosLeft,
+    &setting::PosTop,
+    &setting::TimerInterval,
+    &setting::TimerIntervalClbr,
+    &setting::TimerIntervalFirm,
+    &setting::UserLocale,
+    &setting::Debug,
+    &setting::LiteGui,
+    &setting::DecodeAlps,
+    &setting::FirmwareFile,
+    &setting::GripFirmwareFile,
+    &setting::GripFirmwarePort,
+    &setting::ConfigFile,
+    &setting::AutoBindButtons,
+    &setting::AutoSaveCalibration,
+    &setting::ShowPcb,
+    &setting::PageGui,
+    &setting::ResetWindowsCalibration,
+    &setting::ResetConfigOnFirmwareUpdate,
+    &setting::ConfirmDeviceWrites,
+    &setting::KeepBackups,
+    &setting::Vid,
+    &setting::Pid,
+    &setting::AutoReadConfig,
+    &setting::FeatureReportDelay,
+    &setting::FlashFeatureReportDelay,
+    &setting::UsbDebug,
+    &setting::DevListFilter,
+    &setting::DetectHid,
+    &setting::DetectDbt,
+    &setting::Factory,
+    &setting::Workstation,
+    &setting::BackupConfigChanges,
+    &setting::MakerSite,
 };
 
 void readInto(Settings &s, const IniFile &ini)
 {
     const Settings defaults;
-    for (const auto &k : kKeys) {
-        auto raw = ini.value(k.section, k.key);
-        if (!raw)
-            continue;
+    for (const AnyKey &any : kKeys) {
         std::visit(
-            [&](auto member) {
-                using M = decltype(member);
-                if constexpr (std::is_same_v<M, TextKey>) {
-                    s.*member.field = *raw;
-                } else if constexpr (std::is_same_v<M, IntKey>) {
+            [&](auto key) {
+                using T = std::remove_cvref_t<decltype(defaults.*key->field)>;
+                auto raw = ini.value(key->section, key->name);
+                if (!raw)
+                    return;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    s.*key->field = *raw;
+                } else if constexpr (std::is_same_v<T, int>) {
                     auto v = IniFile::toInt(*raw);
-                    if (v && *v != 0 && (*v < member.min || *v > member.max)) {
-                        Trace::tool("INI : " + std::string(k.section) + "." + k.key + "[" + *raw + "] out of range "
-                            + std::to_string(member.min) + ".." + std::to_string(member.max) + ", default used.");
-                        v.reset();
-                    }
-                    if (!v || (*v == 0 && k.zero == Zero::MeansDefault))
-                        s.*member.field = defaults.*member.field;
-                    else
-                        s.*member.field = *v;
+                    if (v && *v != 0 && (*v < key->min || *v > key->max))
+                        Trace::tool("INI : " + std::string(key->section) + "." + key->name + "[" + *raw
+                            + "] out of range " + std::to_string(key->min) + ".." + std::to_string(key->max)
+                            + ", default used.");
+                    s.*key->field = v ? settingValue(*key, *v) : defaults.*key->field;
                 } else {
                     auto v = IniFile::toInt(*raw);
-                    s.*member.field = v ? *v != 0 : defaults.*member.field;
+                    s.*key->field = v ? *v != 0 : defaults.*key->field;
                 }
             },
-            k.member);
+            any);
     }
 }
 
@@ -120,6 +93,14 @@ bool isReadOnly(const fs::path &p)
 }
 
 } // namespace
+
+int settingValue(const SettingKey<int> &key, int value)
+{
+    const bool outside = value != 0 && (value < key.min || value > key.max);
+    if (outside || (value == 0 && key.zeroMeansDefault))
+        return Settings {}.*key.field;
+    return value;
+}
 
 SettingsLocation SettingsLocation::standard()
 {
@@ -200,22 +181,23 @@ void Settings::settleFirmwareFile(const fs::path &programFolder)
 std::string Settings::toText(std::string_view existing, std::vector<std::string> *refused) const
 {
     IniFile ini = IniFile::parse(existing);
-    for (const auto &k : kKeys) {
-        if (k.write == Write::Never)
-            continue;
-        std::string text = std::visit(
-            [&](auto member) -> std::string {
-                using M = decltype(member);
-                if constexpr (std::is_same_v<M, TextKey>)
-                    return this->*member.field;
-                else if constexpr (std::is_same_v<M, IntKey>)
-                    return std::to_string(this->*member.field);
+    for (const AnyKey &any : kKeys) {
+        std::visit(
+            [&](auto key) {
+                if (key->readOnly)
+                    return;
+                using T = std::remove_cvref_t<decltype(this->*key->field)>;
+                std::string text;
+                if constexpr (std::is_same_v<T, std::string>)
+                    text = this->*key->field;
+                else if constexpr (std::is_same_v<T, int>)
+                    text = std::to_string(this->*key->field);
                 else
-                    return (this->*member.field) ? "1" : "0";
+                    text = (this->*key->field) ? "1" : "0";
+                if (!ini.setValue(key->section, key->name, text) && refused)
+                    refused->push_back(std::string(key->section) + "." + key->name);
             },
-            k.member);
-        if (!ini.setValue(k.section, k.key, text) && refused)
-            refused->push_back(std::string(k.section) + "." + k.key);
+            any);
     }
     return ini.toText();
 }

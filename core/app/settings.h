@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/result.h"
@@ -33,6 +34,22 @@ struct ScreenSize {
 
 // What a save says of values the settings file could not hold, by "SECTION.Key".
 std::string unstorableValues(const std::vector<std::string> &keys);
+
+struct Settings;
+
+// One key of "KXR_JOY_SETUP.ini", typed: its section and name, the member that holds its value
+// (whose initial value is the default) and, for a number, the range beyond which a value is a
+// mistake (a delay of 2147483647 ms freezes the tool). The file is read and written through
+// these, and the tool changes a setting through one of them.
+template <typename T> struct SettingKey {
+    const char *section;
+    const char *name;
+    T Settings::*field;
+    int min = 0; // numbers only
+    int max = 0;
+    bool zeroMeansDefault = false; // a 0 stands for the default
+    bool readOnly = false; // read, never written
+};
 
 // The configuration tool's options, one member per key of "KXR_JOY_SETUP.ini".
 struct Settings {
@@ -98,6 +115,72 @@ struct Settings {
     void settleFirmwareFile(const std::filesystem::path &programFolder);
 
     bool operator==(const Settings &) const = default;
+
+    template <typename T> const T &get(const SettingKey<T> &key) const { return this->*key.field; }
+    // A number outside its range, or a 0 that stands for the default, is the default, as when
+    // the file holds it. True when the setting changed.
+    template <typename T> bool set(const SettingKey<T> &key, T value);
 };
+
+// Every key, in the order the file is written; the read-only ones come last.
+namespace setting {
+// MAIN
+inline constexpr SettingKey<int> PosLeft { "MAIN", "PoxLeft", &Settings::posLeft, -32768, 32767 };
+inline constexpr SettingKey<int> PosTop { "MAIN", "PosTop", &Settings::posTop, -32768, 32767 };
+inline constexpr SettingKey<int> TimerInterval { "MAIN", "TimerInterval", &Settings::timerInterval, 10, 10000, true };
+inline constexpr SettingKey<int> TimerIntervalClbr { "MAIN", "TimerIntervalClbr", &Settings::timerIntervalClbr, 10,
+    10000, true };
+inline constexpr SettingKey<int> TimerIntervalFirm { "MAIN", "TimerIntervalFirm", &Settings::timerIntervalFirm, 10,
+    60000, true };
+inline constexpr SettingKey<int> UserLocale { "MAIN", "UserLocale", &Settings::userLocale, 0, 2 };
+inline constexpr SettingKey<bool> Debug { "MAIN", "Debug", &Settings::debug };
+inline constexpr SettingKey<bool> LiteGui { "MAIN", "LiteGUI", &Settings::liteGui };
+inline constexpr SettingKey<bool> DecodeAlps { "MAIN", "DecodeALPS", &Settings::decodeAlps };
+inline constexpr SettingKey<std::string> FirmwareFile { "MAIN", "FirmwareFile", &Settings::firmwareFile };
+inline constexpr SettingKey<std::string> GripFirmwareFile { "MAIN", "GripFirmwareFile", &Settings::gripFirmwareFile };
+inline constexpr SettingKey<int> GripFirmwarePort { "MAIN", "GripFirmwarePort", &Settings::gripFirmwarePort, 0, 8 };
+inline constexpr SettingKey<std::string> ConfigFile { "MAIN", "ConfigFile", &Settings::configFile };
+inline constexpr SettingKey<bool> AutoBindButtons { "MAIN", "AutoBindButtons", &Settings::autoBindButtons };
+inline constexpr SettingKey<bool> AutoSaveCalibration { "MAIN", "AutoSaveCalibration", &Settings::autoSaveCalibration };
+inline constexpr SettingKey<bool> ShowPcb { "MAIN", "ShowPCB", &Settings::showPcb };
+inline constexpr SettingKey<std::string> PageGui { "MAIN", "PageGUI", &Settings::pageGui };
+inline constexpr SettingKey<bool> ResetWindowsCalibration { "MAIN", "ResetWindowsCalibration",
+    &Settings::resetWindowsCalibration };
+inline constexpr SettingKey<bool> ResetConfigOnFirmwareUpdate { "MAIN", "ResetConfigOnFirmwareUpdate",
+    &Settings::resetConfigOnFirmwareUpdate };
+inline constexpr SettingKey<bool> ConfirmDeviceWrites { "MAIN", "ConfirmDeviceWrites", &Settings::confirmDeviceWrites };
+inline constexpr SettingKey<int> KeepBackups { "MAIN", "KeepBackups", &Settings::keepBackups, 0, 100000 };
+// USB
+inline constexpr SettingKey<std::string> Vid { "USB", "VID", &Settings::vid };
+inline constexpr SettingKey<std::string> Pid { "USB", "PID", &Settings::pid };
+inline constexpr SettingKey<bool> AutoReadConfig { "USB", "AutoReadConfig", &Settings::autoReadConfig };
+inline constexpr SettingKey<int> FeatureReportDelay { "USB", "FeatureReportDelay", &Settings::featureReportDelay, 1,
+    1000, true };
+inline constexpr SettingKey<int> FlashFeatureReportDelay { "USB", "FlashFeatureReportDelay",
+    &Settings::flashFeatureReportDelay, 1, 1000, true };
+inline constexpr SettingKey<bool> UsbDebug { "USB", "Debug", &Settings::usbDebug };
+inline constexpr SettingKey<bool> DevListFilter { "USB", "DevListFilter", &Settings::devListFilter };
+inline constexpr SettingKey<bool> DetectHid { "USB", "DetectHID", &Settings::detectHid };
+inline constexpr SettingKey<bool> DetectDbt { "USB", "DetectDBT", &Settings::detectDbt };
+// read only: installation and factory data
+inline constexpr SettingKey<int> Factory { "MAIN", "Factory", &Settings::factory, 0, 255, false, true };
+inline constexpr SettingKey<int> Workstation { "MAIN", "Workstation", &Settings::workstation, 0, 255, false, true };
+inline constexpr SettingKey<bool> BackupConfigChanges { "MAIN", "BackupConfigChanges", &Settings::backupConfigChanges,
+    false, false, false, true };
+inline constexpr SettingKey<std::string> MakerSite { "MAIN", "MakerSite", &Settings::makerSite, {}, {}, false, true };
+} // namespace setting
+
+// What a number of `key` stands for: its default when outside the range or a 0 that means it.
+int settingValue(const SettingKey<int> &key, int value);
+
+template <typename T> bool Settings::set(const SettingKey<T> &key, T value)
+{
+    if constexpr (std::is_same_v<T, int>)
+        value = settingValue(key, value);
+    if (this->*key.field == value)
+        return false;
+    this->*key.field = std::move(value);
+    return true;
+}
 
 } // namespace kxr

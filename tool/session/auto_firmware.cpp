@@ -9,7 +9,7 @@
 #include "tool/session/profile_model.h"
 
 AutoFirmware::AutoFirmware(DeviceController &controller, ControllerConnection &connection, ControllerFirmware &firmware,
-    ProfileTransfer &transfer, ProfileModel &profile, kxr::Settings &settings, RunQuestions &questions,
+    ProfileTransfer &transfer, ProfileModel &profile, SettingsStore &settings, RunQuestions &questions,
     std::function<bool(const std::string &)> mutexExists, QObject *parent)
     : QObject(parent)
     , m_controller(controller)
@@ -17,7 +17,8 @@ AutoFirmware::AutoFirmware(DeviceController &controller, ControllerConnection &c
     , m_firmware(firmware)
     , m_transfer(transfer)
     , m_profile(profile)
-    , m_settings(settings)
+    , m_store(settings)
+    , m_settings(settings.values())
     , m_questions(questions)
     , m_mutexExists(std::move(mutexExists))
 {
@@ -36,8 +37,7 @@ AutoFirmware::AutoFirmware(DeviceController &controller, ControllerConnection &c
 
 void AutoFirmware::setAutoRead(bool on)
 {
-    m_settings.autoReadConfig = on;
-    emit optionsChanged();
+    m_store.set(kxr::setting::AutoReadConfig, on);
 }
 
 void AutoFirmware::end(Run run, Result result, std::string message)

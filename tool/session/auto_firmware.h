@@ -9,6 +9,7 @@
 #include "device/firmware/auto_update.h"
 #include "tool/session/controller_firmware.h"
 #include "tool/session/profile_transfer.h"
+#include "tool/session/settings_store.h"
 
 class ControllerConnection;
 class DeviceController;
@@ -42,7 +43,7 @@ public:
 
     // `mutexExists` tells whether a sibling tool holds its mutex
     AutoFirmware(DeviceController &controller, ControllerConnection &connection, ControllerFirmware &firmware,
-        ProfileTransfer &transfer, ProfileModel &profile, kxr::Settings &settings, RunQuestions &questions,
+        ProfileTransfer &transfer, ProfileModel &profile, SettingsStore &settings, RunQuestions &questions,
         std::function<bool(const std::string &)> mutexExists, QObject *parent = nullptr);
 
     kxr::WorkState state() const { return m_state; }
@@ -79,8 +80,6 @@ signals:
     void batchRunning(bool running);
     // the user update reset the editors: the PROFILE page is shown
     void profilePageWanted();
-    // the run changed an option the options panel shows
-    void optionsChanged();
     void ended(const AutoFirmware::Outcome &outcome);
 
 private:
@@ -98,7 +97,8 @@ private:
     ControllerFirmware &m_firmware;
     ProfileTransfer &m_transfer;
     ProfileModel &m_profile;
-    kxr::Settings &m_settings;
+    SettingsStore &m_store;
+    const kxr::Settings &m_settings;
     RunQuestions &m_questions;
     std::function<bool(const std::string &)> m_mutexExists;
     std::optional<bool> m_savedAutoRead;

@@ -14,6 +14,7 @@
 #include "tool/session/device_controller.h"
 #include "tool/session/profile_model.h"
 #include "tool/session/profile_transfer.h"
+#include "tool/session/settings_store.h"
 
 // The configuration tool below its windows: the one owner of the controllers, the profile, and
 // the journeys' objects, made in the order they lean on each other. The window, its pages and
@@ -26,11 +27,11 @@ public:
     };
 
     ToolSession(std::shared_ptr<kxr::HidBackend> backend, kxr::Clock &clock, kxr::JobRunner::Mode mode,
-        kxr::Settings &settings, Answers answers, std::function<bool(const std::string &)> mutexExists)
+        SettingsStore &settings, Answers answers, std::function<bool(const std::string &)> mutexExists)
         : controller(std::move(backend), clock, mode)
-        , connection(controller, profile, settings)
-        , firmware(controller, settings, connection.state())
-        , transfer(controller, connection, profile, firmware, settings, answers.transfer)
+        , connection(controller, profile, settings.values())
+        , firmware(controller, settings.values(), connection.state())
+        , transfer(controller, connection, profile, firmware, settings.values(), answers.transfer)
         , autoFirmware(
               controller, connection, firmware, transfer, profile, settings, answers.runs, std::move(mutexExists))
     {

@@ -42,6 +42,7 @@ ApplicationOptions parseArguments(const QStringList &arguments)
             o.trace = true;
         } else if (a == "--simulate" || a.startsWith("--simulate=")) {
             o.simulateRequested = true;
+            ++o.simulateCount;
             o.simulate = a.mid(QString("--simulate=").size());
         } else if (a.toUpper() == "AUTOKILL") {
             ++o.autoKillCount;
@@ -107,7 +108,7 @@ std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const
 std::unique_ptr<CommandLineRun> startCommandLine(
     TFormMain &main, const CommandLineArgs &args, UnattendedMessages *messages)
 {
-    auto run = std::make_unique<CommandLineRun>(args, main.session(), main.settings(), messages, &main);
+    auto run = std::make_unique<CommandLineRun>(args, main.session(), main.settingsStore(), messages, &main);
     CommandLineRun *r = run.get();
     QObject::connect(&main, &TFormMain::autoTick, r, &CommandLineRun::tick);
     QObject::connect(

@@ -17,6 +17,7 @@ struct ApplicationOptions {
     bool trace = false;
     QString simulate; // scenario file, or "-" for the built-in one; empty: real devices
     bool simulateRequested = false;
+    int simulateCount = 0; // a second --simulate is refused
     QString capture; // --capture FILE: every transfer of the run is recorded there
     bool captureAnonymous = false; // --capture-anonymous
     int autoKillCount = 0; // arguments that read AUTOKILL in any letter case

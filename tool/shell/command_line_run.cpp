@@ -39,7 +39,7 @@ void UnattendedMessages::print(const QString &text)
     std::fflush(stderr);
 }
 
-CommandLineRun::CommandLineRun(const kxr::CommandLineArgs &args, ToolSession &session, kxr::Settings &settings,
+CommandLineRun::CommandLineRun(const kxr::CommandLineArgs &args, ToolSession &session, SettingsStore &settings,
     UnattendedMessages *messages, QWidget *window)
     : m_args(args)
     , m_session(session)
@@ -178,7 +178,7 @@ void CommandLineRun::transferFinished(const ProfileTransfer::Outcome &outcome)
 bool CommandLineRun::importFile()
 {
     // a profile file named on the command line keeps every dialog away
-    m_settings.configFile = m_args.file;
+    m_settings.set(kxr::setting::ConfigFile, m_args.file);
     const auto notice = [this](std::string_view text) { TFormMSG::notice(m_window, uiText(text)); };
     const auto imported = m_session.profile.importFile(m_args.file, m_session.connection.joystickConnected(), notice);
     if (!imported)
@@ -188,10 +188,10 @@ bool CommandLineRun::importFile()
 
 bool CommandLineRun::exportFile()
 {
-    m_settings.configFile = m_args.file;
+    m_settings.set(kxr::setting::ConfigFile, m_args.file);
     const auto notice = [this](std::string_view text) { TFormMSG::notice(m_window, uiText(text)); };
-    const kxr::Status written
-        = m_session.profile.exportFile(m_args.file, m_session.connection.joystickConnected(), m_settings.debug, notice);
+    const kxr::Status written = m_session.profile.exportFile(
+        m_args.file, m_session.connection.joystickConnected(), m_settings.values().debug, notice);
     if (!written)
         TFormMSG::notice(m_window, tr("Error ") + uiText(written.error()));
     return written.ok();

@@ -13,10 +13,8 @@
 #include "tool/session/auto_firmware.h"
 #include "tool/session/profile_transfer.h"
 
+class SettingsStore;
 class ToolSession;
-namespace kxr {
-struct Settings;
-}
 
 // What an unattended run (AUTOCLOSE) meets instead of message windows: questions get the careful
 // answer and go to stderr at once, notices are kept for the run's end. In place from the start of
@@ -53,7 +51,7 @@ public:
 
     // `messages` is there exactly when the run is unattended; `window` is where a refusal is
     // shown when somebody watches
-    CommandLineRun(const kxr::CommandLineArgs &args, ToolSession &session, kxr::Settings &settings,
+    CommandLineRun(const kxr::CommandLineArgs &args, ToolSession &session, SettingsStore &settings,
         UnattendedMessages *messages, QWidget *window);
 
     // connects to the controller asked for and discovers at once; the checks follow discovery
@@ -98,7 +96,7 @@ private:
 
     kxr::CommandLineArgs m_args;
     ToolSession &m_session;
-    kxr::Settings &m_settings;
+    SettingsStore &m_settings;
     UnattendedMessages *m_messages;
     QPointer<QWidget> m_window;
     kxr::CommandLineSteps m_steps;

@@ -19,9 +19,10 @@
 #include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
-OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
+OptionsPanel::OptionsPanel(SettingsStore &store, QWidget *parent)
     : QGroupBox(tr("Application options (Show/Hide CTRL+F12)"), parent)
-    , m_settings(settings)
+    , m_store(store)
+    , m_settings(store.values())
 {
     setObjectName("pnl_options");
     auto *grid = new QGridLayout(this);
@@ -36,35 +37,37 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     auto *profile = new QGroupBox(tr("Profile"), this);
     auto *profileLayout = new QVBoxLayout(profile);
 
-    using S = kxr::Settings;
-    guiLayout->addWidget(addCheck("qui_dbg", QT_TR_NOOP("Show GUI DEBUG information"), &S::debug));
-    guiLayout->addWidget(addCheck("qui_pcb", QT_TR_NOOP("Show Developer information (SetPCB)"), &S::showPcb));
-    guiLayout->addWidget(addCheck("qui_alps", QT_TR_NOOP("Calculate ALPS decoding online"), &S::decodeAlps));
-    guiLayout->addWidget(addCheck("auto_bind_buttons", QT_TR_NOOP("Auto-bind pressed button"), &S::autoBindButtons));
+    guiLayout->addWidget(addCheck("qui_dbg", QT_TR_NOOP("Show GUI DEBUG information"), &kxr::setting::Debug));
+    guiLayout->addWidget(
+        addCheck("qui_pcb", QT_TR_NOOP("Show Developer information (SetPCB)"), &kxr::setting::ShowPcb));
+    guiLayout->addWidget(addCheck("qui_alps", QT_TR_NOOP("Calculate ALPS decoding online"), &kxr::setting::DecodeAlps));
+    guiLayout->addWidget(
+        addCheck("auto_bind_buttons", QT_TR_NOOP("Auto-bind pressed button"), &kxr::setting::AutoBindButtons));
     guiLayout->addStretch();
-    usbLayout->addWidget(addCheck("usb_dbg", QT_TR_NOOP("Show USB DEBUG information"), &S::usbDebug));
+    usbLayout->addWidget(addCheck("usb_dbg", QT_TR_NOOP("Show USB DEBUG information"), &kxr::setting::UsbDebug));
     usbLayout->addWidget(
-        addCheck("usb_list_filter", QT_TR_NOOP("USB List Filter (show only VID3344)"), &S::devListFilter));
-    usbLayout->addWidget(addCheck("usb_detect_hid", QT_TR_NOOP("USB HID Device detection "), &S::detectHid));
-    usbLayout->addWidget(addCheck("usb_detect_dbt", QT_TR_NOOP("USB DBT Device detection "), &S::detectDbt));
+        addCheck("usb_list_filter", QT_TR_NOOP("USB List Filter (show only VID3344)"), &kxr::setting::DevListFilter));
+    usbLayout->addWidget(addCheck("usb_detect_hid", QT_TR_NOOP("USB HID Device detection "), &kxr::setting::DetectHid));
+    usbLayout->addWidget(addCheck("usb_detect_dbt", QT_TR_NOOP("USB DBT Device detection "), &kxr::setting::DetectDbt));
     usbLayout->addStretch();
-    profileLayout->addWidget(addCheck(
-        "auto_read_config", QT_TR_NOOP("Reload profile from device on connect or restart "), &S::autoReadConfig));
-    profileLayout->addWidget(addCheck("backup_profile", QT_TR_NOOP("Backup profile changes"), &S::backupConfigChanges));
+    profileLayout->addWidget(addCheck("auto_read_config",
+        QT_TR_NOOP("Reload profile from device on connect or restart "), &kxr::setting::AutoReadConfig));
+    profileLayout->addWidget(
+        addCheck("backup_profile", QT_TR_NOOP("Backup profile changes"), &kxr::setting::BackupConfigChanges));
     m_keepBackups = new QComboBox(profile);
     m_keepBackups->setObjectName("backup_keep");
     m_keepBackups->setToolTip(tr("How many backups each controller keeps; the oldest go on each save"));
     for (const std::size_t keep : kxr::kKeepBackupsChoices)
         m_keepBackups->addItem(keepText(static_cast<int>(keep)), static_cast<int>(keep));
     profileLayout->addWidget(m_keepBackups);
+    profileLayout->addWidget(addCheck("auto_save_calibration", QT_TR_NOOP("Save profile after calibration complete"),
+        &kxr::setting::AutoSaveCalibration));
     profileLayout->addWidget(addCheck(
-        "auto_save_calibration", QT_TR_NOOP("Save profile after calibration complete"), &S::autoSaveCalibration));
+        "clear_profile", QT_TR_NOOP("Clear profile on firmware update"), &kxr::setting::ResetConfigOnFirmwareUpdate));
+    profileLayout->addWidget(addCheck(
+        "clear_osreg", QT_TR_NOOP("Reset Windows ID and Calibration "), &kxr::setting::ResetWindowsCalibration));
     profileLayout->addWidget(
-        addCheck("clear_profile", QT_TR_NOOP("Clear profile on firmware update"), &S::resetConfigOnFirmwareUpdate));
-    profileLayout->addWidget(
-        addCheck("clear_osreg", QT_TR_NOOP("Reset Windows ID and Calibration "), &S::resetWindowsCalibration));
-    profileLayout->addWidget(
-        addCheck("confirm_device_writes", QT_TR_NOOP("Confirm device writes"), &S::confirmDeviceWrites));
+        addCheck("confirm_device_writes", QT_TR_NOOP("Confirm device writes"), &kxr::setting::ConfirmDeviceWrites));
     profileLayout->addStretch();
     grid->addWidget(gui, 0, 0);
     grid->addWidget(usb, 0, 1);
@@ -151,16 +154,16 @@ OptionsPanel::OptionsPanel(kxr::Settings &settings, QWidget *parent)
     connect(openFolder, &QPushButton::clicked, this, &OptionsPanel::openFolderRequested);
     connect(hints, &QPushButton::clicked, this, &OptionsPanel::saveHintsRequested);
     connect(m_firmware, &QLineEdit::textEdited, this,
-        [this](const QString &t) { m_settings.firmwareFile = t.toStdString(); });
-    connect(m_port, &QSpinBox::valueChanged, this, [this](int v) { m_settings.gripFirmwarePort = v; });
+        [this](const QString &t) { m_store.set(kxr::setting::FirmwareFile, t.toStdString()); });
+    connect(m_port, &QSpinBox::valueChanged, this, [this](int v) { m_store.set(kxr::setting::GripFirmwarePort, v); });
     connect(m_keepBackups, &QComboBox::currentIndexChanged, this,
-        [this](int i) { m_settings.keepBackups = m_keepBackups->itemData(i).toInt(); });
+        [this](int i) { m_store.set(kxr::setting::KeepBackups, m_keepBackups->itemData(i).toInt()); });
     // the tag tells a change by the user (0) from the store made while the program closes (1)
     m_locale->setProperty("tag", 0);
     connect(m_locale, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0 || i == m_settings.userLocale)
             return;
-        m_settings.userLocale = i;
+        m_store.set(kxr::setting::UserLocale, i);
         emit localeChanged();
     });
 }
@@ -178,18 +181,18 @@ QString OptionsPanel::keepText(int keep)
     return keep == 0 ? tr("Keep all backups") : tr("Keep the last %1 backups").arg(keep);
 }
 
-QCheckBox *OptionsPanel::addCheck(const char *name, const char *text, bool kxr::Settings::*field)
+QCheckBox *OptionsPanel::addCheck(const char *name, const char *text, const kxr::SettingKey<bool> *key)
 {
     auto *box = new QCheckBox(tr(text), this);
     box->setObjectName(name);
-    m_bindings.push_back({ box, field });
+    m_bindings.push_back({ box, key });
     const std::string n = name;
     const bool affectsView = n == "qui_dbg" || n == "usb_dbg" || n == "qui_pcb" || n == "usb_detect_hid"
         || n == "usb_detect_dbt" || n == "auto_save_calibration";
-    connect(box, &QCheckBox::toggled, this, [this, field, affectsView, n](bool on) {
-        if (m_settings.*field == on)
+    connect(box, &QCheckBox::toggled, this, [this, key, affectsView, n](bool on) {
+        if (m_settings.get(*key) == on)
             return;
-        m_settings.*field = on;
+        m_store.set(*key, on);
         if (affectsView)
             emit viewOptionChanged();
         if (n == "usb_list_filter")
@@ -210,7 +213,7 @@ void OptionsPanel::refresh()
 {
     for (const auto &b : m_bindings) {
         QSignalBlocker block(b.box);
-        b.box->setChecked(m_settings.*b.field);
+        b.box->setChecked(m_settings.get(*b.key));
     }
     QSignalBlocker b1(m_firmware), b2(m_port), b3(m_locale), b4(m_keepBackups);
     // a number of the file's own stays offered as it is

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/app/settings.h"
+#include "tool/session/settings_store.h"
 
 class DeviceController;
 
@@ -20,7 +21,7 @@ class QSpinBox;
 class OptionsPanel : public QGroupBox {
     Q_OBJECT
 public:
-    OptionsPanel(kxr::Settings &settings, QWidget *parent);
+    OptionsPanel(SettingsStore &store, QWidget *parent);
 
     // shows the model's values (after a load)
     void refresh();
@@ -57,14 +58,15 @@ signals:
     void localeChanged();
 
 private:
-    QCheckBox *addCheck(const char *name, const char *text, bool kxr::Settings::*field);
+    QCheckBox *addCheck(const char *name, const char *text, const kxr::SettingKey<bool> *key);
     void captureClicked(bool start, bool anonymous);
     static QString keepText(int keep);
 
-    kxr::Settings &m_settings;
+    SettingsStore &m_store;
+    const kxr::Settings &m_settings;
     struct Binding {
         QCheckBox *box;
-        bool kxr::Settings::*field;
+        const kxr::SettingKey<bool> *key;
     };
     std::vector<Binding> m_bindings;
     QLineEdit *m_firmware = nullptr;

@@ -92,7 +92,7 @@ void TFormMain::FormCreate()
     m_questions = new WindowQuestions(this);
     m_session = std::make_unique<ToolSession>(
         m_opts.backend ? m_opts.backend : std::make_shared<kxr::HidapiBackend>(*m_clock), *m_clock,
-        m_opts.inlineDeviceWork ? kxr::JobRunner::Mode::Inline : kxr::JobRunner::Mode::Threaded, m_settings,
+        m_opts.inlineDeviceWork ? kxr::JobRunner::Mode::Inline : kxr::JobRunner::Mode::Threaded, m_store,
         ToolSession::Answers { *m_questions, *m_questions },
         [](const std::string &name) { return kxr::NamedMutex::exists(name); });
     m_baseCaption = uiText(kxr::kApplicationTitle) + " [" + state().connect_sft_str + "]";
@@ -133,7 +133,7 @@ void TFormMain::FormCreate()
     step("Object2", 60);
     // what the pages may read of the window, once the settings are in
     for (PageWindow *p : pages())
-        p->setContext({ &m_settings, &state() });
+        p->setContext({ &m_settings, &state(), &m_store });
     wireFirmware();
     step("ResetForms", 65);
     step("DebugString", 70);
@@ -190,8 +190,6 @@ void TFormMain::wirePages()
     connect(help, &TFormHELP::backupRestoreRequested, this, &TFormMain::restoreBackup);
     connect(help, &TFormHELP::historyOpened, this,
         [this, help] { help->setBackupFolder(QString::fromStdString(transfer().backupFolder().string())); });
-    connect(help, &TFormHELP::configFileChosen, this,
-        [this](const QString &file) { m_settings.configFile = file.toStdString(); });
     help->setLeaveEditsCheck([this] { return mayLeaveEdits(); });
 }
 
@@ -235,7 +233,9 @@ void TFormMain::buildWorkspace()
     kxr::theme::setFace(empty, 13);
     empty->setGeometry(0, 0, m_workspace->width(), m_workspace->height());
 
-    m_options = new OptionsPanel(m_settings, this);
+    m_options = new OptionsPanel(m_store, this);
+    // whatever changed a setting, the panel shows it
+    connect(&m_store, &SettingsStore::changed, m_options, &OptionsPanel::refresh);
     m_options->setGeometry(m_workspace->geometry());
     connect(m_options, &OptionsPanel::viewOptionChanged, this, &TFormMain::BtnGUIClick);
     connect(m_options, &OptionsPanel::enumerationRequested, this, [this] {
@@ -333,7 +333,7 @@ kxr::ViewState TFormMain::viewState() const
 void TFormMain::switchPage(const QString &image)
 {
     if (const QString name = m_pages->switchTo(image); !name.isEmpty())
-        m_settings.pageGui = name.toStdString();
+        m_store.set(kxr::setting::PageGui, name.toStdString());
 }
 
 void TFormMain::UserFormsHide()
@@ -396,13 +396,13 @@ void TFormMain::BtnGUIOFFClick()
 
 void TFormMain::Btn_GUI_LiteClick()
 {
-    m_settings.liteGui = true;
+    m_store.set(kxr::setting::LiteGui, true);
     BtnGUIClick();
 }
 
 void TFormMain::Btn_GUI_ProClick()
 {
-    m_settings.liteGui = false;
+    m_store.set(kxr::setting::LiteGui, false);
     BtnGUIClick();
 }
 
@@ -441,7 +441,7 @@ void TFormMain::WMHOTKEY(int id)
 {
     switch (id) {
     case 1:
-        m_settings.liteGui = !m_settings.liteGui;
+        m_store.set(kxr::setting::LiteGui, !m_settings.liteGui);
         BtnGUIClick();
         break;
     case 2:
@@ -512,7 +512,7 @@ void TFormMain::BtnSetsLoadClick()
     kxr::ScreenSize screen;
     if (QScreen *s = QApplication::primaryScreen())
         screen = { s->geometry().width(), s->geometry().height() };
-    m_settings = kxr::Settings::load(m_opts.settingsLocation, screen, &m_settingsFile);
+    m_store.replace(kxr::Settings::load(m_opts.settingsLocation, screen, &m_settingsFile));
     connection().settingsLoaded(m_opts.connectOverride);
     const std::string suffix = m_settingsFile.captionSuffix();
     m_baseCaption = uiText(kxr::kApplicationTitle) + " [" + state().connect_sft_str + "]"
@@ -525,11 +525,11 @@ void TFormMain::BtnSetsLoadClick()
 
 void TFormMain::BtnSetsSaveClick()
 {
-    m_settings.posLeft = x();
-    m_settings.posTop = y();
+    m_store.set(kxr::setting::PosLeft, x());
+    m_store.set(kxr::setting::PosTop, y());
     if (m_opts.connectOverride.isEmpty()) {
-        m_settings.vid = state().connect_vid_str.toStdString();
-        m_settings.pid = state().connect_pid_str.toStdString();
+        m_store.set(kxr::setting::Vid, state().connect_vid_str.toStdString());
+        m_store.set(kxr::setting::Pid, state().connect_pid_str.toStdString());
     }
     if (auto st = m_settings.save(m_opts.settingsLocation); !st) {
         // at shutdown nobody reads a message window; the options of this run are lost, so say so

@@ -87,7 +87,10 @@ public:
     quint16 TmrEnumUSB_Delay() const { return m_session->connection.debounce().delay(); }
     quint16 TmrEnumUSB_State() const { return m_session->connection.debounce().state(); }
 
+    // the settings as they stand (tests may set them directly); the tool changes them through
+    // the store
     kxr::Settings &settings() { return m_settings; }
+    SettingsStore &settingsStore() { return m_store; }
     const kxr::SettingsFileInfo &settingsFile() const { return m_settingsFile; }
     kxr::Clock &clock() { return *m_clock; }
     kxr::ProfileDocument &document() { return m_session->profile.document(); }
@@ -225,6 +228,7 @@ private:
     MainWindowOptions m_opts;
     kxr::Clock *m_clock;
     kxr::Settings m_settings;
+    SettingsStore m_store { m_settings };
     kxr::SettingsFileInfo m_settingsFile;
     QString m_baseCaption; // base_caption
     quint16 m_keyboardKey = 0; // keyboard_key

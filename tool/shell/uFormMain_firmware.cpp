@@ -17,18 +17,16 @@
 
 void TFormMain::wireFirmware()
 {
-    connect(formFMW(), &TFormFMW::firmwareFileChanged, this,
-        [this](const QString &file) { m_settings.firmwareFile = file.toStdString(); });
-
     // the grip panel writes into the page's log and keeps its port and file in the settings
     auto *grip = new GripUpdatePanel(
         &controller(), [this](const QString &line) { formFMW()->appendLog(line); }, formFMW());
     grip->setLogClear([this] { formFMW()->clearLog(); });
     grip->setPort(m_settings.gripFirmwarePort);
     grip->setFileName(QString::fromStdString(m_settings.gripFirmwareFile));
-    connect(grip, &GripUpdatePanel::portChanged, this, [this](int port) { m_settings.gripFirmwarePort = port; });
+    connect(grip, &GripUpdatePanel::portChanged, this,
+        [this](int port) { m_store.set(kxr::setting::GripFirmwarePort, port); });
     connect(grip, &GripUpdatePanel::fileNameChanged, this,
-        [this](const QString &file) { m_settings.gripFirmwareFile = file.toStdString(); });
+        [this](const QString &file) { m_store.set(kxr::setting::GripFirmwareFile, file.toStdString()); });
     formFMW()->gripPanelSlot()->addWidget(grip);
 
     AutoFirmware &runs = *autoFirmware();
@@ -46,7 +44,6 @@ void TFormMain::wireFirmware()
     });
     connect(&runs, &AutoFirmware::workIntervalChanged, this, &TFormMain::setWorkInterval);
     connect(&runs, &AutoFirmware::profilePageWanted, this, [this] { switchPage("img_hlp"); });
-    connect(&runs, &AutoFirmware::optionsChanged, m_options, &OptionsPanel::refresh);
     // the user update hides the pages: the firmware log is shown on the panel as it grows
     connect(formFMW(), &TFormFMW::logChanged, m_runPanel, [this] {
         if (kxr::work::isUserUpdate(autoFirmware()->state()))

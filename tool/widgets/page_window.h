@@ -52,6 +52,12 @@ protected:
     bool hasContext() const { return m_context.settings && m_context.state; }
     const kxr::Settings &settings() const { return *m_context.settings; }
     const LinkState &windowState() const { return *m_context.state; }
+    // where a page changes a setting; nothing is stored without it (a page shown on its own)
+    template <typename T, typename V> void changeSetting(const kxr::SettingKey<T> &key, V &&value)
+    {
+        if (m_context.store)
+            m_context.store->set(key, std::forward<V>(value));
+    }
     // the context has arrived: a page fills what it shows from it
     virtual void contextSet() { }
     // the controller is there: a page that shows what is connected follows it from now on

@@ -82,13 +82,14 @@ public:
 
     VirtualClock clock;
     Settings settings;
+    SettingsStore store { settings };
     QStringList notices;
     bool confirmAnswer = true;
 
 private:
     void make(std::shared_ptr<HidBackend> backend)
     {
-        m_session = std::make_unique<ToolSession>(std::move(backend), clock, JobRunner::Mode::Inline, settings,
+        m_session = std::make_unique<ToolSession>(std::move(backend), clock, JobRunner::Mode::Inline, store,
             ToolSession::Answers { *this, *this }, [](const std::string &) { return false; });
     }
 

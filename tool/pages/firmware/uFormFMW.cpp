@@ -308,7 +308,7 @@ void TFormFMW::CntrFileFirmChange(const QString &text)
         m_file->setCursorPosition(std::min<int>(at, static_cast<int>(clean.size())));
         return;
     }
-    emit firmwareFileChanged(clean);
+    changeSetting(kxr::setting::FirmwareFile, clean.toStdString());
 }
 
 void TFormFMW::btnOpenBLClick()

@@ -73,8 +73,6 @@ signals:
     void autoFirmwareRequested();
     // the log's text changed (a line, a replaced line, a clear)
     void logChanged();
-    // CntrFileFirm was changed: the settings keep it
-    void firmwareFileChanged(const QString &file);
 
 private:
     QGroupBox *buildControllerUpdate();

@@ -363,7 +363,7 @@ void TFormHELP::btnWrite_PCClick()
     const QString path = chooseFile(request);
     if (path.isEmpty())
         return;
-    emit configFileChosen(path);
+    changeSetting(kxr::setting::ConfigFile, path.toStdString());
     const Status written = m_profile.exportFile(path.toStdString(), joystickConnected(),
         hasContext() && settings().debug, [this](std::string_view text) { notice(uiText(text)); });
     if (!written)
@@ -386,7 +386,7 @@ void TFormHELP::btnRead_PCClick()
     const QString path = chooseFile(request);
     if (path.isEmpty())
         return;
-    emit configFileChosen(path);
+    changeSetting(kxr::setting::ConfigFile, path.toStdString());
     // the core reads the whole file before it resets anything, and puts a bad one back
     const auto imported = m_profile.importFile(
         path.toStdString(), joystickConnected(), [this](std::string_view text) { notice(uiText(text)); });

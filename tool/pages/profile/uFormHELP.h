@@ -73,8 +73,6 @@ signals:
     // "Start batch update " and "Stop batch update ": the main window runs the batch
     void batchStartRequested();
     void batchStopRequested();
-    // cfg_file: the file last imported or exported, for the settings
-    void configFileChosen(const QString &file);
     // SAVE KXR DEVICE, asked for by the page after an import
     void writeToDeviceRequested();
     // split and friends renamed the logical buttons

@@ -265,7 +265,7 @@ TEST(CalibrationPageAlone, GripCommandsGoThroughTheControllerToTheBoard)
     f.settings.showPcb = true;
     TFormCLBR page(nullptr, s.profile.document(), f.settings);
     page.setDeviceController(&s.controller);
-    page.setContext({ &f.settings, &s.connection.state() });
+    page.setContext({ &f.settings, &s.connection.state(), &f.store });
     f.discover();
     f.poll(3);
     page.open(s.transfer.appliedOffsets());

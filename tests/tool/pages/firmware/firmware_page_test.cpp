@@ -481,7 +481,7 @@ TEST(FirmwarePageAlone, TheManualStepsFollowTheConnectionWhileThePageIsOnShow)
     f.settings.debug = true;
     TFormFMW page(nullptr, s.firmware);
     page.setDeviceController(&s.controller);
-    page.setContext({ &f.settings, &s.connection.state() });
+    page.setContext({ &f.settings, &s.connection.state(), &f.store });
     page.show();
     auto *open = page.findChild<QPushButton *>("btnOpenBL");
     auto *start = page.findChild<QPushButton *>("btnStartFirmware");
@@ -531,7 +531,7 @@ TEST(FirmwarePageAlone, AFlashWithoutABootloaderFailsAndSaysWhy)
     ToolSession &s = f.session();
     TFormFMW page(nullptr, s.firmware);
     page.setDeviceController(&s.controller);
-    page.setContext({ &f.settings, &s.connection.state() });
+    page.setContext({ &f.settings, &s.connection.state(), &f.store });
     f.discover();
     std::vector<ControllerFirmware::Outcome> steps;
     QObject::connect(

@@ -368,7 +368,7 @@ TEST(ProfilePageAlone, AnImportAskedToGoToTheControllerIsWrittenThroughTheTransf
     f.watchOutcomes();
     TFormHELP page(nullptr, s.profile, s.transfer);
     page.setDeviceController(&s.controller);
-    page.setContext({ &f.settings, &s.connection.state() });
+    page.setContext({ &f.settings, &s.connection.state(), &f.store });
     int asked = 0;
     QObject::connect(&page, &TFormHELP::writeToDeviceRequested, [&] {
         ++asked;
@@ -413,7 +413,7 @@ TEST(ProfilePageAlone, SetPcbWithoutAChoiceIsRefusedAndSaysWhy)
     f.watchOutcomes();
     TFormHELP page(nullptr, s.profile, s.transfer);
     page.setDeviceController(&s.controller);
-    page.setContext({ &f.settings, &s.connection.state() });
+    page.setContext({ &f.settings, &s.connection.state(), &f.store });
     f.discover();
     f.poll(3);
     f.outcomes.clear();
