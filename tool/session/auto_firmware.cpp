@@ -75,7 +75,11 @@ void AutoFirmware::btnAutoFirmwareClick()
 
 void AutoFirmware::BtnAutoFrmONClick()
 {
-    // a run in progress keeps its panel as it is
+    startBatch();
+}
+
+void AutoFirmware::startBatch()
+{
     if (m_state != kxr::WorkState::Idle)
         return;
     emit panelShown(Panel::Batch);
@@ -114,7 +118,7 @@ void AutoFirmware::BtnAutoFrmOFFClick()
 
 void AutoFirmware::LogAutoFMWDblClick()
 {
-    BtnAutoFrmONClick();
+    startBatch();
 }
 
 void AutoFirmware::BtnCancelAFMRClick()

@@ -51,6 +51,9 @@ public:
     bool optionSaved() const { return m_savedAutoRead.has_value(); }
     // the auto-read option the batch put aside comes back (nothing when none is pending)
     void restoreOption();
+    // The batch on the next controller: its panel shown, and the run started when a PCB is
+    // chosen. A run in progress keeps its panel as it is.
+    void startBatch();
 
 public slots:
     // "Start auto firmware update": start, or cancel a running user update

@@ -103,7 +103,7 @@ void CommandLineRun::checkAndStart()
             finish(Result::Failed);
             return;
         }
-        m_session.autoFirmware.BtnAutoFrmONClick();
+        m_session.autoFirmware.startBatch();
         m_batchStarted = m_session.autoFirmware.running();
         if (!m_batchStarted) {
             // the batch said why (no PCB chosen, ...); without that the generic line says it
