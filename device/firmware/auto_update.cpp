@@ -1,5 +1,7 @@
 #include "device/firmware/auto_update.h"
 
+#include <algorithm>
+
 #include "core/app/app_identity.h"
 
 namespace kxr {
@@ -60,9 +62,14 @@ AutoUpdateStep userTick(WorkState state, const AutoUpdateView &v)
         break;
     case WorkState::UpdateWaitDevice:
         s.stepText = "[Step 5/7] Waiting for device (if it freeze try select joystick device form USB list)";
-        if (v.back() && v.failed) {
-            // the flash did not go through: the controller keeps its profile, nothing is reset
-            s.firmwareLog = { std::string(kUpdateFlashFailed) };
+        if (v.back() && v.failed && v.profileCleared && v.profileKept) {
+            // the flash did not go through, but the restart cleared the profile: it goes back
+            s.action = Action::WriteKeptProfile;
+            s.next = WorkState::UpdateWaitKeptProfile;
+        } else if (v.back() && v.failed) {
+            // the flash did not go through: nothing is reset, and the line says what the
+            // controller holds
+            s.firmwareLog = { std::string(v.profileCleared ? kUpdateFlashFailedCleared : kUpdateFlashFailed) };
             s.next = WorkState::Idle;
             s.finished = true;
         } else if (v.back()) {
@@ -91,6 +98,17 @@ AutoUpdateStep userTick(WorkState state, const AutoUpdateView &v)
             s.firmwareLog
                 = { v.failed ? std::string(kUpdateRestoreFailed)
                              : std::string("Update finished. Profile restored. Please recalibrate the device.") };
+            s.next = WorkState::Idle;
+            s.finished = true;
+        }
+        break;
+    case WorkState::UpdateWaitKeptProfile:
+        s.stepText = "[Step 6/7] Restore current profile";
+        s.stepNumber = 6;
+        s.showPageBar = true;
+        if (v.back()) {
+            s.firmwareLog
+                = { std::string(v.keptWriteFailed ? kUpdateFlashFailedCleared : kUpdateFlashFailedWrittenBack) };
             s.next = WorkState::Idle;
             s.finished = true;
         }
@@ -227,6 +245,28 @@ std::string userUpdateBlocker(const std::function<bool(const std::string &)> &mu
     if (mutexExists(std::string(kLinkMutex)))
         return std::string(kLinkToolRunning);
     return {};
+}
+
+std::chrono::seconds stepBound(WorkState state)
+{
+    const bool flash = state == WorkState::BatchStartFlash || state == WorkState::BatchFlashing
+        || state == WorkState::UpdateStartFlash || state == WorkState::UpdateFlashing;
+    return flash ? kFlashBound : kStepBound;
+}
+
+std::optional<std::string> RunWatch::tick(WorkState state, std::chrono::milliseconds now)
+{
+    if (state == WorkState::Idle || work::number(state) > work::number(m_furthest)
+        || work::isBatch(state) != work::isBatch(m_furthest)) {
+        m_furthest = state;
+        m_since = now;
+        return std::nullopt;
+    }
+    const std::chrono::seconds bound = std::max(stepBound(state), stepBound(m_furthest));
+    if (now - m_since <= bound)
+        return std::nullopt;
+    const std::string step = autoUpdateTick(m_furthest, {}).stepText;
+    return "no progress past \"" + step + "\" within " + std::to_string(bound.count()) + " s";
 }
 
 AutoUpdateStep autoUpdateTick(WorkState state, const AutoUpdateView &view)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,9 +11,9 @@
 namespace kxr {
 
 // The one work state of the automatic runs: 0 idle, -1 busy (the profile wizard), 1..9 the
-// batch update, 11..17 the user update, 21..33 the command line's import and export.
+// batch update, 11..18 the user update, 21..33 the command line's import and export.
 // Where an automatic firmware run stands: the batch (its steps 1..9) or the user update (11..17),
-// numbered as the runs number their steps.
+// numbered as the runs number their steps (18 is the way back of a cleared profile).
 enum class WorkState : int {
     Idle = 0,
     BatchWaitBootloader = 1,
@@ -30,6 +32,9 @@ enum class WorkState : int {
     UpdateWaitDevice = 15,
     UpdateRestoreProfile = 16,
     UpdateWaitFinish = 17,
+    // the flash failed after the restart cleared the profile: the profile read before the run
+    // goes back
+    UpdateWaitKeptProfile = 18,
 };
 
 namespace work {
@@ -48,7 +53,7 @@ inline constexpr bool isBatch(WorkState state)
 inline constexpr bool isUserUpdate(WorkState state)
 {
     return number(state) >= number(WorkState::UpdateWaitBootloader)
-        && number(state) <= number(WorkState::UpdateWaitFinish);
+        && number(state) <= number(WorkState::UpdateWaitKeptProfile);
 }
 inline constexpr bool isFirmware(WorkState state)
 {
@@ -68,6 +73,11 @@ inline constexpr std::string_view kBatchCaption = "Batch update";
 // a run's last line says what happened: these replace the success lines when a step failed
 inline constexpr std::string_view kUpdateFlashFailed
     = "Auto firmware update - failed. The controller's profile was left as it was.";
+inline constexpr std::string_view kUpdateFlashFailedWrittenBack
+    = "Auto firmware update - failed. The controller's profile was cleared and has been written back as it was.";
+inline constexpr std::string_view kUpdateFlashFailedCleared = "Auto firmware update - failed. The controller's "
+                                                              "profile was cleared; make it again on PROFILE or "
+                                                              "restore a backup.";
 inline constexpr std::string_view kUpdateRestoreFailed
     = "Update finished, but the profile was not restored. Please go to PROFILE and make it.";
 inline constexpr std::string_view kBatchFlashFailed = "[4/9] Update FAILED";
@@ -91,6 +101,11 @@ struct AutoUpdateView {
     bool configLoaded = false;
     // an action the run started (flash, PCB, profile restore or write) reported a failure
     bool failed = false;
+    // the restart cleared the controller's profile ("Clear profile on firmware update")
+    bool profileCleared = false;
+    // the profile was read from the controller before the run: it can be written back
+    bool profileKept = false;
+    bool keptWriteFailed = false;
     int base = 0; // the controller's option bytes
     int grip = 0;
 
@@ -111,6 +126,7 @@ struct AutoUpdateStep {
         RestoreProfile,
         SetPcb,
         WriteProfile,
+        WriteKeptProfile, // the profile read before the run, written back as it was
     };
 
     WorkState next = WorkState::Idle;
@@ -129,5 +145,23 @@ struct AutoUpdateStep {
 
 // One tick of a firmware run in `state`; the idle state does nothing.
 AutoUpdateStep autoUpdateTick(WorkState state, const AutoUpdateView &view);
+
+// Nobody cancels an unattended run: it may stand at most this long without getting further
+// (the flash, whose pages take their time, longer).
+inline constexpr std::chrono::seconds kStepBound { 60 };
+inline constexpr std::chrono::seconds kFlashBound { 300 };
+std::chrono::seconds stepBound(WorkState state);
+
+// Times a run against the bounds. Only a step further on starts the clock again: a run that
+// goes back and forth between two steps is standing still.
+class RunWatch {
+public:
+    // the run's state at `now`; the reason once it stood past its bound
+    std::optional<std::string> tick(WorkState state, std::chrono::milliseconds now);
+
+private:
+    WorkState m_furthest = WorkState::Idle;
+    std::chrono::milliseconds m_since { 0 };
+};
 
 } // namespace kxr

@@ -89,23 +89,26 @@ Status flashPages(
     return {};
 }
 
+Result<std::vector<std::string>> readFirmwareFile(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec))
+        return Result<std::vector<std::string>>::failure(std::string(kNoFirmwareFileText));
+    auto lines = readPageFile(file);
+    if (!lines)
+        return Result<std::vector<std::string>>::failure("Firmware file cannot be read: " + lines.error());
+    if (const auto check = checkPageFile(*lines); !check.ok())
+        return Result<std::vector<std::string>>::failure(check.problem);
+    return lines;
+}
+
 Status flashFirmwareFile(
     HidDevice &bootloader, Clock &clock, const std::filesystem::path &file, const FirmwareObserver &observer)
 {
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-        log(observer, kNoFirmwareFileText);
-        return Status::failure(std::string(kNoFirmwareFileText));
-    }
-    auto lines = readPageFile(file);
+    const auto lines = readFirmwareFile(file);
     if (!lines) {
-        const std::string text = "Firmware file cannot be read: " + lines.error();
-        log(observer, text);
-        return Status::failure(text);
-    }
-    if (const auto check = checkPageFile(*lines); !check.ok()) {
-        log(observer, check.problem);
-        return Status::failure(check.problem);
+        log(observer, lines.error());
+        return Status::failure(lines.error());
     }
     log(observer, "Start firmware update procedure.");
     log(observer, "Write");

@@ -45,6 +45,10 @@ Status enterBootloader(
 Status flashPages(
     HidDevice &bootloader, Clock &clock, const std::vector<std::string> &lines, const FirmwareObserver &observer);
 
+// The page lines of a firmware file that passes the page check, or why it does not: the runs
+// look at the file before the controller is sent to its bootloader.
+Result<std::vector<std::string>> readFirmwareFile(const std::filesystem::path &file);
+
 // The whole flash of a file: refused before anything is sent when the file is missing or fails
 // the page check; then the pages, and the closing log line.
 Status flashFirmwareFile(

@@ -26,12 +26,18 @@ AutoFirmware::AutoFirmware(DeviceController &controller, ControllerConnection &c
     // what became of each action a run starts: its last line follows from that
     connect(&m_firmware, &ControllerFirmware::finished, this, [this](const ControllerFirmware::Outcome &o) {
         if (o.step == ControllerFirmware::Step::Flash)
-            actionFinished(o.ok());
+            actionFinished(o.ok(), o.message);
+        // the restart clears the profile first, whether or not the controller then restarts
+        if (o.step == ControllerFirmware::Step::EnterBootloader && o.result != ControllerFirmware::Result::Refused
+            && kxr::work::isUserUpdate(m_state) && m_settings.resetConfigOnFirmwareUpdate)
+            m_cleared = true;
     });
     connect(&m_transfer, &ProfileTransfer::finished, this, [this](const ProfileTransfer::Outcome &o) {
         using Kind = ProfileTransfer::Kind;
         if (o.kind == Kind::Write || o.kind == Kind::Pcb || o.kind == Kind::Restore)
-            actionFinished(o.ok());
+            actionFinished(o.ok(), o.message);
+        if (o.kind == Kind::WriteBack && running())
+            m_keptWriteFailed = !o.ok();
     });
 }
 
@@ -40,9 +46,9 @@ void AutoFirmware::setAutoRead(bool on)
     m_store.set(kxr::setting::AutoReadConfig, on);
 }
 
-void AutoFirmware::end(Run run, Result result, std::string message)
+void AutoFirmware::end(Run run, Result result, std::string message, std::string reason)
 {
-    emit ended({ run, result, std::move(message) });
+    emit ended({ run, result, std::move(message), std::move(reason) });
 }
 
 void AutoFirmware::btnAutoFirmwareClick()
@@ -60,6 +66,8 @@ void AutoFirmware::btnAutoFirmwareClick()
         }
         return;
     }
+    if (fileRefused(Run::UserUpdate))
+        return;
     if (!m_settings.showPcb && !m_questions.confirm(std::string(kxr::kUserUpdateQuestion))) {
         end(Run::UserUpdate, Result::Refused);
         return;
@@ -67,7 +75,12 @@ void AutoFirmware::btnAutoFirmwareClick()
     emit workIntervalChanged(true);
     m_state = kxr::WorkState::UpdateWaitBootloader;
     m_failed = false;
+    m_failure.clear();
     m_lastLine.clear();
+    // what the controller held, for the way back when its profile is cleared and the flash fails
+    m_kept = m_transfer.lastGood();
+    m_cleared = false;
+    m_keptWriteFailed = false;
     emit panelShown(Panel::UserUpdate);
     emit stepShown(std::string(kxr::kUserUpdateStarting), 0, kxr::work::kUserSteps);
     emit pageBarShown(false);
@@ -90,17 +103,35 @@ void AutoFirmware::startBatch()
         end(Run::Batch, Result::Refused, std::string(kxr::kNoPcbForBatch));
         return;
     }
+    if (fileRefused(Run::Batch))
+        return;
     if (!m_savedAutoRead) {
         m_savedAutoRead = m_settings.autoReadConfig;
         setAutoRead(false);
     }
     m_state = kxr::WorkState::BatchWaitBootloader;
     m_failed = false;
+    m_failure.clear();
     m_lastLine.clear();
     emit batchRunning(true);
     emit batchLogCleared();
     emit batchLogPainted(false);
     emit batchLogLine("[0/9] START");
+}
+
+bool AutoFirmware::fileRefused(Run run)
+{
+    // the controller is not sent to its bootloader for a file that cannot be flashed
+    const auto file = kxr::readFirmwareFile(m_settings.firmwareFile);
+    if (file)
+        return false;
+    if (run == Run::Batch)
+        emit batchLogLine(file.error());
+    else
+        m_firmware.log(file.error());
+    m_questions.notice(file.error());
+    end(run, Result::Refused, file.error());
+    return true;
 }
 
 void AutoFirmware::BtnAutoFrmOFFClick()
@@ -122,6 +153,11 @@ void AutoFirmware::LogAutoFMWDblClick()
 }
 
 void AutoFirmware::BtnCancelAFMRClick()
+{
+    cancel();
+}
+
+void AutoFirmware::cancel()
 {
     const bool wasRunning = running();
     const Run run = kxr::work::isBatch(m_state) ? Run::Batch : Run::UserUpdate;
@@ -166,6 +202,9 @@ kxr::AutoUpdateView AutoFirmware::view() const
     v.base = s.hwd_report_profile_base;
     v.grip = s.hwd_report_profile_grip;
     v.failed = m_failed;
+    v.profileCleared = m_cleared;
+    v.profileKept = m_kept.has_value();
+    v.keptWriteFailed = m_keptWriteFailed;
     return v;
 }
 
@@ -197,7 +236,7 @@ void AutoFirmware::TmrAutoFRMTimer()
         emit batchRunning(false);
         emit editorTabsEnabled(true);
         emit workIntervalChanged(false);
-        end(Run::Batch, Result::Failed, m_lastLine);
+        end(Run::Batch, Result::Failed, m_lastLine, m_failure);
         return;
     }
     if (step.batchFinished) {
@@ -212,14 +251,17 @@ void AutoFirmware::TmrAutoFRMTimer()
     if (step.finished) {
         finish();
         if (kxr::work::isUserUpdate(state))
-            end(Run::UserUpdate, m_failed ? Result::Failed : Result::Finished, m_lastLine);
+            end(Run::UserUpdate, m_failed ? Result::Failed : Result::Finished, m_lastLine, m_failure);
     }
 }
 
-void AutoFirmware::actionFinished(bool ok)
+void AutoFirmware::actionFinished(bool ok, const std::string &message)
 {
-    if (running() && !ok)
-        m_failed = true;
+    if (!running() || ok)
+        return;
+    m_failed = true;
+    if (!message.empty())
+        m_failure = message;
 }
 
 void AutoFirmware::carryOut(const kxr::AutoUpdateStep &step)
@@ -250,6 +292,10 @@ void AutoFirmware::carryOut(const kxr::AutoUpdateStep &step)
         break;
     case Action::SetPcb:
         m_transfer.writePcb();
+        break;
+    case Action::WriteKeptProfile:
+        if (m_kept)
+            m_transfer.writeKept(*m_kept);
         break;
     case Action::WriteProfile:
         m_transfer.write(kxr::BackupOrigin::FirmwareUpdate);

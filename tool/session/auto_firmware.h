@@ -38,6 +38,8 @@ public:
         Run run = Run::UserUpdate;
         Result result = Result::Refused;
         std::string message; // core's text: the run's last line, or why it did not start
+        // what the failed action said (a page the bootloader refused, ...), when it said it
+        std::string reason;
         bool ok() const { return result == Result::Finished; }
     };
 
@@ -54,6 +56,10 @@ public:
     // The batch on the next controller: its panel shown, and the run started when a PCB is
     // chosen. A run in progress keeps its panel as it is.
     void startBatch();
+    // the run in progress stops where it is (the cancel button, an unattended run at its bound)
+    void cancel();
+    // what the last failed action of the run said; empty while none failed
+    const std::string &lastFailure() const { return m_failure; }
 
 public slots:
     // "Start auto firmware update": start, or cancel a running user update
@@ -91,8 +97,10 @@ private:
     kxr::AutoUpdateView view() const;
     void setAutoRead(bool on);
     // what became of an action the run started (flash, PCB, profile restore or write)
-    void actionFinished(bool ok);
-    void end(Run run, Result result, std::string message = {});
+    void actionFinished(bool ok, const std::string &message);
+    void end(Run run, Result result, std::string message = {}, std::string reason = {});
+    // a firmware file that cannot be flashed ends the run before it starts: true then
+    bool fileRefused(Run run);
 
     kxr::WorkState m_state = kxr::WorkState::Idle;
     DeviceController &m_controller;
@@ -106,6 +114,12 @@ private:
     std::function<bool(const std::string &)> m_mutexExists;
     std::optional<bool> m_savedAutoRead;
     bool m_failed = false;
+    std::string m_failure;
     // the last line the run put in its log, which a failure's outcome carries
     std::string m_lastLine;
+    // the user update: the profile read from the controller before it started, whether the
+    // restart cleared it, and whether writing it back failed
+    std::optional<kxr::ConfigRecord> m_kept;
+    bool m_cleared = false;
+    bool m_keptWriteFailed = false;
 };

@@ -46,7 +46,7 @@ void ProfileTransfer::end(Kind kind, Result result, std::string message)
 {
     m_running = false;
     const Outcome outcome { kind, result, std::move(message) };
-    if ((kind == Kind::Write || kind == Kind::WriteBack) && m_writeThen) {
+    if (kind == Kind::Write && m_writeThen) {
         // the write was one step of a longer journey, which ends instead
         auto then = std::exchange(m_writeThen, {});
         then(outcome);
@@ -335,6 +335,30 @@ void ProfileTransfer::writeBack(const std::string &error, Kind kind)
             m_questions.notice(std::string(kxr::kDeviceLostText), false);
         end(Kind::Write, Result::Failed, error);
     }
+}
+
+void ProfileTransfer::writeKept(const kxr::ConfigRecord &record)
+{
+    if (m_running || m_controller.busy() || !m_connection.joystickConnected()) {
+        end(Kind::WriteBack, Result::Refused, std::string(kxr::kDeviceLostText));
+        return;
+    }
+    m_running = true;
+    const bool started = m_controller.transaction<kxr::Status>(
+        [record, observer = m_controller.progressObserver(true, false)](kxr::ControllerSession &session) {
+            int piece = -1;
+            auto st = session.write(record, observer, piece);
+            if (st)
+                st = session.apply();
+            return st;
+        },
+        [this](const kxr::Status &st) {
+            if (st)
+                m_connection.controllerRestarted();
+            end(Kind::WriteBack, st ? Result::Done : Result::Failed, st ? std::string() : st.error());
+        });
+    if (!started)
+        end(Kind::WriteBack, Result::Refused, std::string(kxr::kDeviceLostText));
 }
 
 // ---- the option bytes and the PCB

@@ -88,6 +88,10 @@ public:
     // the option bytes read back from the controller and its profile rebuilt from them; with
     // auto-save written back, its backup named after `origin`
     void restoreFromController(kxr::BackupOrigin origin = kxr::BackupOrigin::Save);
+    // A profile this controller held, written back as it was (no backup, no question): the
+    // firmware update's way back when the restart cleared the profile and the flash failed.
+    // Ends with Kind::WriteBack.
+    void writeKept(const kxr::ConfigRecord &record);
     // BtnProfileMakeClick: the option bytes the page's selection gives, staged for the next write
     bool stageOptions();
 

@@ -182,6 +182,11 @@ constexpr const char *kCoreTexts[] = {
     QT_TRANSLATE_NOOP("kxr", "Please go to PROFILE, Select Base and Grip and make profile."),
     QT_TRANSLATE_NOOP("kxr", "Update finished. Profile restored. Please recalibrate the device."),
     QT_TRANSLATE_NOOP("kxr", "Auto firmware update - failed. The controller's profile was left as it was."),
+    QT_TRANSLATE_NOOP("kxr",
+        "Auto firmware update - failed. The controller's profile was cleared and has been written back as it was."),
+    QT_TRANSLATE_NOOP("kxr",
+        "Auto firmware update - failed. The controller's profile was cleared; make it again on PROFILE or restore a "
+        "backup."),
     QT_TRANSLATE_NOOP("kxr", "Update finished, but the profile was not restored. Please go to PROFILE and make it."),
     QT_TRANSLATE_NOOP("kxr", "[4/9] Update FAILED"),
     QT_TRANSLATE_NOOP("kxr", "[6/9] Set PCB FAILED"),

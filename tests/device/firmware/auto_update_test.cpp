@@ -212,6 +212,88 @@ TEST(AutoFirmwareUpdate, AFailedActionEndsTheRunWithAFailureLine)
     }
 }
 
+// a failed flash after the restart cleared the profile: the profile read before the run goes
+// back, and the last line says what the controller holds now
+TEST(AutoFirmwareUpdate, AFailedFlashOverAClearedProfileWritesTheKeptOneBack)
+{
+    struct Case {
+        const char *name;
+        bool kept;
+        bool writeFails;
+        std::vector<Action> actions;
+        std::string lastLine;
+    };
+    const Case cases[] = {
+        { "kept and written back", true, false, { Action::WriteKeptProfile },
+            std::string(kUpdateFlashFailedWrittenBack) },
+        { "kept, but the write failed", true, true, { Action::WriteKeptProfile },
+            std::string(kUpdateFlashFailedCleared) },
+        { "never read", false, false, {}, std::string(kUpdateFlashFailedCleared) },
+    };
+    for (const Case &c : cases) {
+        World w;
+        w.state = work::number(WorkState::UpdateWaitDevice);
+        w.controllerBack(30);
+        w.v.base = 3;
+        w.v.failed = true;
+        w.v.profileCleared = true;
+        w.v.profileKept = c.kept;
+        w.tick();
+        if (c.kept) {
+            EXPECT_EQ(w.state, work::number(WorkState::UpdateWaitKeptProfile)) << c.name;
+            EXPECT_TRUE(w.firmwareLog.empty()) << c.name << ": nothing said before the write came back";
+            w.v.busy = true; // the write runs
+            w.tick();
+            EXPECT_EQ(w.state, work::number(WorkState::UpdateWaitKeptProfile)) << c.name;
+            w.v.busy = false;
+            w.v.keptWriteFailed = c.writeFails;
+            w.tick();
+        }
+        EXPECT_EQ(w.state, 0) << c.name;
+        EXPECT_TRUE(w.finished) << c.name;
+        EXPECT_EQ(w.actions, c.actions) << c.name << ": no reset and no restore from the option bytes";
+        ASSERT_EQ(w.firmwareLog.size(), 1u) << c.name;
+        EXPECT_EQ(w.firmwareLog.back(), c.lastLine) << c.name;
+    }
+}
+
+// an unattended run stands at most its bound in a step; only a step further on starts it again
+TEST(AutoFirmwareUpdate, TheRunWatchStopsARunThatStandsStill)
+{
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    struct Case {
+        WorkState step;
+        seconds bound;
+    };
+    const Case cases[] = {
+        { WorkState::BatchWaitBootloader, kStepBound },
+        { WorkState::BatchFlashing, kFlashBound },
+        { WorkState::BatchWaitDevice, kStepBound },
+        { WorkState::UpdateFlashing, kFlashBound },
+    };
+    for (const Case &c : cases) {
+        RunWatch watch;
+        EXPECT_FALSE(watch.tick(WorkState::Idle, milliseconds(0)));
+        EXPECT_FALSE(watch.tick(c.step, milliseconds(1000)));
+        EXPECT_FALSE(watch.tick(c.step, milliseconds(1000) + c.bound)) << "at the bound";
+        const auto past = watch.tick(c.step, milliseconds(1001) + c.bound);
+        ASSERT_TRUE(past) << work::number(c.step);
+        EXPECT_NE(past->find(autoUpdateTick(c.step, {}).stepText), std::string::npos) << *past;
+        EXPECT_NE(past->find("within " + std::to_string(c.bound.count()) + " s"), std::string::npos) << *past;
+    }
+
+    // back and forth between two steps is standing still; the next step starts afresh
+    RunWatch watch;
+    EXPECT_FALSE(watch.tick(WorkState::BatchCheckFile, milliseconds(0)));
+    EXPECT_FALSE(watch.tick(WorkState::BatchWaitBootloader, milliseconds(30000)));
+    EXPECT_FALSE(watch.tick(WorkState::BatchCheckFile, milliseconds(50000)));
+    EXPECT_TRUE(watch.tick(WorkState::BatchWaitBootloader, milliseconds(60001)));
+    EXPECT_FALSE(watch.tick(WorkState::BatchStartFlash, milliseconds(60002)));
+    EXPECT_FALSE(watch.tick(WorkState::Idle, milliseconds(500000)));
+    EXPECT_FALSE(watch.tick(WorkState::BatchWaitBootloader, milliseconds(500001))) << "a new run";
+}
+
 TEST(AutoFirmwareUpdate, SiblingToolsBlockTheUserUpdate)
 {
     EXPECT_EQ(userUpdateBlocker([](const std::string &n) { return n == "KXR_SHIFT"; }), kShiftToolRunning);

@@ -11,6 +11,7 @@
 #include "device/firmware/auto_update.h"
 #include "device/firmware/identity_block.h"
 #include "device/protocol/config_transfer.h"
+#include "device/protocol/reports.h"
 #include "platform/named_mutex.h"
 #include "sim/scenario_json.h"
 #include "tests/fixtures/temp_dir.h"
@@ -200,39 +201,107 @@ TEST_F(FirmwarePageTest, UserUpdateRunsElevenToSeventeenAndRestoresTheProfile)
 // a flash that did not go through never ends in "done": the controller keeps its profile
 TEST_F(FirmwarePageTest, UserUpdateWhoseFlashFailsSaysSoAndLeavesTheProfile)
 {
-    struct Case {
-        const char *name;
-        std::string extra; // after the page lines of the file
-        int refusePage;
-    };
-    const Case cases[] = {
-        { "the file is refused before anything is written", "NOT A PAGE LINE\r\n", 0 },
-        { "the bootloader refuses a page", "", 3 },
-    };
-    for (const Case &c : cases) {
+    sim::ControllerScenario s;
+    s.image[1022] = 9;
+    s.image[1020] = 1; // a base the restore would rebuild
+    s.faults.refusePage = 3;
+    TFormMain &w = connectTo(s);
+    useFile(w, firmwareFile(10));
+    const std::string name = w.document().text(textControl("dev_name"));
+    m_messages.clear();
+    watchRuns(w);
+
+    w.autoFirmware()->btnAutoFirmwareClick();
+    runUntilIdle(w);
+    ASSERT_EQ(m_runs.size(), 1u);
+    EXPECT_EQ(m_runs[0].result, AutoFirmware::Result::Failed);
+    EXPECT_EQ(m_runs[0].message, kUpdateFlashFailed);
+    EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
+    EXPECT_FALSE(log(w).contains("Auto firmware update - done.")) << log(w).toStdString();
+    EXPECT_FALSE(log(w).contains("Profile restored"));
+    EXPECT_TRUE(log(w).endsWith(QString::fromUtf8(kUpdateFlashFailed.data(), kUpdateFlashFailed.size())))
+        << log(w).toStdString();
+    EXPECT_EQ(w.document().text(textControl("dev_name")), name) << "the editors were not reset";
+    EXPECT_TRUE(w.workspace()->isVisible());
+}
+
+// with "Clear profile on firmware update" the restart clears the profile before the flash; a
+// flash that then fails writes back the profile read before the run, or says it is gone
+TEST_F(FirmwarePageTest, UserUpdateWhoseFlashFailsOverAClearedProfileWritesItBack)
+{
+    for (const bool read : { true, false }) {
         sim::ControllerScenario s;
-        s.image[1022] = 9;
-        s.image[1020] = 1; // a base the restore would rebuild
-        s.faults.refusePage = c.refusePage;
+        s.faults.refusePage = 3;
+        if (!read)
+            s.faults.wrongCrc = sim::Faults::Crc::A; // the read at connect fails
         TFormMain &w = connectTo(s);
-        useFile(w, firmwareFile(10, c.extra));
-        const std::string name = w.document().text(textControl("dev_name"));
-        m_messages.clear();
+        w.settings().resetConfigOnFirmwareUpdate = true;
+        useFile(w, firmwareFile(10));
+        ASSERT_EQ(w.transfer().lastGood().has_value(), read) << "only a good read keeps a profile";
+        const sim::Image before = controller().memory();
         watchRuns(w);
 
         w.autoFirmware()->btnAutoFirmwareClick();
         runUntilIdle(w);
+        ASSERT_EQ(m_runs.size(), 1u) << read;
+        EXPECT_EQ(m_runs[0].result, AutoFirmware::Result::Failed) << read;
+        const std::string_view last = read ? kUpdateFlashFailedWrittenBack : kUpdateFlashFailedCleared;
+        EXPECT_EQ(m_runs[0].message, last) << read;
+        EXPECT_TRUE(log(w).endsWith(QString::fromUtf8(last.data(), last.size()))) << log(w).toStdString();
+        EXPECT_EQ(work::number(w.autoFirmware()->state()), 0) << read;
+        const auto found = m_backend->enumerate();
+        ASSERT_TRUE(found && !found->empty());
+        if (read) {
+            EXPECT_EQ(found->front().productName, "KXR Virtual Joystick") << "the controller has its profile back";
+            EXPECT_TRUE(std::equal(before.begin(), before.begin() + 896, controller().memory().begin()));
+        } else {
+            EXPECT_EQ(found->front().productName, "KXR-DEVICE(NO PROFILE)");
+        }
+        close();
+    }
+}
+
+// the controller is not sent to its bootloader for a file that cannot be flashed
+TEST_F(FirmwarePageTest, AFirmwareFileThatCannotBeFlashedStopsEitherRunBeforeTheBootloader)
+{
+    struct Case {
+        const char *name;
+        bool missing;
+        bool batch;
+    };
+    const Case cases[] = {
+        { "user update, missing file", true, false },
+        { "user update, a line that is no page", false, false },
+        { "batch, missing file", true, true },
+        { "batch, a line that is no page", false, true },
+    };
+    for (const Case &c : cases) {
+        TFormMain &w = connectTo();
+        const auto file = c.missing ? m_dir / "gone.hexc" : firmwareFile(10, "NOT A PAGE LINE\r\n");
+        useFile(w, file);
+        w.document().select(selectControl("dev_pcb_new"), 9);
+        controller().setRecording(true);
+        m_messages.clear();
+        watchRuns(w);
+
+        if (c.batch)
+            w.autoFirmware()->startBatch();
+        else
+            w.autoFirmware()->btnAutoFirmwareClick();
+        runUntilIdle(w);
         ASSERT_EQ(m_runs.size(), 1u) << c.name;
-        EXPECT_EQ(m_runs[0].result, AutoFirmware::Result::Failed) << c.name;
-        EXPECT_EQ(m_runs[0].message, kUpdateFlashFailed) << c.name;
+        EXPECT_EQ(m_runs[0].run, c.batch ? AutoFirmware::Run::Batch : AutoFirmware::Run::UserUpdate) << c.name;
+        EXPECT_EQ(m_runs[0].result, AutoFirmware::Result::Refused) << c.name;
+        if (c.missing)
+            EXPECT_EQ(m_runs[0].message, kNoFirmwareFileText) << c.name;
+        else
+            EXPECT_NE(m_runs[0].message.find("page"), std::string::npos) << c.name << ": " << m_runs[0].message;
+        ASSERT_EQ(m_messages.texts().size(), 1) << c.name << ": told, and no update question";
+        EXPECT_EQ(m_messages.texts()[0].toStdString(), m_runs[0].message) << c.name;
         EXPECT_EQ(work::number(w.autoFirmware()->state()), 0) << c.name;
-        EXPECT_FALSE(log(w).contains("Auto firmware update - done.")) << c.name << "\n" << log(w).toStdString();
-        EXPECT_FALSE(log(w).contains("Profile restored")) << c.name;
-        EXPECT_TRUE(log(w).endsWith(QString::fromUtf8(kUpdateFlashFailed.data(), kUpdateFlashFailed.size())))
-            << c.name << "\n"
-            << log(w).toStdString();
-        EXPECT_EQ(w.document().text(textControl("dev_name")), name) << c.name << ": the editors were not reset";
-        EXPECT_TRUE(w.workspace()->isVisible()) << c.name;
+        EXPECT_TRUE(w.joystickConnected()) << c.name;
+        for (const auto &r : controller().requests())
+            EXPECT_NE(r.command, static_cast<std::uint8_t>(Command::EnterBootloader)) << c.name;
         close();
     }
 }
@@ -333,6 +402,7 @@ TEST_F(FirmwarePageTest, BatchWhoseFlashFailsStopsThereAndWritesNothing)
 TEST_F(FirmwarePageTest, StartingTheBatchDuringTheUserUpdateChangesNothing)
 {
     TFormMain &w = connectTo();
+    useFile(w, firmwareFile(10));
     w.document().select(selectControl("dev_pcb_new"), 9);
     w.autoFirmware()->btnAutoFirmwareClick();
     const QString step = w.findChild<QLabel *>("lbl_fmwstate")->text();
@@ -357,6 +427,7 @@ TEST_F(FirmwarePageTest, TheHardwareKeyGoesWithItsController)
 TEST_F(FirmwarePageTest, SecondPressCancelsAndTheShiftToolBlocksTheStart)
 {
     TFormMain &w = connectTo();
+    useFile(w, firmwareFile(10));
     w.autoFirmware()->btnAutoFirmwareClick();
     EXPECT_EQ(work::number(w.autoFirmware()->state()), 11);
     w.autoFirmware()->btnAutoFirmwareClick();
@@ -375,6 +446,7 @@ TEST_F(FirmwarePageTest, SecondPressCancelsAndTheShiftToolBlocksTheStart)
 TEST_F(FirmwarePageTest, BatchNeedsAPcbChoice)
 {
     TFormMain &w = connectTo();
+    useFile(w, firmwareFile(10));
     w.document().select(selectControl("dev_pcb_new"), 0);
     const bool autoRead = w.settings().autoReadConfig;
     w.autoFirmware()->BtnAutoFrmONClick();
