@@ -332,6 +332,10 @@
         <source>Error </source>
         <translation>Ошибка </translation>
     </message>
+    <message>
+        <source>KXR_JOY_SETUP, Command line: %1 failed: the program was closed before the run was done. FILE[%2]</source>
+        <translation>KXR_JOY_SETUP, командная строка: %1 не выполнено: программа была закрыта до завершения. FILE[%2]</translation>
+    </message>
 </context>
 <context>
     <name>DebugStrip</name>
@@ -2108,6 +2112,10 @@ Write the previous profile back to the device?</source>
         <source>Can&apos;t load the simulation %1: %2</source>
         <translation>Не удалось загрузить симуляцию %1: %2</translation>
     </message>
+    <message>
+        <source>Can&apos;t record the device traffic: %1</source>
+        <translation>Не удаётся записать обмен с устройством: %1</translation>
+    </message>
 </context>
 <context>
     <name>kxr</name>
@@ -2922,6 +2930,14 @@ and replaced by the factory profile.</source>
     <message>
         <source>ERROR. Device PCB[f06].</source>
         <translation>ОШИБКА. Плата устройства PCB[f06].</translation>
+    </message>
+    <message>
+        <source>Auto firmware update - failed. The controller&apos;s profile was cleared and has been written back as it was.</source>
+        <translation>Автоматическое обновление прошивки - ошибка. Профиль контроллера был стёрт и записан обратно без изменений.</translation>
+    </message>
+    <message>
+        <source>Auto firmware update - failed. The controller&apos;s profile was cleared; make it again on PROFILE or restore a backup.</source>
+        <translation>Автоматическое обновление прошивки - ошибка. Профиль контроллера стёрт; создайте его заново на странице PROFILE или восстановите из резервной копии.</translation>
     </message>
 </context>
 <context>

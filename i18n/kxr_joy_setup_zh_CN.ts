@@ -332,6 +332,10 @@
         <source>Error </source>
         <translation>错误 </translation>
     </message>
+    <message>
+        <source>KXR_JOY_SETUP, Command line: %1 failed: the program was closed before the run was done. FILE[%2]</source>
+        <translation>KXR_JOY_SETUP，命令行：%1 失败：程序在运行完成前被关闭。FILE[%2]</translation>
+    </message>
 </context>
 <context>
     <name>DebugStrip</name>
@@ -2108,6 +2112,10 @@ Write the previous profile back to the device?</source>
         <source>Can&apos;t load the simulation %1: %2</source>
         <translation>无法加载模拟 %1：%2</translation>
     </message>
+    <message>
+        <source>Can&apos;t record the device traffic: %1</source>
+        <translation>无法记录设备通信：%1</translation>
+    </message>
 </context>
 <context>
     <name>kxr</name>
@@ -2922,6 +2930,14 @@ and replaced by the factory profile.</source>
     <message>
         <source>ERROR. Device PCB[f06].</source>
         <translation>错误。设备 PCB[f06]。</translation>
+    </message>
+    <message>
+        <source>Auto firmware update - failed. The controller&apos;s profile was cleared and has been written back as it was.</source>
+        <translation>自动固件更新 - 失败。控制器的配置文件已被清除，并已按原样写回。</translation>
+    </message>
+    <message>
+        <source>Auto firmware update - failed. The controller&apos;s profile was cleared; make it again on PROFILE or restore a backup.</source>
+        <translation>自动固件更新 - 失败。控制器的配置文件已被清除；请在 PROFILE 页重新创建或恢复备份。</translation>
     </message>
 </context>
 <context>

@@ -42,7 +42,7 @@ bool DeviceController::simulated() const
 std::string DeviceController::startCapture(const QString &file, bool anonymous, const QString &program)
 {
     auto writer = kxr::capture::CaptureWriter::create(
-        std::filesystem::path(file.toStdString()), anonymous, program.toStdString(), m_clock);
+        std::filesystem::path(file.toStdString()), anonymous, program.toStdString(), m_clock, m_replayed);
     if (!writer)
         return writer.error();
     stopCapture();
@@ -51,18 +51,37 @@ std::string DeviceController::startCapture(const QString &file, bool anonymous, 
     return {};
 }
 
-void DeviceController::stopCapture(const std::function<void(const QString &file)> &done)
+void DeviceController::stopCapture(const std::function<void(const QString &file, const std::string &error)> &done)
 {
     auto writer = m_capture->setWriter(nullptr);
     if (!writer)
         return;
     const QString file = QString::fromStdString(writer->path().string());
     // the last lines may still be on their way to the disk: the window does not wait for them
-    QThread *closing = QThread::create([writer] { [[maybe_unused]] const auto s = writer->close(); });
+    auto error = std::make_shared<std::string>();
+    QThread *closing = QThread::create([writer, error] {
+        if (const kxr::Status s = writer->close(); !s)
+            *error = s.error();
+    });
     connect(closing, &QThread::finished, closing, &QObject::deleteLater);
-    if (done)
-        connect(closing, &QThread::finished, this, [done, file] { done(file); });
+    connect(closing, &QThread::finished, this, [done, file, error] {
+        if (!error->empty())
+            kxr::Trace::tool("DeviceController : capture : " + *error);
+        if (done)
+            done(file, *error);
+    });
     closing->start();
+}
+
+kxr::Status DeviceController::finishCapture()
+{
+    auto writer = m_capture->setWriter(nullptr);
+    if (!writer)
+        return {};
+    kxr::Status closed = writer->close();
+    if (!closed)
+        kxr::Trace::tool("DeviceController : capture : " + closed.error());
+    return closed;
 }
 
 bool DeviceController::capturing() const

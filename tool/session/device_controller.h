@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -143,10 +144,15 @@ public:
     // Every transfer from now on goes into `file` as well (written on a thread of its own);
     // core's error text when the file cannot be written, else empty.
     std::string startCapture(const QString &file, bool anonymous, const QString &program = "KXR_JOY_SETUP");
-    // Stops; `done` gets the file once everything is in it (on the window thread; never when
-    // no capture ran).
-    void stopCapture(const std::function<void(const QString &file)> &done = {});
+    // Stops; `done` gets the file once everything is in it, with core's text of a write or
+    // close that failed (on the window thread; never when no capture ran).
+    void stopCapture(const std::function<void(const QString &file, const std::string &error)> &done = {});
+    // At the program's end: the capture closed before the exit, and what became of it (fine
+    // when none ran).
+    kxr::Status finishCapture();
     bool capturing() const;
+    // the capture a replay plays back: no recording may go over it
+    void setReplayedCapture(const std::filesystem::path &file) { m_replayed = file; }
 
     // a page that wants its live values faster (calibration) asks; 0 gives it back
     void setPollInterval(int milliseconds) { emit pollIntervalRequested(milliseconds); }
@@ -175,6 +181,7 @@ private:
 
     // every transfer passes it; it records only while a capture runs
     std::shared_ptr<kxr::capture::CapturingBackend> m_capture;
+    std::filesystem::path m_replayed;
     std::shared_ptr<kxr::HidBackend> m_backend;
     kxr::Clock &m_clock;
     kxr::JobRunner m_worker;

@@ -190,6 +190,7 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
             } else {
                 window.backend = std::move(*replay);
                 window.connectOverride = "ANY";
+                window.replayedCapture = options.simulate.toStdString();
             }
         }
     }
@@ -216,11 +217,27 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         main.listenForCloseRequests(&channel);
         // the command line runs beside the window, once it is built
         std::unique_ptr<CommandLineRun> commandLine;
-        if (!options.run.command.empty())
-            commandLine = startCommandLine(main, options.run, unattended ? &*unattended : nullptr);
-        main.show();
-        code = QApplication::exec();
-        restart = main.restartWanted();
+        if (unattended && !options.capture.isEmpty() && !main.controller().capturing()) {
+            // a bug report asked for and not recorded: the run would be of no use
+            for (const QString &text : unattended->notices())
+                UnattendedMessages::print(text);
+            code = 2;
+        } else {
+            if (!options.run.command.empty())
+                commandLine = startCommandLine(main, options.run, unattended ? &*unattended : nullptr);
+            main.show();
+            code = QApplication::exec();
+            restart = main.restartWanted();
+            // closed from outside (AUTOKILL of another copy) before the run had its outcome
+            if (commandLine && commandLine->autoClose())
+                code = commandLine->closedAt(code);
+        }
+        if (const Status closed = main.controller().finishCapture(); !closed) {
+            UnattendedMessages::print(QCoreApplication::translate("application", "Can't record the device traffic: %1")
+                                          .arg(uiText(closed.error())));
+            if (unattended && code == 0)
+                code = 1;
+        }
     }
     own.release();
     if (restart && options.restart) {

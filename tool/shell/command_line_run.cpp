@@ -59,6 +59,23 @@ std::optional<int> CommandLineRun::exitCode() const
     return m_outcome->exitCode();
 }
 
+int CommandLineRun::closedAt(int code)
+{
+    if (m_outcome)
+        return m_outcome->exitCode();
+    Trace::tool("FormCommandLineParams : closed before the run was done [" + m_args.command + "]");
+    const QString line = tr("KXR_JOY_SETUP, Command line: %1 failed: the program was closed before the run was "
+                            "done. FILE[%2]")
+                             .arg(QString::fromStdString(m_args.command), QString::fromStdString(m_args.file));
+    if (m_messages)
+        for (const QString &text : m_messages->notices())
+            UnattendedMessages::print(text);
+    UnattendedMessages::print(line);
+    m_outcome = Outcome { Result::Failed, line };
+    emit ended(*m_outcome);
+    return std::max(code, 1);
+}
+
 void CommandLineRun::start()
 {
     Trace::tool("FormCommandLineParams : Begin.");
@@ -80,9 +97,12 @@ void CommandLineRun::checkAndStart()
         Trace::tool("FormCommandLineParams : " + error);
         m_session.autoFirmware.restoreOption();
         m_outcome = Outcome { Result::Refused, text };
-        if (m_messages)
+        if (m_messages) {
+            // what came before the check (no access to the controller, several alike) says why
+            for (const QString &notice : m_messages->notices())
+                UnattendedMessages::print(notice);
             UnattendedMessages::print(text);
-        else
+        } else
             TFormMSG::notice(m_window, text);
         emit ended(*m_outcome);
         if (m_args.autoClose)
@@ -131,6 +151,8 @@ void CommandLineRun::showState(const kxr::CommandLineSteps::Outcome &o)
 
 void CommandLineRun::tick()
 {
+    if (m_batchStarted && m_args.autoClose)
+        watchBatch();
     if (!m_steps.running())
         return;
     kxr::CommandLineSteps::Tick t;
@@ -197,6 +219,18 @@ bool CommandLineRun::exportFile()
     return written.ok();
 }
 
+void CommandLineRun::watchBatch()
+{
+    const auto bound = m_batchWatch.tick(m_session.autoFirmware.state(),
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_session.controller.clock().now()));
+    if (!bound)
+        return;
+    m_batchBound = *bound;
+    if (const std::string &failure = m_session.autoFirmware.lastFailure(); !failure.empty())
+        m_batchBound += " (" + failure + ")";
+    m_session.autoFirmware.cancel(); // its outcome ends the run
+}
+
 void CommandLineRun::batchEnded(const AutoFirmware::Outcome &outcome)
 {
     if (!m_batchStarted || outcome.run != AutoFirmware::Run::Batch)
@@ -205,7 +239,15 @@ void CommandLineRun::batchEnded(const AutoFirmware::Outcome &outcome)
     // without AUTOCLOSE the batch stays on screen for the next controller
     if (!m_args.autoClose)
         return;
-    finish(outcome.ok() ? Result::Done : Result::Failed, outcome.ok() ? std::string() : outcome.message);
+    if (outcome.ok()) {
+        finish(Result::Done);
+        return;
+    }
+    // the step that failed, and what its action said
+    std::string reason = m_batchBound.empty() ? outcome.message : m_batchBound;
+    if (m_batchBound.empty() && !outcome.reason.empty())
+        reason += reason.empty() ? outcome.reason : " (" + outcome.reason + ")";
+    finish(Result::Failed, reason);
 }
 
 void CommandLineRun::finish(Result result, const std::string &reason)
@@ -216,11 +258,16 @@ void CommandLineRun::finish(Result result, const std::string &reason)
     emit panelHidden();
     m_session.autoFirmware.restoreOption();
     // one line for a failure: what a bound waited for, or the last message the run met
+    // the line puts its own full stop after the reason
+    const auto bare = [](QString text) {
+        while (text.endsWith('.'))
+            text.chop(1);
+        return text;
+    };
     QString why = uiText(reason);
     if (why.isEmpty() && m_messages && !m_messages->notices().isEmpty())
         why = m_messages->notices().last();
-    while (why.endsWith('.'))
-        why.chop(1); // the line puts its own full stop after the reason
+    why = bare(why);
     QString line;
     if (failed && !why.isEmpty())
         line = tr("KXR_JOY_SETUP, Command line: %1 failed: %2. FILE[%3]")
@@ -232,11 +279,13 @@ void CommandLineRun::finish(Result result, const std::string &reason)
     emit ended(*m_outcome);
     if (!m_args.autoClose)
         return;
+    // every message the run met, then its line; the reason the line names is not said twice
+    if (m_messages)
+        for (const QString &notice : m_messages->notices())
+            if (!failed || bare(notice) != why)
+                UnattendedMessages::print(notice);
     if (failed)
         UnattendedMessages::print(line);
-    else if (m_messages)
-        for (const QString &warning : m_messages->notices())
-            UnattendedMessages::print(warning);
     endProgram(failed ? 1 : 0);
 }
 

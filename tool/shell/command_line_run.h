@@ -70,6 +70,9 @@ public:
     const std::optional<Outcome> &outcome() const { return m_outcome; }
     // the exit status an AUTOCLOSE run ends the program with
     std::optional<int> exitCode() const;
+    // The program's event loop ended with `code`: the run's own status, or, when the window
+    // was closed before the run had its outcome, the failure said on one line.
+    int closedAt(int code);
 
 public slots:
     // one tick of TmrAutoFRM
@@ -91,6 +94,7 @@ private:
     bool exportFile();
     void transferFinished(const ProfileTransfer::Outcome &outcome);
     void batchEnded(const AutoFirmware::Outcome &outcome);
+    void watchBatch();
     void finish(Result result, const std::string &reason = {});
     void endProgram(int code);
 
@@ -105,5 +109,8 @@ private:
     bool m_readOut = false; // the run asked for a read and waits for its outcome
     bool m_writeOut = false;
     bool m_batchStarted = false;
+    // an unattended batch stops at its bound; why, once it did
+    kxr::RunWatch m_batchWatch;
+    std::string m_batchBound;
     std::optional<Outcome> m_outcome;
 };

@@ -246,8 +246,13 @@ void OptionsPanel::captureClicked(bool start, bool anonymous)
 {
     if (!start) {
         // the folder opens once the last lines are in the file
-        m_controller->stopCapture([this](const QString &file) {
+        m_controller->stopCapture([this](const QString &file, const std::string &error) {
             setCapturing(false, file);
+            if (!error.empty()) {
+                // what reached the disk is not the whole run: the user must not send it as one
+                TFormMSG::notice(window(), tr("Can't record the device traffic: %1").arg(uiText(error)));
+                return;
+            }
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
         });
         setCapturing(false, {});

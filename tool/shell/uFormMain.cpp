@@ -95,6 +95,7 @@ void TFormMain::FormCreate()
         m_opts.inlineDeviceWork ? kxr::JobRunner::Mode::Inline : kxr::JobRunner::Mode::Threaded, m_store,
         ToolSession::Answers { *m_questions, *m_questions },
         [](const std::string &name) { return kxr::NamedMutex::exists(name); });
+    m_session->controller.setReplayedCapture(m_opts.replayedCapture);
     m_baseCaption = uiText(kxr::kApplicationTitle) + " [" + state().connect_sft_str + "]";
     qApp->installEventFilter(this); // key preview: the window sees keys before its controls
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <tuple>
 
@@ -58,6 +59,8 @@ struct MainWindowOptions {
     // --capture FILE: every transfer of the run recorded there; --capture-anonymous masks it
     QString captureFile;
     bool captureAnonymous = false;
+    // the capture a replay plays back: nothing records over it
+    std::filesystem::path replayedCapture;
     // runs "Fix access" as root; without one, polkit's pkexec
     std::shared_ptr<kxr::tool::CommandRunner> commandRunner;
 };

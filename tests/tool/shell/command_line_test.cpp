@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+#include "core/app/app_identity.h"
 #include "core/files/profile_xml.h"
 #include "core/profile/profile_document.h"
 #include "device/firmware/auto_update.h"
+#include "device/protocol/reports.h"
 #include "sim/virtual_backend.h"
+#include "tests/tool/pages/firmware/firmware_files.h"
 #include "tests/tool/shell/main_window_fixture.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/shell/command_line_run.h"
@@ -48,12 +51,23 @@ protected:
         w.TmrAutoFRM()->stop();
         return w;
     }
-    // ticks of TmrAutoFRM until the run lets go of the window; the exit code, -1 if it never did
-    int runToEnd(TFormMain &w, bool autoClose = true)
+    // the firmware file beside the program, as a release finds it: ten pages, or none
+    void useFirmware(bool present = true)
+    {
+        std::filesystem::create_directories(location().programFolder);
+        const auto file
+            = location().programFolder / ("Firmware_kxr_" + std::string(kFirmwareDate) + "_[CNT-ATMEGA32U4].hexc");
+        std::filesystem::remove(file);
+        if (present)
+            writeFirmwareFile(file, 10);
+    }
+    // ticks of TmrAutoFRM, a virtual second apart, until the run lets go of the window; the
+    // exit code, -1 if it never did
+    int runToEnd(TFormMain &w, bool autoClose = true, int seconds = 40)
     {
         int code = -1;
         commandLineRun()->closeProgram = [&code](int c) { code = c; };
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < seconds; ++i) {
             m_clock.advance(1000ms);
             QApplication::processEvents();
             for (int k = 0; k < 60; ++k)
@@ -206,6 +220,7 @@ TEST_F(CommandLineWindowTest, BatchImportsTheFileAndStartsTheBatchUpdate)
     const auto xml = m_dir / "batch.xml";
     ASSERT_EQ(runToEnd(start({ "ANY", "ANY", "EXPORT", QString::fromStdString(xml.string()), "AUTOCLOSE" })), 0);
     ScopedMessageAnswer messages;
+    useFirmware();
     TFormMain &w = start({ "ANY", "ANY", "BATCH", QString::fromStdString(xml.string()) });
     EXPECT_EQ(w.document().text(textControl("dev_name")), "KXR Virtual Joystick") << "the file was imported";
     EXPECT_FALSE(commandLineRun()->running());
@@ -242,6 +257,51 @@ TEST_F(CommandLineWindowTest, AnUnattendedBatchThatCannotStartEndsTheRun)
     EXPECT_NE(err.find("ERROR. Device PCB[f03]."), std::string::npos) << err;
     EXPECT_EQ(work::number(w.autoFirmware()->state()), 0);
     EXPECT_EQ(w.settings().autoReadConfig, autoRead);
+}
+
+// An unattended batch ends at a bound whatever happens, with one line naming the reason; a file
+// that cannot be flashed is refused before the controller is sent to its bootloader.
+TEST_F(CommandLineWindowTest, AnUnattendedBatchEndsWithItsReasonWhateverHappens)
+{
+    const auto xml = m_dir / "batch.xml";
+    ASSERT_EQ(runToEnd(start({ "ANY", "ANY", "EXPORT", QString::fromStdString(xml.string()), "AUTOCLOSE" })), 0);
+    struct Case {
+        const char *name;
+        bool missingFile;
+        sim::Faults faults;
+        std::vector<std::string> mentions;
+        bool bootloader; // the controller was sent there
+    };
+    sim::Faults refused;
+    refused.refusePage = 3;
+    sim::Faults unplugged;
+    unplugged.unplugAfterPage = 4;
+    const Case cases[] = {
+        { "missing firmware file", true, {}, { "BATCH failed: No file bootloader" }, false },
+        { "a refused page", false, refused, { "[4/9] Update FAILED", "Write page error [3/10]" }, true },
+        { "unplugged during the flash", false, unplugged,
+            { "no progress past \"[Step 5/9] Waiting for device\" within 60 s" }, true },
+    };
+    for (const Case &c : cases) {
+        useFirmware(!c.missingFile);
+        sim::ControllerScenario controller;
+        controller.faults = c.faults;
+        testing::internal::CaptureStderr();
+        TFormMain &w = start({ "ANY", "ANY", "BATCH", QString::fromStdString(xml.string()), "AUTOCLOSE" }, controller);
+        m_backend->controller(0).setRecording(true);
+        runToEnd(w, true, 120);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(commandLineRun()->exitCode(), 1) << c.name << "\n" << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << "\n" << err;
+        for (const std::string &m : c.mentions)
+            EXPECT_NE(err.find(m), std::string::npos) << c.name << ": " << m << "\n" << err;
+        const auto &requests = m_backend->controller(0).requests();
+        const bool entered = std::any_of(requests.begin(), requests.end(),
+            [](const auto &r) { return r.command == static_cast<std::uint8_t>(Command::EnterBootloader); });
+        EXPECT_EQ(entered, c.bootloader) << c.name;
+        EXPECT_EQ(work::number(w.autoFirmware()->state()), 0) << c.name;
+        close();
+    }
 }
 
 // the program itself, as a script starts it: no display, a virtual controller, AUTOCLOSE
@@ -305,6 +365,15 @@ TEST(CommandLineProgram, RefusedArgumentsAndFailedRunsSayWhy)
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "runtime").string()));
     const QString garbage = QString::fromStdString((dir / "garbage.xml").string());
     const QString out = QString::fromStdString((dir / "out.xml").string());
+    // controllers the run meets a message about before its checks
+    const auto scenario = [&dir](const char *name, const char *json) {
+        std::ofstream(dir / name) << json;
+        return "--simulate=" + QString::fromStdString((dir / name).string());
+    };
+    const QString noAccess = scenario("no-access.json", R"({"controllers": [{"faults": {"noAccess": true}}]})");
+    const QString twoAlike = scenario("two-alike.json", R"({"controllers": [{"port": 4}, {"port": 5}]})");
+    const QString folder = QString::fromStdString(dir.path().string());
+    const QString nowhere = QString::fromStdString((dir / "no/such/folder/run.capture").string());
     struct Case {
         QStringList args;
         int code;
@@ -329,6 +398,13 @@ TEST(CommandLineProgram, RefusedArgumentsAndFailedRunsSayWhy)
         { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", "--simulate=" }, 2, "--simulate needs a FILE" },
         { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", "--simulate=run.capture", "--capture", "./run.capture" }, 2,
             "it is the capture being played back" },
+        // the messages of the first enumeration end an unattended run too, on stderr
+        { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", noAccess }, 2, "udev" },
+        { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", twoAlike }, 2, "Several identical" },
+        { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", "--simulate", "--capture", folder }, 2,
+            "Can't record the device traffic" },
+        { { "ANY", "ANY", "EXPORT", out, "AUTOCLOSE", "--simulate", "--capture", nowhere }, 2,
+            "Can't record the device traffic" },
     };
     for (const Case &c : cases) {
         QProcess p;
@@ -340,6 +416,56 @@ TEST(CommandLineProgram, RefusedArgumentsAndFailedRunsSayWhy)
         EXPECT_TRUE(err.contains(c.mentions)) << err.toStdString();
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xml")) << "a refused or failed run leaves no file";
+}
+
+// A copy started with AUTOKILL closes a running one: the closed run was not done, and its status
+// and stderr say so.
+TEST(CommandLineProgram, ARunClosedByAnotherCopyEndsAsFailed)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "appdata/KELDAR");
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("LOCALAPPDATA", QString::fromStdString((dir / "appdata").string()));
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "runtime").string()));
+    const QString profile = QString::fromStdString((dir / "profile.xml").string());
+    const QString second = QString::fromStdString((dir / "second.xml").string());
+    // a controller that stays off the bus for a minute after it took a profile
+    std::ofstream(dir / "slow.json") << R"({"controllers": [{"restartDelayMs": 60000}]})";
+    const QString slow = "--simulate=" + QString::fromStdString((dir / "slow.json").string());
+    QProcess exporting;
+    exporting.setProcessEnvironment(env);
+    exporting.start(KXR_PROGRAM, { "ANY", "ANY", "EXPORT", profile, "AUTOCLOSE", slow });
+    ASSERT_TRUE(exporting.waitForFinished(60000));
+    ASSERT_EQ(exporting.exitCode(), 0) << exporting.readAllStandardError().toStdString();
+
+    // the import waits for the controller to come back
+    QProcess waiting;
+    waiting.setProcessEnvironment(env);
+    waiting.start(KXR_PROGRAM, { "ANY", "ANY", "IMPORT", profile, "AUTOCLOSE", slow, "--trace" });
+    QString trace;
+    for (int i = 0; i < 300 && !trace.contains("FormCommandLineParams : Begin."); ++i) {
+        waiting.waitForReadyRead(100);
+        trace += QString::fromLocal8Bit(waiting.readAllStandardError());
+    }
+    ASSERT_TRUE(trace.contains("FormCommandLineParams : Begin.")) << trace.toStdString();
+
+    QProcess killing;
+    killing.setProcessEnvironment(env);
+    killing.start(KXR_PROGRAM, { "ANY", "ANY", "EXPORT", second, "AUTOCLOSE", "AUTOKILL", "--simulate" });
+    ASSERT_TRUE(killing.waitForFinished(60000));
+    ASSERT_TRUE(waiting.waitForFinished(30000));
+    trace += QString::fromLocal8Bit(waiting.readAllStandardError());
+    EXPECT_EQ(waiting.exitCode(), 1) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("Command line: IMPORT failed: the program was closed before the run was done"))
+        << trace.toStdString();
+    EXPECT_EQ(killing.exitCode(), 0) << killing.readAllStandardError().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(dir / "second.xml"));
 }
 
 } // namespace
