@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
 
 #include "core/files/preset_selection.h"
@@ -208,6 +210,42 @@ TEST(DeviceControllerAlone, OneTransactionAtATimeAndTheRefusedOnesLeaveNoTrace)
     EXPECT_EQ(second, 0) << "the refused transaction never ran";
     EXPECT_FALSE(controller.busy());
     EXPECT_EQ(busy, (std::vector<bool> { true, false }));
+    controller.shutdown();
+}
+
+std::string readFile(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// A recording started from the options panel may not go over the capture being replayed, nor
+// over a file the user may not write; one that may is closed and complete at the program's end.
+TEST(DeviceControllerAlone, ACaptureGoesNowhereItMustNot)
+{
+    VirtualClock clock;
+    TempDir dir;
+    DeviceController controller(
+        std::make_shared<sim::VirtualBackend>(quietController(), clock), clock, JobRunner::Mode::Inline);
+    const auto replayed = dir / "played.capture";
+    std::ofstream(replayed) << "{}\n";
+    controller.setReplayedCapture(replayed);
+    const auto readOnly = dir / "read-only.capture";
+    std::ofstream(readOnly) << "x";
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    for (const auto &refused : { replayed, readOnly, dir.path() }) {
+        EXPECT_FALSE(controller.startCapture(QString::fromStdString(refused.string()), false).empty()) << refused;
+        EXPECT_FALSE(controller.capturing()) << refused;
+    }
+    EXPECT_EQ(readFile(replayed), "{}\n") << "the replayed capture is untouched";
+
+    const auto fresh = dir / "fresh.capture";
+    EXPECT_EQ(controller.startCapture(QString::fromStdString(fresh.string()), false), "");
+    EXPECT_TRUE(controller.capturing());
+    EXPECT_TRUE(controller.finishCapture().ok());
+    EXPECT_FALSE(controller.capturing());
+    EXPECT_FALSE(readFile(fresh).empty());
+    EXPECT_TRUE(controller.finishCapture().ok()) << "nothing left to close";
     controller.shutdown();
 }
 
