@@ -2105,6 +2105,20 @@ Write the previous profile back to the device?</source>
         <source>The profile on the device was not read: all of it is written.</source>
         <translation>Профиль устройства не был прочитан: записывается полностью.</translation>
     </message>
+    <message>
+        <source>The editors hold no profile of this controller: none was read, or the read failed.<byte value="xd"/>
+Writing now replaces the controller&apos;s profile with an empty one.</source>
+        <translation>В редакторах нет профиля этого контроллера: он не был прочитан или чтение не удалось.<byte value="xd"/>
+Запись сейчас заменит профиль контроллера пустым.</translation>
+    </message>
+    <message>
+        <source>Do not write</source>
+        <translation>Не записывать</translation>
+    </message>
+    <message>
+        <source>Write the empty profile</source>
+        <translation>Записать пустой профиль</translation>
+    </message>
 </context>
 <context>
     <name>application</name>

@@ -2105,6 +2105,20 @@ Write the previous profile back to the device?</source>
         <source>The profile on the device was not read: all of it is written.</source>
         <translation>未读取设备上的配置文件：将全部写入。</translation>
     </message>
+    <message>
+        <source>The editors hold no profile of this controller: none was read, or the read failed.<byte value="xd"/>
+Writing now replaces the controller&apos;s profile with an empty one.</source>
+        <translation>编辑器中没有此控制器的配置文件：尚未读取，或读取失败。<byte value="xd"/>
+现在写入会用空配置文件替换控制器的配置文件。</translation>
+    </message>
+    <message>
+        <source>Do not write</source>
+        <translation>不写入</translation>
+    </message>
+    <message>
+        <source>Write the empty profile</source>
+        <translation>写入空配置文件</translation>
+    </message>
 </context>
 <context>
     <name>application</name>

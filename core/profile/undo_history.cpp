@@ -115,6 +115,31 @@ bool UndoHistory::canRedo() const
     return m_cursor < m_steps.size() && !m_pending;
 }
 
+void UndoHistory::patch(ProfileDocument::State &state, const Step &step)
+{
+    for (const ControlChange &c : step.controls)
+        state.controls[c.control] = c.after;
+    for (const CellChange &c : step.cells) {
+        TextTable &t = c.table == TableId::Axes ? state.axes : state.buttons;
+        t.at(c.row, c.column) = c.after;
+    }
+}
+
+void UndoHistory::absorb(const std::function<void()> &change)
+{
+    commit(); // an edit waiting for its step gets it first
+    const ProfileDocument::State before = m_doc.snapshot();
+    const bool applying = std::exchange(m_applying, true);
+    change();
+    m_applying = applying;
+    const Step step = difference(before, m_doc.snapshot());
+    if (step.controls.empty() && step.cells.empty())
+        return;
+    patch(m_committed, step);
+    patch(m_saved, step);
+    changed();
+}
+
 void UndoHistory::apply(const Step &step, bool forward)
 {
     // on the document as it is, so the captions of a language switched since stay

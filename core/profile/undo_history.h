@@ -57,6 +57,10 @@ public:
     void reset();
     // The document as it is now is what the controller or a file holds (after a read or a write).
     void markSaved();
+    // A change the program makes itself (what the controller reports, the reset of an unplug),
+    // not an edit: it becomes no step and leaves nothing unsaved; the user's edits around it stay
+    // what they were.
+    void absorb(const std::function<void()> &change);
     // The document differs from the saved point.
     bool modified() const;
     // what a save would change from the saved point, as the controller stores both (the pages
@@ -74,6 +78,7 @@ private:
     static Step difference(const ProfileDocument::State &from, const ProfileDocument::State &to);
     static StepDescription describe(const ProfileDocument::State &from, const ProfileDocument::State &to);
     void apply(const Step &step, bool forward);
+    static void patch(ProfileDocument::State &state, const Step &step);
 
     ProfileDocument &m_doc;
     ProfileDocument::ListenerId m_listener;

@@ -284,6 +284,7 @@ void AutoFirmware::carryOut(const kxr::AutoUpdateStep &step)
     case Action::ResetProfile:
         kxr::resetProfileKeepingPcb(m_profile.document());
         m_profile.resetPresets();
+        m_profile.markEmptied();
         emit profilePageWanted();
         break;
     case Action::RestoreProfile:

@@ -322,7 +322,7 @@ void ControllerConnection::unplugJoystick()
     dropConnections();
     m_state.connect_default_set = false;
     emit connectionChanged();
-    m_profile.document().select(kxr::selectControl("dev_pcb"), 0);
+    m_profile.absorb([this] { m_profile.document().select(kxr::selectControl("dev_pcb"), 0); });
     m_state.check_joy = !m_controller.transactionRunning();
     m_state.config_loaded = false;
     m_state.device_uptime = 0;
@@ -480,7 +480,7 @@ void ControllerConnection::pollArrived(const kxr::PollResult &result)
         kxr::applyAlps(m_live, doc);
     m_state.device_uptime = m_live.uptimeSeconds;
     if (pcbIndex() <= 0 && m_live.pcbIndex < doc.items(kxr::selectControl("dev_pcb")).size())
-        doc.select(kxr::selectControl("dev_pcb"), m_live.pcbIndex);
+        m_profile.absorb([&doc, this] { doc.select(kxr::selectControl("dev_pcb"), m_live.pcbIndex); });
     m_state.knpautoset_num = m_live.highestPressed;
     emit statusDecoded(m_live);
     // the strip and every page show it through the controller's one signal

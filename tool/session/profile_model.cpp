@@ -37,6 +37,20 @@ void ProfileModel::markLoaded()
         m_history->reset();
 }
 
+void ProfileModel::absorb(const std::function<void()> &change)
+{
+    if (m_history)
+        m_history->absorb(change);
+    else
+        change();
+}
+
+void ProfileModel::markEmptied()
+{
+    markLoaded();
+    m_emptied = true;
+}
+
 void ProfileModel::markSaved()
 {
     if (m_history)
@@ -51,6 +65,7 @@ void ProfileModel::setOptionFlags(bool withOptions, bool withPcb)
 
 void ProfileModel::replace(Origin origin, const kxr::ButtonsCheck &check)
 {
+    m_emptied = false;
     switch (origin) {
     case Origin::Device:
         break;

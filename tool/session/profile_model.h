@@ -37,10 +37,18 @@ public:
     kxr::UndoHistory *history() const { return m_history.get(); }
     // the editors differ from what was last read from or written to the controller or a file
     bool unsavedChanges() const { return m_history && m_history->modified(); }
+    // what the program itself puts in the editors (the controller's PCB, the reset of an
+    // unplug): no edit, nothing to save
+    void absorb(const std::function<void()> &change);
     // what the controller or a file holds now is what the editors hold: a fresh history, or
     // a saved point
     void markLoaded();
     void markSaved();
+    // the program reset the editors (at its start, after a failed read, for a firmware update):
+    // a fresh history over no profile of any controller's
+    void markEmptied();
+    // the editors hold a profile: read, imported, built, restored, or edited by the user
+    bool holdsProfile() const { return !m_emptied || unsavedChanges(); }
 
     // The next device write carries the profile option bytes (bin_profile_with_options) and the
     // PCB byte (bin_profile_with_options_pcb): an imported or restored profile brings them along.
@@ -90,4 +98,5 @@ private:
     bool m_withOptions = false;
     bool m_withPcb = false;
     bool m_restoredBackup = false;
+    bool m_emptied = true; // nothing is in the editors before the first profile
 };

@@ -120,7 +120,7 @@ void ProfileTransfer::read()
                 if (read.outcome.resetProfile) {
                     // the editors start afresh: nothing in them is an edit of the user's
                     kxr::resetProfile(m_profile.document());
-                    m_profile.markLoaded();
+                    m_profile.markEmptied();
                 }
                 if (st.error() == kxr::kCancelledText) {
                     end(Kind::Read, Result::Cancelled);
@@ -194,6 +194,10 @@ void ProfileTransfer::write(kxr::BackupOrigin origin)
     if (std::string problem; !kxr::GUI_CHECKOUT(doc, problem)) {
         m_questions.notice(problem, false);
         end(Kind::Write, Result::Refused, problem);
+        return;
+    }
+    if (!automatic(origin) && !m_profile.holdsProfile() && !m_questions.confirmEmptyWrite()) {
+        end(Kind::Write, Result::Declined);
         return;
     }
     if (!automatic(origin)) {

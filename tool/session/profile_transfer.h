@@ -42,6 +42,9 @@ public:
     virtual void notice(const std::string &text, bool prefixed) = 0;
     // true to write
     virtual bool confirmWrite(const WriteConfirmation &write) = 0;
+    // the editors hold no profile (nothing read, a failed read, a reset) and the user edited
+    // nothing: true to write that empty profile over the controller's all the same
+    virtual bool confirmEmptyWrite() = 0;
     // a failed write left a partly written profile: true to write the previous one back
     virtual bool offerWriteBack(const std::string &error) = 0;
     // the profile is on the controller, but its backup copy could not be written

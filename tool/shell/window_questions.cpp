@@ -27,6 +27,16 @@ void WindowQuestions::backupFailed(const std::string &error)
         tr("The profile was saved to the device, but its backup copy could not be written:\r\n%1").arg(uiText(error)));
 }
 
+bool WindowQuestions::confirmEmptyWrite()
+{
+    // the careful answer comes first: an empty profile would replace the controller's own
+    return TFormMSG::choice(m_window,
+               tr("The editors hold no profile of this controller: none was read, or the read failed.\r\n"
+                  "Writing now replaces the controller's profile with an empty one."),
+               tr("Do not write"), tr("Write the empty profile"))
+        == 1;
+}
+
 bool WindowQuestions::offerWriteBack(const std::string &error)
 {
     const QString text = uiText(error)

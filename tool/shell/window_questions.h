@@ -17,6 +17,7 @@ public:
     void notice(const std::string &text, bool prefixed) override;
     bool confirmWrite(const WriteConfirmation &write) override;
     bool offerWriteBack(const std::string &error) override;
+    bool confirmEmptyWrite() override;
     void backupFailed(const std::string &error) override;
     void notice(const std::string &text) override { notice(text, false); }
     bool confirm(const std::string &text) override;

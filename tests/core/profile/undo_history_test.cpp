@@ -193,6 +193,34 @@ TEST(UndoHistory, ModifiedFollowsTheSavedPoint)
     EXPECT_EQ(doc.cell(TableId::Axes, 0, 2), "Zweite");
 }
 
+// what the program puts in the document itself is neither a step nor unsaved; the user's edits
+// before and after it keep both
+TEST(UndoHistory, AnAbsorbedChangeIsNoEditAndLeavesTheUsersOnesAlone)
+{
+    ProfileDocument doc;
+    UndoHistory history(doc);
+    doc.restore(loaded(3).snapshot());
+    history.reset();
+    const auto pcb = selectControl("dev_pcb");
+    const int pcbBefore = doc.selected(pcb);
+
+    history.absorb([&] { doc.select(pcb, pcbBefore + 1); });
+    EXPECT_FALSE(history.modified());
+    EXPECT_FALSE(history.canUndo());
+
+    doc.setText(textControl("dev_name"), "Mine"); // waiting for its step
+    history.absorb([&] { doc.select(pcb, pcbBefore + 2); });
+    EXPECT_TRUE(history.modified());
+    ASSERT_EQ(history.undoCount(), 1u);
+    history.undo();
+    EXPECT_FALSE(history.modified()) << "only the user's edit was unsaved";
+    EXPECT_NE(doc.text(textControl("dev_name")), "Mine");
+    EXPECT_EQ(doc.selected(pcb), pcbBefore + 2) << "the undo leaves what the program put there";
+    history.redo();
+    EXPECT_EQ(doc.text(textControl("dev_name")), "Mine");
+    EXPECT_EQ(doc.selected(pcb), pcbBefore + 2);
+}
+
 TEST(UndoHistory, DescribesTheNextStepsAndTheUnsavedPages)
 {
     ProfileDocument doc;

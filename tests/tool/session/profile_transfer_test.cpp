@@ -66,6 +66,7 @@ TEST_F(ProfileTransferTest, ALoadAndASaveEachEndWithOneOutcomeOfWhatTheControlle
     s.transfer.write();
     ASSERT_EQ(count(f.outcomes, Kind::Write), 1u);
     EXPECT_EQ(f.outcomes.back().result, Result::Done) << f.outcomes.back().message;
+    EXPECT_EQ(f.emptyWriteQuestions, 0) << "the editors hold what was read";
     EXPECT_EQ(f.controller().applyCount(), applied + 1);
     // the controller restarts under the profile's id: the connection lets go and looks again
     EXPECT_FALSE(s.connection.joystickConnected());
@@ -74,6 +75,51 @@ TEST_F(ProfileTransferTest, ALoadAndASaveEachEndWithOneOutcomeOfWhatTheControlle
     // the backup was written on the worker into the controller's own folder
     ASSERT_TRUE(std::filesystem::is_directory(backups));
     EXPECT_FALSE(std::filesystem::is_empty(backups));
+}
+
+// what the tool itself puts in the editors (the PCB the status shows, its reset at an unplug)
+// is no edit of the user's: after a failed read nothing is unsaved and there is nothing to undo
+TEST_F(ProfileTransferTest, AFailedReadLeavesNothingUnsavedAndASaveOfItAsksFirst)
+{
+    sim::Scenario scenario = quietController();
+    scenario.controllers[0].faults.wrongCrc = sim::Faults::Crc::A;
+    SessionFixture f(scenario);
+    f.watchOutcomes();
+    ToolSession &s = f.session();
+    s.profile.startHistory();
+    f.discover();
+    f.poll(5);
+    s.profile.history()->commit(); // what the window's next turn does
+    ASSERT_EQ(count(f.outcomes, Kind::Read), 1u);
+    EXPECT_EQ(f.outcomes[0].result, Result::Failed);
+    EXPECT_GT(s.profile.document().selected(selectControl("dev_pcb")), 0) << "the status named the PCB";
+    EXPECT_FALSE(s.profile.unsavedChanges());
+    EXPECT_FALSE(s.profile.history()->canUndo());
+    EXPECT_FALSE(s.profile.holdsProfile());
+
+    // a SAVE of that empty profile asks first, and no is the answer that leaves the controller
+    const int applied = f.controller().applyCount();
+    f.confirmAnswer = false;
+    s.transfer.write();
+    EXPECT_EQ(f.emptyWriteQuestions, 1);
+    EXPECT_EQ(f.outcomes.back().kind, Kind::Write);
+    EXPECT_EQ(f.outcomes.back().result, Result::Declined);
+    EXPECT_EQ(f.controller().applyCount(), applied);
+    f.confirmAnswer = true;
+
+    f.controller().unplug();
+    s.connection.discoverNow({});
+    ASSERT_FALSE(s.connection.joystickConnected());
+    s.profile.history()->commit();
+    EXPECT_FALSE(s.profile.unsavedChanges());
+    EXPECT_FALSE(s.profile.history()->canUndo());
+
+    // an edit of the user's still is one, and a profile of theirs to write without that question
+    s.profile.document().setText(textControl("dev_name"), "KXR Mine");
+    s.profile.history()->commit();
+    EXPECT_TRUE(s.profile.unsavedChanges());
+    EXPECT_TRUE(s.profile.history()->canUndo());
+    EXPECT_TRUE(s.profile.holdsProfile());
 }
 
 TEST_F(ProfileTransferTest, RefusalsAndFailuresEndWithTheirReasonAndLeaveTheControllerAsItWas)

@@ -64,6 +64,11 @@ public:
     }
     bool confirmWrite(const WriteConfirmation &) override { return confirmAnswer; }
     bool offerWriteBack(const std::string &) override { return confirmAnswer; }
+    bool confirmEmptyWrite() override
+    {
+        ++emptyWriteQuestions;
+        return confirmAnswer;
+    }
     void backupFailed(const std::string &error) override { notices << QString::fromStdString(error); }
     void notice(const std::string &text) override { notices << QString::fromStdString(text); }
     bool confirm(const std::string &) override { return confirmAnswer; }
@@ -85,6 +90,7 @@ public:
     SettingsStore store { settings };
     QStringList notices;
     bool confirmAnswer = true;
+    int emptyWriteQuestions = 0;
 
 private:
     void make(std::shared_ptr<HidBackend> backend)
