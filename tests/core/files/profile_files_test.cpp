@@ -2,6 +2,7 @@
 
 #include "core/files/file_io.h"
 #include "core/files/intel_hex.h"
+#include "core/image/hex_text.h"
 #include "core/profile/vocabulary.h"
 
 #include "tests/fixtures/temp_dir.h"
@@ -116,6 +117,39 @@ TEST(BinFile, ShortFileRefusedLongerFileCut)
     const Result<ConfigRecord> longOne = binRecord(std::string(985, '\x22') + "tail");
     ASSERT_TRUE(longOne);
     EXPECT_EQ(longOne->bytes()[984], 0x22);
+}
+
+// Half-erased memory is no identity either: one FFFF word is enough to refuse the file.
+TEST(BinFile, AnErasedVendorOrProductIdIsRefused)
+{
+    struct Case {
+        std::uint16_t vid;
+        std::uint16_t pid;
+        const char *error; // empty: read
+    };
+    const Case cases[] = {
+        { 0xFFFF, 0xFFFF, "not a profile: VID FFFF PID FFFF is erased memory, not a controller's identity" },
+        { 0xFFFF, 0x0101, "not a profile: VID FFFF PID 0101 is erased memory, not a controller's identity" },
+        { 0x3344, 0xFFFF, "not a profile: VID 3344 PID FFFF is erased memory, not a controller's identity" },
+        { 0xFFFE, 0xFFFE, "" },
+        { 0x3344, 0x0101, "" },
+    };
+    for (const Case &c : cases) {
+        ConfigRecord record = sampleRecord();
+        record.set(setup::kVendorId, c.vid);
+        record.set(setup::kProductId, c.pid);
+        const auto bytes = record.bytes();
+        const Result<ConfigRecord> read
+            = binRecord(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+        SCOPED_TRACE(formatHex4(c.vid) + "/" + formatHex4(c.pid));
+        if (*c.error) {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error(), c.error);
+        } else {
+            ASSERT_TRUE(read) << read.error();
+            EXPECT_EQ(*read, record);
+        }
+    }
 }
 
 // Options block as the profile page builds it, with the given meaningful bytes.
