@@ -1,7 +1,9 @@
 #include "core/files/profile_files.h"
 
+#include "core/files/eeprom_batch.h"
 #include "core/files/file_io.h"
 #include "core/files/intel_hex.h"
+#include "core/files/profile_xml.h"
 #include "core/image/hex_text.h"
 #include "core/profile/vocabulary.h"
 
@@ -11,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,56 @@ TEST(BinFile, AnErasedVendorOrProductIdIsRefused)
             ASSERT_TRUE(read) << read.error();
             EXPECT_EQ(*read, record);
         }
+    }
+}
+
+// Each kind of file is read up to its limit: a file of exactly that size is read (whatever its
+// content then says), one byte more is refused as too large, saying the limit.
+TEST(FileLimits, EveryKindIsReadUpToItsLimitAndRefusedOneBytePast)
+{
+    test::TempDir dir;
+    const ChipProfile chip = *chipProfile(2);
+    struct Kind {
+        const char *name;
+        std::size_t limit;
+        std::function<std::string(const std::filesystem::path &)> load; // the error, empty when read
+    };
+    const Kind kinds[] = {
+        { "p.bin", kBinFileLimit,
+            [](const std::filesystem::path &p) {
+                const auto r = loadBinRecord(p);
+                return r ? std::string() : r.error();
+            } },
+        { "p.xml", kXmlFileLimit,
+            [](const std::filesystem::path &p) {
+                ProfileDocument doc;
+                const auto r = loadProfileXml(doc, p);
+                return r ? std::string() : r.error();
+            } },
+        { "g.hexb", kHexFileLimit,
+            [&chip](const std::filesystem::path &p) {
+                const auto r = loadHexImageFile(p, chip);
+                return r ? std::string() : r.error();
+            } },
+        { "EEPROM.CXML", kBatchDescriptionLimit,
+            [](const std::filesystem::path &p) {
+                const auto r = readBatchDescription(p);
+                return r ? std::string() : r.error();
+            } },
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.name);
+        const std::filesystem::path file = dir / k.name;
+        // a record's worth of 0x11 (an identity that is no erased memory), then spaces
+        std::string bytes(record::kSize, '\x11');
+        bytes.resize(k.limit, ' ');
+        writeBytes(file, bytes);
+        const std::string atLimit = k.load(file);
+        EXPECT_EQ(atLimit.find("larger than"), std::string::npos) << atLimit;
+        writeBytes(file, bytes + " ");
+        EXPECT_EQ(k.load(file),
+            "Can't read file " + file.string() + ": it is larger than " + std::to_string(k.limit)
+                + " bytes, too large for its kind");
     }
 }
 
