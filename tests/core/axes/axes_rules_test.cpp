@@ -420,18 +420,19 @@ TEST(AxesRowOperations, EachKeepsTwelveRowsAndItsSelection)
         AxisNameFlags (*run)(ProfileDocument &, std::size_t);
         std::size_t row;
         const char *after;
+        std::vector<std::size_t> flagged; // rows whose name another row of their group repeats
     };
     const Case cases[] = {
-        { "insert 3", insertAxisRow, 3, "X,Y,---,Z,rX,rY,rZ,Slider,Dial,X,Y,Z," },
-        { "insert 12", insertAxisRow, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,---," },
-        { "copy 2", copyAxisRow, 2, "X,Y,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z," },
-        { "delete 1", deleteAxisRow, 1, "Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,---," },
-        { "delete 12", deleteAxisRow, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,---," },
-        { "up 1", moveAxisRowUp, 1, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX," },
-        { "up 9", moveAxisRowUp, 9, "X,Y,Z,rX,rY,rZ,Slider,X,Dial,Y,Z,rX," },
-        { "down 12", moveAxisRowDown, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX," },
-        { "down 1", moveAxisRowDown, 1, "Y,X,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX," },
-        { "no row", insertAxisRow, 0, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX," },
+        { "insert 3", insertAxisRow, 3, "X,Y,---,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,", {} },
+        { "insert 12", insertAxisRow, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,---,", {} },
+        { "copy 2", copyAxisRow, 2, "X,Y,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,", { 2, 3 } },
+        { "delete 1", deleteAxisRow, 1, "Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,---,", {} },
+        { "delete 12", deleteAxisRow, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,---,", {} },
+        { "up 1", moveAxisRowUp, 1, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,", {} },
+        { "up 9", moveAxisRowUp, 9, "X,Y,Z,rX,rY,rZ,Slider,X,Dial,Y,Z,rX,", { 1, 8 } },
+        { "down 12", moveAxisRowDown, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,", {} },
+        { "down 1", moveAxisRowDown, 1, "Y,X,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,", {} },
+        { "no row", insertAxisRow, 0, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,", {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.operation);
@@ -440,9 +441,8 @@ TEST(AxesRowOperations, EachKeepsTwelveRowsAndItsSelection)
         EXPECT_EQ(names(doc), c.after);
         for (std::size_t r = 1; r <= 12; ++r)
             EXPECT_EQ(axisCell(doc, r, "Num"), rowLabel(r));
-        if (std::string(c.operation) == "up 9") { // two "X" now in rows 1..8
-            EXPECT_TRUE(flags[0] && flags[7]);
-        }
+        for (std::size_t r = 1; r <= 12; ++r)
+            EXPECT_EQ(flags[r - 1], std::find(c.flagged.begin(), c.flagged.end(), r) != c.flagged.end()) << "row " << r;
     }
     // an inserted row is empty in every column but "Num"
     ProfileDocument doc = filled();

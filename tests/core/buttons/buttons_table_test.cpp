@@ -410,6 +410,8 @@ TEST(Checkout, ChainsOnAPortTheImageCannotHold)
         if (!c.passes) {
             EXPECT_NE(message.find("Chain " + n + " "), std::string::npos) << message;
             EXPECT_NE(message.find("port 8"), std::string::npos) << message;
+        } else {
+            EXPECT_EQ(message, "");
         }
     }
 
