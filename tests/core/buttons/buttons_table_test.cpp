@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace kxr;
@@ -51,6 +52,41 @@ TEST(ButtonMap, NoInputsGiveOnlyTheTitle)
     EXPECT_EQ(map.text, lines({ "Physical buttons map:" }));
     EXPECT_EQ(map.count, 0);
     EXPECT_TRUE(map.checkPassed());
+}
+
+// Each source brings buttons from its first pin or byte on: a matrix wants both a row and a
+// column, a chain both a port and a byte.
+TEST(ButtonMap, EachSourceCountsFromItsFirstPinOrByte)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ProfileDocument &)> wire;
+        int count;
+    };
+    const std::vector<Case> cases {
+        { "columns without rows",
+            [](ProfileDocument &d) {
+                pins(d, "hw_bc_", { "B0", "B1" });
+            },
+            0 },
+        { "one row, one column",
+            [](ProfileDocument &d) {
+                pins(d, "hw_br_", { "A0" });
+                pins(d, "hw_bc_", { "B0" });
+            },
+            1 },
+        { "one direct pin", [](ProfileDocument &d) { pins(d, "hw_bd_", { "C0" }); }, 1 },
+        { "a chain of no bytes", [](ProfileDocument &d) { chain(d, 1, 1, 1, 0); }, 0 },
+        { "a chain of one byte", [](ProfileDocument &d) { chain(d, 1, 1, 1, 1); }, 8 },
+        { "a chain on port 0", [](ProfileDocument &d) { chain(d, 2, 1, 0, 1); }, 0 },
+        { "a board on port 1", [](ProfileDocument &d) { chain(d, 3, 8, 1, 1); }, 32 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileDocument doc;
+        c.wire(doc);
+        EXPECT_EQ(calcButtons(doc).count, c.count);
+    }
 }
 
 TEST(ButtonMap, MatrixDirectPlainChainAndToggle)
