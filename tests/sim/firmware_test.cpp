@@ -221,7 +221,7 @@ TEST(FirmwareFlash, RefusedPageAndABootloaderThatStays)
     Rig rig(s);
     Log log;
     EXPECT_FALSE(flashPages(*rig.device, rig.clock, { pageLine(1), pageLine(2) }, log.observer()));
-    EXPECT_EQ(log.lines.back().rfind("Write page error [2/2][", 0), 0u) << log.lines.back();
+    EXPECT_EQ(log.lines.back(), "Write page error [2/2][Protocol error]");
     EXPECT_TRUE(leaveBootloader(*rig.device, rig.clock, {}, "boot", log.observer()));
     EXPECT_EQ(rig.controller.mode(), VirtualController::Mode::Bootloader);
     auto boot = openBootloader(rig);
