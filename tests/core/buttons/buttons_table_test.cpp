@@ -418,6 +418,51 @@ TEST(ButtonIndicatorsModel, PressedReleasedReset)
     EXPECT_FALSE(active[1]);
 }
 
+// Buttons 1 to 128 have indicators, as many as the status gave are read, and a row shows the
+// button its number names: each at its first and last one and one past.
+TEST(ButtonIndicatorsModel, FirstAndLastButtonAndOnePast)
+{
+    std::array<bool, 128> all {};
+    all.fill(true);
+    ButtonIndicators strip;
+    strip.update(all);
+    EXPECT_EQ(strip.state(0), IndicatorState::Idle);
+    EXPECT_EQ(strip.state(1), IndicatorState::Pressed);
+    EXPECT_EQ(strip.state(128), IndicatorState::Pressed);
+    EXPECT_EQ(strip.state(129), IndicatorState::Idle);
+
+    const std::array<bool, 10> ten { true, true, true, true, true, true, true, true, true, true };
+    strip.reset();
+    strip.update(ten);
+    EXPECT_EQ(strip.state(10), IndicatorState::Pressed);
+    EXPECT_EQ(strip.state(11), IndicatorState::Idle) << "a short status presses nothing beyond its end";
+
+    std::array<int, 128> numbers {};
+    numbers[0] = 0;
+    numbers[1] = 1;
+    numbers[2] = 10;
+    numbers[3] = 11;
+    const auto active = activeRows(numbers, ten);
+    EXPECT_FALSE(active[0]);
+    EXPECT_TRUE(active[1]);
+    EXPECT_TRUE(active[2]);
+    EXPECT_FALSE(active[3]);
+}
+
+TEST(ButtonEditorModel, TheLastOfferedModeIsSavedAndOnePastIsNone)
+{
+    const auto offered = vocab::kButtonModes.offered();
+    ProfileDocument doc;
+    ButtonEditor editor = openButtonEditor(doc, 1);
+    editor.number = 3;
+    editor.mode = static_cast<int>(offered.size()) - 1;
+    saveButtonEditor(doc, editor);
+    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kMode), offered.back());
+    editor.mode = static_cast<int>(offered.size());
+    saveButtonEditor(doc, editor);
+    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kMode), "");
+}
+
 } // namespace
 
 TEST(Checkout, ChainsOnAPortTheImageCannotHold)
