@@ -147,9 +147,10 @@ TEST_F(DeviceControllerTest, EveryOtherTransactionIsRefusedDuringALoadWhichCompl
     QSignalSpy announced(&w.controller(), &DeviceController::busyChanged);
     for (const auto &[name, attempt] : attempts) {
         SCOPED_TRACE(name);
+        const auto before = announced.count();
         attempt();
         EXPECT_TRUE(w.transactionRunning());
-        EXPECT_EQ(announced.count(), 0);
+        EXPECT_EQ(announced.count(), before) << "let in";
     }
     w.FormKeyUp();
     EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
