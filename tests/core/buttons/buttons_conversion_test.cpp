@@ -304,6 +304,33 @@ TEST(ButtonsConversion, ShiftIndicatorsLightFromTheFirstFiveModeSlotsOnly)
     }
 }
 
+// A chain's count byte above 15 is its check box: 15 is a count alone, 16 has the box.
+TEST(ButtonsConversion, ChainCheckBoxFromACountAboveFifteen)
+{
+    for (const int count : { 15, 16 }) {
+        ConfigRecord record;
+        record.set(setup::kChain.at(1, setup::chain::kCount), static_cast<std::uint16_t>(count));
+        ProfileDocument doc;
+        CNF_TO_GUI(record, doc, axisNamesOnly());
+        EXPECT_EQ(doc.checked(checkControl("sr_01_chk")), count > 15) << count;
+    }
+}
+
+// Only the offered modes and shifts are stored; a text past them (an empty cell matches the
+// reserved codes' empty names) stores code 0.
+TEST(ButtonsConversion, ModesAndShiftsPastTheOfferedOnesStoreZero)
+{
+    ProfileDocument doc;
+    bindRow(doc, 1, 1, std::string(vocab::kButtonModes.offered().back()),
+        std::string(vocab::kButtonShifts.offered().back()));
+    bindRow(doc, 2, 2, "", "");
+    const ConfigRecord record = convert(doc);
+    const unsigned last = record.get(setup::kButtonBehaviour[1]);
+    EXPECT_EQ(setup::behaviour::kMode.get(last), vocab::kButtonModes.offered().size() - 1);
+    EXPECT_EQ(setup::behaviour::kShift.get(last), vocab::kButtonShifts.offered().size() - 1);
+    EXPECT_EQ(record.get(setup::kButtonBehaviour[2]), 0);
+}
+
 TEST(ButtonsConversion, ZeroFillsTheSetupRegionFirst)
 {
     ConfigRecord record;

@@ -449,6 +449,22 @@ TEST(ButtonIndicatorsModel, FirstAndLastButtonAndOnePast)
     EXPECT_FALSE(active[3]);
 }
 
+// The editor opens on rows 1 to 128, and reads a mode in capitals (A and Z are letters too).
+TEST(ButtonEditorModel, OpensOnTheFirstAndLastRowOnlyAndIgnoresCase)
+{
+    ProfileDocument doc;
+    bindRow(doc, 1, 9, "NORMAL", "S1");
+    bindRow(doc, 128, 12, "Normal", "OFF");
+    EXPECT_EQ(openButtonEditor(doc, 0).row, 0u);
+    const ButtonEditor first = openButtonEditor(doc, 1);
+    EXPECT_EQ(first.row, 1u);
+    EXPECT_EQ(first.mode, 0) << "NORMAL is Normal";
+    const ButtonEditor last = openButtonEditor(doc, 128);
+    EXPECT_EQ(last.row, 128u);
+    EXPECT_EQ(last.number, 12);
+    EXPECT_EQ(openButtonEditor(doc, 129).row, 0u);
+}
+
 TEST(ButtonEditorModel, TheLastOfferedModeIsSavedAndOnePastIsNone)
 {
     const auto offered = vocab::kButtonModes.offered();

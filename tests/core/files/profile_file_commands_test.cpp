@@ -336,6 +336,13 @@ TEST(ProfileImport, EncodingsAndAdjustedValuesAreReported)
     EXPECT_NE(deviceNameLoss(doc).find("longer than 25 characters"), std::string::npos);
     doc.setText(textControl("dev_name"), "Gerät Ø");
     EXPECT_EQ(deviceNameLoss(doc), "") << "Latin-1 fits a byte each";
+    // at the bounds: 25 characters (one of them two bytes) and U+00FF fit; 26 and U+0100 do not
+    doc.setText(textControl("dev_name"), std::string(24, 'x') + "\xC3\xBF");
+    EXPECT_EQ(deviceNameLoss(doc), "");
+    doc.setText(textControl("dev_name"), std::string(25, 'x') + "\xC3\xBF");
+    EXPECT_NE(deviceNameLoss(doc).find("longer than 25 characters"), std::string::npos);
+    doc.setText(textControl("dev_name"), "x\xC4\x80");
+    EXPECT_NE(deviceNameLoss(doc).find("cannot store"), std::string::npos);
 }
 
 TEST(XmlImport, RunsTheTableChecksAndBuildsTheOptionsBlock)

@@ -58,6 +58,7 @@ TEST(ProfileFileKind, ByExtensionInAnyCase)
     EXPECT_EQ(profileFileKind("b.HEXE"), ProfileFileKind::Hexe);
     EXPECT_EQ(profileFileKind("b.hexb"), ProfileFileKind::Other);
     EXPECT_EQ(profileFileKind("xml"), ProfileFileKind::Other);
+    EXPECT_EQ(upperExtension("f.az{`"), ".AZ{`") << "a to z only";
 }
 
 TEST(HexeFile, ThirtyThreeLinesOfTheSealedImage)
@@ -270,6 +271,17 @@ TEST(BinImport, OptionBytesChooseWhatExistsInTheirTables)
     EXPECT_EQ(doc.selected(selectControl("dev_side")), 0);
     EXPECT_TRUE(doc.checked(checkControl("dev_notwist")));
     EXPECT_TRUE(doc.checked(checkControl("dev_split")));
+}
+
+// The PCB list holds codes 0 to 9: the last is chosen, one past leaves the choice as it was.
+TEST(BinImport, TheLastPcbCodeIsChosenAndOnePastIsNot)
+{
+    for (const std::uint8_t pcb : { 9, 10 }) {
+        ProfileDocument doc;
+        Recorder r;
+        applyBinOptionBytes(doc, withOptions(0, 0, 1, 1, pcb), r.steps());
+        EXPECT_EQ(doc.selected(selectControl("dev_pcb")), pcb == 9 ? 9 : 0) << int(pcb);
+    }
 }
 
 TEST(BinImport, ErasedOptionBytesChooseNothing)

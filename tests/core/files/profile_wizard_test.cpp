@@ -368,6 +368,12 @@ TEST(ProfileWizard, ButtonStringShiftsLogicalAndPhysicalNumbers)
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kPhysical), "004");
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kShift), "S2");
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kDelay), "True");
+    // shifts 1 and 5 are the ends of S1..S5; a 6 is taken as it is
+    ProfileSetButtons(
+        doc, "Button 10=010=Normal=1=False;Button 11=011=Normal=5=False;Button 12=012=Normal=6=False;", 0, 0);
+    EXPECT_EQ(doc.cell(TableId::Buttons, 14, buttons::kShift), "S1");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 15, buttons::kShift), "S5");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 16, buttons::kShift), "6");
     ProfileSetButtons(doc, "Button 2=007=Normal=0=False;Button 3=25=Normal=0=False;", 0, 0);
     EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kPhysical), "007");
     EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kShift), "OFF");
@@ -545,6 +551,15 @@ TEST(ProfileWizard, AxisStringAndNameUniqueness)
     EXPECT_EQ(axisCell(doc, 5, "Log.END"), "100");
     EXPECT_EQ(axisCell(doc, 5, "Log.HGH"), "50");
 
+    // rows 0 to 11 are the table's 1 to 12; 12 is none
+    ProfileSetAxis(doc, "Name=Dial;", 11);
+    EXPECT_EQ(axisCell(doc, 12, "Name"), "Dial");
+    const ProfileDocument beforeTwelve = doc;
+    ProfileSetAxis(doc, "Name=Dial;", 12);
+    ProfileClrAxis(doc, 12);
+    EXPECT_TRUE(doc == beforeTwelve);
+    ProfileClrAxis(doc, 11);
+    EXPECT_EQ(axisCell(doc, 12, "Name"), "");
     ProfileSetAxis(doc, "Name=X;", 0);
     ProfileSetAxis(doc, "Name=X;", 1);
     ProfileSetAxis(doc, "Name=Z;", 2);
