@@ -557,6 +557,12 @@ TEST(OptionBytes, TheListsDecideOnceTheyOfferTheStoredKey)
     doc.selectText(selectControl("pfl_base"), vocab::kBaseKeys.text(5));
     EXPECT_EQ(presetCode(doc, PresetSelector::Base), 5);
 
+    // the table's first and last codes are codes; one past it is none
+    for (const double stored : { 1.0, 14.0, 15.0 }) {
+        ProfileDocument kept;
+        kept.setDigit(digitControl("hwd_report_profile_base"), stored);
+        EXPECT_EQ(presetCode(kept, PresetSelector::Base), stored < 15 ? stored : 0) << stored;
+    }
     // a stored code outside the table, as an erased byte gives, means nothing chosen
     ProfileDocument erased;
     erased.setDigit(digitControl("hwd_report_profile_grip"), 255);

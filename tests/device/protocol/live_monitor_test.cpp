@@ -120,6 +120,29 @@ TEST(LiveMonitor, NamedAxisRowsGetLiveValues)
     EXPECT_TRUE(doc.snapshot() == before);
 }
 
+// A grip axis shows the errors of its chain, ports 1 to 4; any other port shows the row's own.
+TEST(LiveMonitor, ChainErrorsForPortsOneToFourOnly)
+{
+    struct Case {
+        const char *port;
+        int errors;
+    };
+    for (const Case &c : { Case { "0", 9 }, Case { "1", 1 }, Case { "4", 4 }, Case { "5", 9 } }) {
+        ProfileDocument doc;
+        const auto column = [&](const char *caption) { return *doc.columnIndexByCaption(TableId::Axes, caption); };
+        doc.setCell(TableId::Axes, 1, column("Name"), "X");
+        doc.setCell(TableId::Axes, 1, column("Source"), "KXR_Stick");
+        doc.setCell(TableId::Axes, 1, column("Port"), c.port);
+        StatusReport r;
+        r.setLinkErrors(0, 9);
+        for (std::size_t chain = 0; chain < 4; ++chain)
+            r.setChainErrors(chain, static_cast<std::uint8_t>(chain + 1));
+        const auto rows = liveAxisRows(doc, decodeStatus(r));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].linkErrors, c.errors) << "port " << c.port;
+    }
+}
+
 TEST(LiveMonitor, AlpsHatsOfTheProfile)
 {
     ProfileDocument doc;
