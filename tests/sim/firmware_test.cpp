@@ -247,6 +247,7 @@ TEST(FirmwarePageFile, PageRecords)
         { "0102BgN03eNd", { 1, 2, 3 } },
         { "BGN0GFFEND", { 0, 0xFF } }, // a pair that is not hexadecimal reads 0
         { "BGN01FEND", { 1, 0xF } }, // an odd trailing digit stands alone
+        { "BGNafAF09END", { 0xAF, 0xAF, 0x09 } },
         { "BGNEND", {} },
     };
     for (const auto &c : cases) {
@@ -273,7 +274,10 @@ TEST(FirmwarePageFile, CheckBeforeFlashing)
         { { "BGNEND" }, 1, false },
         { { "BGN0102END", "" }, 2, false },
         { { "BGN" + std::string(518, '0') + "END" }, 1, false },
+        { { "BGN" + std::string(516, '0') + "END" }, 0, true }, // a whole page record, 258 bytes
+        { { "BGNafAF09END" }, 0, true }, // digits in both cases
         { {}, 0, false },
+        { std::vector<std::string>(kMaxFirmwarePages, "BGN00END"), 0, true },
         { std::vector<std::string>(kMaxFirmwarePages + 1, "BGN00END"), 0, false },
     };
     for (const auto &c : cases) {

@@ -333,6 +333,11 @@ TEST(ProfileWizard, RefusalsChangeNothing)
             kWizardNoBase },
         { { "KXR.CNT.V03", "[FLIGHT BASE] KXR Sarvik-20", "[THROTTLE] KXR Sarvik-20 (No Mode Modifier)", "" },
             kWizardNoGrip },
+        // a panel is judged against a chosen base and grip only; without them the wizard says what is missing
+        { { "KXR.CNT.V03", "", "[FLIGHT GRIP] TM Cougar", "[PANEL] KXR Control Panel 1 (OUT Slave mode)" },
+            kWizardNoBase },
+        { { "KXR.CNT.V03", "[FLIGHT BASE] KXR Sarvik-20", "", "[PANEL] KXR Control Panel 1 (OUT Slave mode)" },
+            kWizardNoGrip },
     };
     for (const Case &c : cases) {
         ProfileDocument doc;
@@ -578,6 +583,13 @@ TEST(ProfileWizard, RestoreFromOptionBytes)
     const std::array<std::uint8_t, 7> noBase { 255, 255, 255, 255, 255, 255, 9 };
     EXPECT_EQ(restoreCurrentProfile(doc, noBase).message, kWizardNoBase);
     EXPECT_EQ(doc.text(textControl("dev_name")), "KXR NO PROFILE");
+
+    // the PCB byte names codes 0 to 9; 10 leaves the PCB as it was
+    ProfileDocument pcbs;
+    restorePresetSelection(pcbs, std::array<std::uint8_t, 7> { 0, 0, 0, 255, 0, 255, 9 });
+    EXPECT_EQ(pcbs.selected(selectControl("dev_pcb")), 9);
+    restorePresetSelection(pcbs, std::array<std::uint8_t, 7> { 0, 0, 0, 255, 0, 255, 10 });
+    EXPECT_EQ(pcbs.selected(selectControl("dev_pcb")), 9);
 
     // V08, Sarvik-20 stick, standard grip, RIGHT, no-twist
     const std::array<std::uint8_t, 7> stored { 0, 0x12, 2, 255, 1, 255, 9 };
