@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -85,7 +86,10 @@ TEST(ButtonMap, EachSourceCountsFromItsFirstPinOrByte)
         SCOPED_TRACE(c.name);
         ProfileDocument doc;
         c.wire(doc);
-        EXPECT_EQ(calcButtons(doc).count, c.count);
+        const ButtonMap map = calcButtons(doc);
+        EXPECT_EQ(map.count, c.count);
+        // a source that brings nothing has no line in the map either
+        EXPECT_EQ(std::count(map.text.begin(), map.text.end(), '\n'), c.count > 0 ? 2 : 1) << map.text;
     }
 }
 
@@ -151,6 +155,14 @@ TEST(ButtonMap, AxisButtonsAndRanges)
     EXPECT_EQ(doc.cell(TableId::Axes, 1, list), "---;4;---;---;5;---;---;---;");
     EXPECT_EQ(doc.cell(TableId::Axes, 2, list), "---;---;---;---;---;---;---;---;");
     EXPECT_EQ(doc.cell(TableId::Axes, 3, list), "---;---;---;---;---;---;---;6;");
+
+    // the last axis a slot can name (8) has its name in the map; a toggle wants both throws
+    ProfileDocument edges;
+    setAxisCell(edges, 8, "Name", "Dial");
+    edges.setDigit(digitControl("ab_axs_1"), 8);
+    edges.setDigit(digitControl("tgl_b_02"), 5);
+    EXPECT_EQ(
+        calcButtons(edges).text, lines({ "Physical buttons map:", "[1] Axis to button (Dial range 0-0 logic %)" }));
 }
 
 // ---- the profile check
@@ -164,9 +176,14 @@ TEST(Checkout, HolesInTheTable)
         std::string message;
     };
     std::vector<std::size_t> tenRows { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    std::vector<std::size_t> allRows;
+    for (std::size_t r = 1; r <= 128; ++r)
+        allRows.push_back(r);
     const std::vector<Case> cases {
         { "empty", {}, true, "" },
         { "rows 1..10", tenRows, true, "" },
+        { "every row", allRows, true, "" }, // no free row, so no hole
+        { "rows 1..127", { allRows.begin(), allRows.end() - 1 }, true, "" },
         { "rows 1..3 and 5", { 1, 2, 3, 5 }, false, "ERROR, Assigment holes inside logical buttons table (Button 4)." },
         { "only row 128", { 128 }, false, "ERROR, Assigment holes inside logical buttons table (Button 1)." },
     };
