@@ -14,6 +14,8 @@
 #include "tests/fixtures/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -232,25 +234,23 @@ TEST_F(KxrProfile, ShowJsonHoldsTheWholeDocument)
     const nlohmann::json j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j["groups"].size(), 17u);
     std::size_t controls = 0;
+    std::map<std::string, nlohmann::json> byName;
     for (const auto &g : j["groups"]) {
         controls += g["controls"].size();
-        for (const auto &c : g["controls"]) {
-            if (c["name"] == "dev_name") {
-                EXPECT_EQ(c["kind"], "Text");
-                EXPECT_EQ(c["value"], "KXR TEST STICK");
-            }
-            if (c["name"] == "cnt_led_rgb_3") {
-                EXPECT_EQ(c["value"]["code"], 27);
-            }
-            if (c["name"] == "dev_usb_suspend") {
-                EXPECT_EQ(c["value"], true);
-            }
-            if (c["name"] == "crv_eq_a_01") {
-                EXPECT_EQ(c["value"], 100);
-            }
-        }
+        for (const auto &c : g["controls"])
+            byName[c["name"]] = c;
     }
     EXPECT_EQ(controls, profileSchema().storedCount);
+    // each kind once, looked up so that a control missing from the output fails too
+    const auto value = [&](const std::string &name) {
+        return byName.count(name) ? byName[name]["value"] : nlohmann::json("(missing)");
+    };
+    EXPECT_EQ(byName["dev_name"]["kind"], "Text");
+    EXPECT_EQ(value("dev_name"), "KXR TEST STICK");
+    EXPECT_EQ(value("cnt_led_rgb_3")["code"], 27);
+    EXPECT_EQ(value("dev_usb_suspend"), true);
+    EXPECT_EQ(value("crv_eq_a_01"), 100);
+    EXPECT_EQ(value("dev_mode"), "USB Joystick") << "the first item is a choice like the others";
     ASSERT_EQ(j["tables"]["TBL_BTN"].size(), 129u);
     EXPECT_EQ(j["tables"]["TBL_BTN"][0][3], "Shift");
     EXPECT_EQ(j["tables"]["TBL_BTN"][1][1], "005");
@@ -554,6 +554,9 @@ TEST_F(KxrProfile, MakeRefusesWhatTheWizardRefusesAndLeavesOutputUntouched)
         { { "--pcb", "KXR.CNT.V03", "--base", "[FLIGHT BASE] KXR Sarvik-20", "--grip", "[FLIGHT GRIP] TM Cougar",
               "--panel", "[PANEL] KXR Control Panel 1 (OUT Slave mode)" },
             "not offered" },
+        // a value missing at the very end, and one before the next option
+        { { "--pcb", "KXR.CNT.V03", "--base", "[FLIGHT BASE] KXR Sarvik-20", "--grip" }, "--grip needs a KEY" },
+        { { "--pcb" }, "--pcb needs a PCB" },
     };
     for (const auto &[options, message] : cases) {
         std::vector<std::string> args { "make", path("keep.bin") };

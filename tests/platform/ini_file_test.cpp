@@ -45,7 +45,10 @@ TEST(IniFile, IntegersAsTheIniFunctionsReadThem)
     };
     for (auto c :
         { Case { "100", 100 }, Case { "-7", -7 }, Case { "$1F", 31 }, Case { "0x20", 32 }, Case { "12x", std::nullopt },
-            Case { "", std::nullopt }, Case { "99999999999", std::nullopt }, Case { "fast", std::nullopt } })
+            Case { "", std::nullopt }, Case { "99999999999", std::nullopt }, Case { "fast", std::nullopt },
+            // the ends of an int and one past them; "0x" alone is no number
+            Case { "2147483647", 2147483647 }, Case { "-2147483648", -2147483647 - 1 },
+            Case { "2147483648", std::nullopt }, Case { "-2147483649", std::nullopt }, Case { "0x", std::nullopt } })
         EXPECT_EQ(kxr::IniFile::toInt(c.text), c.value) << c.text;
 }
 

@@ -30,6 +30,14 @@ TEST_F(NamedMutexTest, HeldUntilReleasedAndOnlyOnce)
     EXPECT_TRUE(b.acquire("KXR_SHIFT"));
 }
 
+// A name's letters, digits and "-_." stay in its lock file's name, from A to Z, a to z and
+// 0 to 9; the characters just outside those ranges become "_".
+TEST_F(NamedMutexTest, LockFileNamesKeepLettersAndDigitsOnly)
+{
+    EXPECT_EQ(NamedMutex::lockPath("AZaz09-_.").filename(), "AZaz09-_..lock");
+    EXPECT_EQ(NamedMutex::lockPath("@[`{/:").filename(), "______.lock");
+}
+
 TEST_F(NamedMutexTest, StaleFileOfDeadProcessDoesNotCount)
 {
     // a crashed holder leaves its lock file behind

@@ -255,6 +255,22 @@ Cell runShiftCell(const Knob &knob)
     return cell;
 }
 
+// The failures a user must hear of, as the session gives them to the window.
+const std::vector<test::MatrixTold> &mustBeTold()
+{
+    static const std::vector<test::MatrixTold> all = {
+        { "read-back byte 300 corrupt", "memory test", "Error Verification Error : Pattern[00] Address[300]" },
+        { "read-back byte 300 corrupt", "SAVE", "Error Verification()" },
+        { "read-back byte 300 corrupt", "LOAD", "Error CRC16 CFG" },
+        { "wrong stored CRC", "LOAD", "Error CRC16 CFG" },
+        { "transfer 1 fails twice", "LOAD", "Error SetFeature() Input/output error" },
+        { "transfer 12 fails twice", "memory test", "Error SetFeature() Input/output error" },
+        { "unplugged after 40 transfers", "SAVE", "Error SetFeature() No such device" },
+        { "identity refused", "identity stamp", "SetFeature() Invalid argument" },
+    };
+    return all;
+}
+
 TEST(FaultMatrix, EveryKnobAgainstEveryTransactionEndsCleanly)
 {
     test::MatrixCells cells;
@@ -277,6 +293,8 @@ TEST(FaultMatrix, EveryKnobAgainstEveryTransactionEndsCleanly)
             cells[{ knob.name, column }] = std::move(cell);
         }
     }
+    for (const std::string &wrong : test::untold(cells, mustBeTold()))
+        ADD_FAILURE() << wrong;
     if (const char *out = std::getenv("KXR_FAULT_MATRIX"))
         test::writeMatrixTable(out, rows, columns, cells);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -15,6 +17,37 @@ struct MatrixCell {
 };
 
 using MatrixCells = std::map<std::pair<std::string, std::string>, MatrixCell>; // (fault, transaction)
+
+// A cell whose fault the user must be told of, and what the cell must say.
+struct MatrixTold {
+    const char *fault;
+    const char *transaction;
+    const char *told;
+};
+
+// What the cells say where they should have told something else; cells not run are left out.
+inline std::vector<std::string> untold(const MatrixCells &cells, const std::vector<MatrixTold> &expected)
+{
+    std::vector<std::string> wrong;
+    for (const MatrixTold &t : expected) {
+        const auto found = cells.find({ t.fault, t.transaction });
+        if (found != cells.end() && found->second.result != t.told)
+            wrong.push_back(std::string(t.fault) + " x " + t.transaction + " says \"" + found->second.result
+                + "\", not \"" + t.told + "\"");
+    }
+    return wrong;
+}
+
+// KXR_FAULT_MATRIX_SHARD="K/N": this run plays the rows i with i % N == K - 1 (0-based), so a
+// long matrix runs as N ctest entries side by side; the table leaves the other rows' cells "-".
+inline bool matrixRowInShard(std::size_t row)
+{
+    const char *shard = std::getenv("KXR_FAULT_MATRIX_SHARD");
+    unsigned k = 0, n = 0;
+    if (!shard || std::sscanf(shard, "%u/%u", &k, &n) != 2 || n == 0 || k < 1 || k > n)
+        return true;
+    return row % n == k - 1;
+}
 
 // The markdown table scripts/fault-matrix puts into the document.
 inline void writeMatrixTable(const std::string &path, const std::vector<std::string> &faults,

@@ -78,13 +78,16 @@ TEST(ConfigTransfer, ReadFailuresLeaveTheRecordAlone)
         Rig rig(s);
         Recorder rec;
         ConfigRecord record;
-        record.bytes()[100] = 0x77;
+        std::fill(record.bytes().begin(), record.bytes().end(), std::uint8_t { 0x77 });
+        const ConfigRecord before = record;
         auto out = readConfiguration(*rig.transport, record, rec.observer());
         EXPECT_EQ(out.status.error(), c.text);
         EXPECT_EQ(out.resetProfile, c.reset);
-        if (!out.status.ok()) {
-            EXPECT_EQ(record.bytes()[100], 0x77);
-        }
+        // a failed read leaves every byte; one that went through holds the controller's image,
+        // with the options block still the record's own
+        ConfigRecord expected = out.status.ok() ? recordOf(rig.controller.memory()) : before;
+        std::copy(before.optionsBlock().begin(), before.optionsBlock().end(), expected.optionsBlock().begin());
+        EXPECT_EQ(record, expected);
         EXPECT_EQ(rec.closes, static_cast<int>(rec.opened.size()));
     }
 }
@@ -173,6 +176,24 @@ TEST(ConfigTransfer, GateOrder)
     EXPECT_EQ(g.forWrite().trace, "KXR_JOY_SETUP : Write_MKClick : Exit[UpTime]");
     g.writeEnabled = false;
     EXPECT_EQ(g.forRead().trace, "KXR_JOY_SETUP : Read_MKClick : Exit[btnWrite_MK]");
+}
+
+// A cell that does not keep what was written is named, at the first pattern that shows it,
+// on the first and the last address as anywhere between.
+TEST(ConfigTransfer, MemoryTestNamesTheCellThatFails)
+{
+    for (const int address : { 0, 300, 1023 }) {
+        SCOPED_TRACE(address);
+        ControllerScenario s;
+        s.faults.corruptAddress = address;
+        Rig rig(s);
+        Recorder rec;
+        const Status st = memoryTest(*rig.transport, rec.observer());
+        ASSERT_FALSE(st);
+        EXPECT_EQ(st.error(), "Error Verification Error : Pattern[00] Address[" + std::to_string(address) + "]");
+        EXPECT_EQ(rec.steps.back(), "Check EEPROM : Pattern[00 0/3] Address[" + std::to_string(address) + "/1023]");
+        EXPECT_EQ(rec.closes, 1);
+    }
 }
 
 TEST(ConfigTransfer, MemoryTestLeavesFFEverywhere)

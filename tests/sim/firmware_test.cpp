@@ -221,7 +221,7 @@ TEST(FirmwareFlash, RefusedPageAndABootloaderThatStays)
     Rig rig(s);
     Log log;
     EXPECT_FALSE(flashPages(*rig.device, rig.clock, { pageLine(1), pageLine(2) }, log.observer()));
-    EXPECT_EQ(log.lines.back().rfind("Write page error [2/2][", 0), 0u) << log.lines.back();
+    EXPECT_EQ(log.lines.back(), "Write page error [2/2][Protocol error]");
     EXPECT_TRUE(leaveBootloader(*rig.device, rig.clock, {}, "boot", log.observer()));
     EXPECT_EQ(rig.controller.mode(), VirtualController::Mode::Bootloader);
     auto boot = openBootloader(rig);
@@ -247,6 +247,7 @@ TEST(FirmwarePageFile, PageRecords)
         { "0102BgN03eNd", { 1, 2, 3 } },
         { "BGN0GFFEND", { 0, 0xFF } }, // a pair that is not hexadecimal reads 0
         { "BGN01FEND", { 1, 0xF } }, // an odd trailing digit stands alone
+        { "BGNafAF09END", { 0xAF, 0xAF, 0x09 } },
         { "BGNEND", {} },
     };
     for (const auto &c : cases) {
@@ -273,7 +274,10 @@ TEST(FirmwarePageFile, CheckBeforeFlashing)
         { { "BGNEND" }, 1, false },
         { { "BGN0102END", "" }, 2, false },
         { { "BGN" + std::string(518, '0') + "END" }, 1, false },
+        { { "BGN" + std::string(516, '0') + "END" }, 0, true }, // a whole page record, 258 bytes
+        { { "BGNafAF09END" }, 0, true }, // digits in both cases
         { {}, 0, false },
+        { std::vector<std::string>(kMaxFirmwarePages, "BGN00END"), 0, true },
         { std::vector<std::string>(kMaxFirmwarePages + 1, "BGN00END"), 0, false },
     };
     for (const auto &c : cases) {

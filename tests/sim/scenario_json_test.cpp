@@ -98,6 +98,34 @@ TEST(ScenarioJson, MistakesAreRefusedWithTheirReason)
     }
 }
 
+// Each range takes its ends; one past them is refused (the cases above).
+TEST(ScenarioJson, EveryRangeTakesItsEnds)
+{
+    const auto s = parseScenario(R"({"controllers": [
+        {"port": 0, "lifetime": 65535, "vendorId": "FFFF", "productId": 65535, "axes": [{"axis": 1}, {"axis": 12}],
+         "name": "abcdefghijklmnopqrstuvwxy"},
+        {"port": 255, "lifetime": 0, "vendorId": "0000"}]})");
+    ASSERT_TRUE(s.ok()) << s.error();
+    const ControllerScenario &a = s->controllers[0];
+    EXPECT_EQ(a.port, 0);
+    EXPECT_EQ(a.lifetime, 65535);
+    EXPECT_EQ(imageWord(a.image, kVendorIdAt), 0xFFFF);
+    EXPECT_EQ(imageWord(a.image, kProductIdAt), 0xFFFF);
+    EXPECT_EQ(std::string(a.image.begin() + kNameAt, a.image.begin() + kNameAt + 25), "abcdefghijklmnopqrstuvwxy");
+    EXPECT_EQ(s->controllers[1].port, 255);
+
+    const char *const past[] = {
+        R"({"controllers": [{"port": 256}]})",
+        R"({"controllers": [{"lifetime": 65536}]})",
+        R"({"controllers": [{"vendorId": "10000"}]})",
+        R"({"controllers": [{"productId": 65536}]})",
+        R"({"controllers": [{"axes": [{"axis": 0}]}]})",
+        R"({"controllers": [{"name": "abcdefghijklmnopqrstuvwxyz"}]})",
+    };
+    for (const char *json : past)
+        EXPECT_FALSE(parseScenario(json).ok()) << json;
+}
+
 // A scenario's image file that cannot be a memory image is refused at load, naming the
 // controller and the key: a folder, a device, a file of the wrong size.
 TEST(ScenarioJson, ImageFilesThatCannotBeAMemoryAreRefused)

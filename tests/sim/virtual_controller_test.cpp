@@ -26,6 +26,18 @@ Status writeAll(Transport &t, std::uint16_t address, std::span<const std::uint8_
     return {};
 }
 
+// A path names a controller by its index: the last one opens, one past it is no device.
+TEST(VirtualBackend, PathsNameTheControllersThereAreOnly)
+{
+    Rig rig;
+    HidDeviceInfo info = rig.backend.enumerate()->front();
+    EXPECT_EQ(info.path, "virtual:0/0");
+    info.path = "virtual:1/0";
+    EXPECT_FALSE(rig.backend.open(info).ok());
+    rig.backend.add({}).plug();
+    EXPECT_TRUE(rig.backend.open(info).ok());
+}
+
 TEST(VirtualController, ImageFileCarriesTheAppliedProfileIntoTheNextRun)
 {
     kxr::test::TempDir dir;

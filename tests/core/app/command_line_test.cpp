@@ -110,7 +110,7 @@ TEST(CommandLineTest, ExportReadsUntilARead)
     EXPECT_EQ(s.tick(t).action, Action::Wait); // no controller yet
     t.joystickConnected = true;
     EXPECT_EQ(s.tick(t).action, Action::Wait) << "its first status has not come";
-    t.deviceUptime = 5;
+    t.deviceUptime = 1;
     EXPECT_EQ(s.tick(t).action, Action::Read);
     EXPECT_EQ(s.tick(t).action, Action::Wait) << "the read it asked for has not ended";
     s.readDone(false);
@@ -136,9 +136,10 @@ TEST(CommandLineTest, ImportWritesAndWaitsForTheControllerBack)
     auto o = s.tick(t);
     EXPECT_EQ(o.action, Action::Import);
     EXPECT_EQ(o.label, "[Step 1/3] Import profile from file /a.bin");
-    EXPECT_EQ(s.tick(t).action, Action::Wait) << "no uptime yet";
+    EXPECT_EQ(s.tick(t).action, Action::Wait) << "no controller yet";
     t.joystickConnected = true;
-    t.deviceUptime = 5;
+    EXPECT_EQ(s.tick(t).action, Action::Wait) << "no uptime yet: its first status has not come";
+    t.deviceUptime = 1;
     EXPECT_EQ(s.tick(t).action, Action::Write);
     t.joystickConnected = false; // restarting, and the write has not said how it ended
     EXPECT_EQ(s.tick(t).action, Action::Wait);
@@ -146,6 +147,10 @@ TEST(CommandLineTest, ImportWritesAndWaitsForTheControllerBack)
     EXPECT_EQ(s.tick(t).action, Action::Wait);
     EXPECT_EQ(s.step(), Step::ImportWaitDevice);
     t.joystickConnected = true;
+    t.deviceUptime = 0; // back, but its first status has not come
+    EXPECT_EQ(s.tick(t).action, Action::Wait);
+    EXPECT_EQ(s.step(), Step::ImportWaitDevice);
+    t.deviceUptime = 1;
     o = s.tick(t);
     EXPECT_EQ(o.label, "FINISHED. Import profile from file /a.bin");
     o = s.tick(t);

@@ -14,13 +14,22 @@ TEST(DeviceIdentity, KeyFilters)
         bool name;
         bool hex;
     };
+    // each range at both ends and one past them
     const std::vector<Case> cases {
         { U'a', true, true },
-        { U'F', true, true },
+        { U'f', true, true },
         { U'g', true, false },
+        { U'z', true, false },
+        { U'`', false, false },
+        { U'{', false, false },
+        { U'A', true, true },
+        { U'F', true, true },
+        { U'G', true, false },
         { U'Z', true, false },
+        { U'@', false, false },
         { U'0', true, true },
         { U'9', true, true },
+        { U':', false, false },
         { U' ', true, false },
         { U'(', true, false },
         { U')', true, false },
@@ -45,8 +54,11 @@ TEST(DeviceIdentity, KeyFilters)
 TEST(DeviceIdentity, LengthCuts)
 {
     EXPECT_EQ(cutId("33445"), "3344");
+    EXPECT_EQ(cutId("3344"), "3344");
     EXPECT_EQ(cutId("33"), "33");
     EXPECT_EQ(cutName(std::string(30, 'x')), std::string(25, 'x'));
+    EXPECT_EQ(cutName(std::string(26, 'x')), std::string(25, 'x'));
+    EXPECT_EQ(cutName(std::string(25, 'x')), std::string(25, 'x'));
     EXPECT_EQ(cutName("KXR Stick SV-20"), "KXR Stick SV-20");
 }
 

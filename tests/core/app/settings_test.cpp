@@ -92,6 +92,78 @@ TEST_F(SettingsTest, ValuesAsStored)
     EXPECT_EQ(b.vid, "ANY");
 }
 
+// Every number key at each end of its range and one past it: the end is kept, one past gives
+// the default and a trace line that names the key and the range. (Where one below the range is
+// 0, 0 means the default without a word.)
+TEST_F(SettingsTest, EveryRangeHoldsAtItsEndsAndRefusesOnePast)
+{
+    struct Key {
+        const char *section;
+        const char *key;
+        int Settings::*field;
+        int min;
+        int max;
+        int defaultValue;
+    };
+    const Key keys[] = {
+        { "MAIN", "PoxLeft", &Settings::posLeft, -32768, 32767, 10 },
+        { "MAIN", "PosTop", &Settings::posTop, -32768, 32767, 10 },
+        { "MAIN", "TimerInterval", &Settings::timerInterval, 10, 10000, 100 },
+        { "MAIN", "TimerIntervalClbr", &Settings::timerIntervalClbr, 10, 10000, 50 },
+        { "MAIN", "TimerIntervalFirm", &Settings::timerIntervalFirm, 10, 60000, 1000 },
+        { "MAIN", "UserLocale", &Settings::userLocale, 0, 2, 0 },
+        { "MAIN", "GripFirmwarePort", &Settings::gripFirmwarePort, 0, 8, 5 },
+        { "MAIN", "KeepBackups", &Settings::keepBackups, 0, 100000, 0 },
+        { "USB", "FeatureReportDelay", &Settings::featureReportDelay, 1, 1000, 20 },
+        { "USB", "FlashFeatureReportDelay", &Settings::flashFeatureReportDelay, 1, 1000, 20 },
+        { "MAIN", "Factory", &Settings::factory, 0, 255, 0 },
+        { "MAIN", "Workstation", &Settings::workstation, 0, 255, 0 },
+    };
+    for (const Key &k : keys) {
+        const auto ini = [&](int value) {
+            return "[" + std::string(k.section) + "]\n" + k.key + "=" + std::to_string(value) + "\n";
+        };
+        const auto refusal = [&](int value) {
+            return "KXR_JOY_SETUP : INI : " + std::string(k.section) + "." + k.key + "[" + std::to_string(value)
+                + "] out of range " + std::to_string(k.min) + ".." + std::to_string(k.max) + ", default used.";
+        };
+        for (const int value : { k.min, k.max }) {
+            SCOPED_TRACE(ini(value));
+            kxr::TraceCapture trace;
+            EXPECT_EQ(Settings::fromText(ini(value)).*k.field, value);
+            EXPECT_TRUE(trace.lines().empty()) << trace.lines().front();
+        }
+        for (const int value : { k.min - 1, k.max + 1 }) {
+            SCOPED_TRACE(ini(value));
+            kxr::TraceCapture trace;
+            EXPECT_EQ(Settings::fromText(ini(value)).*k.field, k.defaultValue);
+            const std::vector<std::string> told
+                = value == 0 ? std::vector<std::string> {} : std::vector<std::string> { refusal(value) };
+            EXPECT_EQ(trace.lines(), told);
+        }
+    }
+}
+
+// Only a position beyond a known screen comes back; one on its edge stays.
+TEST_F(SettingsTest, PositionOnTheScreenEdgeStaysOnePastComesBackAt10)
+{
+    struct Case {
+        int left, top;
+        kxr::ScreenSize screen;
+        int expectedLeft, expectedTop;
+    };
+    const Case cases[] = {
+        { 1920, 1080, { 1920, 1080 }, 1920, 1080 }, { 1921, 1081, { 1920, 1080 }, 10, 10 },
+        { 3000, 3000, { 0, 0 }, 3000, 3000 }, // no screen known: nothing to compare with
+    };
+    for (const Case &c : cases) {
+        writeUser("[MAIN]\nPoxLeft=" + std::to_string(c.left) + "\nPosTop=" + std::to_string(c.top) + "\n");
+        Settings s = Settings::load(m_where, c.screen);
+        EXPECT_EQ(s.posLeft, c.expectedLeft) << c.left;
+        EXPECT_EQ(s.posTop, c.expectedTop) << c.top;
+    }
+}
+
 TEST_F(SettingsTest, OffScreenPositionComesBackAt10)
 {
     writeUser("[MAIN]\nPoxLeft=3000\nPosTop=700\n");

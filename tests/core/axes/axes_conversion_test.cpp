@@ -306,7 +306,8 @@ TEST(AxesConversion, ReadingFillsTheSimplifiedViewRowsAndGreysTheStatusBoxes)
     rec.set(kAxis.at(2, axis::kDeadZoneEndHgh), 0x27); // end 7%, second detent 2%
     rec.set(kAxis.at(2, axis::kSmoothOffsetInvCal), 0x20);
     rec.set(kAxis.at(2, axis::kDeadZoneDynamic), 120);
-    rec.set(kAxis.at(9, axis::kDeadZoneBegLow), 0x11);
+    rec.set(kAxis.at(8, axis::kDeadZoneBegLow), 0x64); // the last axis with a row there
+    rec.set(kAxis.at(9, axis::kDeadZoneBegLow), 0x11); // the first without
 
     ProfileDocument doc;
     const AxesReadReport report = axesRecordToDocument(rec, doc);
@@ -316,6 +317,10 @@ TEST(AxesConversion, ReadingFillsTheSimplifiedViewRowsAndGreysTheStatusBoxes)
     EXPECT_EQ(doc.selectedText(selectControl("osi_lite_inv_02")), "inversion");
     EXPECT_DOUBLE_EQ(doc.digit(digitControl("osi_lite_ddz_02")), 1.2);
     EXPECT_EQ(doc.selectedText(selectControl("osi_lite_inv_01")), "normal");
+    EXPECT_EQ(doc.selectedText(selectControl("osi_lite_dzb_08")), "4%");
+    EXPECT_EQ(doc.selectedText(selectControl("osi_lite_dzl_08")), "6%");
+    for (int row = 1; row <= 8; ++row)
+        EXPECT_NE(doc.selectedText(selectControl(numberedName("osi_lite_dzb_", row, 2))), "1%") << "axis 9 has no row";
     for (const Rgb &c : report.axisStatusColours)
         EXPECT_EQ(c, kAxisStatusIdle);
 }

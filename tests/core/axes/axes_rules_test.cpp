@@ -190,6 +190,41 @@ TEST(AxisEditorNames, AClashNamesTheLastClashingRowOfTheSameGroup)
     EXPECT_EQ(e.nameError(), "");
 }
 
+// The groups meet between rows 8 and 9: a name on both sides of that line is no clash, one at
+// both ends of a group is, in the table's flags as in the axis editor.
+TEST(AxisEditorNames, TheGroupsEndAtRowEightAndRowTwelve)
+{
+    struct Case {
+        std::size_t first, second;
+        bool clash;
+        const char *openedAt12OrSecond; // the editor's message on the second row
+    };
+    const Case cases[] = {
+        { 8, 9, false, "" },
+        { 1, 8, true, "Name \"X\" is allready used for axis P1" },
+        { 9, 12, true, "Name \"X\" is allready used for axis S1" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " and " + std::to_string(c.second));
+        ProfileDocument doc;
+        fillSensorRow(doc, c.first, "X");
+        fillSensorRow(doc, c.second, "X");
+        const AxisNameFlags flags = checkAxesTable(doc);
+        for (std::size_t r = 1; r <= 12; ++r)
+            EXPECT_EQ(flags[r - 1], c.clash && (r == c.first || r == c.second)) << "row " << r;
+        AxisEditor e;
+        ASSERT_TRUE(e.open(doc, c.second));
+        EXPECT_EQ(e.nameError(), c.openedAt12OrSecond);
+    }
+    // the editor opens on the twelve rows only
+    ProfileDocument doc;
+    AxisEditor e;
+    for (const std::size_t row : { 0, 13 })
+        EXPECT_FALSE(e.open(doc, row)) << row;
+    for (const std::size_t row : { 1, 12 })
+        EXPECT_TRUE(e.open(doc, row)) << row;
+}
+
 TEST(AxisEditorNames, ServiceAndEmptyNamesNeverClash)
 {
     ProfileDocument doc;
@@ -420,18 +455,20 @@ TEST(AxesRowOperations, EachKeepsTwelveRowsAndItsSelection)
         AxisNameFlags (*run)(ProfileDocument &, std::size_t);
         std::size_t row;
         const char *after;
+        std::vector<std::size_t> flagged; // rows whose name another row of their group repeats
     };
     const Case cases[] = {
-        { "insert 3", insertAxisRow, 3, "X,Y,---,Z,rX,rY,rZ,Slider,Dial,X,Y,Z," },
-        { "insert 12", insertAxisRow, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,---," },
-        { "copy 2", copyAxisRow, 2, "X,Y,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z," },
-        { "delete 1", deleteAxisRow, 1, "Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,---," },
-        { "delete 12", deleteAxisRow, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,---," },
-        { "up 1", moveAxisRowUp, 1, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX," },
-        { "up 9", moveAxisRowUp, 9, "X,Y,Z,rX,rY,rZ,Slider,X,Dial,Y,Z,rX," },
-        { "down 12", moveAxisRowDown, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX," },
-        { "down 1", moveAxisRowDown, 1, "Y,X,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX," },
-        { "no row", insertAxisRow, 0, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX," },
+        { "insert 3", insertAxisRow, 3, "X,Y,---,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,", {} },
+        { "insert 12", insertAxisRow, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,---,", {} },
+        { "copy 2", copyAxisRow, 2, "X,Y,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,", { 2, 3 } },
+        { "copy 8", copyAxisRow, 8, "X,Y,Z,rX,rY,rZ,Slider,Dial,Dial,X,Y,Z,", {} }, // the copy is in the other group
+        { "delete 1", deleteAxisRow, 1, "Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,---,", {} },
+        { "delete 12", deleteAxisRow, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,---,", {} },
+        { "up 1", moveAxisRowUp, 1, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,", {} },
+        { "up 9", moveAxisRowUp, 9, "X,Y,Z,rX,rY,rZ,Slider,X,Dial,Y,Z,rX,", { 1, 8 } },
+        { "down 12", moveAxisRowDown, 12, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,", {} },
+        { "down 1", moveAxisRowDown, 1, "Y,X,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,", {} },
+        { "no row", insertAxisRow, 0, "X,Y,Z,rX,rY,rZ,Slider,Dial,X,Y,Z,rX,", {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.operation);
@@ -440,9 +477,8 @@ TEST(AxesRowOperations, EachKeepsTwelveRowsAndItsSelection)
         EXPECT_EQ(names(doc), c.after);
         for (std::size_t r = 1; r <= 12; ++r)
             EXPECT_EQ(axisCell(doc, r, "Num"), rowLabel(r));
-        if (std::string(c.operation) == "up 9") { // two "X" now in rows 1..8
-            EXPECT_TRUE(flags[0] && flags[7]);
-        }
+        for (std::size_t r = 1; r <= 12; ++r)
+            EXPECT_EQ(flags[r - 1], std::find(c.flagged.begin(), c.flagged.end(), r) != c.flagged.end()) << "row " << r;
     }
     // an inserted row is empty in every column but "Num"
     ProfileDocument doc = filled();
@@ -532,6 +568,12 @@ TEST(AxesTable, HighlightingMarksLinkErrorsAndNameClashes)
     EXPECT_FALSE(axisCellHighlighted(doc, cols, 3, cols.name, names, links));
     EXPECT_FALSE(axisCellHighlighted(doc, cols, 1, cols.source, names, links));
     EXPECT_FALSE(axisCellHighlighted(doc, cols, 0, cols.name, names, links));
+    // the last row is a row like the others; the one after it is none
+    fillSensorRow(doc, 11, "Y");
+    fillSensorRow(doc, 12, "Y");
+    const AxisNameFlags again = checkAxesTable(doc);
+    EXPECT_TRUE(axisCellHighlighted(doc, cols, 12, cols.name, again, links));
+    EXPECT_FALSE(axisCellHighlighted(doc, cols, 13, cols.name, again, links));
 }
 
 TEST(AxesTable, PresetStringRunsFromNameToRelative)

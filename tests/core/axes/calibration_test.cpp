@@ -181,6 +181,8 @@ TEST(Calibration, QuarterAndAsymmetryRulesBySourceBoardAndSubPort)
         { "KXR_Stick", 21, 1, { 4000, 0 } },
         { "KXR_Stick", 23, 1, { 4000, 0 } },
         { "KXR_Stick", 3, 2, { 0, 0 } },
+        { "KXR_Stick", 14, 0, { 0, 0 } }, // the slave link's sub-ports 1 to 4
+        { "KXR_Stick", 14, 1, { 4000, 0 } },
         { "KXR_Stick", 14, 4, { 4000, 0 } },
         { "KXR_Stick", 14, 5, { 0, 0 } },
         { "KXR_Stick", 13, 3, { 0, 45 } },
@@ -194,6 +196,15 @@ TEST(Calibration, QuarterAndAsymmetryRulesBySourceBoardAndSubPort)
     for (const Case &c : cases)
         EXPECT_EQ(calibrationRule(c.source, c.board, c.subPort), c.rule)
             << c.source << " board " << c.board << " sub-port " << c.subPort;
+}
+
+TEST(Calibration, OffsetSuggestionsForZeroToThreeQuartersOnly)
+{
+    EXPECT_EQ(offsetSuggestionText(-1), "----");
+    EXPECT_EQ(offsetSuggestionText(0), "----");
+    EXPECT_EQ(offsetSuggestionText(1), "90°");
+    EXPECT_EQ(offsetSuggestionText(3), "270°");
+    EXPECT_EQ(offsetSuggestionText(4), "----");
 }
 
 TEST(Calibration, ExtremeSetsKeepFourDistinctValuesAndReplaceTheWeakest)

@@ -90,6 +90,37 @@ TEST(ButtonsConversion, DerivedDescriptorFields)
     }
 }
 
+// A split descriptor takes one more report from the 33rd, 65th and 97th assigned button on.
+TEST(ButtonsConversion, SplitReportsBeginAfterEachThirtyTwoButtons)
+{
+    struct Case {
+        int assigned;
+        bool split;
+        int composition; // byte 2, and its copy at 827
+    };
+    const Case cases[] = {
+        { 32, true, 0x11 },
+        { 33, true, 0x13 },
+        { 64, true, 0x13 },
+        { 65, true, 0x17 },
+        { 96, true, 0x17 },
+        { 97, true, 0x1F },
+        { 128, true, 0x1F },
+        { 33, false, 0x01 },
+        { 128, false, 0x01 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.assigned) + (c.split ? " split" : " not split"));
+        ProfileDocument doc;
+        doc.setChecked(checkControl("dev_split"), c.split);
+        bindFirstRows(doc, c.assigned);
+        const ConfigRecord record = convert(doc);
+        EXPECT_EQ(record.bytes()[2], c.composition);
+        EXPECT_EQ(record.bytes()[827], c.composition);
+        EXPECT_EQ(record.bytes()[870], c.assigned);
+    }
+}
+
 TEST(ButtonsConversion, IdentityTextsFallBackWhenNotHexadecimal)
 {
     struct Case {
@@ -247,6 +278,57 @@ TEST(ButtonsConversion, SleepPowerAndShiftFlag)
     EXPECT_FALSE(back.checked(checkControl("dev_usb_suspend")));
     // no shift button has a number: the flag is cleared on every load
     EXPECT_FALSE(back.checked(checkControl("sft_act")));
+}
+
+// Slots 1-5 are the shift buttons; 6 on (zoom, trim, the simple indications) are not, so a
+// number there alone leaves the indicators dark.
+TEST(ButtonsConversion, ShiftIndicatorsLightFromTheFirstFiveModeSlotsOnly)
+{
+    struct Case {
+        std::size_t slot;
+        bool shiftButton;
+    };
+    for (const Case &c : { Case { 1, true }, Case { 5, true }, Case { 6, false }, Case { 9, false } }) {
+        SCOPED_TRACE("mode slot " + std::to_string(c.slot));
+        ConfigRecord record;
+        record.set(setup::kModeButton[c.slot], 12);
+        ProfileDocument doc;
+        CNF_TO_GUI(record, doc, axisNamesOnly());
+        EXPECT_EQ(doc.checked(checkControl("sft_act")), c.shiftButton);
+        // shift 5 held: S5 lit, S0 and S4 dark; nothing held: S0 lit
+        EXPECT_EQ(shiftIndicatorLit(doc, 5, 0x10), c.shiftButton);
+        EXPECT_FALSE(shiftIndicatorLit(doc, 4, 0x10));
+        EXPECT_FALSE(shiftIndicatorLit(doc, 0, 0x10));
+        EXPECT_EQ(shiftIndicatorLit(doc, 0, 0x00), c.shiftButton);
+        EXPECT_EQ(shiftIndicatorLit(doc, 1, 0x01), c.shiftButton);
+    }
+}
+
+// A chain's count byte above 15 is its check box: 15 is a count alone, 16 has the box.
+TEST(ButtonsConversion, ChainCheckBoxFromACountAboveFifteen)
+{
+    for (const int count : { 15, 16 }) {
+        ConfigRecord record;
+        record.set(setup::kChain.at(1, setup::chain::kCount), static_cast<std::uint16_t>(count));
+        ProfileDocument doc;
+        CNF_TO_GUI(record, doc, axisNamesOnly());
+        EXPECT_EQ(doc.checked(checkControl("sr_01_chk")), count > 15) << count;
+    }
+}
+
+// Only the offered modes and shifts are stored; a text past them (an empty cell matches the
+// reserved codes' empty names) stores code 0.
+TEST(ButtonsConversion, ModesAndShiftsPastTheOfferedOnesStoreZero)
+{
+    ProfileDocument doc;
+    bindRow(doc, 1, 1, std::string(vocab::kButtonModes.offered().back()),
+        std::string(vocab::kButtonShifts.offered().back()));
+    bindRow(doc, 2, 2, "", "");
+    const ConfigRecord record = convert(doc);
+    const unsigned last = record.get(setup::kButtonBehaviour[1]);
+    EXPECT_EQ(setup::behaviour::kMode.get(last), vocab::kButtonModes.offered().size() - 1);
+    EXPECT_EQ(setup::behaviour::kShift.get(last), vocab::kButtonShifts.offered().size() - 1);
+    EXPECT_EQ(record.get(setup::kButtonBehaviour[2]), 0);
 }
 
 TEST(ButtonsConversion, ZeroFillsTheSetupRegionFirst)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 using namespace kxr;
@@ -51,6 +53,44 @@ TEST(ButtonMap, NoInputsGiveOnlyTheTitle)
     EXPECT_EQ(map.text, lines({ "Physical buttons map:" }));
     EXPECT_EQ(map.count, 0);
     EXPECT_TRUE(map.checkPassed());
+}
+
+// Each source brings buttons from its first pin or byte on: a matrix wants both a row and a
+// column, a chain both a port and a byte.
+TEST(ButtonMap, EachSourceCountsFromItsFirstPinOrByte)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ProfileDocument &)> wire;
+        int count;
+    };
+    const std::vector<Case> cases {
+        { "columns without rows",
+            [](ProfileDocument &d) {
+                pins(d, "hw_bc_", { "B0", "B1" });
+            },
+            0 },
+        { "one row, one column",
+            [](ProfileDocument &d) {
+                pins(d, "hw_br_", { "A0" });
+                pins(d, "hw_bc_", { "B0" });
+            },
+            1 },
+        { "one direct pin", [](ProfileDocument &d) { pins(d, "hw_bd_", { "C0" }); }, 1 },
+        { "a chain of no bytes", [](ProfileDocument &d) { chain(d, 1, 1, 1, 0); }, 0 },
+        { "a chain of one byte", [](ProfileDocument &d) { chain(d, 1, 1, 1, 1); }, 8 },
+        { "a chain on port 0", [](ProfileDocument &d) { chain(d, 2, 1, 0, 1); }, 0 },
+        { "a board on port 1", [](ProfileDocument &d) { chain(d, 3, 8, 1, 1); }, 32 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileDocument doc;
+        c.wire(doc);
+        const ButtonMap map = calcButtons(doc);
+        EXPECT_EQ(map.count, c.count);
+        // a source that brings nothing has no line in the map either
+        EXPECT_EQ(std::count(map.text.begin(), map.text.end(), '\n'), c.count > 0 ? 2 : 1) << map.text;
+    }
 }
 
 TEST(ButtonMap, MatrixDirectPlainChainAndToggle)
@@ -115,6 +155,14 @@ TEST(ButtonMap, AxisButtonsAndRanges)
     EXPECT_EQ(doc.cell(TableId::Axes, 1, list), "---;4;---;---;5;---;---;---;");
     EXPECT_EQ(doc.cell(TableId::Axes, 2, list), "---;---;---;---;---;---;---;---;");
     EXPECT_EQ(doc.cell(TableId::Axes, 3, list), "---;---;---;---;---;---;---;6;");
+
+    // the last axis a slot can name (8) has its name in the map; a toggle wants both throws
+    ProfileDocument edges;
+    setAxisCell(edges, 8, "Name", "Dial");
+    edges.setDigit(digitControl("ab_axs_1"), 8);
+    edges.setDigit(digitControl("tgl_b_02"), 5);
+    EXPECT_EQ(
+        calcButtons(edges).text, lines({ "Physical buttons map:", "[1] Axis to button (Dial range 0-0 logic %)" }));
 }
 
 // ---- the profile check
@@ -128,9 +176,14 @@ TEST(Checkout, HolesInTheTable)
         std::string message;
     };
     std::vector<std::size_t> tenRows { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    std::vector<std::size_t> allRows;
+    for (std::size_t r = 1; r <= 128; ++r)
+        allRows.push_back(r);
     const std::vector<Case> cases {
         { "empty", {}, true, "" },
         { "rows 1..10", tenRows, true, "" },
+        { "every row", allRows, true, "" }, // no free row, so no hole
+        { "rows 1..127", { allRows.begin(), allRows.end() - 1 }, true, "" },
         { "rows 1..3 and 5", { 1, 2, 3, 5 }, false, "ERROR, Assigment holes inside logical buttons table (Button 4)." },
         { "only row 128", { 128 }, false, "ERROR, Assigment holes inside logical buttons table (Button 1)." },
     };
@@ -382,6 +435,67 @@ TEST(ButtonIndicatorsModel, PressedReleasedReset)
     EXPECT_FALSE(active[1]);
 }
 
+// Buttons 1 to 128 have indicators, as many as the status gave are read, and a row shows the
+// button its number names: each at its first and last one and one past.
+TEST(ButtonIndicatorsModel, FirstAndLastButtonAndOnePast)
+{
+    std::array<bool, 128> all {};
+    all.fill(true);
+    ButtonIndicators strip;
+    strip.update(all);
+    EXPECT_EQ(strip.state(0), IndicatorState::Idle);
+    EXPECT_EQ(strip.state(1), IndicatorState::Pressed);
+    EXPECT_EQ(strip.state(128), IndicatorState::Pressed);
+    EXPECT_EQ(strip.state(129), IndicatorState::Idle);
+
+    const std::array<bool, 10> ten { true, true, true, true, true, true, true, true, true, true };
+    strip.reset();
+    strip.update(ten);
+    EXPECT_EQ(strip.state(10), IndicatorState::Pressed);
+    EXPECT_EQ(strip.state(11), IndicatorState::Idle) << "a short status presses nothing beyond its end";
+
+    std::array<int, 128> numbers {};
+    numbers[0] = 0;
+    numbers[1] = 1;
+    numbers[2] = 10;
+    numbers[3] = 11;
+    const auto active = activeRows(numbers, ten);
+    EXPECT_FALSE(active[0]);
+    EXPECT_TRUE(active[1]);
+    EXPECT_TRUE(active[2]);
+    EXPECT_FALSE(active[3]);
+}
+
+// The editor opens on rows 1 to 128, and reads a mode in capitals (A and Z are letters too).
+TEST(ButtonEditorModel, OpensOnTheFirstAndLastRowOnlyAndIgnoresCase)
+{
+    ProfileDocument doc;
+    bindRow(doc, 1, 9, "NORMAL", "S1");
+    bindRow(doc, 128, 12, "Normal", "OFF");
+    EXPECT_EQ(openButtonEditor(doc, 0).row, 0u);
+    const ButtonEditor first = openButtonEditor(doc, 1);
+    EXPECT_EQ(first.row, 1u);
+    EXPECT_EQ(first.mode, 0) << "NORMAL is Normal";
+    const ButtonEditor last = openButtonEditor(doc, 128);
+    EXPECT_EQ(last.row, 128u);
+    EXPECT_EQ(last.number, 12);
+    EXPECT_EQ(openButtonEditor(doc, 129).row, 0u);
+}
+
+TEST(ButtonEditorModel, TheLastOfferedModeIsSavedAndOnePastIsNone)
+{
+    const auto offered = vocab::kButtonModes.offered();
+    ProfileDocument doc;
+    ButtonEditor editor = openButtonEditor(doc, 1);
+    editor.number = 3;
+    editor.mode = static_cast<int>(offered.size()) - 1;
+    saveButtonEditor(doc, editor);
+    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kMode), offered.back());
+    editor.mode = static_cast<int>(offered.size());
+    saveButtonEditor(doc, editor);
+    EXPECT_EQ(doc.cell(TableId::Buttons, 1, buttons::kMode), "");
+}
+
 } // namespace
 
 TEST(Checkout, ChainsOnAPortTheImageCannotHold)
@@ -410,6 +524,8 @@ TEST(Checkout, ChainsOnAPortTheImageCannotHold)
         if (!c.passes) {
             EXPECT_NE(message.find("Chain " + n + " "), std::string::npos) << message;
             EXPECT_NE(message.find("port 8"), std::string::npos) << message;
+        } else {
+            EXPECT_EQ(message, "");
         }
     }
 

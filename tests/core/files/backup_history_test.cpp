@@ -76,6 +76,11 @@ TEST(BackupHistory, FileNamesCarryStampAndOrigin)
         { "20260101-240000-Stick.XML", "", BackupOrigin::Unknown },
         { "20260101-236000-Stick.XML", "", BackupOrigin::Unknown },
         { "20260101-235961-Stick.XML", "", BackupOrigin::Unknown },
+        // the stamp and its dash are the first 16 characters; an origin follows a name
+        { "20261214-091500-", "20261214-091500", BackupOrigin::Unknown },
+        { "20261214-091500", "", BackupOrigin::Unknown },
+        { "x.save.XML", "", BackupOrigin::Save },
+        { ".save.XML", "", BackupOrigin::Unknown },
     };
     for (const Case &c : cases) {
         const BackupName n = parseBackupFileName(c.name);
@@ -110,6 +115,7 @@ TEST(BackupHistory, ListsNewestFirstWithWhatChangedSinceTheOlderOne)
     EXPECT_EQ((*list)[1].origin, BackupOrigin::FirmwareUpdate);
     EXPECT_EQ(backupSummary((*list)[1]), "2 changes: Profile dev_vid, Profile sleep_time");
     EXPECT_EQ(backupSummary((*list)[1], 1), "2 changes: Profile dev_vid, \u2026");
+    EXPECT_EQ(backupSummary((*list)[1], 2), "2 changes: Profile dev_vid, Profile sleep_time") << "as many as it shows";
     EXPECT_TRUE((*list)[2].first);
     EXPECT_EQ(backupSummary((*list)[2]), "first backup");
 }

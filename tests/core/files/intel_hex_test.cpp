@@ -86,7 +86,16 @@ TEST(IntelHexRead, RefusesRecordsPastTheImageAndDataThatIsNotHex)
 {
     const std::vector<std::uint8_t> data(16, 0);
     EXPECT_FALSE(readIntelHex(hexDataRecord(56, data), 64));
+    // a record that ends on the image's last byte is read; one byte further is refused
     EXPECT_TRUE(readIntelHex(hexDataRecord(48, data), 64));
+    EXPECT_EQ(readIntelHex(hexDataRecord(49, data), 64).error(),
+        "line 1: the record at address 49 reaches past the image (64 bytes)");
+    const std::vector<std::uint8_t> one(1, 0x5A);
+    const auto last = readIntelHex(hexDataRecord(63, one), 64);
+    ASSERT_TRUE(last) << last.error();
+    EXPECT_EQ(last->bytes[63], 0x5A);
+    EXPECT_EQ(last->top, 63u);
+    EXPECT_FALSE(readIntelHex(hexDataRecord(64, one), 64));
     // "G0" reads as 0 in the checksum, so the line passes it, but the byte itself is not hex
     EXPECT_FALSE(readIntelHex(":01000000G0FF", 64));
 }

@@ -350,6 +350,13 @@ TEST(ProfileImport, EncodingsAndAdjustedValuesAreReported)
     EXPECT_NE(deviceNameLoss(doc).find("longer than 25 characters"), std::string::npos);
     doc.setText(textControl("dev_name"), "Gerät Ø");
     EXPECT_EQ(deviceNameLoss(doc), "") << "Latin-1 fits a byte each";
+    // at the bounds: 25 characters (one of them two bytes) and U+00FF fit; 26 and U+0100 do not
+    doc.setText(textControl("dev_name"), std::string(24, 'x') + "\xC3\xBF");
+    EXPECT_EQ(deviceNameLoss(doc), "");
+    doc.setText(textControl("dev_name"), std::string(25, 'x') + "\xC3\xBF");
+    EXPECT_NE(deviceNameLoss(doc).find("longer than 25 characters"), std::string::npos);
+    doc.setText(textControl("dev_name"), "x\xC4\x80");
+    EXPECT_NE(deviceNameLoss(doc).find("cannot store"), std::string::npos);
 }
 
 TEST(XmlImport, RunsTheTableChecksAndBuildsTheOptionsBlock)
@@ -565,6 +572,12 @@ TEST(OptionBytes, TheListsDecideOnceTheyOfferTheStoredKey)
     doc.selectText(selectControl("pfl_base"), vocab::kBaseKeys.text(5));
     EXPECT_EQ(presetCode(doc, PresetSelector::Base), 5);
 
+    // the table's first and last codes are codes; one past it is none
+    for (const double stored : { 1.0, 14.0, 15.0 }) {
+        ProfileDocument kept;
+        kept.setDigit(digitControl("hwd_report_profile_base"), stored);
+        EXPECT_EQ(presetCode(kept, PresetSelector::Base), stored < 15 ? stored : 0) << stored;
+    }
     // a stored code outside the table, as an erased byte gives, means nothing chosen
     ProfileDocument erased;
     erased.setDigit(digitControl("hwd_report_profile_grip"), 255);

@@ -1,7 +1,10 @@
 #include "core/files/profile_files.h"
 
+#include "core/files/eeprom_batch.h"
 #include "core/files/file_io.h"
 #include "core/files/intel_hex.h"
+#include "core/files/profile_xml.h"
+#include "core/image/hex_text.h"
 #include "core/profile/vocabulary.h"
 
 #include "tests/fixtures/temp_dir.h"
@@ -10,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,7 @@ TEST(ProfileFileKind, ByExtensionInAnyCase)
     EXPECT_EQ(profileFileKind("b.HEXE"), ProfileFileKind::Hexe);
     EXPECT_EQ(profileFileKind("b.hexb"), ProfileFileKind::Other);
     EXPECT_EQ(profileFileKind("xml"), ProfileFileKind::Other);
+    EXPECT_EQ(upperExtension("f.az{`"), ".AZ{`") << "a to z only";
 }
 
 TEST(HexeFile, ThirtyThreeLinesOfTheSealedImage)
@@ -175,10 +180,12 @@ TEST(BinFile, ARecordOfClearedOrErasedIdsIsRefused)
     const Case cases[] = {
         { 0x0000, 0x0101, "not a profile: VID 0000 PID 0101 is cleared memory, not a controller's identity" },
         { 0x3344, 0x0000, "not a profile: VID 3344 PID 0000 is cleared memory, not a controller's identity" },
+        { 0xFFFF, 0xFFFF, "not a profile: VID FFFF PID FFFF is erased memory, not a controller's identity" },
         { 0xFFFF, 0x0101, "not a profile: VID FFFF PID 0101 is erased memory, not a controller's identity" },
         { 0x3344, 0xFFFF, "not a profile: VID 3344 PID FFFF is erased memory, not a controller's identity" },
         { 0x0001, 0xFFFE, "" },
         { 0xFFFE, 0x0001, "" },
+        { 0x3344, 0x0101, "" },
     };
     for (const Case &c : cases) {
         ConfigRecord record = sampleRecord();
@@ -187,16 +194,68 @@ TEST(BinFile, ARecordOfClearedOrErasedIdsIsRefused)
         const auto bytes = record.bytes();
         const Result<ConfigRecord> read
             = binRecord(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
-        if (*c.error == 0) {
-            EXPECT_TRUE(read) << read.error();
-        } else {
-            ASSERT_FALSE(read) << c.vid << ":" << c.pid;
+        SCOPED_TRACE(formatHex4(c.vid) + "/" + formatHex4(c.pid));
+        if (*c.error) {
+            ASSERT_FALSE(read);
             EXPECT_EQ(read.error(), c.error);
+        } else {
+            ASSERT_TRUE(read) << read.error();
+            EXPECT_EQ(*read, record);
         }
     }
     const Result<ConfigRecord> zeros = binRecord(std::string(record::kSize, '\0'));
     ASSERT_FALSE(zeros);
     EXPECT_EQ(zeros.error(), "not a profile: every byte of the record is 0");
+}
+
+// Each kind of file is read up to its limit: a file of exactly that size is read (whatever its
+// content then says), one byte more is refused as too large, saying the limit.
+TEST(FileLimits, EveryKindIsReadUpToItsLimitAndRefusedOneBytePast)
+{
+    test::TempDir dir;
+    const ChipProfile chip = *chipProfile(2);
+    struct Kind {
+        const char *name;
+        std::size_t limit;
+        std::function<std::string(const std::filesystem::path &)> load; // the error, empty when read
+    };
+    const Kind kinds[] = {
+        { "p.bin", kBinFileLimit,
+            [](const std::filesystem::path &p) {
+                const auto r = loadBinRecord(p);
+                return r ? std::string() : r.error();
+            } },
+        { "p.xml", kXmlFileLimit,
+            [](const std::filesystem::path &p) {
+                ProfileDocument doc;
+                const auto r = loadProfileXml(doc, p);
+                return r ? std::string() : r.error();
+            } },
+        { "g.hexb", kHexFileLimit,
+            [&chip](const std::filesystem::path &p) {
+                const auto r = loadHexImageFile(p, chip);
+                return r ? std::string() : r.error();
+            } },
+        { "EEPROM.CXML", kBatchDescriptionLimit,
+            [](const std::filesystem::path &p) {
+                const auto r = readBatchDescription(p);
+                return r ? std::string() : r.error();
+            } },
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.name);
+        const std::filesystem::path file = dir / k.name;
+        // a record's worth of 0x11 (an identity that is no erased memory), then spaces
+        std::string bytes(record::kSize, '\x11');
+        bytes.resize(k.limit, ' ');
+        writeBytes(file, bytes);
+        const std::string atLimit = k.load(file);
+        EXPECT_EQ(atLimit.find("larger than"), std::string::npos) << atLimit;
+        writeBytes(file, bytes + " ");
+        EXPECT_EQ(k.load(file),
+            "Can't read file " + file.string() + ": it is larger than " + std::to_string(k.limit)
+                + " bytes, too large for its kind");
+    }
 }
 
 // Options block as the profile page builds it, with the given meaningful bytes.
@@ -264,6 +323,17 @@ TEST(BinImport, OptionBytesChooseWhatExistsInTheirTables)
     EXPECT_EQ(doc.selected(selectControl("dev_side")), 0);
     EXPECT_TRUE(doc.checked(checkControl("dev_notwist")));
     EXPECT_TRUE(doc.checked(checkControl("dev_split")));
+}
+
+// The PCB list holds codes 0 to 9: the last is chosen, one past leaves the choice as it was.
+TEST(BinImport, TheLastPcbCodeIsChosenAndOnePastIsNot)
+{
+    for (const std::uint8_t pcb : { 9, 10 }) {
+        ProfileDocument doc;
+        Recorder r;
+        applyBinOptionBytes(doc, withOptions(0, 0, 1, 1, pcb), r.steps());
+        EXPECT_EQ(doc.selected(selectControl("dev_pcb")), pcb == 9 ? 9 : 0) << int(pcb);
+    }
 }
 
 TEST(BinImport, ErasedOptionBytesChooseNothing)

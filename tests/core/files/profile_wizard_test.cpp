@@ -2,12 +2,15 @@
 #include "core/files/eeprom_batch.h"
 #include "core/files/profile_presets.h"
 #include "core/files/profile_wizard.h"
+#include "core/profile/profile_conversion.h"
 #include "core/profile/vocabulary.h"
 
 #include "tests/fixtures/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -330,6 +333,11 @@ TEST(ProfileWizard, RefusalsChangeNothing)
             kWizardNoBase },
         { { "KXR.CNT.V03", "[FLIGHT BASE] KXR Sarvik-20", "[THROTTLE] KXR Sarvik-20 (No Mode Modifier)", "" },
             kWizardNoGrip },
+        // a panel is judged against a chosen base and grip only; without them the wizard says what is missing
+        { { "KXR.CNT.V03", "", "[FLIGHT GRIP] TM Cougar", "[PANEL] KXR Control Panel 1 (OUT Slave mode)" },
+            kWizardNoBase },
+        { { "KXR.CNT.V03", "[FLIGHT BASE] KXR Sarvik-20", "", "[PANEL] KXR Control Panel 1 (OUT Slave mode)" },
+            kWizardNoGrip },
     };
     for (const Case &c : cases) {
         ProfileDocument doc;
@@ -365,6 +373,12 @@ TEST(ProfileWizard, ButtonStringShiftsLogicalAndPhysicalNumbers)
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kPhysical), "004");
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kShift), "S2");
     EXPECT_EQ(doc.cell(TableId::Buttons, 9, buttons::kDelay), "True");
+    // shifts 1 and 5 are the ends of S1..S5; a 6 is taken as it is
+    ProfileSetButtons(
+        doc, "Button 10=010=Normal=1=False;Button 11=011=Normal=5=False;Button 12=012=Normal=6=False;", 0, 0);
+    EXPECT_EQ(doc.cell(TableId::Buttons, 14, buttons::kShift), "S1");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 15, buttons::kShift), "S5");
+    EXPECT_EQ(doc.cell(TableId::Buttons, 16, buttons::kShift), "6");
     ProfileSetButtons(doc, "Button 2=007=Normal=0=False;Button 3=25=Normal=0=False;", 0, 0);
     EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kPhysical), "007");
     EXPECT_EQ(doc.cell(TableId::Buttons, 6, buttons::kShift), "OFF");
@@ -386,6 +400,153 @@ TEST(ProfileWizard, EveryBuiltProfileWritesPhysicalNumbersAsTheTableDoes)
     }
 }
 
+// ---- golden tables: every field the wizard writes, per family of base, grip and panel
+
+// One line per control that differs from the empty profile ("name = value"), per axis row
+// ("axes 3: Caption=value;..." with the cells that differ) and per assigned buttons row
+// ("buttons 9: Logic | Physical | Mode | Shift | Delay"), so a wrong value shows under its
+// field's name.
+std::vector<std::string> writtenFields(const ProfileDocument &doc)
+{
+    ProfileDocument empty;
+    resetProfile(empty);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < profileSchema().controls.size(); ++i) {
+        const std::string &name = doc.definition(i).name;
+        if (name.starts_with("pfl_"))
+            continue; // the lists the selection was made in, not the profile
+        std::string value = doc.data(i);
+        if (doc.definition(i).kind == ControlKind::Color && doc.tagData(i) != empty.tagData(i))
+            value += " tag " + doc.tagData(i);
+        if (doc.data(i) != empty.data(i) || doc.tagData(i) != empty.tagData(i))
+            lines.push_back(name + " = " + value);
+    }
+    const TextTable &axes = doc.table(TableId::Axes);
+    for (std::size_t row = 1; row < axes.rows; ++row) {
+        std::string line;
+        for (std::size_t column = 1; column < axes.columns; ++column)
+            if (axes.at(row, column) != empty.table(TableId::Axes).at(row, column))
+                line += axes.at(0, column) + "=" + axes.at(row, column) + ";";
+        if (!line.empty())
+            lines.push_back("axes " + std::to_string(row) + ": " + line);
+    }
+    // the empty profile assigns no row; the names follow pov_1
+    const TextTable &buttonRows = doc.table(TableId::Buttons);
+    for (std::size_t row = 1; row < buttonRows.rows; ++row) {
+        bool assigned = false;
+        std::string line = buttonRows.at(row, buttons::kLogic);
+        for (std::size_t column = buttons::kPhysical; column < buttonRows.columns; ++column) {
+            assigned = assigned || buttonRows.at(row, column) != "---";
+            line += " | " + buttonRows.at(row, column);
+        }
+        if (assigned)
+            lines.push_back("buttons " + std::to_string(row) + ": " + line);
+    }
+    return lines;
+}
+
+struct Family {
+    const char *golden; // tests/fixtures/wizard/<golden>.txt
+    WizardChoice choice;
+};
+
+// One combination per family: each base kind, each grip kind (the throttle keys with and
+// without their mode switches), the rudders, the panels in both modes and as slave panels.
+std::vector<Family> families()
+{
+    WizardChoice vantorLeft { "KXR.CNT.LITE5/6", "[FLIGHT BASE] KXR Brannok-D",
+        "[FLIGHT GRIP] KXR Meridian ORIN Vantor L", "[RUDDER] KXR Dunmar-TX Rudder Pedals (OUT Slave mode)" };
+    vantorLeft.side = Side::Left;
+    WizardChoice brannokNoTwist { "KXR.CNT.LITE", "[FLIGHT BASE] KXR Brannok", "[FLIGHT GRIP] KXR Brannok Grip", "" };
+    brannokNoTwist.noTwist = true;
+    WizardChoice splitAux { "KXR.CNT.V08", "[FLIGHT BASE] KXR Sarvik-20", "[FLIGHT GRIP] TM Warthog/FA-18", "" };
+    splitAux.split = true;
+    splitAux.aux = 3;
+    return {
+        { "flight_sarvik20_standard",
+            { "KXR.CNT.V08", "[FLIGHT BASE] KXR Sarvik-20", "[FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R)", "" } },
+        { "flight_sarvik20r2_alps",
+            { "KXR.CNT.LITE", "[FLIGHT BASE] KXR Sarvik-20R2", "[FLIGHT GRIP] KXR Sarvik-20R2", "" } },
+        { "flight_brannok_no_twist", brannokNoTwist },
+        { "flight_vantor_left_rudder_slave", vantorLeft },
+        { "flight_vesk_panel_slave",
+            { "KXR.CNT.LITE5/6", "[FLIGHT BASE] KXR Sarvik-20R3", "[FLIGHT GRIP] KXR Meridian VESK",
+                "[PANEL] KXR Control Panel 2 (OUT Slave mode)" } },
+        { "flight_krz_q9", { "KXR.CNT.V07", "[FLIGHT BASE] KXR Sarvik-20", "[FLIGHT GRIP] KXR K.R.Z Q9", "" } },
+        { "flight_warthog_split_aux", splitAux },
+        { "flight_collective_vireo40",
+            { "KXR.CNT.LITE", "[FLIGHT BASE] KXR Sarvik-20R2", "[COLLECTIVE GRIP] KXR Vireo-40", "" } },
+        { "rotor_plus_corvus70_toska_slave",
+            { "KXR.CNT.LITE5/6", "[ROTOR BASE] KXR Rotor Plus HLD Base",
+                "[COLLECTIVE GRIP] KXR Corvus-70 (Hold Modifiers)", "[PANEL] KXR Toska-30 Panel (OUT Slave mode)" } },
+        { "rotor_toska30",
+            { "KXR.CNT.LITE5/6", "[ROTOR BASE] KXR Rotor HLD Base", "[COLLECTIVE GRIP] KXR Toska-30", "" } },
+        { "throttle_sarvik20_5way_v06",
+            { "KXR.CNT.V06", "[THROTTLE] KXR Sarvik-20", "[THROTTLE] KXR Sarvik-20 (5-Way Mode Modifier)", "" } },
+        { "throttle_sarvik20r_5way_v08",
+            { "KXR.CNT.V08", "[THROTTLE] KXR Sarvik-20R", "[THROTTLE] KXR Sarvik-20R (5-Way Mode Modifier)", "" } },
+        { "throttle_sarvik20r2_5way_panel_slave",
+            { "KXR.CNT.V08", "[THROTTLE] KXR Sarvik-20R2", "[THROTTLE] KXR Sarvik-20R2 (5-Way Mode Modifier)",
+                "[PANEL] KXR Control Panel 1 (OUT Slave mode)" } },
+        { "throttle_sarvik20r3_5way",
+            { "KXR.CNT.V08", "[THROTTLE] KXR Sarvik-20R3", "[THROTTLE] KXR Sarvik-20R3 (5-Way Mode Modifier)", "" } },
+        { "throttle_sarvik20r3_no_mode",
+            { "KXR.CNT.V08", "[THROTTLE] KXR Sarvik-20R3", "[THROTTLE] KXR Sarvik-20R3 (No Mode Modifier)", "" } },
+        { "rudder_fnl_3_axes",
+            { "FNL-KXR.RDR", "[RUDDER] KXR-FNL Rudder Pedals", "[RUDDER] KXR-FNL Rudder Pedals (3 axes)", "" } },
+        { "rudder_base_dunmar_tx_out",
+            { "KXR.CNT.V07", "[RUDDER] KXR Rudder Pedals Base", "[RUDDER] KXR Dunmar-TX Rudder Pedals (OUT Slave mode)",
+                "" } },
+        { "panel_base_control_panel_1_usb",
+            { "KXR.CNT.V08", "[PANEL] KXR Panel Base", "[PANEL] KXR Control Panel 1 (USB Joystick mode)", "" } },
+        { "panel_base_toska30_usb",
+            { "KXR.CNT.V08", "[PANEL] KXR Panel Base", "[PANEL] KXR Toska-30 Panel (USB Joystick mode)", "" } },
+    };
+}
+
+std::vector<std::string> goldenLines(const std::filesystem::path &file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+// KXR_WRITE_GOLDEN=1 writes the tables anew from what the wizard builds now: for a change of a
+// preset made on purpose, to be read line by line before it is committed.
+TEST(ProfileWizard, EveryFamilyWritesTheFieldsOfItsGoldenTable)
+{
+    const std::filesystem::path folder = KXR_FIXTURES_DIR "/wizard";
+    const bool write = std::getenv("KXR_WRITE_GOLDEN") != nullptr;
+    for (const Family &f : families()) {
+        SCOPED_TRACE(f.golden);
+        ProfileDocument doc;
+        const WizardResult built = buildPresetProfile(doc, f.choice);
+        ASSERT_TRUE(built.built) << built.message;
+        const std::vector<std::string> lines = writtenFields(doc);
+        const std::filesystem::path file = folder / (std::string(f.golden) + ".txt");
+        if (write) {
+            std::filesystem::create_directories(folder);
+            std::ofstream out(file);
+            out << "# " << f.choice.pcb << " | " << f.choice.base << " | " << f.choice.grip << " | " << f.choice.panel
+                << "\n# every field the wizard writes that the empty profile does not hold\n";
+            for (const std::string &l : lines)
+                out << l << "\n";
+            continue;
+        }
+        const std::vector<std::string> golden = goldenLines(file);
+        ASSERT_FALSE(golden.empty()) << file << " is missing; KXR_WRITE_GOLDEN=1 writes it";
+        const std::set<std::string> built_(lines.begin(), lines.end());
+        const std::set<std::string> expected(golden.begin(), golden.end());
+        for (const std::string &l : golden)
+            EXPECT_TRUE(built_.count(l)) << "expected " << l;
+        for (const std::string &l : lines)
+            EXPECT_TRUE(expected.count(l)) << "written " << l;
+    }
+}
+
 TEST(ProfileWizard, AxisStringAndNameUniqueness)
 {
     ProfileDocument doc;
@@ -395,6 +556,15 @@ TEST(ProfileWizard, AxisStringAndNameUniqueness)
     EXPECT_EQ(axisCell(doc, 5, "Log.END"), "100");
     EXPECT_EQ(axisCell(doc, 5, "Log.HGH"), "50");
 
+    // rows 0 to 11 are the table's 1 to 12; 12 is none
+    ProfileSetAxis(doc, "Name=Dial;", 11);
+    EXPECT_EQ(axisCell(doc, 12, "Name"), "Dial");
+    const ProfileDocument beforeTwelve = doc;
+    ProfileSetAxis(doc, "Name=Dial;", 12);
+    ProfileClrAxis(doc, 12);
+    EXPECT_TRUE(doc == beforeTwelve);
+    ProfileClrAxis(doc, 11);
+    EXPECT_EQ(axisCell(doc, 12, "Name"), "");
     ProfileSetAxis(doc, "Name=X;", 0);
     ProfileSetAxis(doc, "Name=X;", 1);
     ProfileSetAxis(doc, "Name=Z;", 2);
@@ -413,6 +583,13 @@ TEST(ProfileWizard, RestoreFromOptionBytes)
     const std::array<std::uint8_t, 7> noBase { 255, 255, 255, 255, 255, 255, 9 };
     EXPECT_EQ(restoreCurrentProfile(doc, noBase).message, kWizardNoBase);
     EXPECT_EQ(doc.text(textControl("dev_name")), "KXR NO PROFILE");
+
+    // the PCB byte names codes 0 to 9; 10 leaves the PCB as it was
+    ProfileDocument pcbs;
+    restorePresetSelection(pcbs, std::array<std::uint8_t, 7> { 0, 0, 0, 255, 0, 255, 9 });
+    EXPECT_EQ(pcbs.selected(selectControl("dev_pcb")), 9);
+    restorePresetSelection(pcbs, std::array<std::uint8_t, 7> { 0, 0, 0, 255, 0, 255, 10 });
+    EXPECT_EQ(pcbs.selected(selectControl("dev_pcb")), 9);
 
     // V08, Sarvik-20 stick, standard grip, RIGHT, no-twist
     const std::array<std::uint8_t, 7> stored { 0, 0x12, 2, 255, 1, 255, 9 };

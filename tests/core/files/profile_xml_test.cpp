@@ -342,6 +342,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileXmlLegacyCells,
     testing::Values(LegacyCell { "BUTTONS_TABLE", "Shift", 3, "0", "OFF" },
         LegacyCell { "BUTTONS_TABLE", "Shift", 3, "---", "OFF" }, LegacyCell { "BUTTONS_TABLE", "Shift", 3, "2", "S2" },
         LegacyCell { "BUTTONS_TABLE", "Shift", 3, "6", "6" }, LegacyCell { "BUTTONS_TABLE", "Shift", 3, "S3", "S3" },
+        // the ends of the old numbers: shifts 1 to 5, dead zones 1 to 15
+        LegacyCell { "BUTTONS_TABLE", "Shift", 3, "1", "S1" }, LegacyCell { "BUTTONS_TABLE", "Shift", 3, "5", "S5" },
+        LegacyCell { "AXES_TABLE", "DZ Min", 21, "1", "1%" }, LegacyCell { "AXES_TABLE", "DZ Max", 24, "16", "16" },
         LegacyCell { "AXES_TABLE", "DZ Min", 21, "3", "3%" }, LegacyCell { "AXES_TABLE", "DZ Max", 24, "15", "15%" },
         LegacyCell { "AXES_TABLE", "DZ HGH", 23, "0", "OFF" }, LegacyCell { "AXES_TABLE", "DZ Mid", 22, "16", "16" },
         LegacyCell { "AXES_TABLE", "Dyn.DZ", 25, "3", "3" }, // not one of the four dead-zone columns

@@ -105,6 +105,14 @@ TEST(ConfigImage, FieldsAreLittleEndianAndBitFieldsStayInTheirBits)
     EXPECT_EQ(setup::kAxisButton.at(8, setup::axis_button::kEnd).offset, 805u);
     EXPECT_EQ(setup::kChain.at(4, setup::chain::kCount).offset, 489u);
     EXPECT_EQ(calibration::recordOffset(12, calibration::Slot::End), 966u);
+
+    // the last word of the record and of the image are fields like any other
+    r.set(Field { record::kSize - 2, 2 }, 0xA55A);
+    EXPECT_EQ(r.bytes()[record::kSize - 2], 0x5A);
+    EXPECT_EQ(r.get(Field { record::kSize - 1, 1 }), 0xA5);
+    ConfigImage image;
+    writeField(image.bytes(), Field { device::kSize - 2, 2 }, 0x1234);
+    EXPECT_EQ(readField(image.bytes(), Field { device::kSize - 1, 1 }), 0x12);
 }
 
 TEST(ConfigImage, DeviceNameKeepsTwentyFiveLowBytes)

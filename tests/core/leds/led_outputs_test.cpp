@@ -40,6 +40,10 @@ TEST(LedNames, GripEntriesNameTheBoardOrSayNotUsed)
     EXPECT_EQ(names.gripLabels[3], names.targets[4]);
     EXPECT_EQ(names.targets[5], "[B01] On-board #01");
     EXPECT_EQ(names.targets[59], "[EXT] All ExGrp");
+    // the first and last targets by their tag, and one past each end
+    ASSERT_FALSE(names.targets[0].empty());
+    EXPECT_EQ(names.targetText(0), names.targets[0]);
+    EXPECT_EQ(names.targetText(59), "[EXT] All ExGrp");
     EXPECT_EQ(names.targetText(60), "");
     EXPECT_EQ(names.targetText(-1), "");
 }

@@ -107,6 +107,19 @@ TEST(CaptureFile, ShowSaysWhatATransferMeans)
     EXPECT_NE(describe(shortAnswer).find("SHORT: 5 of 37 bytes"), std::string::npos);
     EXPECT_EQ(describe(transfer(Entry::Kind::Set, request::apply().bytes(), "Broken pipe")),
         "write #3  apply the configuration  FAILED: Broken pipe");
+
+    // each region from its first address to its last
+    struct Case {
+        std::uint16_t address;
+        const char *region;
+    };
+    for (const Case &c : { Case { 0, "setup region" }, Case { 871, "setup region" }, Case { 872, "unused" },
+             Case { 910, "unused" }, Case { 911, "calibration block" }, Case { 1006, "calibration block" },
+             Case { 1007, "options block" }, Case { 1015, "options block" }, Case { 1016, "profile options" },
+             Case { 1023, "profile options" }, Case { 1024, "outside the memory" } }) {
+        const std::string text = describe(transfer(Entry::Kind::Set, request::readMemory(c.address, 1).bytes()));
+        EXPECT_TRUE(text.ends_with(std::string("1 bytes, ") + c.region)) << c.address << ": " << text;
+    }
 }
 
 } // namespace

@@ -71,6 +71,18 @@ TEST(LiveMonitor, QuietErrorCountsOfSlavesAndPanels)
     EXPECT_EQ(s.chainErrors[2], 0);
     slave.debug = true;
     EXPECT_EQ(decodeStatus(r, slave).linkErrors[0], 5);
+
+    // up to 8 errors are a slave's or a panel's own; 9 are told
+    for (const bool panel : { false, true }) {
+        LiveOptions o;
+        (panel ? o.panelPreset : o.slaveMode) = true;
+        StatusReport counts;
+        counts.setLinkErrors(0, 8);
+        counts.setLinkErrors(1, 9);
+        const auto quiet = decodeStatus(counts, o);
+        EXPECT_EQ(quiet.linkErrors[0], 0) << (panel ? "panel" : "slave");
+        EXPECT_EQ(quiet.linkErrors[1], 9) << (panel ? "panel" : "slave");
+    }
 }
 
 TEST(LiveMonitor, AlpsModes)
@@ -120,6 +132,29 @@ TEST(LiveMonitor, NamedAxisRowsGetLiveValues)
     EXPECT_TRUE(doc.snapshot() == before);
 }
 
+// A grip axis shows the errors of its chain, ports 1 to 4; any other port shows the row's own.
+TEST(LiveMonitor, ChainErrorsForPortsOneToFourOnly)
+{
+    struct Case {
+        const char *port;
+        int errors;
+    };
+    for (const Case &c : { Case { "0", 9 }, Case { "1", 1 }, Case { "4", 4 }, Case { "5", 9 } }) {
+        ProfileDocument doc;
+        const auto column = [&](const char *caption) { return *doc.columnIndexByCaption(TableId::Axes, caption); };
+        doc.setCell(TableId::Axes, 1, column("Name"), "X");
+        doc.setCell(TableId::Axes, 1, column("Source"), "KXR_Stick");
+        doc.setCell(TableId::Axes, 1, column("Port"), c.port);
+        StatusReport r;
+        r.setLinkErrors(0, 9);
+        for (std::size_t chain = 0; chain < 4; ++chain)
+            r.setChainErrors(chain, static_cast<std::uint8_t>(chain + 1));
+        const auto rows = liveAxisRows(doc, decodeStatus(r));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].linkErrors, c.errors) << "port " << c.port;
+    }
+}
+
 TEST(LiveMonitor, AlpsHatsOfTheProfile)
 {
     ProfileDocument doc;
@@ -142,4 +177,19 @@ TEST(LiveMonitor, AlpsHatsOfTheProfile)
     s = decodeStatus(r);
     applyAlps(s, doc);
     EXPECT_TRUE(s.pressed[21] && s.pressed[22]);
+
+    // a hat on the last buttons decodes them like any other
+    ProfileDocument last;
+    last.select(selectControl("alps_mod_1"), 1);
+    const int numbers[] = { 124, 128, 127, 126, 125 };
+    for (int i = 0; i < 5; ++i)
+        last.setDigit(digitControl(numberedName(std::string(sides[i]).substr(0, 9), 1)), numbers[i]);
+    StatusReport top;
+    top.setButton(127, true); // up (button 128)
+    top.setButton(126, true); // right (button 127)
+    s = decodeStatus(top);
+    applyAlps(s, last);
+    EXPECT_FALSE(s.pressed[128]);
+    EXPECT_FALSE(s.pressed[127]);
+    EXPECT_EQ(s.highestPressed, 0);
 }

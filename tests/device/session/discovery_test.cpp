@@ -168,4 +168,7 @@ TEST(Discovery, HexTexts)
     EXPECT_FALSE(parseHex4("ANY"));
     EXPECT_FALSE(parseHex4(""));
     EXPECT_FALSE(parseHex4("12345"));
+    EXPECT_EQ(parseHex4("FFFF"), 0xFFFF);
+    EXPECT_EQ(parseHex4("0000"), 0);
+    EXPECT_FALSE(parseHex4("10000"));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
+#include "platform/trace.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace kxr {
@@ -79,6 +80,31 @@ TEST_F(ShiftSettingsTest, ValuesAndFallbacks)
     // out of range: the default, not a frozen mirror or a window far off every screen
     EXPECT_EQ(ShiftSettings::fromText("[Main]\nPollInterval=2147483647\n").pollInterval, 200);
     EXPECT_EQ(ShiftSettings::fromText("[Main]\nPositionX=99999999\n").positionX, ShiftSettings {}.positionX);
+
+    // each range at its ends, and one past them with the trace line that names the range
+    struct Key {
+        const char *key;
+        int ShiftSettings::*field;
+        int min, max;
+    };
+    for (const Key &k : { Key { "PositionX", &ShiftSettings::positionX, -32768, 32767 },
+             Key { "PositionY", &ShiftSettings::positionY, -32768, 32767 },
+             Key { "PollInterval", &ShiftSettings::pollInterval, 1, 60000 } }) {
+        const auto ini = [&](int v) { return "[Main]\n" + std::string(k.key) + "=" + std::to_string(v) + "\n"; };
+        for (const int v : { k.min, k.max })
+            EXPECT_EQ(ShiftSettings::fromText(ini(v)).*k.field, v) << k.key << "=" << v;
+        for (const int v : { k.min - 1, k.max + 1 }) {
+            kxr::TraceCapture trace;
+            EXPECT_EQ(ShiftSettings::fromText(ini(v)).*k.field, ShiftSettings {}.*k.field) << k.key << "=" << v;
+            // 0 ms is no range fault but a timer that would spin: it falls back quietly
+            if (v != 0) {
+                EXPECT_TRUE(trace.contains("KXR_Shift [INI Main." + std::string(k.key) + "[" + std::to_string(v)
+                    + "] out of range " + std::to_string(k.key == std::string("PollInterval") ? 0 : k.min) + ".."
+                    + std::to_string(k.max) + ", default used]"))
+                    << k.key << "=" << v << ": " << (trace.lines().empty() ? "" : trace.lines().front());
+            }
+        }
+    }
 }
 
 // A close that changed nothing leaves the file as the user keeps it.

@@ -1,6 +1,7 @@
 #include "tool/session/device_controller.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <atomic>
@@ -142,10 +143,14 @@ TEST_F(DeviceControllerTest, EveryOtherTransactionIsRefusedDuringALoadWhichCompl
         { "a page's own job",
             [&] { EXPECT_FALSE(w.controller().transaction<int>([](ControllerSession &) { return 1; })); } },
     };
+    // a second transaction let in would begin, and announce itself so, behind the running one
+    QSignalSpy announced(&w.controller(), &DeviceController::busyChanged);
     for (const auto &[name, attempt] : attempts) {
         SCOPED_TRACE(name);
+        const auto before = announced.count();
         attempt();
         EXPECT_TRUE(w.transactionRunning());
+        EXPECT_EQ(announced.count(), before) << "let in";
     }
     w.FormKeyUp();
     EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();

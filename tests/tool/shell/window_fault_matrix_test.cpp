@@ -103,6 +103,7 @@ protected:
         const char *name;
         QStringList arguments; // a command-line run: what the program is started with; {} for a click
         std::function<void(WindowFaultMatrix &, TFormMain &)> run;
+        const char *done = nullptr; // what a run without a fault tells, if anything
     };
 
     static const std::vector<Transaction> &transactions()
@@ -125,6 +126,14 @@ protected:
                     w.formHELP()->BtnProfileMakeClick();
                     w.formHELP()->BtnProfileSetClick();
                 } },
+            { "CHECK EEPROM", {},
+                [](WindowFaultMatrix &m, TFormMain &w) {
+                    w.FormKeyDown(Qt::Key_Control); // the memory test wants Ctrl held
+                    w.ChkEEPROMClick();
+                    w.FormKeyUp();
+                    m.settle(w);
+                },
+                "Check ok, no errors." },
             { "controller flash", {},
                 [](WindowFaultMatrix &m, TFormMain &w) {
                     w.formFMW()->findChild<QLineEdit *>("CntrFileFirm")->setText(m.firmwareFile());
@@ -252,7 +261,8 @@ protected:
         for (auto at = cell.result.find(m_dir.path().string()); at != std::string::npos;
              at = cell.result.find(m_dir.path().string()))
             cell.result.replace(at, m_dir.path().string().size(), "TEMP");
-        if (std::string_view(knob.name) == "none" && !messages.texts().isEmpty())
+        if (std::string_view(knob.name) == "none"
+            && messages.texts() != (t.done ? QStringList { t.done } : QStringList {}))
             cell.faults.push_back("a message without a fault: " + messages.texts().join("|").toStdString());
         if (commandLine && commandLineRun()->exitCode())
             cell.result += " (exit " + std::to_string(*commandLineRun()->exitCode()) + ")";
@@ -326,6 +336,11 @@ protected:
                     again.attach(std::move(*opened), {});
             int written = -1;
             Status restored = again.write(sim::imageRecord(before), {}, written);
+            // the option bytes too, where the transaction wrote over them (the memory test does)
+            const auto options = std::span(before).subspan<device::kProfileOptionsBegin, device::kProfileOptionsSize>();
+            if (restored
+                && !std::equal(options.begin(), options.end(), device.memory().begin() + device::kProfileOptionsBegin))
+                restored = again.writeOptions(ProfileOptions::fromDeviceBytes(options), true);
             if (restored)
                 restored = again.apply(); // the controller restarts with it
             if (!restored)
@@ -367,14 +382,31 @@ protected:
     std::shared_ptr<sim::VirtualBackend> m_backend;
 };
 
+// The failures a user must be told of, as the window tells them.
+const std::vector<MatrixTold> &mustBeTold()
+{
+    static const std::vector<MatrixTold> all = {
+        { "read-back byte 300 corrupt", "CHECK EEPROM", "Error Verification Error : Pattern[00] Address[300]" },
+        { "read-back byte 300 corrupt", "SAVE", "Error Verification() (2 times)" },
+        { "wrong stored CRC", "LOAD", "Error CRC16 CFG" },
+        { "bootloader refuses page 3", "controller flash", "log: Write page error [3/5][Protocol error]" },
+        { "grip answers a wrong page CRC", "grip flash",
+            "log: Flash Step[4%] Address[0B80] SendCmdVerERROR, Page CRC check" },
+    };
+    return all;
+}
+
 TEST_F(WindowFaultMatrix, EveryKnobAgainstEveryTransactionLeavesAWindowThatAnswers)
 {
     MatrixCells cells;
     std::vector<std::string> rows, columns;
     for (const Transaction &t : transactions())
         columns.emplace_back(t.name);
-    for (const WindowKnob &knob : knobs()) {
+    for (std::size_t row = 0; row < knobs().size(); ++row) {
+        const WindowKnob &knob = knobs()[row];
         rows.emplace_back(knob.name);
+        if (!matrixRowInShard(row))
+            continue;
         for (const Transaction &t : transactions()) {
             SCOPED_TRACE(std::string(knob.name) + " x " + t.name);
             MatrixCell cell = runCell(knob, t);
@@ -383,6 +415,8 @@ TEST_F(WindowFaultMatrix, EveryKnobAgainstEveryTransactionLeavesAWindowThatAnswe
             cells[{ knob.name, t.name }] = std::move(cell);
         }
     }
+    for (const std::string &wrong : untold(cells, mustBeTold()))
+        ADD_FAILURE() << wrong;
     if (const char *out = std::getenv("KXR_FAULT_MATRIX"))
         writeMatrixTable(out, rows, columns, cells);
 }
