@@ -317,6 +317,10 @@ TEST(CommandLineProgram, HeadlessExportAndRefusal)
     env.remove("QT_QPA_PLATFORM");
     env.insert("LOCALAPPDATA", QString::fromStdString((dir / "appdata").string()));
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    // a copy of the tool or the shift tool someone runs beside the tests holds its mutex
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "runtime").string()));
     auto runProgram = [&](const QStringList &args, QString *err) {
         QProcess p;
         p.setProcessEnvironment(env);
