@@ -354,4 +354,11 @@ bool shiftIndicatorLit(const ProfileDocument &doc, int state, unsigned shiftByte
     return (shiftByte >> (state - 1)) & 1u;
 }
 
+int autoBindNumber(bool ticked, std::size_t activeRow, int highestPressed)
+{
+    if (!ticked || activeRow == 0 || activeRow > buttons::kRows || highestPressed <= 0)
+        return 0;
+    return highestPressed;
+}
+
 } // namespace kxr

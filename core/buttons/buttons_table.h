@@ -146,4 +146,8 @@ std::array<bool, buttons::kRows> activeRows(
 // bit k-1 is set.
 bool shiftIndicatorLit(const ProfileDocument &doc, int state, unsigned shiftByte);
 
+// Auto-bind: with "Auto-bind pressed button" ticked and a row in the editor, the highest pressed
+// physical button is proposed for it; 0 when nothing is to be proposed.
+int autoBindNumber(bool ticked, std::size_t activeRow, int highestPressed);
+
 } // namespace kxr

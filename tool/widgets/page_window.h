@@ -44,6 +44,8 @@ public:
     void setContext(PageContext context)
     {
         m_context = context;
+        if (m_context.store)
+            connect(m_context.store, &SettingsStore::changed, this, [this](const char *key) { settingChanged(key); });
         contextSet();
     }
 
@@ -60,6 +62,9 @@ protected:
     }
     // the context has arrived: a page fills what it shows from it
     virtual void contextSet() { }
+    // a setting changed (`key` its name, nullptr when all were read again): a page that shows
+    // one follows it
+    virtual void settingChanged(const char *key) { (void)key; }
     // the controller is there: a page that shows what is connected follows it from now on
     virtual void deviceControllerSet() { }
 

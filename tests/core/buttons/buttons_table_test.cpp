@@ -538,3 +538,26 @@ TEST(Checkout, ChainsOnAPortTheImageCannotHold)
     EXPECT_FALSE(GUI_CHECKOUT(doc, message));
     EXPECT_EQ(message, "ERROR, Assigment holes inside logical buttons table (Button 1).");
 }
+
+// the editor's row and the pressed button at their ends
+TEST(ButtonsAutoBind, ProposesTheHighestPressedButtonForARowInTheEditor)
+{
+    struct Case {
+        bool ticked;
+        std::size_t row;
+        int pressed;
+        int proposed;
+    };
+    const Case cases[] = {
+        { true, 1, 9, 9 },
+        { true, 128, 128, 128 },
+        { true, 1, 1, 1 },
+        { true, 1, 0, 0 },
+        { true, 0, 9, 0 },
+        { true, 129, 9, 0 },
+        { false, 1, 9, 0 },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(autoBindNumber(c.ticked, c.row, c.pressed), c.proposed)
+            << c.ticked << " " << c.row << " " << c.pressed;
+}

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -352,6 +353,7 @@ QWidget *TFormBTN::buildEditor()
     g->addWidget(btn_delay, 4, 1);
     auto_bind_buttons = named(new QCheckBox(tr("Auto-bind pressed button"), form), "auto_bind_buttons");
     g->addWidget(auto_bind_buttons, 5, 0, 1, 2);
+    connect(auto_bind_buttons, &QCheckBox::clicked, this, &TFormBTN::auto_bind_buttonsClick);
     const std::pair<const char *, void (TFormBTN::*)()> actions[] = {
         { QT_TR_NOOP("SAVE"), &TFormBTN::BtnSaveClick },
         { QT_TR_NOOP("SAVE AND NEXT"), &TFormBTN::BtnSaveNextClick },
@@ -654,6 +656,9 @@ void TFormBTN::showPressedButtons(std::span<const bool> pressed)
 void TFormBTN::showStatus(const kxr::LiveStatus &status)
 {
     showPressedButtons(std::span<const bool>(status.pressed).subspan(1));
+    if (const int number
+        = kxr::autoBindNumber(hasContext() && settings().autoBindButtons, btn_active_row, status.highestPressed))
+        btn_number->setValue(number);
     showShiftState(status.shift);
     emit chainAlarms(showChainErrors(status.chainErrors));
 }
@@ -670,10 +675,22 @@ void TFormBTN::showShiftState(unsigned shiftByte)
     }
 }
 
-void TFormBTN::proposeButton(int number)
+void TFormBTN::auto_bind_buttonsClick(bool checked)
 {
-    if (btn_active_row != 0)
-        btn_number->setValue(number);
+    changeSetting(kxr::setting::AutoBindButtons, checked);
+}
+
+void TFormBTN::contextSet()
+{
+    settingChanged(nullptr);
+}
+
+void TFormBTN::settingChanged(const char *key)
+{
+    if (key && std::string_view(key) != kxr::setting::AutoBindButtons.name)
+        return;
+    const QSignalBlocker quiet(auto_bind_buttons);
+    auto_bind_buttons->setChecked(settings().autoBindButtons);
 }
 
 std::array<bool, 4> TFormBTN::showChainErrors(const std::array<std::uint8_t, 4> &counts)

@@ -42,7 +42,6 @@ public:
     void showPressedButtons(std::span<const bool> pressed);
     void showShiftState(unsigned shiftByte);
     // auto-bind: the button the pilot presses goes into the open row's editor
-    void proposeButton(int number);
     // the chains' check errors: a count above 2 raises the alarm, which stays until a profile
     // is loaded; returns the alarms so the main window's panels show the same
     std::array<bool, 4> showChainErrors(const std::array<std::uint8_t, 4> &counts);
@@ -74,6 +73,8 @@ public slots:
     void PnlGripWiz_OpenClick();
     void PnlGripWiz_CloseClick();
     void PnlGripWiz_SaveClick() { PnlGripWiz_CloseClick(); }
+    // "Auto-bind pressed button": the setting, which the options panel shows too
+    void auto_bind_buttonsClick(bool checked);
 
 signals:
     // the chain alarms after a status, so the main window's panels show the same
@@ -84,6 +85,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextSet() override;
+    void settingChanged(const char *key) override;
 
 private:
     QWidget *buildHardware();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/profile/profile_conversion.h"
+#include "device/protocol/live_monitor.h"
 #include "tool/pages/buttons/uFormBTN.h"
+#include "tool/session/settings_store.h"
 
 using namespace kxr;
 
@@ -120,6 +123,45 @@ TEST(ButtonsPage, EditorSavesThroughTheRules)
     EXPECT_TRUE(page.findChild<QPlainTextEdit *>("btn_calc_help1")
                     ->toPlainText()
                     .startsWith("ERROR, Assigment holes inside logical buttons table (Button 1)."));
+}
+
+// "Auto-bind pressed button" is the setting the options panel shows too; while it is ticked a
+// status proposes its highest pressed button for the row in the editor
+TEST(ButtonsPage, AutoBindProposesThePressedButtonWhileTicked)
+{
+    ProfileDocument doc;
+    TFormBTN page(nullptr, doc);
+    Settings settings;
+    LinkState state;
+    SettingsStore store(settings);
+    page.setContext({ &settings, &state, &store });
+    auto *box = page.findChild<QCheckBox *>("auto_bind_buttons");
+    auto *number = page.findChild<QSpinBox *>("btn_number");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+
+    box->click();
+    EXPECT_TRUE(settings.autoBindButtons) << "the box changes the setting";
+    store.set(setting::AutoBindButtons, false);
+    EXPECT_FALSE(box->isChecked()) << "and follows it when the options panel changes it";
+    store.set(setting::AutoBindButtons, true);
+    EXPECT_TRUE(box->isChecked());
+
+    page.show();
+    LiveStatus status;
+    status.highestPressed = 9; // buttons 5 and 9 held
+    page.showStatus(status);
+    EXPECT_EQ(number->value(), 0) << "no row in the editor";
+    emit page.findChild<QTableWidget *>("TBL_BTN")->cellDoubleClicked(4, 1);
+    page.showStatus(status);
+    EXPECT_EQ(number->value(), 9);
+    status.highestPressed = 0;
+    page.showStatus(status);
+    EXPECT_EQ(number->value(), 9) << "nothing pressed proposes nothing";
+    store.set(setting::AutoBindButtons, false);
+    status.highestPressed = 12;
+    page.showStatus(status);
+    EXPECT_EQ(number->value(), 9) << "unticked";
 }
 
 } // namespace
