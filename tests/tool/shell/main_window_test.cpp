@@ -160,10 +160,16 @@ TEST_F(MainWindowTest, RuleTableGovernsControlsByNameAndSkipsMissingOnes)
     ASSERT_NE(reset, nullptr);
     w.BtnGUIClick();
     EXPECT_TRUE(pcb->isHidden());
-    EXPECT_EQ(pcb->height(), 46); // factory mode off
+    // factory mode off: compact, and still as high as its title and its list need
+    EXPECT_GE(pcb->height(), 46);
+    EXPECT_LE(pcb->height(), pcb->minimumSizeHint().height() + 1);
     EXPECT_TRUE(reset->isHidden());
     w.findChild<QCheckBox *>("qui_pcb")->setChecked(true);
     EXPECT_FALSE(pcb->isHidden());
+    auto *list = pcb->findChild<QWidget *>("dev_pcb_new");
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+    EXPECT_GE(list->height(), list->minimumSizeHint().height()) << "the PCB list is not squashed";
     w.findChild<QCheckBox *>("qui_dbg")->setChecked(true);
     EXPECT_FALSE(reset->isHidden());
 }

@@ -342,7 +342,9 @@ void TFormHELP::setFileButtonsEnabled(bool on)
 
 void TFormHELP::compactPcbPanel()
 {
-    m_pcbPanel->setFixedHeight(46);
+    // compact, but never lower than its title and its list need: a titled box of 46 pixels would
+    // leave the list a few pixels high
+    m_pcbPanel->setFixedHeight(std::max(46, m_pcbPanel->minimumSizeHint().height()));
 }
 
 void TFormHELP::btnWrite_PCClick()
