@@ -1905,10 +1905,6 @@ Plug in a KXR controller or pick one from the device list.</source>
         <translation>Отбросить</translation>
     </message>
     <message>
-        <source>KXR_JOY_SETUP: the settings were not saved: %1</source>
-        <translation>KXR_JOY_SETUP: настройки не сохранены: %1</translation>
-    </message>
-    <message>
         <source>The profile has changes that are not saved.</source>
         <translation>В профиле есть несохранённые изменения.</translation>
     </message>
@@ -1923,6 +1919,10 @@ Plug in a KXR controller or pick one from the device list.</source>
     <message>
         <source>Error </source>
         <translation>Ошибка </translation>
+    </message>
+    <message>
+        <source>KXR_JOY_SETUP: settings: %1</source>
+        <translation>KXR_JOY_SETUP: настройки: %1</translation>
     </message>
 </context>
 <context>

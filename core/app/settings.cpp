@@ -229,7 +229,9 @@ Status Settings::save(const SettingsLocation &where) const
         if (Status written = paths::writeFileAtomically(found.path, after); !written)
             return written;
     }
-    return refused.empty() ? Status() : Status::failure(found.path.string() + ": " + unstorableValues(refused));
+    // the rest is in the file: the message must not read as if nothing was saved
+    return refused.empty() ? Status()
+                           : Status::failure(found.path.string() + ": saved, but " + unstorableValues(refused));
 }
 
 } // namespace kxr

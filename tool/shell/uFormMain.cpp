@@ -536,10 +536,7 @@ void TFormMain::BtnSetsSaveClick()
         // at shutdown nobody reads a message window; the options of this run are lost, so say so
         Trace::tool("BtnSetsSaveClick : " + st.error());
         std::fprintf(stderr, "%s\n",
-            tr("KXR_JOY_SETUP: the settings were not saved: %1")
-                .arg(QString::fromStdString(st.error()))
-                .toLocal8Bit()
-                .constData());
+            tr("KXR_JOY_SETUP: settings: %1").arg(QString::fromStdString(st.error())).toLocal8Bit().constData());
     }
 }
 

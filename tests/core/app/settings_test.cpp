@@ -290,6 +290,7 @@ TEST_F(SettingsTest, AValueWithALineBreakCannotInjectASection)
         EXPECT_NE(saved.error().find((m_where.userFolder / Settings::kFileName).string()), std::string::npos)
             << saved.error();
         EXPECT_EQ(saved.error().find(".tmp"), std::string::npos) << saved.error();
+        EXPECT_NE(saved.error().find(": saved, but "), std::string::npos) << "the rest was saved: " << saved.error();
 
         const Settings next = Settings::load(m_where);
         EXPECT_EQ(next.vid, "3344") << c.key;
