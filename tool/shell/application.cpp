@@ -105,8 +105,8 @@ std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const
     return installed;
 }
 
-std::unique_ptr<CommandLineRun> startCommandLine(
-    TFormMain &main, const CommandLineArgs &args, UnattendedMessages *messages)
+std::unique_ptr<CommandLineRun> startCommandLine(TFormMain &main, const CommandLineArgs &args,
+    UnattendedMessages *messages, std::function<void(int code)> closeProgram)
 {
     auto run = std::make_unique<CommandLineRun>(args, main.session(), main.settingsStore(), messages, &main);
     CommandLineRun *r = run.get();
@@ -129,7 +129,7 @@ std::unique_ptr<CommandLineRun> startCommandLine(
     });
     QObject::connect(
         r, &CommandLineRun::ended, &main, [&main](const CommandLineRun::Outcome &) { main.setRunEnded(); });
-    r->closeProgram = [&main](int code) {
+    r->closeProgram = closeProgram ? std::move(closeProgram) : [&main](int code) {
         main.close();
         QCoreApplication::exit(code);
     };

@@ -53,9 +53,11 @@ std::vector<std::unique_ptr<QObject>> installLanguage(const QString &code, const
 QString translationFolder(const QString &file);
 
 // The unattended run of `args` beside `main`, on the window's work timer and shown in its run
-// panel; started at once. `messages` is there exactly when the run is unattended.
-std::unique_ptr<CommandLineRun> startCommandLine(
-    TFormMain &main, const CommandLineArgs &args, UnattendedMessages *messages);
+// panel; started at once. `messages` is there exactly when the run is unattended. An AUTOCLOSE
+// run's end closes the window and ends the event loop with its status, unless `closeProgram`
+// says otherwise.
+std::unique_ptr<CommandLineRun> startCommandLine(TFormMain &main, const CommandLineArgs &args,
+    UnattendedMessages *messages, std::function<void(int code)> closeProgram = {});
 
 // The entry sequence after the application object exists: close copies asked to go
 // (AUTOKILL), the sibling and single-instance checks, then the main window and the message

@@ -280,10 +280,13 @@ void CommandLineRun::finish(Result result, const std::string &reason)
     if (!m_args.autoClose)
         return;
     // every message the run met, then its line; the reason the line names is not said twice
-    if (m_messages)
+    if (m_messages) {
+        // a message each read attempt met again is said once
+        QString previous;
         for (const QString &notice : m_messages->notices())
-            if (!failed || bare(notice) != why)
+            if (notice != std::exchange(previous, notice) && (!failed || bare(notice) != why))
                 UnattendedMessages::print(notice);
+    }
     if (failed)
         UnattendedMessages::print(line);
     endProgram(failed ? 1 : 0);

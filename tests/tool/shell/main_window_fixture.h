@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,7 +77,8 @@ public:
         m_window = std::make_unique<TFormMain>(o);
         m_outcomes.watch(m_window->transfer());
         if (!arguments.run.command.empty())
-            m_run = tool::startCommandLine(*m_window, arguments.run, m_unattended ? &*m_unattended : nullptr);
+            m_run = tool::startCommandLine(
+                *m_window, arguments.run, m_unattended ? &*m_unattended : nullptr, m_closeProgram);
         m_window->show();
         QApplication::processEvents();
         return *m_window;
@@ -122,6 +124,8 @@ public:
     std::shared_ptr<HidBackend> m_backendOverride;
     QString m_connect;
     QStringList m_commandLine; // what the command-line run gets
+    // how an AUTOCLOSE run ends the program; without one the window closes as the program's does
+    std::function<void(int code)> m_closeProgram;
     // what "Fix access" runs as root; the tests that press it bring their own
     std::shared_ptr<tool::CommandRunner> m_commandRunner;
     bool m_inlineDeviceWork = true;

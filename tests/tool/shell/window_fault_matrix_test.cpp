@@ -155,8 +155,8 @@ protected:
                     panel->findChild<QPushButton *>("BtnGripFlash")->click();
                     panel->toggleShown();
                 } },
-            { "command-line EXPORT", { "ANY", "ANY", "EXPORT", "@out.xml" }, {} },
-            { "command-line IMPORT", { "ANY", "ANY", "IMPORT", "@in.bin" }, {} },
+            { "command-line EXPORT", { "ANY", "ANY", "EXPORT", "@out.xml", "AUTOCLOSE" }, {} },
+            { "command-line IMPORT", { "ANY", "ANY", "IMPORT", "@in.bin", "AUTOCLOSE" }, {} },
         };
         return all;
     }
@@ -225,6 +225,11 @@ protected:
 
         ScopedMessageAnswer messages;
         close();
+        // an unattended run says everything on stderr, from the first enumeration on
+        if (commandLine)
+            testing::internal::CaptureStderr();
+        // the program stays: what the window answers afterwards is checked below
+        m_closeProgram = [](int) {};
         TFormMain &w = open();
         w.TmrEnumUSB()->stop();
         w.TmrAutoFRM()->stop();
@@ -232,7 +237,8 @@ protected:
         const QString logBefore = w.formFMW()->logText();
         if (commandLine) {
             device.setRecording(true);
-            for (int i = 0; i < 40 && commandLineRun()->running(); ++i) {
+            // every wait of an unattended run has its bound: it ends within them
+            for (int i = 0; i < 90 && commandLineRun()->running(); ++i) {
                 m_clock.advance(1000ms);
                 QApplication::processEvents();
                 for (int k = 0; k < 60; ++k)
@@ -240,6 +246,15 @@ protected:
                 w.TmrAutoFRMTimer();
                 QApplication::processEvents();
             }
+            QApplication::processEvents();
+            QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr()).trimmed();
+            err.replace('\n', " | ");
+            if (!err.isEmpty())
+                cell.result = "stderr: " + err.toStdString() + " ";
+            if (commandLineRun()->running())
+                cell.faults.push_back("the unattended run did not end at its bound");
+            // the program would have ended here; the window below is the user's next start
+            m_unattended.reset();
         } else {
             for (int i = 0; i < 60; ++i)
                 w.TmrEnumUSBTimer();
@@ -313,19 +328,6 @@ protected:
             }
         };
         pick();
-        if (commandLine && commandLineRun()->running()) {
-            // a run waits while its controller is away; it goes on once it is back
-            for (int i = 0; i < 40 && commandLineRun()->running(); ++i) {
-                m_clock.advance(1000ms);
-                for (int k = 0; k < 60; ++k)
-                    w.TmrEnumUSBTimer();
-                w.TmrAutoFRMTimer();
-                QApplication::processEvents();
-            }
-            if (commandLineRun()->running())
-                cell.faults.push_back("the run did not go on once the controller was back");
-            cell.result += " (waited for the controller)";
-        }
         bool restoredImage = false;
         if (writeBegan && !std::equal(before.begin(), before.begin() + device::kSetupSize, device.memory().begin())) {
             // the previous image goes back
