@@ -106,6 +106,14 @@
         <source>KXR_SHIFT: AutoStart was not changed: %1</source>
         <translation>KXR_SHIFT: автозапуск не изменён: %1</translation>
     </message>
+    <message>
+        <source>Language: the tool starts again in the one chosen</source>
+        <translation>Язык: программа перезапустится на выбранном</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: the language was not changed: %1</source>
+        <translation>KXR_SHIFT: язык не изменён: %1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -106,6 +106,14 @@
         <source>KXR_SHIFT: AutoStart was not changed: %1</source>
         <translation>KXR_SHIFT：自动启动未更改：%1</translation>
     </message>
+    <message>
+        <source>Language: the tool starts again in the one chosen</source>
+        <translation>语言：程序将以所选语言重新启动</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: the language was not changed: %1</source>
+        <translation>KXR_SHIFT：语言未更改：%1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -13,8 +13,10 @@
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
+#include "core/app/interface_language.h"
 #include "device/hid/hid_backend.h"
 #include "platform/autostart.h"
 #include "platform/trace.h"
@@ -248,6 +250,18 @@ void TMainForm::buildWindow()
         strip->addWidget(m_flags[bit]);
     }
     strip->addStretch(1);
+    // where a user looks for it: the window itself, not only the settings file
+    m_language = new QComboBox(this);
+    m_language->setObjectName("Language");
+    m_language->addItems({ QStringLiteral("English / Английский / 英语"), QStringLiteral("Русский / Russian / 俄语"),
+        QStringLiteral("汉语 / Chinese / Китайский") });
+    m_language->setCurrentIndex(static_cast<int>(
+        m_settings.language.empty() ? desktopLanguage(desktopLanguages()) : languageFromCode(m_settings.language)));
+    m_language->setToolTip(tr("Language: the tool starts again in the one chosen"));
+    m_language->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_language->setEnabled(m_options.saveOnClose);
+    connect(m_language, &QComboBox::activated, this, &TMainForm::LanguageChange);
+    strip->addWidget(m_language);
     grid->addLayout(strip, 5, 0, 1, 4);
     grid->setRowMinimumHeight(5, 24);
 }
@@ -329,6 +343,29 @@ void TMainForm::AutoStartClick(bool on)
     }
     Trace::shift(on ? "AUTOSTART ON" : "AUTOSTART OFF");
     m_settings.autoStart = on;
+}
+
+void TMainForm::LanguageChange(int item)
+{
+    const auto chosen = static_cast<InterfaceLanguage>(std::clamp(item, 0, 2));
+    const std::string code(languageCode(chosen));
+    const bool same = m_settings.language.empty() ? chosen == desktopLanguage(desktopLanguages())
+                                                  : languageFromCode(m_settings.language) == chosen;
+    if (same && !m_settings.language.empty())
+        return;
+    // the desktop's language chosen as such is stored too: it no longer follows the desktop
+    if (const Status done = ShiftSettings::saveLanguage(m_settingsFile.path, code); !done) {
+        Trace::shift("LANGUAGE ERROR[" + done.error() + "]");
+        std::fprintf(stderr, "%s\n",
+            qPrintable(tr("KXR_SHIFT: the language was not changed: %1").arg(QString::fromStdString(done.error()))));
+        return;
+    }
+    Trace::shift("LANGUAGE " + code);
+    m_settings.language = code;
+    if (same)
+        return;
+    m_restartWanted = true;
+    close();
 }
 
 void TMainForm::TrSwitchClick()

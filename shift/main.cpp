@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QTimer>
 #include <QTranslator>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "core/app/command_line.h"
+#include "core/app/interface_language.h"
 #include "device/capture/capturing_backend.h"
 #include "device/hid/hidapi_backend.h"
 #include "device/shift/shift_settings.h"
@@ -153,7 +155,10 @@ static int runProgram(int argc, char **argv)
         kxr::Trace::shift("MUTEX[KXR_SHIFT] held by another copy");
 
     kxr::ShiftWindowOptions window;
-    installLanguage(app, kxr::ShiftSettings::load(window.settingsLocation).language);
+    // until the user chooses one, the desktop's language
+    const std::string stored = kxr::ShiftSettings::load(window.settingsLocation).language;
+    installLanguage(
+        app, stored.empty() ? std::string(kxr::languageCode(kxr::desktopLanguage(kxr::desktopLanguages()))) : stored);
     std::unique_ptr<kxr::HidBackend> backend;
     // the slots of a demo or a replay: the first controller is the source, the next ones
     // destinations A..D
@@ -224,6 +229,7 @@ static int runProgram(int argc, char **argv)
         window.backend = backend.get();
     }
     int code = 0;
+    bool restart = false;
     {
         kxr::TMainForm form(std::move(window));
         // with --trace the demo shows what the virtual controllers hold, so the mirroring can be
@@ -251,6 +257,7 @@ static int runProgram(int argc, char **argv)
         form.setAttribute(Qt::WA_ShowWithoutActivating);
         form.show();
         code = QApplication::exec();
+        restart = form.restartWanted();
     }
     // a capture the disk did not take is said, not left as an empty file behind a status of 0
     if (capturing) {
@@ -262,6 +269,10 @@ static int runProgram(int argc, char **argv)
         }
     }
     presence.release();
+    // a language change: the same program with the same arguments, once this copy is gone
+    if (restart
+        && !QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
+        kxr::Trace::shift("restart failed");
     return code;
 }
 

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "core/app/app_identity.h"
+#include "core/app/interface_language.h"
 #include "device/hid/hidapi_backend.h"
 #include "platform/instance_channel.h"
 #include "platform/named_mutex.h"
@@ -592,7 +593,8 @@ void TFormMain::gui_localeChange()
 {
     // the choice lives in the settings file (UserLocale), which the next start reads before
     // any window is built; FinishApplication has saved it by the time the program restarts
-    Trace::tool("gui_localeChange : " + kxr::tool::languageCode(m_settings.userLocale).toStdString());
+    Trace::tool("gui_localeChange : "
+        + kxr::tool::languageCode(kxr::languageItem(m_settings.userLocale, kxr::desktopLanguages())).toStdString());
     if (m_options->localeList()->property("tag").toInt() != 0)
         return;
     // after the list has closed its popup: closing may first ask about unsaved edits

@@ -78,7 +78,7 @@ TEST_F(SettingsTest, ValuesAsStored)
         { "[MAIN]\nTimerIntervalClbr=3\n", &Settings::timerIntervalClbr, 50 },
         { "[MAIN]\nTimerIntervalFirm=-1000\n", &Settings::timerIntervalFirm, 1000 },
         { "[MAIN]\nGripFirmwarePort=9\n", &Settings::gripFirmwarePort, 5 },
-        { "[MAIN]\nUserLocale=7\n", &Settings::userLocale, 0 },
+        { "[MAIN]\nUserLocale=7\n", &Settings::userLocale, -1 },
         { "[MAIN]\nPosTop=99999999\n", &Settings::posTop, 10 },
     };
     for (const auto &c : cases)
@@ -232,6 +232,7 @@ TEST_F(SettingsTest, AValueWithALineBreakCannotInjectASection)
 TEST_F(SettingsTest, SaveOrderOfAFreshFile)
 {
     Settings s;
+    s.set(kxr::setting::UserLocale, 0);
     std::string text = s.toText();
     const char *order[] = { "PoxLeft", "PosTop", "TimerInterval=", "TimerIntervalClbr", "TimerIntervalFirm",
         "UserLocale", "Debug", "LiteGUI", "DecodeALPS", "FirmwareFile", "GripFirmwareFile", "GripFirmwarePort",
