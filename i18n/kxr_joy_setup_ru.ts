@@ -1001,11 +1001,11 @@
     </message>
     <message>
         <source>Action button / mode</source>
-        <translation>Кнопка действия / режим</translation>
+        <translation>Кнопка / режим</translation>
     </message>
     <message>
         <source>Sticky dead zone(%)</source>
-        <translation>Липкая мёртвая зона(%)</translation>
+        <translation>Липкая зона (%)</translation>
     </message>
     <message>
         <source>Virtual detents: primary axis</source>
@@ -2489,7 +2489,7 @@ Write the previous profile back to the device?</source>
     </message>
     <message>
         <source>LED Disabled/Click to select</source>
-        <translation>LED отключён/нажмите для выбора</translation>
+        <translation>LED выкл./выбрать</translation>
     </message>
     <message>
         <source>[ALL] All RGB LEDs</source>
@@ -2922,6 +2922,66 @@ and replaced by the factory profile.</source>
     <message>
         <source>ERROR. Device PCB[f06].</source>
         <translation>ОШИБКА. Плата устройства PCB[f06].</translation>
+    </message>
+    <message>
+        <source>%1 Connected to device [%2/%3/%4]</source>
+        <translation>%1 Подключено к устройству [%2/%3/%4]</translation>
+    </message>
+    <message>
+        <source>KXR Configuration Tool</source>
+        <translation>Программа настройки KXR</translation>
+    </message>
+    <message>
+        <source>Reading setup EEPROM [%1/%2]</source>
+        <translation>Чтение настроек из EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Reading calibration EEPROM [%1/%2]</source>
+        <translation>Чтение калибровки из EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Writing setup EEPROM / Verify EEPROM [%1/%2]</source>
+        <translation>Запись настроек в EEPROM / проверка [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Writing calibration EEPROM / Verify EEPROM [%1/%2]</source>
+        <translation>Запись калибровки в EEPROM / проверка [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Clear EEPROM [%1/%2]</source>
+        <translation>Очистка EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Write page ok [%1/%2]</source>
+        <translation>Страница записана [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Error file bootloader [page #%1].</source>
+        <translation>Ошибка файла загрузчика [страница №%1].</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Buttons matrix</source>
+        <translation>[%1-%2] Матрица кнопок</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Buttons direct</source>
+        <translation>[%1-%2] Кнопки на прямых входах</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Shift register (Port %3, Btn.Bytes %4)</source>
+        <translation>[%1-%2] Сдвиговый регистр (порт %3, байт кнопок %4)</translation>
+    </message>
+    <message>
+        <source>[%1] Toggle middle #%2</source>
+        <translation>[%1] Среднее положение тумблера №%2</translation>
+    </message>
+    <message>
+        <source>Slave device Port and Colors (not used)</source>
+        <translation>Порт и цвета ведомого устройства (не используется)</translation>
+    </message>
+    <message>
+        <source>[G%1] not used</source>
+        <translation>[G%1] не используется</translation>
     </message>
 </context>
 <context>

@@ -2923,6 +2923,66 @@ and replaced by the factory profile.</source>
         <source>ERROR. Device PCB[f06].</source>
         <translation>错误。设备 PCB[f06]。</translation>
     </message>
+    <message>
+        <source>%1 Connected to device [%2/%3/%4]</source>
+        <translation>%1 已连接设备 [%2/%3/%4]</translation>
+    </message>
+    <message>
+        <source>KXR Configuration Tool</source>
+        <translation>KXR 配置工具</translation>
+    </message>
+    <message>
+        <source>Reading setup EEPROM [%1/%2]</source>
+        <translation>读取设置 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Reading calibration EEPROM [%1/%2]</source>
+        <translation>读取校准 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Writing setup EEPROM / Verify EEPROM [%1/%2]</source>
+        <translation>写入设置 EEPROM / 校验 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Writing calibration EEPROM / Verify EEPROM [%1/%2]</source>
+        <translation>写入校准 EEPROM / 校验 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Clear EEPROM [%1/%2]</source>
+        <translation>清除 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Write page ok [%1/%2]</source>
+        <translation>页面写入成功 [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Error file bootloader [page #%1].</source>
+        <translation>引导程序文件错误 [第 %1 页]。</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Buttons matrix</source>
+        <translation>[%1-%2] 按键矩阵</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Buttons direct</source>
+        <translation>[%1-%2] 直连按键</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Shift register (Port %3, Btn.Bytes %4)</source>
+        <translation>[%1-%2] 移位寄存器（端口 %3，按键字节 %4）</translation>
+    </message>
+    <message>
+        <source>[%1] Toggle middle #%2</source>
+        <translation>[%1] 拨动开关中位 #%2</translation>
+    </message>
+    <message>
+        <source>Slave device Port and Colors (not used)</source>
+        <translation>从属设备端口和颜色（未使用）</translation>
+    </message>
+    <message>
+        <source>[G%1] not used</source>
+        <translation>[G%1] 未使用</translation>
+    </message>
 </context>
 <context>
     <name>kxr::tool</name>

@@ -151,11 +151,12 @@ TEST_F(ApplicationTest, WithoutAStoredLanguageTheToolSpeaksTheDesktopsAndStoresN
         const char *locale;
         const char *shot; // the SHOT button's text
         int listed; // the language list's item
+        const char *title; // how the window's title begins
     };
     const Case cases[] = {
-        { "ru_RU.UTF-8", "СНИМОК", 1 },
-        { "zh_CN.UTF-8", "截图", 2 },
-        { "de_DE.UTF-8", "SHOT", 0 },
+        { "ru_RU.UTF-8", "СНИМОК", 1, "Программа настройки KXR [" },
+        { "zh_CN.UTF-8", "截图", 2, "KXR 配置工具 [" },
+        { "de_DE.UTF-8", "SHOT", 0, "KXR Configuration Tool [" },
     };
     for (const Case &c : cases) {
         kxr::test::ScopedEnv desktop("LC_ALL", c.locale);
@@ -173,6 +174,7 @@ TEST_F(ApplicationTest, WithoutAStoredLanguageTheToolSpeaksTheDesktopsAndStoresN
         EXPECT_EQ(runWith({}), 0);
         EXPECT_EQ(shot, QString::fromUtf8(c.shot)) << c.locale;
         EXPECT_EQ(listed, c.listed) << c.locale;
+        EXPECT_TRUE(title.startsWith(QString::fromUtf8(c.title))) << title.toStdString();
         const auto ini = kxr::IniFile::load(m_dir / "appdata/KELDAR/KXR_JOY_SETUP.ini");
         ASSERT_TRUE(ini);
         EXPECT_FALSE(ini->value("MAIN", "UserLocale")) << c.locale << ": nothing chosen, nothing stored";
