@@ -3006,6 +3006,14 @@ and replaced by the factory profile.</source>
         <source>To give you access to the controllers, these commands run as administrator; you will be asked for the password:</source>
         <translation>Чтобы дать вам доступ к контроллерам, эти команды выполнятся от имени администратора; будет запрошен пароль:</translation>
     </message>
+    <message>
+        <source>The udev rule is already installed (%1); nothing needs to be written. Unplug the controller and plug it in again. If it still has no access, log out and in again: the rule opens the controllers to the session at the machine&apos;s seat.</source>
+        <translation>Правило udev уже установлено (%1), ничего записывать не нужно. Отключите контроллер и подключите его снова. Если доступа всё ещё нет, выйдите из сеанса и войдите снова: правило открывает контроллеры сеансу за рабочим местом компьютера.</translation>
+    </message>
+    <message>
+        <source>The udev rule is already installed (%1); nothing needs to be written. But this session has no seat (a remote or nested session), and the rule opens the controllers only to the session at the machine itself: start the tool there.</source>
+        <translation>Правило udev уже установлено (%1), ничего записывать не нужно. Но у этого сеанса нет рабочего места (удалённый или вложенный сеанс), а правило открывает контроллеры только сеансу за самим компьютером: запустите программу там.</translation>
+    </message>
 </context>
 <context>
     <name>kxr::tool::PkexecRunner</name>

@@ -3006,6 +3006,14 @@ and replaced by the factory profile.</source>
         <source>To give you access to the controllers, these commands run as administrator; you will be asked for the password:</source>
         <translation>为了让您访问控制器，以下命令将以管理员身份运行；系统会要求您输入密码：</translation>
     </message>
+    <message>
+        <source>The udev rule is already installed (%1); nothing needs to be written. Unplug the controller and plug it in again. If it still has no access, log out and in again: the rule opens the controllers to the session at the machine&apos;s seat.</source>
+        <translation>udev 规则已安装（%1），无需写入任何内容。请拔下控制器后重新插入。如果仍然无法访问，请注销后重新登录：该规则只向本机座位上的会话开放控制器。</translation>
+    </message>
+    <message>
+        <source>The udev rule is already installed (%1); nothing needs to be written. But this session has no seat (a remote or nested session), and the rule opens the controllers only to the session at the machine itself: start the tool there.</source>
+        <translation>udev 规则已安装（%1），无需写入任何内容。但此会话没有座位（远程或嵌套会话），而该规则只向本机上的会话开放控制器：请在那里启动本程序。</translation>
+    </message>
 </context>
 <context>
     <name>kxr::tool::PkexecRunner</name>
