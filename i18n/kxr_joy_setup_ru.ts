@@ -301,6 +301,10 @@
         <source>Restoring this backup changes these values in the editors (%1):</source>
         <translation>Восстановление этой копии меняет в редакторах эти значения (%1):</translation>
     </message>
+    <message>
+        <source>before first write</source>
+        <translation>до первой записи</translation>
+    </message>
 </context>
 <context>
     <name>CommandLineRun</name>

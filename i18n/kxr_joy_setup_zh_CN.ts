@@ -301,6 +301,10 @@
         <source>Restoring this backup changes these values in the editors (%1):</source>
         <translation>恢复此备份将更改编辑器中的这些值（%1 个）：</translation>
     </message>
+    <message>
+        <source>before first write</source>
+        <translation>首次写入前</translation>
+    </message>
 </context>
 <context>
     <name>CommandLineRun</name>
