@@ -54,6 +54,7 @@ Commands:
                         the EEPROM batch maker: a .hexe and a .bin per entry
   capture show FILE     list a device capture: reads, writes, their addresses and meaning
   help [COMMAND]        this text, or the text of one command
+  --version             print the version
 
 kxr_profile COMMAND --help shows the text of one command.
 )";
@@ -764,6 +765,11 @@ int run(int argc, char **argv)
     args.erase(args.begin());
     if (command == "--help" || command == "-h") {
         std::cout << kUsage;
+        return kOk;
+    }
+    // the one version of the three programs, set where the project is
+    if (command == "--version") {
+        std::cout << "kxr_profile " << KXR_VERSION << "\n";
         return kOk;
     }
     if (command == "help") {

@@ -31,6 +31,7 @@ struct Arguments {
     bool trace = false;
     bool simulate = false;
     bool help = false;
+    bool version = false;
     QString scenarioFile; // empty: the built-in demo
     QString capture; // --capture FILE
     bool captureAnonymous = false;
@@ -56,6 +57,8 @@ Arguments parse(int argc, char **argv)
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--help" || arg == "-h") {
             a.help = true;
+        } else if (arg == "--version") {
+            a.version = true;
         } else if (arg == "--capture" && a.capture.isEmpty()) {
             a.capture = QString::fromLocal8Bit(argv[++i]); // there is one: checked above
         } else if (arg == "--capture-anonymous") {
@@ -70,7 +73,7 @@ Arguments parse(int argc, char **argv)
         } else {
             a.refused = QCoreApplication::translate("main",
                 "KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --capture FILE, "
-                "--capture-anonymous, --trace)")
+                "--capture-anonymous, --trace, --version)")
                             .arg(arg);
         }
     }
@@ -127,7 +130,13 @@ static int runProgram(int argc, char **argv)
                 "               a FILE ending in .capture plays that capture back)\n"
                 "  --capture    record every transfer with the devices in FILE, for a bug report\n"
                 "  --capture-anonymous  mask serial numbers and the identity block in it\n"
-                "  --trace      write the trace lines on stderr")));
+                "  --trace      write the trace lines on stderr\n"
+                "  --version    print the version and exit")));
+        return 0;
+    }
+    // the project's version; the window's caption keeps the tool's own release date
+    if (options.version && options.refused.isEmpty()) {
+        std::printf("KXR_SHIFT %s\n", KXR_VERSION);
         return 0;
     }
     if (!options.refused.isEmpty()) {

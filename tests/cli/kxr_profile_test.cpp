@@ -488,6 +488,10 @@ TEST_F(KxrProfile, HelpForEveryCommand)
     }
     EXPECT_EQ(run({}).status, 2);
     EXPECT_EQ(run({ "frobnicate" }).status, 2);
+    const Outcome version = run({ "--version" });
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("kxr_profile 2", 0), 0u) << version.out;
+    EXPECT_EQ(lineCount(version.out), 1) << version.out;
     EXPECT_EQ(run({ "convert", "only-one.xml" }).status, 2);
 }
 
