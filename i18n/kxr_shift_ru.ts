@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>Virtual detents:</source>
-        <translation>Вирт. фиксаторы:</translation>
+        <translation>Фиксаторы:</translation>
     </message>
     <message>
         <source>Zoom:</source>

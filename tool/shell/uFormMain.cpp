@@ -521,13 +521,18 @@ void TFormMain::BtnSetsLoadClick()
     m_tmrAutoFRM->setInterval(m_settings.timerInterval);
     m_options->refresh();
     m_options->setIniPath(QString::fromStdString(m_settingsFile.path.string()));
-    move(m_settings.posLeft, m_settings.posTop);
+    // a Wayland compositor places windows itself: the stored place is kept for an X11 session
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        move(m_settings.posLeft, m_settings.posTop);
 }
 
 void TFormMain::BtnSetsSaveClick()
 {
-    m_store.set(kxr::setting::PosLeft, x());
-    m_store.set(kxr::setting::PosTop, y());
+    // there x() and y() say 0 whatever the place
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        m_store.set(kxr::setting::PosLeft, x());
+        m_store.set(kxr::setting::PosTop, y());
+    }
     if (m_opts.connectOverride.isEmpty()) {
         m_store.set(kxr::setting::Vid, state().connect_vid_str.toStdString());
         m_store.set(kxr::setting::Pid, state().connect_pid_str.toStdString());
