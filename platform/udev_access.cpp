@@ -13,7 +13,7 @@ std::vector<std::filesystem::path> ruleFolders()
 std::filesystem::path installedRule(const std::vector<std::filesystem::path> &folders)
 {
     for (const auto &folder : folders) {
-        const auto rule = folder / kRuleFileName;
+        auto rule = folder / kRuleFileName;
         std::error_code ec;
         if (std::filesystem::is_regular_file(rule, ec))
             return rule;

@@ -5,7 +5,7 @@
 QString uiText(std::string_view text)
 {
     const std::string source(text);
-    const QString whole = QCoreApplication::translate("kxr", source.c_str());
+    QString whole = QCoreApplication::translate("kxr", source.c_str());
     if (whole != QString::fromStdString(source) || source.find_first_of("0123456789") == std::string::npos)
         return whole;
     // a placeholder per run of digits; a text that holds a "%" of its own is left alone
