@@ -54,6 +54,7 @@ Commands:
                         the EEPROM batch maker: a .hexe and a .bin per entry
   capture show FILE     list a device capture: reads, writes, their addresses and meaning
   help [COMMAND]        this text, or the text of one command
+  --version             print the version
 
 kxr_profile COMMAND --help shows the text of one command.
 )";
@@ -112,9 +113,11 @@ constexpr std::string_view kHistoryHelp = R"(Usage: kxr_profile history FOLDER [
 Lists the exchange files (.xml) in FOLDER as the configuration tool's backup history does,
 newest first; the tool keeps them in KELDAR/PROFILES/<controller>/. One line per backup:
   DATE TIME  ORIGIN  NAME VID:PID  FILE  SUMMARY
-ORIGIN is what wrote it (SAVE, restore, firmware update, command line; "-" for backups that do
-not say). SUMMARY names what changed since the next older readable backup, as
-"3 changes: Axes P2 (Y) DZ LOW, ...". A file that holds no readable profile is listed as damaged,
+ORIGIN is what wrote it (SAVE, restore, firmware update, command line; "before first write" for
+the profile a controller held before the tool first wrote it; "-" for backups that do not say).
+SUMMARY names what changed since the next older readable backup, table cells by row and column
+and the other values by their editor's caption, as
+"3 changes: Axes P2 (Y) DZ LOW, Axes ZOOM: Action button, ...". A file that holds no readable profile is listed as damaged,
 with the reason, and left out of the comparisons. With --json prints an array of objects with
 "file", "when", "origin", "name", "vid", "pid", "damaged", "problem", "first", "summary" and
 "changes" (as diff --json prints them).
@@ -762,6 +765,11 @@ int run(int argc, char **argv)
     args.erase(args.begin());
     if (command == "--help" || command == "-h") {
         std::cout << kUsage;
+        return kOk;
+    }
+    // the one version of the three programs, set where the project is
+    if (command == "--version") {
+        std::cout << "kxr_profile " << KXR_VERSION << "\n";
         return kOk;
     }
     if (command == "help") {

@@ -301,6 +301,10 @@
         <source>Restoring this backup changes these values in the editors (%1):</source>
         <translation>Восстановление этой копии меняет в редакторах эти значения (%1):</translation>
     </message>
+    <message>
+        <source>before first write</source>
+        <translation>до первой записи</translation>
+    </message>
 </context>
 <context>
     <name>CommandLineRun</name>
@@ -1005,11 +1009,11 @@
     </message>
     <message>
         <source>Action button / mode</source>
-        <translation>Кнопка действия / режим</translation>
+        <translation>Кнопка / режим</translation>
     </message>
     <message>
         <source>Sticky dead zone(%)</source>
-        <translation>Липкая мёртвая зона(%)</translation>
+        <translation>Липкая зона (%)</translation>
     </message>
     <message>
         <source>Virtual detents: primary axis</source>
@@ -2511,7 +2515,7 @@ Writing now replaces the controller&apos;s profile with an empty one.</source>
     </message>
     <message>
         <source>LED Disabled/Click to select</source>
-        <translation>LED отключён/нажмите для выбора</translation>
+        <translation>LED выкл./выбрать</translation>
     </message>
     <message>
         <source>[ALL] All RGB LEDs</source>
@@ -2953,6 +2957,66 @@ and replaced by the factory profile.</source>
         <source>Auto firmware update - failed. The controller&apos;s profile was cleared; make it again on PROFILE or restore a backup.</source>
         <translation>Автоматическое обновление прошивки - ошибка. Профиль контроллера стёрт; создайте его заново на странице PROFILE или восстановите из резервной копии.</translation>
     </message>
+    <message>
+        <source>%1 Connected to device [%2/%3/%4]</source>
+        <translation>%1 Подключено к устройству [%2/%3/%4]</translation>
+    </message>
+    <message>
+        <source>KXR Configuration Tool</source>
+        <translation>Программа настройки KXR</translation>
+    </message>
+    <message>
+        <source>Reading setup EEPROM [%1/%2]</source>
+        <translation>Чтение настроек из EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Reading calibration EEPROM [%1/%2]</source>
+        <translation>Чтение калибровки из EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Writing setup EEPROM / Verify EEPROM [%1/%2]</source>
+        <translation>Запись настроек в EEPROM / проверка [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Writing calibration EEPROM / Verify EEPROM [%1/%2]</source>
+        <translation>Запись калибровки в EEPROM / проверка [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Clear EEPROM [%1/%2]</source>
+        <translation>Очистка EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Write page ok [%1/%2]</source>
+        <translation>Страница записана [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Error file bootloader [page #%1].</source>
+        <translation>Ошибка файла загрузчика [страница №%1].</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Buttons matrix</source>
+        <translation>[%1-%2] Матрица кнопок</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Buttons direct</source>
+        <translation>[%1-%2] Кнопки на прямых входах</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Shift register (Port %3, Btn.Bytes %4)</source>
+        <translation>[%1-%2] Сдвиговый регистр (порт %3, байт кнопок %4)</translation>
+    </message>
+    <message>
+        <source>[%1] Toggle middle #%2</source>
+        <translation>[%1] Среднее положение тумблера №%2</translation>
+    </message>
+    <message>
+        <source>Slave device Port and Colors (not used)</source>
+        <translation>Порт и цвета ведомого устройства (не используется)</translation>
+    </message>
+    <message>
+        <source>[G%1] not used</source>
+        <translation>[G%1] не используется</translation>
+    </message>
 </context>
 <context>
     <name>kxr::tool</name>
@@ -2975,6 +3039,14 @@ and replaced by the factory profile.</source>
     <message>
         <source>To give you access to the controllers, these commands run as administrator; you will be asked for the password:</source>
         <translation>Чтобы дать вам доступ к контроллерам, эти команды выполнятся от имени администратора; будет запрошен пароль:</translation>
+    </message>
+    <message>
+        <source>The udev rule is already installed (%1); nothing needs to be written. Unplug the controller and plug it in again. If it still has no access, log out and in again: the rule opens the controllers to the session at the machine&apos;s seat.</source>
+        <translation>Правило udev уже установлено (%1), ничего записывать не нужно. Отключите контроллер и подключите его снова. Если доступа всё ещё нет, выйдите из сеанса и войдите снова: правило открывает контроллеры сеансу за рабочим местом компьютера.</translation>
+    </message>
+    <message>
+        <source>The udev rule is already installed (%1); nothing needs to be written. But this session has no seat (a remote or nested session), and the rule opens the controllers only to the session at the machine itself: start the tool there.</source>
+        <translation>Правило udev уже установлено (%1), ничего записывать не нужно. Но у этого сеанса нет рабочего места (удалённый или вложенный сеанс), а правило открывает контроллеры только сеансу за самим компьютером: запустите программу там.</translation>
     </message>
 </context>
 <context>

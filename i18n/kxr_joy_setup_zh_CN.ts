@@ -301,6 +301,10 @@
         <source>Restoring this backup changes these values in the editors (%1):</source>
         <translation>恢复此备份将更改编辑器中的这些值（%1 个）：</translation>
     </message>
+    <message>
+        <source>before first write</source>
+        <translation>首次写入前</translation>
+    </message>
 </context>
 <context>
     <name>CommandLineRun</name>
@@ -2953,6 +2957,66 @@ and replaced by the factory profile.</source>
         <source>Auto firmware update - failed. The controller&apos;s profile was cleared; make it again on PROFILE or restore a backup.</source>
         <translation>自动固件更新 - 失败。控制器的配置文件已被清除；请在 PROFILE 页重新创建或恢复备份。</translation>
     </message>
+    <message>
+        <source>%1 Connected to device [%2/%3/%4]</source>
+        <translation>%1 已连接设备 [%2/%3/%4]</translation>
+    </message>
+    <message>
+        <source>KXR Configuration Tool</source>
+        <translation>KXR 配置工具</translation>
+    </message>
+    <message>
+        <source>Reading setup EEPROM [%1/%2]</source>
+        <translation>读取设置 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Reading calibration EEPROM [%1/%2]</source>
+        <translation>读取校准 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Writing setup EEPROM / Verify EEPROM [%1/%2]</source>
+        <translation>写入设置 EEPROM / 校验 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Writing calibration EEPROM / Verify EEPROM [%1/%2]</source>
+        <translation>写入校准 EEPROM / 校验 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Clear EEPROM [%1/%2]</source>
+        <translation>清除 EEPROM [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Write page ok [%1/%2]</source>
+        <translation>页面写入成功 [%1/%2]</translation>
+    </message>
+    <message>
+        <source>Error file bootloader [page #%1].</source>
+        <translation>引导程序文件错误 [第 %1 页]。</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Buttons matrix</source>
+        <translation>[%1-%2] 按键矩阵</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Buttons direct</source>
+        <translation>[%1-%2] 直连按键</translation>
+    </message>
+    <message>
+        <source>[%1-%2] Shift register (Port %3, Btn.Bytes %4)</source>
+        <translation>[%1-%2] 移位寄存器（端口 %3，按键字节 %4）</translation>
+    </message>
+    <message>
+        <source>[%1] Toggle middle #%2</source>
+        <translation>[%1] 拨动开关中位 #%2</translation>
+    </message>
+    <message>
+        <source>Slave device Port and Colors (not used)</source>
+        <translation>从属设备端口和颜色（未使用）</translation>
+    </message>
+    <message>
+        <source>[G%1] not used</source>
+        <translation>[G%1] 未使用</translation>
+    </message>
 </context>
 <context>
     <name>kxr::tool</name>
@@ -2975,6 +3039,14 @@ and replaced by the factory profile.</source>
     <message>
         <source>To give you access to the controllers, these commands run as administrator; you will be asked for the password:</source>
         <translation>为了让您访问控制器，以下命令将以管理员身份运行；系统会要求您输入密码：</translation>
+    </message>
+    <message>
+        <source>The udev rule is already installed (%1); nothing needs to be written. Unplug the controller and plug it in again. If it still has no access, log out and in again: the rule opens the controllers to the session at the machine&apos;s seat.</source>
+        <translation>udev 规则已安装（%1），无需写入任何内容。请拔下控制器后重新插入。如果仍然无法访问，请注销后重新登录：该规则只向本机座位上的会话开放控制器。</translation>
+    </message>
+    <message>
+        <source>The udev rule is already installed (%1); nothing needs to be written. But this session has no seat (a remote or nested session), and the rule opens the controllers only to the session at the machine itself: start the tool there.</source>
+        <translation>udev 规则已安装（%1），无需写入任何内容。但此会话没有座位（远程或嵌套会话），而该规则只向本机上的会话开放控制器：请在那里启动本程序。</translation>
     </message>
 </context>
 <context>

@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>Virtual detents:</source>
-        <translation>Вирт. фиксаторы:</translation>
+        <translation>Фиксаторы:</translation>
     </message>
     <message>
         <source>Zoom:</source>
@@ -106,6 +106,14 @@
         <source>KXR_SHIFT: AutoStart was not changed: %1</source>
         <translation>KXR_SHIFT: автозапуск не изменён: %1</translation>
     </message>
+    <message>
+        <source>Language: the tool starts again in the one chosen</source>
+        <translation>Язык: программа перезапустится на выбранном</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: the language was not changed: %1</source>
+        <translation>KXR_SHIFT: язык не изменён: %1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -118,8 +126,12 @@
         <translation>KXR_SHIFT: %1 указан дважды</translation>
     </message>
     <message>
-        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --capture FILE, --capture-anonymous, --trace)</source>
-        <translation>KXR_SHIFT: неизвестный аргумент %1 (используйте --simulate[=FILE], --capture FILE, --capture-anonymous, --trace)</translation>
+        <source>KXR_SHIFT: %1 (see --help)</source>
+        <translation>KXR_SHIFT: %1 (см. --help)</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --capture FILE, --capture-anonymous, --trace, --version)</source>
+        <translation>KXR_SHIFT: неизвестный аргумент %1 (используйте --simulate[=FILE], --capture FILE, --capture-anonymous, --trace, --version)</translation>
     </message>
     <message>
         <source>Usage: KXR_SHIFT [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
@@ -128,18 +140,16 @@
                a FILE ending in .capture plays that capture back)
   --capture    record every transfer with the devices in FILE, for a bug report
   --capture-anonymous  mask serial numbers and the identity block in it
-  --trace      write the trace lines on stderr</source>
+  --trace      write the trace lines on stderr
+  --version    print the version and exit</source>
         <translation>Запуск: KXR_SHIFT [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   --simulate   зеркалирование между виртуальными контроллерами (FILE: сценарий; первый
                контроллер — источник, следующие — приёмники 1–4;
                FILE с окончанием .capture воспроизводит эту запись)
   --capture    записывать в FILE каждый обмен с устройствами, для отчёта об ошибке
   --capture-anonymous  скрыть в записи серийные номера и блок идентификации
-  --trace      выводить строки трассировки в stderr</translation>
-    </message>
-    <message>
-        <source>KXR_SHIFT: %1 (see --help)</source>
-        <translation>KXR_SHIFT: %1 (см. --help)</translation>
+  --trace      выводить строки трассировки в stderr
+  --version    показать версию и выйти</translation>
     </message>
 </context>
 </TS>

@@ -106,6 +106,14 @@
         <source>KXR_SHIFT: AutoStart was not changed: %1</source>
         <translation>KXR_SHIFT：自动启动未更改：%1</translation>
     </message>
+    <message>
+        <source>Language: the tool starts again in the one chosen</source>
+        <translation>语言：程序将以所选语言重新启动</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: the language was not changed: %1</source>
+        <translation>KXR_SHIFT：语言未更改：%1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -118,8 +126,12 @@
         <translation>KXR_SHIFT：%1 重复给出</translation>
     </message>
     <message>
-        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --capture FILE, --capture-anonymous, --trace)</source>
-        <translation>KXR_SHIFT：未知参数 %1（请使用 --simulate[=FILE]、--capture FILE、--capture-anonymous、--trace）</translation>
+        <source>KXR_SHIFT: %1 (see --help)</source>
+        <translation>KXR_SHIFT：%1（参见 --help）</translation>
+    </message>
+    <message>
+        <source>KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --capture FILE, --capture-anonymous, --trace, --version)</source>
+        <translation>KXR_SHIFT：未知参数 %1（请使用 --simulate[=FILE]、--capture FILE、--capture-anonymous、--trace、--version）</translation>
     </message>
     <message>
         <source>Usage: KXR_SHIFT [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
@@ -128,18 +140,16 @@
                a FILE ending in .capture plays that capture back)
   --capture    record every transfer with the devices in FILE, for a bug report
   --capture-anonymous  mask serial numbers and the identity block in it
-  --trace      write the trace lines on stderr</source>
+  --trace      write the trace lines on stderr
+  --version    print the version and exit</source>
         <translation>用法：KXR_SHIFT [--simulate[=FILE]] [--capture FILE [--capture-anonymous]] [--trace]
   --simulate   在虚拟控制器之间镜像（FILE：场景文件；第一个
                控制器为源，其后为目标 1 至 4；
                以 .capture 结尾的 FILE 将回放该记录）
   --capture    将与设备的每次通信记录到 FILE，用于错误报告
   --capture-anonymous  在记录中隐藏序列号和身份块
-  --trace      将跟踪信息输出到 stderr</translation>
-    </message>
-    <message>
-        <source>KXR_SHIFT: %1 (see --help)</source>
-        <translation>KXR_SHIFT：%1（参见 --help）</translation>
+  --trace      将跟踪信息输出到 stderr
+  --version    显示版本并退出</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,31 @@
 #include "platform/udev_access.h"
 
+#include <cstdlib>
+
 namespace kxr::udev {
+
+std::vector<std::filesystem::path> ruleFolders()
+{
+    return { "/etc/udev/rules.d", "/run/udev/rules.d", "/usr/local/lib/udev/rules.d", "/usr/lib/udev/rules.d",
+        "/lib/udev/rules.d" };
+}
+
+std::filesystem::path installedRule(const std::vector<std::filesystem::path> &folders)
+{
+    for (const auto &folder : folders) {
+        auto rule = folder / kRuleFileName;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(rule, ec))
+            return rule;
+    }
+    return {};
+}
+
+bool sessionHasSeat()
+{
+    const char *seat = std::getenv("XDG_SEAT");
+    return seat && *seat;
+}
 
 std::vector<std::vector<std::string>> fixAccessCommands(const std::filesystem::path &rule)
 {

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -13,8 +15,10 @@
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
+#include "core/app/interface_language.h"
 #include "device/hid/hid_backend.h"
 #include "platform/autostart.h"
 #include "platform/trace.h"
@@ -68,6 +72,12 @@ void setLamp(QLabel *l, int colour, bool lit, const QString &text = {})
     QT_TRANSLATE_NOOP("kxr", "-NO CONNECTION (Select device from the list)-"),
 };
 
+// a client there neither sets nor learns where its window is: x() and y() say 0
+bool waylandSession()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // texts made in device/ are translated under one context wherever they are shown
 QString belowText(std::string_view text)
 {
@@ -97,7 +107,9 @@ TMainForm::TMainForm(ShiftWindowOptions options, QWidget *parent)
     setWindowTitle(tr(kShiftCaption) + QString::fromStdString(m_settingsFile.captionSuffix()));
     buildWindow();
     buildTray();
-    move(m_settings.positionX, m_settings.positionY);
+    // a Wayland compositor places windows itself: the stored place is kept for an X11 session
+    if (!waylandSession())
+        move(m_settings.positionX, m_settings.positionY);
 
     BtnStopClick();
     refreshLists();
@@ -155,6 +167,12 @@ void TMainForm::buildWindow()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
 
+    // as wide as the longer word in the language shown, in the lamps' bold face
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics lampText(bold);
+    const int presenceWidth
+        = std::max({ 58, lampText.horizontalAdvance(tr("online")) + 8, lampText.horizontalAdvance(tr("offline")) + 8 });
     for (ShiftSlot slot : kShiftSlots) {
         const auto i = static_cast<std::size_t>(slot);
         const int row = static_cast<int>(i);
@@ -177,7 +195,7 @@ void TMainForm::buildWindow()
         m_lists[i] = list;
         grid->addWidget(list, row, 1);
 
-        m_presence[i] = lamp(kPresenceNames[i], tr("offline"), 58, this);
+        m_presence[i] = lamp(kPresenceNames[i], tr("offline"), presenceWidth, this);
         grid->addWidget(m_presence[i], row, 2);
     }
 
@@ -227,7 +245,7 @@ void TMainForm::buildWindow()
     });
 
     auto *strip = new QHBoxLayout;
-    strip->setSpacing(4);
+    strip->setSpacing(3);
     const auto caption = [this, strip](const char *text, int gap) {
         if (gap)
             strip->addSpacing(gap);
@@ -238,17 +256,28 @@ void TMainForm::buildWindow()
     caption(QT_TR_NOOP("Shift:"), 0);
     for (std::size_t bit = 0; bit < m_flags.size(); ++bit) {
         if (bit == 5)
-            caption(QT_TR_NOOP("Virtual detents:"), 14);
+            caption(QT_TR_NOOP("Virtual detents:"), 8);
         else if (bit == 6)
-            caption(QT_TR_NOOP("Zoom:"), 10);
+            caption(QT_TR_NOOP("Zoom:"), 6);
         else if (bit == 7)
-            caption(QT_TR_NOOP("Trimmer:"), 10);
+            caption(QT_TR_NOOP("Trimmer:"), 6);
         const QString name = QStringLiteral("joy_mode_%1").arg(bit + 1, 2, 10, QLatin1Char('0'));
-        m_flags[bit] = lamp(name, belowText(kShiftFlagNames[bit]), bit < 5 ? 30 : 44, this);
+        m_flags[bit] = lamp(name, belowText(kShiftFlagNames[bit]), bit < 5 ? 26 : 42, this);
         strip->addWidget(m_flags[bit]);
     }
     strip->addStretch(1);
-    grid->addLayout(strip, 5, 0, 1, 4);
+    grid->addLayout(strip, 5, 0, 1, 3);
+    // where a user looks for it: the window itself, not only the settings file; each language
+    // by its own name, short enough for the column of buttons
+    m_language = new QComboBox(this);
+    m_language->setObjectName("Language");
+    m_language->addItems({ QStringLiteral("English"), QStringLiteral("Русский"), QStringLiteral("中文") });
+    m_language->setCurrentIndex(static_cast<int>(
+        m_settings.language.empty() ? desktopLanguage(desktopLanguages()) : languageFromCode(m_settings.language)));
+    m_language->setToolTip(tr("Language: the tool starts again in the one chosen"));
+    m_language->setEnabled(m_options.saveOnClose);
+    connect(m_language, &QComboBox::activated, this, &TMainForm::LanguageChange);
+    grid->addWidget(m_language, 5, 3);
     grid->setRowMinimumHeight(5, 24);
 }
 
@@ -329,6 +358,29 @@ void TMainForm::AutoStartClick(bool on)
     }
     Trace::shift(on ? "AUTOSTART ON" : "AUTOSTART OFF");
     m_settings.autoStart = on;
+}
+
+void TMainForm::LanguageChange(int item)
+{
+    const auto chosen = static_cast<InterfaceLanguage>(std::clamp(item, 0, 2));
+    const std::string code(languageCode(chosen));
+    const bool same = m_settings.language.empty() ? chosen == desktopLanguage(desktopLanguages())
+                                                  : languageFromCode(m_settings.language) == chosen;
+    if (same && !m_settings.language.empty())
+        return;
+    // the desktop's language chosen as such is stored too: it no longer follows the desktop
+    if (const Status done = ShiftSettings::saveLanguage(m_settingsFile.path, code); !done) {
+        Trace::shift("LANGUAGE ERROR[" + done.error() + "]");
+        std::fprintf(stderr, "%s\n",
+            qPrintable(tr("KXR_SHIFT: the language was not changed: %1").arg(QString::fromStdString(done.error()))));
+        return;
+    }
+    Trace::shift("LANGUAGE " + code);
+    m_settings.language = code;
+    if (same)
+        return;
+    m_restartWanted = true;
+    close();
 }
 
 void TMainForm::TrSwitchClick()
@@ -499,6 +551,8 @@ void TMainForm::refreshLists()
         for (auto i = static_cast<std::size_t>(list->count()); i < shown.entries.size(); ++i)
             list->addItem(i == 0 ? belowText(shown.entries[i]) : QString::fromStdString(shown.entries[i]));
         list->setCurrentIndex(static_cast<int>(shown.selected));
+        // an entry longer than the list is wide stays readable on hover
+        list->setToolTip(list->currentText());
     }
 }
 
@@ -533,8 +587,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
         m_notifier->setEnabled(false);
     shutDownLink();
 
-    m_settings.positionX = x();
-    m_settings.positionY = y();
+    if (!waylandSession()) {
+        m_settings.positionX = x();
+        m_settings.positionY = y();
+    }
     m_settings.pollInterval = m_pollTimer->interval();
     for (ShiftSlot slot : kShiftSlots) {
         const ShiftSlotId &id = m_view.slot(slot).id;

@@ -62,6 +62,9 @@ public:
     ShiftWorker &worker() { return m_worker; }
     const ShiftSettingsFile &settingsFile() const { return m_settingsFile; }
     bool trayAvailable() const { return m_trayAvailable; }
+    // the window closed to come back in another language: the program starts itself again
+    bool restartWanted() const { return m_restartWanted; }
+    QComboBox *languageList() const { return m_language; }
     QTimer *pollTimer() const { return m_pollTimer; }
     QTimer *devTimer() const { return m_devTimer; }
 
@@ -78,6 +81,8 @@ public slots:
     void HIDDeviceChange();
     // AutoStart ticked: the tool starts with the desktop session and mirrors; unticked: neither
     void AutoStartClick(bool on);
+    // the language list: the choice is stored at once and the tool starts again in it
+    void LanguageChange(int item);
 
 signals:
     // the settings are written; the program may end
@@ -111,6 +116,7 @@ private:
     bool m_pollWaits = false;
     bool m_trayAvailable = false;
     bool m_closed = false;
+    bool m_restartWanted = false;
 
     std::array<QComboBox *, kShiftSlotCount> m_lists {};
     std::array<QLabel *, kShiftSlotCount> m_presence {};
@@ -122,6 +128,7 @@ private:
     QPushButton *m_btnLink = nullptr;
     QCheckBox *m_listFilter = nullptr;
     QCheckBox *m_autoStart = nullptr;
+    QComboBox *m_language = nullptr;
     QTimer *m_pollTimer = nullptr;
     QTimer *m_devTimer = nullptr;
     QSystemTrayIcon *m_trIconOn = nullptr;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QTimer>
 #include <QTranslator>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "core/app/command_line.h"
+#include "core/app/interface_language.h"
 #include "device/capture/capturing_backend.h"
 #include "device/hid/hidapi_backend.h"
 #include "device/shift/shift_settings.h"
@@ -29,6 +31,7 @@ struct Arguments {
     bool trace = false;
     bool simulate = false;
     bool help = false;
+    bool version = false;
     QString scenarioFile; // empty: the built-in demo
     QString capture; // --capture FILE
     bool captureAnonymous = false;
@@ -54,6 +57,8 @@ Arguments parse(int argc, char **argv)
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--help" || arg == "-h") {
             a.help = true;
+        } else if (arg == "--version") {
+            a.version = true;
         } else if (arg == "--capture" && a.capture.isEmpty()) {
             a.capture = QString::fromLocal8Bit(argv[++i]); // there is one: checked above
         } else if (arg == "--capture-anonymous") {
@@ -68,7 +73,7 @@ Arguments parse(int argc, char **argv)
         } else {
             a.refused = QCoreApplication::translate("main",
                 "KXR_SHIFT: unknown argument %1 (use --simulate[=FILE], --capture FILE, "
-                "--capture-anonymous, --trace)")
+                "--capture-anonymous, --trace, --version)")
                             .arg(arg);
         }
     }
@@ -125,7 +130,13 @@ static int runProgram(int argc, char **argv)
                 "               a FILE ending in .capture plays that capture back)\n"
                 "  --capture    record every transfer with the devices in FILE, for a bug report\n"
                 "  --capture-anonymous  mask serial numbers and the identity block in it\n"
-                "  --trace      write the trace lines on stderr")));
+                "  --trace      write the trace lines on stderr\n"
+                "  --version    print the version and exit")));
+        return 0;
+    }
+    // the project's version; the window's caption keeps the tool's own release date
+    if (options.version && options.refused.isEmpty()) {
+        std::printf("KXR_SHIFT %s\n", KXR_VERSION);
         return 0;
     }
     if (!options.refused.isEmpty()) {
@@ -153,7 +164,10 @@ static int runProgram(int argc, char **argv)
         kxr::Trace::shift("MUTEX[KXR_SHIFT] held by another copy");
 
     kxr::ShiftWindowOptions window;
-    installLanguage(app, kxr::ShiftSettings::load(window.settingsLocation).language);
+    // until the user chooses one, the desktop's language
+    const std::string stored = kxr::ShiftSettings::load(window.settingsLocation).language;
+    installLanguage(
+        app, stored.empty() ? std::string(kxr::languageCode(kxr::desktopLanguage(kxr::desktopLanguages()))) : stored);
     std::unique_ptr<kxr::HidBackend> backend;
     // the slots of a demo or a replay: the first controller is the source, the next ones
     // destinations A..D
@@ -224,6 +238,7 @@ static int runProgram(int argc, char **argv)
         window.backend = backend.get();
     }
     int code = 0;
+    bool restart = false;
     {
         kxr::TMainForm form(std::move(window));
         // with --trace the demo shows what the virtual controllers hold, so the mirroring can be
@@ -251,6 +266,7 @@ static int runProgram(int argc, char **argv)
         form.setAttribute(Qt::WA_ShowWithoutActivating);
         form.show();
         code = QApplication::exec();
+        restart = form.restartWanted();
     }
     // a capture the disk did not take is said, not left as an empty file behind a status of 0
     if (capturing) {
@@ -262,6 +278,10 @@ static int runProgram(int argc, char **argv)
         }
     }
     presence.release();
+    // a language change: the same program with the same arguments, once this copy is gone
+    if (restart
+        && !QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
+        kxr::Trace::shift("restart failed");
     return code;
 }
 

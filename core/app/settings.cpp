@@ -187,6 +187,8 @@ std::string Settings::toText(std::string_view existing, std::vector<std::string>
                 if (key->readOnly)
                     return;
                 using T = std::remove_cvref_t<decltype(this->*key->field)>;
+                if (key->unsetAtDefault && this->*key->field == Settings {}.*key->field)
+                    return;
                 std::string text;
                 if constexpr (std::is_same_v<T, std::string>)
                     text = this->*key->field;

@@ -49,6 +49,8 @@ template <typename T> struct SettingKey {
     int max = 0;
     bool zeroMeansDefault = false; // a 0 stands for the default
     bool readOnly = false; // read, never written
+    // the default stands for a choice not made yet: not written while it holds it
+    bool unsetAtDefault = false;
 };
 
 // The configuration tool's options, one member per key of "KXR_JOY_SETUP.ini".
@@ -73,7 +75,8 @@ struct Settings {
     int keepBackups = 0;
     // the maker's web site the logo opens (installation data); read, never written
     std::string makerSite;
-    int userLocale = 0;
+    // the item of the language list; -1 until the user chooses one: the desktop's language
+    int userLocale = -1;
     int timerInterval = 100;
     int timerIntervalClbr = 50;
     int timerIntervalFirm = 1000;
@@ -132,7 +135,7 @@ inline constexpr SettingKey<int> TimerIntervalClbr { "MAIN", "TimerIntervalClbr"
     10000, true };
 inline constexpr SettingKey<int> TimerIntervalFirm { "MAIN", "TimerIntervalFirm", &Settings::timerIntervalFirm, 10,
     60000, true };
-inline constexpr SettingKey<int> UserLocale { "MAIN", "UserLocale", &Settings::userLocale, 0, 2 };
+inline constexpr SettingKey<int> UserLocale { "MAIN", "UserLocale", &Settings::userLocale, -1, 2, false, false, true };
 inline constexpr SettingKey<bool> Debug { "MAIN", "Debug", &Settings::debug };
 inline constexpr SettingKey<bool> LiteGui { "MAIN", "LiteGUI", &Settings::liteGui };
 inline constexpr SettingKey<bool> DecodeAlps { "MAIN", "DecodeALPS", &Settings::decodeAlps };

@@ -1,5 +1,7 @@
 #include "core/files/backup_history.h"
 
+#include "core/profile/control_captions.h"
+
 #include "core/files/file_io.h"
 #include "core/files/profile_file_commands.h"
 #include "core/files/profile_xml.h"
@@ -26,11 +28,14 @@ struct OriginName {
     std::string_view text; // shown
 };
 
-constexpr std::array<OriginName, 4> kOrigins { {
+// a held profile and the write after it share their stamp: its tag sorts before the others, so
+// where the disk's times are equal too it still lists as the older one
+constexpr std::array<OriginName, 5> kOrigins { {
     { BackupOrigin::Save, "save", "SAVE" },
     { BackupOrigin::Restore, "restore", "restore" },
     { BackupOrigin::FirmwareUpdate, "firmware-update", "firmware update" },
     { BackupOrigin::CommandLine, "command-line", "command line" },
+    { BackupOrigin::HeldBeforeFirstWrite, "before-first-write", "before first write" },
 } };
 
 int digitsAt(std::string_view s, std::size_t at, std::size_t count)
@@ -281,6 +286,9 @@ std::string compactPlace(std::string_view place)
 
 std::string shortPlace(const ProfileDifference &difference)
 {
+    // a control by its editor's caption, which names its group already
+    if (controlCaption(difference.place))
+        return controlCaptionText(difference.place);
     return difference.page + " " + compactPlace(difference.place);
 }
 
@@ -299,6 +307,23 @@ std::string backupSummary(const BackupEntry &entry, std::size_t places)
     if (n > places)
         out += ", \u2026";
     return out;
+}
+
+Result<std::optional<fs::path>> writeHeldBackup(const ProfileDocument &held, BackupRequest request)
+{
+    using R = Result<std::optional<fs::path>>;
+    Result<std::vector<Found>> found = findBackups(request.folder);
+    if (!found)
+        return R::failure(found.error());
+    if (!found->empty())
+        return std::optional<fs::path>();
+    request.origin = BackupOrigin::HeldBeforeFirstWrite;
+    // nothing to prune in an empty folder
+    request.keep = 0;
+    Result<BackupWritten> written = writeBackup(held, request);
+    if (!written)
+        return R::failure(written.error());
+    return written->file;
 }
 
 Result<BackupWritten> writeBackup(const ProfileDocument &doc, const BackupRequest &request)

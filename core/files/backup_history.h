@@ -17,9 +17,10 @@ namespace kxr {
 // "<yyyyMMdd-HHmmss>-<device>.<origin>.XML". The origin sits in the name so the file stays a
 // plain exchange file; backups from before it was recorded read as Unknown.
 
-enum class BackupOrigin { Unknown, Save, Restore, FirmwareUpdate, CommandLine };
+// HeldBeforeFirstWrite: what the controller held, as read in the run that first wrote it
+enum class BackupOrigin { Unknown, Save, Restore, FirmwareUpdate, CommandLine, HeldBeforeFirstWrite };
 
-// "SAVE", "restore", "firmware update", "command line"; "" for Unknown
+// "SAVE", "restore", "firmware update", "command line", "before first write"; "" for Unknown
 std::string_view backupOriginText(BackupOrigin origin);
 
 // `stamp` is "yyyyMMdd-HHmmss"; the device name is the user's text, kept inside the folder.
@@ -94,5 +95,10 @@ struct BackupWritten {
 // Writes the document as the newest backup unless the newest one holds the same file already,
 // then removes the oldest backups beyond `keep`. A backup that cannot be removed stays.
 Result<BackupWritten> writeBackup(const ProfileDocument &doc, const BackupRequest &request);
+
+// Before the first write of a controller whose folder holds no backup yet: `held`, the profile
+// it held when it was read, as a backup of its own origin, so that write can be undone from the
+// history. Nothing (and no file) once the folder holds a backup.
+Result<std::optional<std::filesystem::path>> writeHeldBackup(const ProfileDocument &held, BackupRequest request);
 
 } // namespace kxr

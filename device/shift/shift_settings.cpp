@@ -154,6 +154,20 @@ Status ShiftSettings::saveAutoStart(const fs::path &file, bool autoStart)
     return paths::writeFileAtomically(file, ini->toText());
 }
 
+Status ShiftSettings::saveLanguage(const fs::path &file, std::string_view code)
+{
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    auto ini = IniFile::load(file);
+    if (!ini)
+        return ini.status();
+    std::vector<std::string> refused;
+    writeText(*ini, kMain, "Language", code, &refused);
+    if (!refused.empty())
+        return Status::failure(file.string() + ": " + unstorableValues(refused));
+    return paths::writeFileAtomically(file, ini->toText());
+}
+
 Status ShiftSettings::save(const fs::path &file) const
 {
     // the folder may have gone while the tool ran

@@ -42,8 +42,9 @@ struct ShiftSettings {
     bool debug = false; // kept and written back, nothing else
     bool autoStart = false;
     bool autoHide = false;
-    // interface language: "EN", "RUS" or "CHS"; set in the file, read at start, kept on save
-    std::string language = "EN";
+    // interface language: "EN", "RUS" or "CHS"; empty until the user chooses one (the
+    // desktop's language is spoken then); read at start, kept on save
+    std::string language;
     // USB: source, destinations A..D
     std::array<ShiftSlotTexts, 5> deviceIds {};
     bool devListFilter = false;
@@ -65,6 +66,8 @@ struct ShiftSettings {
     // The user ticked or unticked AutoStart: only that key changes, at once, so the save at
     // close (which keeps what the file says) keeps it too.
     static Status saveAutoStart(const std::filesystem::path &file, bool autoStart);
+    // The user chose a language ("EN", "RUS", "CHS"): only that key changes, at once.
+    static Status saveLanguage(const std::filesystem::path &file, std::string_view code);
 
     bool operator==(const ShiftSettings &) const = default;
 };

@@ -442,7 +442,7 @@ TEST_F(KxrProfile, HistoryListsBackupsNewestFirstWithWhatChanged)
     EXPECT_EQ(plain.status, 0) << plain.err;
     const std::vector<std::string> lines = {
         "2026-12-14 10:00:00  command line  KXR TEST STICK 3344:8001  20261214-100000-KXR TEST STICK.command-line.XML"
-        "  1 change: Profile dev_pid",
+        "  1 change: USB device: USB Product ID",
         "2026-12-14 09:00:00  SAVE  KXR TEST STICK 3344:0101  20261214-090000-KXR TEST STICK.save.XML  first backup",
     };
     EXPECT_EQ(plain.out.find(lines[0] + "\n" + lines[1] + "\n2026-12-14 08:00:00  -  damaged  "), 0u) << plain.out;
@@ -488,6 +488,10 @@ TEST_F(KxrProfile, HelpForEveryCommand)
     }
     EXPECT_EQ(run({}).status, 2);
     EXPECT_EQ(run({ "frobnicate" }).status, 2);
+    const Outcome version = run({ "--version" });
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("kxr_profile 2", 0), 0u) << version.out;
+    EXPECT_EQ(lineCount(version.out), 1) << version.out;
     EXPECT_EQ(run({ "convert", "only-one.xml" }).status, 2);
 }
 

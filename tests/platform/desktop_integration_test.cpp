@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -94,4 +95,41 @@ TEST(UdevAccess, TheCommandsInstallOurRuleAndReloadWithEveryArgumentApart)
         "install -m 0644 '/opt/my kxr/share/kxr/udev/70-kxr-controllers.rules' "
         "/etc/udev/rules.d/70-kxr-controllers.rules");
     EXPECT_EQ(kxr::udev::shellLine({ "sudo", "it's", "$(x)", "" }), R"(sudo 'it'\''s' '$(x)' '')");
+}
+
+TEST(UdevAccess, TheRuleIsFoundInTheFirstFolderThatHoldsItAndNowhereElse)
+{
+    const kxr::test::TempDir dir;
+    const auto etc = dir / "etc", usrLib = dir / "usr/lib", lib = dir / "lib";
+    for (const auto &f : { etc, usrLib, lib })
+        std::filesystem::create_directories(f);
+    const std::vector<std::filesystem::path> folders { etc, usrLib, lib };
+    EXPECT_TRUE(kxr::udev::installedRule(folders).empty());
+    // a folder of that name is no rule
+    std::filesystem::create_directories(etc / "70-kxr-controllers.rules");
+    std::ofstream(lib / "70-kxr-controllers.rules") << "#\n";
+    EXPECT_EQ(kxr::udev::installedRule(folders), lib / "70-kxr-controllers.rules");
+    std::ofstream(usrLib / "70-kxr-controllers.rules") << "#\n";
+    EXPECT_EQ(kxr::udev::installedRule(folders), usrLib / "70-kxr-controllers.rules");
+    // the standard folders, the package's among them
+    const auto standard = kxr::udev::ruleFolders();
+    EXPECT_NE(std::find(standard.begin(), standard.end(), "/usr/lib/udev/rules.d"), standard.end());
+    EXPECT_NE(std::find(standard.begin(), standard.end(), "/etc/udev/rules.d"), standard.end());
+}
+
+// 03eb is shared by many devices: the rule opens only the controllers' bootloader
+TEST(UdevAccess, TheShippedRuleOpensOnlyTheControllersAndTheirBootloader)
+{
+    std::ifstream in(std::string(KXR_SOURCE_DIR) + "/packaging/udev/70-kxr-controllers.rules");
+    ASSERT_TRUE(in);
+    std::vector<std::string> rules;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            rules.push_back(line);
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_NE(rules[0].find(R"(ATTRS{idVendor}=="3344")"), std::string::npos);
+    EXPECT_NE(rules[1].find(R"(ATTRS{idVendor}=="03eb")"), std::string::npos);
+    EXPECT_NE(rules[1].find(R"(ATTRS{serial}=="*KXR-BOOT*")"), std::string::npos);
+    for (const auto &r : rules)
+        EXPECT_NE(r.find(R"(TAG+="uaccess")"), std::string::npos) << r;
 }

@@ -111,6 +111,27 @@ TEST_F(ShiftWindow, AutoStartAndAutoHideMirrorAndHideWithinOneDevTimerTick)
     EXPECT_EQ(child<QLabel>("c_dst_state")->text(), "offline");
 }
 
+TEST_F(ShiftWindow, TheLanguageListShowsTheDesktopsUntilOneIsChosenAndAChoiceRestartsTheTool)
+{
+    ScopedEnv lcAll("LC_ALL", "ru_RU.UTF-8");
+    writeSettings(userFile(), "");
+    TMainForm &form = open(false);
+    QComboBox *list = form.languageList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentIndex(), 1) << "the desktop's Russian";
+    form.close();
+    EXPECT_FALSE(IniFile::load(userFile())->value("Main", "Language")) << "nothing is chosen by closing";
+    EXPECT_FALSE(form.restartWanted());
+
+    TMainForm &again = open(false);
+    again.LanguageChange(2);
+    EXPECT_EQ(IniFile::load(userFile())->value("Main", "Language"), "CHS") << "written at once";
+    EXPECT_TRUE(again.restartWanted());
+    EXPECT_FALSE(again.isVisible()) << "the window closed to come back in Chinese";
+    EXPECT_EQ(IniFile::load(userFile())->value("Main", "Language"), "CHS") << "the save at close keeps it";
+    EXPECT_EQ(IniFile::load(userFile())->value("USB", "SRC_PID"), "0100");
+}
+
 TEST_F(ShiftWindow, TickingAutoStartPutsAnEntryInTheAutostartFolderAndUntickingTakesItAway)
 {
     writeSettings(userFile(), "AutoHide=1\n");

@@ -1,5 +1,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,12 @@ TEST(ShiftProgram, HelpAndRefusedArguments)
     EXPECT_EQ(help.code, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.startsWith("Usage: KXR_SHIFT")) << help.out.toStdString();
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    EXPECT_TRUE(help.out.contains("--version")) << help.out.toStdString();
+    // the project's version, without a display; the window keeps its own release date
+    const ProgramRun version = runShift({ "--version" });
+    EXPECT_EQ(version.code, 0) << version.err.toStdString();
+    EXPECT_TRUE(QRegularExpression("^KXR_SHIFT \\d{4}\\.\\d+\\.\\d+\n$").match(version.out).hasMatch())
+        << version.out.toStdString();
 
     struct Case {
         QStringList args;

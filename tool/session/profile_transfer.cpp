@@ -237,6 +237,12 @@ void ProfileTransfer::write(kxr::BackupOrigin origin)
         request.keep = static_cast<std::size_t>(std::max(0, m_settings.keepBackups));
         backup.emplace(doc, std::move(request));
     }
+    // what the controller held, read in this run: kept before this program first writes it
+    std::optional<kxr::ProfileDocument> held;
+    if (backup && lastGoodIsConnected()) {
+        held.emplace();
+        (void)kxr::CNF_TO_GUI(*m_lastGood, *held);
+    }
 
     struct Written {
         kxr::Status options;
@@ -244,12 +250,16 @@ void ProfileTransfer::write(kxr::BackupOrigin origin)
         int piece = -1;
         kxr::Status apply;
         std::optional<kxr::Result<kxr::BackupWritten>> backup;
+        kxr::Result<std::optional<std::filesystem::path>> held = std::optional<std::filesystem::path>();
     };
     m_running = true;
     const bool started = m_controller.transaction<Written>(
-        [record, options, withPcb = m_profile.withPcb(), backup = std::move(backup),
+        [record, options, withPcb = m_profile.withPcb(), backup = std::move(backup), held = std::move(held),
             observer = m_controller.progressObserver(true, false)](kxr::ControllerSession &session) {
             Written w;
+            // files only: no extra device traffic
+            if (held)
+                w.held = kxr::writeHeldBackup(*held, backup->second);
             if (options)
                 w.options = session.writeOptions(*options, withPcb);
             w.write = session.write(record, observer, w.piece);
@@ -272,6 +282,10 @@ void ProfileTransfer::write(kxr::BackupOrigin origin)
                 end(Kind::Write, Result::Failed, w.write.error());
                 return;
             }
+            if (!w.held)
+                Trace::tool("Write_MKClick : Backup : the profile held before was not kept: " + w.held.error());
+            else if (*w.held)
+                Trace::tool("Write_MKClick : Backup : kept the profile held before " + (*w.held)->filename().string());
             if (w.backup && !*w.backup) {
                 // the profile is on the controller already: only the copy is missing
                 Trace::tool("Write_MKClick : Backup : " + w.backup->error());

@@ -96,9 +96,28 @@ void PkexecRunner::run(const QStringList &argv, std::function<void(bool ok, cons
     process->start(QStringLiteral("pkexec"), argv);
 }
 
-void fixAccess(QWidget *parent, const std::filesystem::path &programFolder, CommandRunner &runner,
-    const std::function<void(bool installed)> &done)
+void fixAccess(QWidget *parent, const std::filesystem::path &programFolder,
+    const std::vector<std::filesystem::path> &ruleFolders, CommandRunner &runner,
+    const std::function<void(bool ruleInPlace)> &done)
 {
+    // a second copy in /etc would stay behind when the package that brought the first goes
+    if (const auto installed = udev::installedRule(ruleFolders); !installed.empty()) {
+        Trace::tool("FixAccess : rule in place [" + installed.string() + "]");
+        const QString where = QString::fromStdString(installed.string());
+        TFormMSG::notice(parent,
+            udev::sessionHasSeat()
+                ? tr("The udev rule is already installed (%1); nothing needs to be written. Unplug the controller "
+                     "and plug it in again. If it still has no access, log out and in again: the rule opens the "
+                     "controllers to the session at the machine's seat.")
+                      .arg(where)
+                : tr("The udev rule is already installed (%1); nothing needs to be written. But this session has "
+                     "no seat (a remote or nested session), and the rule opens the controllers only to the session "
+                     "at the machine itself: start the tool there.")
+                      .arg(where));
+        if (done)
+            done(true);
+        return;
+    }
     const auto rule = paths::findProgramData(programFolder, std::filesystem::path("udev") / udev::kRuleFileName);
     if (rule.empty()) {
         TFormMSG::notice(parent,

@@ -30,11 +30,14 @@ public:
     void run(const QStringList &argv, std::function<void(bool ok, const QString &error)> done) override;
 };
 
-// "Fix access": installs our udev rule (from beside the program or the installed layout) and
-// reloads the rules through `runner`, with the commands shown first; where nothing can ask for
-// the password, the commands are shown to copy. `done` gets true once every command ran; the
-// user then replugs the controller, and the next enumeration opens it.
-void fixAccess(QWidget *parent, const std::filesystem::path &programFolder, CommandRunner &runner,
-    const std::function<void(bool installed)> &done = {});
+// "Fix access": first looks for our udev rule where udev reads it (`ruleFolders`); with one in
+// place nothing is written, and the user is told what is left (the replug, or a session that is
+// not the seat's). Only without one does it install the rule (from beside the program or the
+// installed layout) and reload the rules through `runner`, with the commands shown first; where
+// nothing can ask for the password, the commands are shown to copy. `done` gets true once the
+// rule is in place; the user then replugs the controller, and the next enumeration opens it.
+void fixAccess(QWidget *parent, const std::filesystem::path &programFolder,
+    const std::vector<std::filesystem::path> &ruleFolders, CommandRunner &runner,
+    const std::function<void(bool ruleInPlace)> &done = {});
 
 } // namespace kxr::tool

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/app/app_identity.h"
+#include "core/app/interface_language.h"
 #include "core/app/startup_checks.h"
 #include "platform/instance_channel.h"
 #include "platform/named_mutex.h"
@@ -158,8 +159,9 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
 
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size()));
     // the language comes before any window: the settings are read once more when the window is made
-    const auto language
-        = installLanguage(languageCode(Settings::load(window.settingsLocation).userLocale), "kxr_joy_setup");
+    const auto language = installLanguage(
+        languageCode(languageItem(Settings::load(window.settingsLocation).userLocale, desktopLanguages())),
+        "kxr_joy_setup");
     // an unattended run cannot wait for someone to close a message window: from here on every
     // message goes to stderr or into the run's end
     std::optional<UnattendedMessages> unattended;

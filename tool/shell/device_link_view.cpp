@@ -61,7 +61,11 @@ void DeviceLinkView::showConnection()
     const auto &rows = m_window.deviceRows();
     if (row >= 0 && row < static_cast<int>(rows.size())) {
         m_header.selectRow(row);
-        m_window.setWindowTitle(uiText(kxr::connectedCaption(m_window.baseCaption().toStdString(), rows[row])));
+        // kxr::connectedCaption's words, translated; the device's name and ids as they are
+        const kxr::DeviceRow &r = rows[row];
+        m_window.setWindowTitle(QCoreApplication::translate("kxr", "%1 Connected to device [%2/%3/%4]")
+                                    .arg(m_window.baseCaption(), QString::fromStdString(r.name),
+                                        QString::fromStdString(r.vid), QString::fromStdString(r.pid)));
     } else {
         m_window.setWindowTitle(m_window.baseCaption());
     }

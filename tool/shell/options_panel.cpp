@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QUrl>
 
+#include "core/app/interface_language.h"
 #include "core/files/backup_history.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/session/device_controller.h"
@@ -222,7 +223,9 @@ void OptionsPanel::refresh()
     m_keepBackups->setCurrentIndex(m_keepBackups->findData(m_settings.keepBackups));
     m_firmware->setText(QString::fromStdString(m_settings.firmwareFile));
     m_port->setValue(m_settings.gripFirmwarePort);
-    m_locale->setCurrentIndex(std::clamp(m_settings.userLocale, 0, m_locale->count() - 1));
+    // until the user chooses, the list shows the desktop's language, which the tool speaks
+    m_locale->setCurrentIndex(
+        std::clamp(kxr::languageItem(m_settings.userLocale, kxr::desktopLanguages()), 0, m_locale->count() - 1));
 }
 
 void OptionsPanel::setIniPath(const QString &path)

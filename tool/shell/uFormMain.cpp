@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "core/app/app_identity.h"
+#include "core/app/interface_language.h"
 #include "device/hid/hidapi_backend.h"
 #include "platform/instance_channel.h"
 #include "platform/named_mutex.h"
@@ -521,13 +522,18 @@ void TFormMain::BtnSetsLoadClick()
     m_tmrAutoFRM->setInterval(m_settings.timerInterval);
     m_options->refresh();
     m_options->setIniPath(QString::fromStdString(m_settingsFile.path.string()));
-    move(m_settings.posLeft, m_settings.posTop);
+    // a Wayland compositor places windows itself: the stored place is kept for an X11 session
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        move(m_settings.posLeft, m_settings.posTop);
 }
 
 void TFormMain::BtnSetsSaveClick()
 {
-    m_store.set(kxr::setting::PosLeft, x());
-    m_store.set(kxr::setting::PosTop, y());
+    // there x() and y() say 0 whatever the place
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        m_store.set(kxr::setting::PosLeft, x());
+        m_store.set(kxr::setting::PosTop, y());
+    }
     if (m_opts.connectOverride.isEmpty()) {
         m_store.set(kxr::setting::Vid, state().connect_vid_str.toStdString());
         m_store.set(kxr::setting::Pid, state().connect_pid_str.toStdString());
@@ -590,7 +596,8 @@ void TFormMain::gui_localeChange()
 {
     // the choice lives in the settings file (UserLocale), which the next start reads before
     // any window is built; FinishApplication has saved it by the time the program restarts
-    Trace::tool("gui_localeChange : " + kxr::tool::languageCode(m_settings.userLocale).toStdString());
+    Trace::tool("gui_localeChange : "
+        + kxr::tool::languageCode(kxr::languageItem(m_settings.userLocale, kxr::desktopLanguages())).toStdString());
     if (m_options->localeList()->property("tag").toInt() != 0)
         return;
     // after the list has closed its popup: closing may first ask about unsaved edits

@@ -63,6 +63,8 @@ struct MainWindowOptions {
     std::filesystem::path replayedCapture;
     // runs "Fix access" as root; without one, polkit's pkexec
     std::shared_ptr<kxr::tool::CommandRunner> commandRunner;
+    // where "Fix access" looks for an installed udev rule; empty: where udev reads them
+    std::vector<std::filesystem::path> udevRuleFolders;
 };
 
 // The configuration tool's main window: header with the device list and the two device

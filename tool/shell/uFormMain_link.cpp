@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "platform/udev_access.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
 #include "tool/shell/debug_strip.h"
@@ -69,9 +70,10 @@ void TFormMain::btnFixAccessClick()
 {
     if (!m_opts.commandRunner)
         m_opts.commandRunner = std::make_shared<kxr::tool::PkexecRunner>();
-    kxr::tool::fixAccess(this, programFolder(), *m_opts.commandRunner, [this](bool installed) {
+    const auto folders = m_opts.udevRuleFolders.empty() ? kxr::udev::ruleFolders() : m_opts.udevRuleFolders;
+    kxr::tool::fixAccess(this, programFolder(), folders, *m_opts.commandRunner, [this](bool ruleInPlace) {
         // the replug brings the controller back: told again if it still may not be opened
-        if (installed)
+        if (ruleInPlace)
             connection().forgetDenied();
     });
 }

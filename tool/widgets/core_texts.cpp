@@ -8,6 +8,17 @@ namespace {
 // The fixed texts of core/ and device/ that reach uiText(), listed so that lupdate extracts them
 // under the context "kxr". Texts put together from pieces at run time stay in English.
 constexpr const char *kCoreTexts[] = {
+    // the window's title
+    QT_TRANSLATE_NOOP("kxr", "KXR Configuration Tool"),
+    QT_TRANSLATE_NOOP("kxr", "%1 Connected to device [%2/%3/%4]"),
+    // progress of the transfers; the numbers are put in at run time
+    QT_TRANSLATE_NOOP("kxr", "Reading setup EEPROM [%1/%2]"),
+    QT_TRANSLATE_NOOP("kxr", "Reading calibration EEPROM [%1/%2]"),
+    QT_TRANSLATE_NOOP("kxr", "Writing setup EEPROM / Verify EEPROM [%1/%2]"),
+    QT_TRANSLATE_NOOP("kxr", "Writing calibration EEPROM / Verify EEPROM [%1/%2]"),
+    QT_TRANSLATE_NOOP("kxr", "Clear EEPROM [%1/%2]"),
+    QT_TRANSLATE_NOOP("kxr", "Write page ok [%1/%2]"),
+    QT_TRANSLATE_NOOP("kxr", "Error file bootloader [page #%1]."),
     // start-up checks and the settings file
     QT_TRANSLATE_NOOP("kxr", "Please close program 'KXR Link Tool'."),
     QT_TRANSLATE_NOOP("kxr", "Please close program 'KXR Shift Tool'."),
@@ -104,9 +115,15 @@ constexpr const char *kCoreTexts[] = {
     QT_TRANSLATE_NOOP("kxr", "nothing to set up"),
     // buttons and LEDs
     QT_TRANSLATE_NOOP("kxr", "Physical buttons map:"),
+    QT_TRANSLATE_NOOP("kxr", "[%1-%2] Buttons matrix"),
+    QT_TRANSLATE_NOOP("kxr", "[%1-%2] Buttons direct"),
+    QT_TRANSLATE_NOOP("kxr", "[%1-%2] Shift register (Port %3, Btn.Bytes %4)"),
+    QT_TRANSLATE_NOOP("kxr", "[%1] Toggle middle #%2"),
     QT_TRANSLATE_NOOP("kxr", "Choose a port from 1 to 7."),
     QT_TRANSLATE_NOOP("kxr", "Set LED"),
     QT_TRANSLATE_NOOP("kxr", "Slave device Port and Colors"),
+    QT_TRANSLATE_NOOP("kxr", "Slave device Port and Colors (not used)"),
+    QT_TRANSLATE_NOOP("kxr", "[G%1] not used"),
     QT_TRANSLATE_NOOP("kxr", "LED Disabled/Click to select"),
     QT_TRANSLATE_NOOP("kxr", "[ALL] All RGB LEDs"),
     QT_TRANSLATE_NOOP("kxr", "[ONB] All On-board"),

@@ -70,5 +70,20 @@ TEST(SettingKeys, EveryWritableKeyGoesToTheFileAndComesBack)
     EXPECT_EQ(Settings::fromText("[MAIN]\nFactory=7\n").get(setting::Factory), 7);
 }
 
+TEST(SettingKeys, NoLanguageIsWrittenUntilOneIsChosen)
+{
+    Settings s;
+    EXPECT_EQ(s.userLocale, -1);
+    EXPECT_EQ(s.toText().find("UserLocale"), std::string::npos);
+    // English chosen is a choice: it is written, and read back as such
+    s.set(setting::UserLocale, 0);
+    EXPECT_NE(s.toText().find("UserLocale=0"), std::string::npos);
+    EXPECT_EQ(Settings::fromText(s.toText()).userLocale, 0);
+    // the file's own "not chosen" stays that
+    EXPECT_EQ(Settings::fromText("[MAIN]\nUserLocale=-1\n").userLocale, -1);
+    EXPECT_EQ(Settings::fromText("[MAIN]\nUserLocale=2\n").userLocale, 2);
+    EXPECT_EQ(Settings::fromText("[MAIN]\nUserLocale=3\n").userLocale, -1);
+}
+
 } // namespace
 } // namespace kxr

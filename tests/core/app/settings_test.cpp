@@ -78,7 +78,7 @@ TEST_F(SettingsTest, ValuesAsStored)
         { "[MAIN]\nTimerIntervalClbr=3\n", &Settings::timerIntervalClbr, 50 },
         { "[MAIN]\nTimerIntervalFirm=-1000\n", &Settings::timerIntervalFirm, 1000 },
         { "[MAIN]\nGripFirmwarePort=9\n", &Settings::gripFirmwarePort, 5 },
-        { "[MAIN]\nUserLocale=7\n", &Settings::userLocale, 0 },
+        { "[MAIN]\nUserLocale=7\n", &Settings::userLocale, -1 },
         { "[MAIN]\nPosTop=99999999\n", &Settings::posTop, 10 },
     };
     for (const auto &c : cases)
@@ -111,7 +111,7 @@ TEST_F(SettingsTest, EveryRangeHoldsAtItsEndsAndRefusesOnePast)
         { "MAIN", "TimerInterval", &Settings::timerInterval, 10, 10000, 100 },
         { "MAIN", "TimerIntervalClbr", &Settings::timerIntervalClbr, 10, 10000, 50 },
         { "MAIN", "TimerIntervalFirm", &Settings::timerIntervalFirm, 10, 60000, 1000 },
-        { "MAIN", "UserLocale", &Settings::userLocale, 0, 2, 0 },
+        { "MAIN", "UserLocale", &Settings::userLocale, -1, 2, -1 }, // -1: no choice stored yet
         { "MAIN", "GripFirmwarePort", &Settings::gripFirmwarePort, 0, 8, 5 },
         { "MAIN", "KeepBackups", &Settings::keepBackups, 0, 100000, 0 },
         { "USB", "FeatureReportDelay", &Settings::featureReportDelay, 1, 1000, 20 },
@@ -305,6 +305,7 @@ TEST_F(SettingsTest, AValueWithALineBreakCannotInjectASection)
 TEST_F(SettingsTest, SaveOrderOfAFreshFile)
 {
     Settings s;
+    s.set(kxr::setting::UserLocale, 0);
     std::string text = s.toText();
     const char *order[] = { "PoxLeft", "PosTop", "TimerInterval=", "TimerIntervalClbr", "TimerIntervalFirm",
         "UserLocale", "Debug", "LiteGUI", "DecodeALPS", "FirmwareFile", "GripFirmwareFile", "GripFirmwarePort",

@@ -111,11 +111,12 @@ TEST(BackupHistory, ListsNewestFirstWithWhatChangedSinceTheOlderOne)
     EXPECT_EQ(newest.origin, BackupOrigin::CommandLine);
     EXPECT_EQ(newest.name, "Stick");
     EXPECT_EQ(newest.vid, "03EB");
-    EXPECT_EQ(backupSummary(newest), "1 change: Profile dev_split");
+    EXPECT_EQ(backupSummary(newest), "1 change: Profile wizard: Split by 32 buttons");
     EXPECT_EQ((*list)[1].origin, BackupOrigin::FirmwareUpdate);
-    EXPECT_EQ(backupSummary((*list)[1]), "2 changes: Profile dev_vid, Profile sleep_time");
-    EXPECT_EQ(backupSummary((*list)[1], 1), "2 changes: Profile dev_vid, \u2026");
-    EXPECT_EQ(backupSummary((*list)[1], 2), "2 changes: Profile dev_vid, Profile sleep_time") << "as many as it shows";
+    EXPECT_EQ(backupSummary((*list)[1]), "2 changes: USB device: USB Vendor ID, Stop USB reports: Sleep timer");
+    EXPECT_EQ(backupSummary((*list)[1], 1), "2 changes: USB device: USB Vendor ID, \u2026");
+    EXPECT_EQ(backupSummary((*list)[1], 2), "2 changes: USB device: USB Vendor ID, Stop USB reports: Sleep timer")
+        << "as many as it shows";
     EXPECT_TRUE((*list)[2].first);
     EXPECT_EQ(backupSummary((*list)[2]), "first backup");
 }

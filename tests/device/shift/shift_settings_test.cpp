@@ -172,13 +172,34 @@ TEST_F(ShiftSettingsTest, SaveWritesEveryKeyAndLeavesAutoStartAndAutoHideAsTheFi
 
 TEST_F(ShiftSettingsTest, TheLanguageComesFromTheFileAndSurvivesASave)
 {
-    EXPECT_EQ(ShiftSettings().language, "EN");
+    // none chosen: the desktop's, and a save does not choose one
+    EXPECT_EQ(ShiftSettings().language, "");
+    ASSERT_TRUE(ShiftSettings().save(userFile()));
+    EXPECT_EQ(readFile(userFile()).find("Language"), std::string::npos);
     EXPECT_EQ(ShiftSettings::fromText("[main]\nlanguage=CHS\n").language, "CHS");
     write(userFile(), "[Main]\nLanguage=RUS\n");
     const ShiftSettings s = ShiftSettings::load(m_where);
     EXPECT_EQ(s.language, "RUS");
     ASSERT_TRUE(s.save(userFile()));
     EXPECT_EQ(ShiftSettings::load(m_where).language, "RUS");
+}
+
+TEST_F(ShiftSettingsTest, AChosenLanguageIsStoredAtOnceAndKeptByTheSaveAtClose)
+{
+    write(userFile(), "[Main]\nPositionX=40\n");
+    const ShiftSettings open = ShiftSettings::load(m_where);
+    ASSERT_TRUE(ShiftSettings::saveLanguage(userFile(), "CHS"));
+    EXPECT_EQ(ShiftSettings::load(m_where).language, "CHS");
+    EXPECT_EQ(ShiftSettings::load(m_where).positionX, 40);
+    // the window read the file before the choice; its save keeps the choice
+    ASSERT_TRUE(open.save(userFile()));
+    EXPECT_EQ(ShiftSettings::load(m_where).language, "CHS");
+    // a code the file cannot hold is refused and named
+    const Status refused = ShiftSettings::saveLanguage(userFile(), "RUS\nAutoStart=1");
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("Main.Language"), std::string::npos);
+    EXPECT_EQ(ShiftSettings::load(m_where).language, "CHS");
+    EXPECT_FALSE(ShiftSettings::load(m_where).autoStart);
 }
 
 // The slot ids come from edit fields: one that holds a line break cannot add keys or sections.

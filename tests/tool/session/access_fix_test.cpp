@@ -150,6 +150,44 @@ TEST_F(AccessFixTest, CancelledRefusedOrWithoutPkexecNothingIsInstalled)
     EXPECT_TRUE(m_messages.texts()[0].endsWith("\nsudo udevadm control --reload-rules"));
 }
 
+// with the package installed its rule is where udev reads it: a second one in /etc would stay
+// behind after the package is removed
+TEST_F(AccessFixTest, WithTheRuleInstalledNothingRunsAndTheUserIsToldWhatIsLeft)
+{
+    installRule();
+    const auto packaged = m_dir / "udev-rules/70-kxr-controllers.rules";
+    std::filesystem::create_directories(packaged.parent_path());
+    std::ofstream(packaged) << "SUBSYSTEM==\"hidraw\"\n";
+    TFormMain &w = startDenied();
+    struct Case {
+        const char *seat;
+        const char *says;
+    };
+    const Case cases[] = {
+        { "seat0", "Unplug the controller and plug it in again. If it still has no access, log out and in again" },
+        { "", "But this session has no seat (a remote or nested session)" },
+    };
+    for (const Case &c : cases) {
+        ScopedEnv seat("XDG_SEAT", std::string(c.seat));
+        m_messages.clear();
+        w.btnFixAccessClick();
+        EXPECT_TRUE(m_runner->ran.isEmpty()) << "nothing is run as administrator";
+        ASSERT_EQ(m_messages.texts().size(), 1) << c.seat;
+        const QString told = m_messages.texts()[0];
+        EXPECT_TRUE(told.startsWith("The udev rule is already installed (" + QString::fromStdString(packaged.string())
+            + "); nothing needs to be written."))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(c.says)) << told.toStdString();
+    }
+    // the replug is told again if the controller still may not be opened
+    m_messages.clear();
+    replug(w);
+    ASSERT_TRUE(settled(w));
+    EXPECT_FALSE(w.joystickConnected());
+    ASSERT_EQ(m_messages.texts().size(), 1);
+    EXPECT_TRUE(m_messages.texts()[0].startsWith("No permission to open KXR Virtual Joystick."));
+}
+
 TEST_F(AccessFixTest, WithoutTheRuleFileNothingRuns)
 {
     TFormMain &w = startDenied();

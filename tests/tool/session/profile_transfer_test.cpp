@@ -11,6 +11,7 @@
 #include <iterator>
 #include <thread>
 
+#include "core/files/backup_history.h"
 #include "core/files/preset_selection.h"
 #include "core/profile/profile_schema.h"
 #include "sim/scenario_json.h"
@@ -120,6 +121,57 @@ TEST_F(ProfileTransferTest, AFailedReadLeavesNothingUnsavedAndASaveOfItAsksFirst
     EXPECT_TRUE(s.profile.unsavedChanges());
     EXPECT_TRUE(s.profile.history()->canUndo());
     EXPECT_TRUE(s.profile.holdsProfile());
+}
+
+// the first write of a controller can be undone from the history: the profile it held before
+// is kept too, from the read of this run, without asking the controller again
+TEST_F(ProfileTransferTest, TheFirstSaveKeepsTheProfileTheControllerHeldAndLaterSavesDoNot)
+{
+    SessionFixture f(quietController());
+    f.watchOutcomes();
+    ToolSession &s = f.session();
+    f.discover();
+    f.poll(3); // the automatic read
+    ASSERT_TRUE(s.transfer.lastGoodIsConnected());
+    const auto backups = s.transfer.backupFolder();
+    s.profile.document().setText(textControl("dev_name"), "KXR Renamed");
+    const std::size_t requests = f.controller().requests().size();
+    s.transfer.write();
+    ASSERT_EQ(f.outcomes.back().result, Result::Done) << f.outcomes.back().message;
+
+    auto listed = listBackups(backups);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 2u);
+    const BackupEntry &written = (*listed)[0], &held = (*listed)[1];
+    EXPECT_EQ(written.origin, BackupOrigin::Save);
+    EXPECT_EQ(written.name, "KXR Renamed");
+    EXPECT_EQ(held.origin, BackupOrigin::HeldBeforeFirstWrite);
+    EXPECT_EQ(held.name, "KXR Virtual Joystick");
+    EXPECT_TRUE(held.first);
+    EXPECT_EQ(backupSummary(written), "1 change: USB device: USB Name");
+    // restoring the held one brings the controller's own name back into the editors
+    const auto loaded = loadBackup(held.file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->doc.text(textControl("dev_name")), "KXR Virtual Joystick");
+    const std::size_t firstWrite = f.controller().requests().size() - requests;
+
+    // a later save of the same controller: its folder has backups, so nothing more is kept
+    f.discover();
+    f.poll(3);
+    ASSERT_TRUE(s.transfer.lastGoodIsConnected());
+    s.profile.document().setText(textControl("dev_name"), "KXR Again");
+    const std::size_t before = f.controller().requests().size();
+    s.transfer.write();
+    // the held profile is the one read before, not asked for again: both writes are alike
+    EXPECT_EQ(f.controller().requests().size() - before, firstWrite);
+    ASSERT_EQ(f.outcomes.back().result, Result::Done) << f.outcomes.back().message;
+    listed = listBackups(backups);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 3u);
+    EXPECT_EQ((*listed)[0].name, "KXR Again");
+    EXPECT_EQ(std::count_if(listed->begin(), listed->end(),
+                  [](const BackupEntry &e) { return e.origin == BackupOrigin::HeldBeforeFirstWrite; }),
+        1);
 }
 
 TEST_F(ProfileTransferTest, RefusalsAndFailuresEndWithTheirReasonAndLeaveTheControllerAsItWas)

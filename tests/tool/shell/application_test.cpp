@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/profile_files.h"
+#include "platform/ini_file.h"
 #include "platform/named_mutex.h"
 #include "platform/trace.h"
 #include "sim/demo_profile.h"
@@ -37,6 +38,9 @@ protected:
 
     kxr::test::TempDir m_dir;
     kxr::test::ScopedEnv m_runtime { "XDG_RUNTIME_DIR", m_dir.path().string() };
+    // the desktop's language is the tool's until one is chosen: English here, whatever the
+    // machine that runs the tests speaks
+    kxr::test::ScopedEnv m_desktopLanguage { "LC_ALL", "C.UTF-8" };
     kxr::VirtualClock m_clock;
 };
 
@@ -139,6 +143,42 @@ TEST_F(ApplicationTest, ALanguageChosenByTheUserIsSavedAndTheProgramComesBackInI
     EXPECT_EQ(shot, QString::fromUtf8("СНИМОК"));
     // the translation goes with the run
     EXPECT_EQ(QCoreApplication::translate("TFormMain", "SHOT"), "SHOT");
+}
+
+TEST_F(ApplicationTest, WithoutAStoredLanguageTheToolSpeaksTheDesktopsAndStoresNothing)
+{
+    struct Case {
+        const char *locale;
+        const char *shot; // the SHOT button's text
+        int listed; // the language list's item
+        const char *title; // how the window's title begins
+    };
+    const Case cases[] = {
+        { "ru_RU.UTF-8", "СНИМОК", 1, "Программа настройки KXR [" },
+        { "zh_CN.UTF-8", "截图", 2, "KXR 配置工具 [" },
+        { "de_DE.UTF-8", "SHOT", 0, "KXR Configuration Tool [" },
+    };
+    for (const Case &c : cases) {
+        kxr::test::ScopedEnv desktop("LC_ALL", c.locale);
+        QString shot, title;
+        int listed = -1;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "FormMain") {
+                    shot = w->findChild<QAbstractButton *>("BTN_GUI_Shot")->text();
+                    listed = w->findChild<QComboBox *>("gui_locale")->currentIndex();
+                    title = w->windowTitle();
+                    w->close();
+                }
+        });
+        EXPECT_EQ(runWith({}), 0);
+        EXPECT_EQ(shot, QString::fromUtf8(c.shot)) << c.locale;
+        EXPECT_EQ(listed, c.listed) << c.locale;
+        EXPECT_TRUE(title.startsWith(QString::fromUtf8(c.title))) << title.toStdString();
+        const auto ini = kxr::IniFile::load(m_dir / "appdata/KELDAR/KXR_JOY_SETUP.ini");
+        ASSERT_TRUE(ini);
+        EXPECT_FALSE(ini->value("MAIN", "UserLocale")) << c.locale << ": nothing chosen, nothing stored";
+    }
 }
 
 TEST_F(ApplicationTest, ALanguageChangeAfterAnImportComesBackWithoutTheImport)

@@ -90,20 +90,25 @@ TEST_F(BackupHistoryTest, ThreeSavesGiveThreeRowsThatNameTheEdits)
 
     BackupHistoryPanel &panel = history(w);
     EXPECT_EQ(panel.folder().toStdString(), folder(w).string());
-    ASSERT_EQ(panel.list()->topLevelItemCount(), 3);
-    EXPECT_EQ(rowText(panel, 0, 4), "1 change: LEDs cnt_led_rgb_3");
-    EXPECT_EQ(rowText(panel, 1, 4), "1 change: Profile sleep_time");
-    EXPECT_EQ(rowText(panel, 2, 4), "first backup");
+    // the profile the controller held before the first SAVE, then one row per SAVE; each names
+    // the edit by its editor's caption
+    ASSERT_EQ(panel.list()->topLevelItemCount(), 4);
+    EXPECT_EQ(rowText(panel, 0, 4), "1 change: On-board RGB LED #3");
+    EXPECT_EQ(rowText(panel, 1, 4), "1 change: Stop USB reports: Sleep timer");
+    EXPECT_EQ(rowText(panel, 2, 4), "1 change: Axes ZOOM: Coefficient of division");
+    EXPECT_EQ(rowText(panel, 3, 4), "first backup");
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(rowText(panel, row, 3), "SAVE");
+    EXPECT_EQ(rowText(panel, 3, 3), "before first write");
     EXPECT_EQ(rowText(panel, 0, 1).toStdString(), w.document().text(textControl("dev_name")));
 
     // the oldest against the editors: the two later edits would go
     panel.list()->setCurrentItem(panel.list()->topLevelItem(2));
     const QString difference = panel.difference()->toPlainText();
     EXPECT_TRUE(difference.contains("in the editors (2):")) << difference.toStdString();
-    EXPECT_TRUE(difference.contains("\n\nProfile\n    sleep_time: 120 \u2192")) << difference.toStdString();
-    EXPECT_TRUE(difference.contains("\n\nLEDs\n    cnt_led_rgb_3: ")) << difference.toStdString();
+    EXPECT_TRUE(difference.contains("\n\nProfile\n    Stop USB reports: Sleep timer: 120 \u2192"))
+        << difference.toStdString();
+    EXPECT_TRUE(difference.contains("\n\nLEDs\n    On-board RGB LED #3: ")) << difference.toStdString();
     EXPECT_TRUE(w.findChild<QPushButton *>("btnRestoreBackup")->isEnabled());
 }
 
@@ -119,7 +124,8 @@ TEST_F(BackupHistoryTest, RestoreIsOneUndoableStepThatTheNextSaveNames)
     const ProfileDocument before = w.document();
 
     BackupHistoryPanel &panel = history(w);
-    ASSERT_EQ(panel.list()->topLevelItemCount(), 2);
+    // two SAVEs and what the controller held before the first
+    ASSERT_EQ(panel.list()->topLevelItemCount(), 3);
     panel.list()->setCurrentItem(panel.list()->topLevelItem(1));
     const std::size_t undoBefore = w.history().undoCount();
     QTest::mouseClick(w.findChild<QPushButton *>("btnRestoreBackup"), Qt::LeftButton);
@@ -162,7 +168,7 @@ TEST_F(BackupHistoryTest, RestoreIsOneUndoableStepThatTheNextSaveNames)
     // written as any SAVE; its backup says what it came from, and holds the first profile again
     save(w);
     panel.reload();
-    ASSERT_EQ(panel.entries().size(), 3u);
+    ASSERT_EQ(panel.entries().size(), 4u);
     EXPECT_EQ(panel.entries()[0].origin, BackupOrigin::Restore);
     EXPECT_EQ(rowText(panel, 0, 3), "restore");
     const auto written = loadBackup(panel.entries()[0].file);

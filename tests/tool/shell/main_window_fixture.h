@@ -68,6 +68,8 @@ public:
         o.connectOverride = m_connect;
         o.inlineDeviceWork = m_inlineDeviceWork;
         o.commandRunner = m_commandRunner;
+        // never the machine's own rules: an empty folder unless the test lays one out
+        o.udevRuleFolders = { m_dir / "udev-rules" };
         m_run.reset();
         m_unattended.reset();
         const tool::ApplicationOptions arguments = tool::parseArguments(m_commandLine);

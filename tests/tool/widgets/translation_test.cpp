@@ -32,6 +32,7 @@
 #include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/lite/uFormLITE.h"
 #include "tool/pages/profile/uFormHELP.h"
+#include "tool/widgets/ui_text.h"
 
 namespace {
 
@@ -180,4 +181,33 @@ TEST(Translation, EveryTextOfTheMainWindowGoesThroughTheTranslator)
     const auto *options = window.findChild<QWidget *>("pnl_options");
     ASSERT_NE(options, nullptr);
     expectAllMarked("options panel", options, data);
+}
+
+// progress texts carry their numbers: the pattern is translated and the numbers come back
+TEST(Translation, ATextWithNumbersIsTranslatedByItsPattern)
+{
+    const TestTranslator russian({
+        { { "kxr", "Reading setup EEPROM [%1/%2]" }, QString::fromUtf8("Чтение настроек EEPROM [%1/%2]") },
+        { { "kxr", "%1 of %2" }, QString::fromUtf8("из %2 - %1") },
+        { { "kxr", "Error CRC16 CFG" }, QString::fromUtf8("Ошибка CRC16 CFG") },
+    });
+    struct Case {
+        const char *text;
+        const char *shown;
+    };
+    const Case cases[] = {
+        { "Reading setup EEPROM [32/896]", "Чтение настроек EEPROM [32/896]" },
+        { "Reading setup EEPROM [896/896]", "Чтение настроек EEPROM [896/896]" },
+        // a translation that puts the numbers in another order
+        { "7 of 9", "из 9 - 7" },
+        // a whole text with digits of its own is found as it is
+        { "Error CRC16 CFG", "Ошибка CRC16 CFG" },
+        // no translation of the pattern either: the text as it came
+        { "Writing setup EEPROM / Verify EEPROM [64/960]", "Writing setup EEPROM / Verify EEPROM [64/960]" },
+        // a "%" of the text's own is never taken for a placeholder
+        { "Flash Step[50%] Address[0040]", "Flash Step[50%] Address[0040]" },
+        { "", "" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(uiText(c.text), QString::fromUtf8(c.shown)) << c.text;
 }

@@ -95,8 +95,13 @@ void TFormAXS::refreshLedCaptions()
 {
     const kxr::leds::LedNames names = kxr::leds::ledNames(m_doc);
     for (QPushButton *b : m_modeColours)
-        if (b)
-            b->setText(uiText(names.targetText(m_doc.tag(kxr::colorControl(b->objectName().toStdString())))));
+        if (b) {
+            const QString target
+                = uiText(names.targetText(m_doc.tag(kxr::colorControl(b->objectName().toStdString()))));
+            b->setText(target);
+            // these buttons are narrow: the whole name stays readable on hover
+            b->setToolTip(target);
+        }
 }
 
 void TFormAXS::setEditActions(QAction *undo, QAction *redo)

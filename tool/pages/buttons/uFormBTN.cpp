@@ -404,9 +404,14 @@ void TFormBTN::showMap(const ButtonMap &map)
 {
     m_check.map = map;
     const QColor colour = map.checkPassed() ? QColor(Qt::white) : QColor(0xff, 0x40, 0x40);
+    // line by line: the heading and the ranges have translations, names from the profile stay
+    QStringList lines;
+    for (const QString &line : QString::fromStdString(map.memoText()).split("\r\n"))
+        lines << uiText(line.toStdString());
+    const QString mapText = lines.join('\n');
     for (QPlainTextEdit *memo : { btn_calc_help1, btn_calc_help2 }) {
         kxr::theme::setTextColour(memo, colour);
-        memo->setPlainText(uiText(map.memoText()).replace("\r\n", "\n"));
+        memo->setPlainText(mapText);
     }
 }
 

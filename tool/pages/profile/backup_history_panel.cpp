@@ -11,10 +11,41 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/profile/control_captions.h"
 #include "tool/widgets/theme.h"
 #include "tool/widgets/ui_text.h"
 
 using namespace kxr;
+
+namespace {
+
+QString printableText(const std::string &text)
+{
+    return QString::fromStdString(printable(text));
+}
+
+QString withoutColon(QString text)
+{
+    if (text.endsWith(':') || text.endsWith(QChar(0xFF1A)))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString BackupHistoryPanel::placeCaption(const ProfileDifference &difference)
+{
+    const auto c = controlCaption(difference.place);
+    if (!c)
+        return QString::fromStdString(compactPlace(difference.place));
+    const std::string context(c->context), group(c->group), caption(c->caption);
+    QString text = withoutColon(QCoreApplication::translate(context.c_str(), group.c_str()));
+    if (!c->row.empty())
+        text += " " + QString::fromStdString(c->row);
+    if (!caption.empty())
+        text += ": " + withoutColon(QCoreApplication::translate(context.c_str(), caption.c_str()));
+    return text;
+}
 
 BackupHistoryPanel::BackupHistoryPanel(const ProfileDocument &editors, QWidget *parent)
     : QWidget(parent)
@@ -101,6 +132,8 @@ QString BackupHistoryPanel::originText(BackupOrigin origin)
         return tr("firmware update");
     case BackupOrigin::CommandLine:
         return tr("command line");
+    case BackupOrigin::HeldBeforeFirstWrite:
+        return tr("before first write");
     case BackupOrigin::Unknown:
         break;
     }
@@ -119,7 +152,8 @@ QString BackupHistoryPanel::summary(const BackupEntry &entry)
     QStringList places;
     for (std::size_t i = 0; i < std::min(entry.changes.size(), kPlaces); ++i) {
         const ProfileDifference &d = entry.changes[i];
-        places << uiText(d.page) + " " + QString::fromStdString(compactPlace(d.place));
+        // a control by the caption its editor shows, a table cell by its row and column
+        places << (controlCaption(d.place) ? placeCaption(d) : uiText(d.page) + " " + placeCaption(d));
     }
     if (entry.changes.size() > kPlaces)
         places << QStringLiteral("\u2026");
@@ -139,7 +173,8 @@ void BackupHistoryPanel::reload()
     const QString chosen = selectedRow() >= 0
         ? QString::fromStdString(m_entries[static_cast<std::size_t>(selectedRow())].file.string())
         : QString();
-    m_folderLabel->setText(m_folder.isEmpty() ? tr("(no controller connected: choose a folder)") : m_folder);
+    m_folderLabel->setText(
+        m_folder.isEmpty() ? tr("(no controller connected: choose a folder)") : printableText(m_folder.toStdString()));
     m_entries.clear();
     m_list->clear();
     if (m_folder.isEmpty()) {
@@ -157,11 +192,11 @@ void BackupHistoryPanel::reload()
     for (const BackupEntry &e : m_entries) {
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(0, QString::fromStdString(e.when));
-        item->setText(1, e.damaged ? QString() : QString::fromStdString(e.name));
-        item->setText(2, e.damaged ? QString() : QString::fromStdString(e.vid + ":" + e.pid));
+        item->setText(1, e.damaged ? QString() : printableText(e.name));
+        item->setText(2, e.damaged ? QString() : printableText(e.vid + ":" + e.pid));
         item->setText(3, originText(e.origin));
         item->setText(4, summary(e));
-        item->setToolTip(0, QString::fromStdString(e.file.filename().string()));
+        item->setToolTip(0, printableText(e.file.filename().string()));
         if (e.damaged)
             item->setForeground(4, QColor(0xff, 0x5a, 0x5a));
         if (QString::fromStdString(e.file.string()) == chosen)
@@ -220,8 +255,8 @@ void BackupHistoryPanel::showSelected()
         text += "\n\n" + uiText(page);
         for (const ProfileDifference &d : changes) {
             if (d.page == page)
-                text += "\n    " + QString::fromStdString(d.place) + ": " + QString::fromStdString(d.before)
-                    + " \u2192 " + QString::fromStdString(d.after);
+                text += "\n    " + placeCaption(d) + ": " + printableText(d.before) + " \u2192 "
+                    + printableText(d.after);
         }
     }
     m_difference->setPlainText(text);

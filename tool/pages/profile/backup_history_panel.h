@@ -36,6 +36,9 @@ public:
 
     static QString originText(kxr::BackupOrigin origin);
     static QString summary(const kxr::BackupEntry &entry);
+    // a changed control by its editor's caption ("Axes ZOOM: Action button"), in the interface
+    // language; a table cell by its row and column
+    static QString placeCaption(const kxr::ProfileDifference &difference);
 
 signals:
     void restoreRequested(const QString &file);
