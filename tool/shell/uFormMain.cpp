@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -31,6 +30,7 @@
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
 #include "tool/shell/run_panel.h"
+#include "tool/shell/screen_fit.h"
 #include "tool/shell/status_row.h"
 #include "tool/shell/window_questions.h"
 #include "tool/shell/window_utilities.h"
@@ -60,7 +60,10 @@ TFormMain::TFormMain(MainWindowOptions options)
     pal.setColor(QPalette::Window, kxr::theme::kWindow);
     setPalette(pal);
     setWindowIcon(QIcon(kxr::theme::logo(QSize(64, 64))));
+    m_fit = new ScreenFit(*this, m_opts.availableArea);
     FormCreate();
+    // a screen smaller than the window scrolls its content rather than cutting it off
+    m_fit->enclose();
 }
 
 TFormMain::~TFormMain()
@@ -364,7 +367,7 @@ void TFormMain::BtnGUIClick()
         formHELP()->compactPcbPanel();
 
     const kxr::PageLayout layout = kxr::layoutFor(state);
-    setFixedSize(kWidth, layout.windowHeight);
+    m_fit->setContentSize(QSize(kWidth, layout.windowHeight));
     if (m_strip->text()->isVisibleTo(this) && controller().statusSeen())
         m_strip->showStatus(liveStatus(), document());
     UserFormsShow();
@@ -511,10 +514,7 @@ void TFormMain::TmrAutoFRMTimer()
 
 void TFormMain::BtnSetsLoadClick()
 {
-    kxr::ScreenSize screen;
-    if (QScreen *s = QApplication::primaryScreen())
-        screen = { s->geometry().width(), s->geometry().height() };
-    m_store.replace(kxr::Settings::load(m_opts.settingsLocation, screen, &m_settingsFile));
+    m_store.replace(kxr::Settings::load(m_opts.settingsLocation, m_fit->screenSize(), &m_settingsFile));
     connection().settingsLoaded(m_opts.connectOverride);
     const std::string suffix = m_settingsFile.captionSuffix();
     m_baseCaption = uiText(kxr::kApplicationTitle) + " [" + state().connect_sft_str + "]"
@@ -522,17 +522,14 @@ void TFormMain::BtnSetsLoadClick()
     m_tmrAutoFRM->setInterval(m_settings.timerInterval);
     m_options->refresh();
     m_options->setIniPath(QString::fromStdString(m_settingsFile.path.string()));
-    // a Wayland compositor places windows itself: the stored place is kept for an X11 session
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        move(m_settings.posLeft, m_settings.posTop);
+    m_fit->place({ m_settings.posLeft, m_settings.posTop });
 }
 
 void TFormMain::BtnSetsSaveClick()
 {
-    // there x() and y() say 0 whatever the place
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        m_store.set(kxr::setting::PosLeft, x());
-        m_store.set(kxr::setting::PosTop, y());
+    if (const auto place = m_fit->place()) {
+        m_store.set(kxr::setting::PosLeft, place->x());
+        m_store.set(kxr::setting::PosTop, place->y());
     }
     if (m_opts.connectOverride.isEmpty()) {
         m_store.set(kxr::setting::Vid, state().connect_vid_str.toStdString());

@@ -3,17 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <tuple>
 
 #include "core/app/settings.h"
 #include "core/app/view_rules.h"
-#include "device/hid/hid_backend.h"
 #include "platform/clock.h"
 #include "tool/session/tool_session.h"
-#include "tool/shell/access_fix.h"
 #include "tool/shell/main_pages.h"
+#include "tool/shell/main_window_options.h"
 
 class QAction;
 class QLabel;
@@ -41,31 +39,11 @@ class TFormLITE;
 class TFormOUT;
 class TFormSplash;
 class TFormSTS;
+class ScreenFit;
 
 namespace kxr {
 class InstanceChannel;
 }
-
-struct MainWindowOptions {
-    kxr::SettingsLocation settingsLocation = kxr::SettingsLocation::standard();
-    kxr::Clock *clock = &kxr::SystemClock::instance();
-    bool splash = true;
-    // where controllers come from; without one the real HID devices are used
-    std::shared_ptr<kxr::HidBackend> backend;
-    // connect to this VID/PID ("ANY") instead of the stored one, without storing it
-    QString connectOverride;
-    // the device work runs on its own thread; tests run it inline on the virtual clock
-    bool inlineDeviceWork = false;
-    // --capture FILE: every transfer of the run recorded there; --capture-anonymous masks it
-    QString captureFile;
-    bool captureAnonymous = false;
-    // the capture a replay plays back: nothing records over it
-    std::filesystem::path replayedCapture;
-    // runs "Fix access" as root; without one, polkit's pkexec
-    std::shared_ptr<kxr::tool::CommandRunner> commandRunner;
-    // where "Fix access" looks for an installed udev rule; empty: where udev reads them
-    std::vector<std::filesystem::path> udevRuleFolders;
-};
 
 // The configuration tool's main window: header with the device list and the two device
 // buttons, the page images, the work area with the eight pages, the status row and the debug
@@ -266,4 +244,5 @@ private:
     MainPages *m_pages = nullptr;
     QTimer *m_tmrAutoFRM = nullptr;
     QPointer<QSocketNotifier> m_closeNotifier;
+    ScreenFit *m_fit = nullptr;
 };

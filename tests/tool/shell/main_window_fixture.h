@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QRect>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -68,6 +69,7 @@ public:
         o.connectOverride = m_connect;
         o.inlineDeviceWork = m_inlineDeviceWork;
         o.commandRunner = m_commandRunner;
+        o.availableArea = [this] { return m_screen; };
         // never the machine's own rules: an empty folder unless the test lays one out
         o.udevRuleFolders = { m_dir / "udev-rules" };
         m_run.reset();
@@ -131,6 +133,8 @@ public:
     // what "Fix access" runs as root; the tests that press it bring their own
     std::shared_ptr<tool::CommandRunner> m_commandRunner;
     bool m_inlineDeviceWork = true;
+    // the available area of the screen the window opens on: a desktop's, whatever the platform
+    QRect m_screen { 0, 0, 1920, 1080 };
     TempDir m_dir;
     // backups and other user files go to the test's folder, never the user's
     ScopedEnv m_appData { "LOCALAPPDATA", (m_dir.path() / "localappdata").string() };

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/options_panel.h"
 #include "tool/shell/page_image.h"
+#include "tool/shell/screen_fit.h"
 #include "tool/widgets/page_window.h"
 
 namespace {
@@ -148,6 +151,88 @@ TEST_F(MainWindowTest, LiteProAndDebugFollowTheViewRules)
     w.WMHOTKEY(2);
     EXPECT_EQ(w.height(), 760);
     EXPECT_FALSE(w.findChild<QWidget *>("DebugText")->isVisible());
+}
+
+// On a screen smaller than the window its content scrolls, and every control stays in reach; on
+// a larger one the window has its own size, as before
+TEST_F(MainWindowTest, TheWindowFitsTheScreenItIsOnAndKeepsEveryControlInReach)
+{
+    // what the platform's frame adds to the window
+    const QSize frame = [this] {
+        TFormMain &w = open();
+        const QSize f = w.frameGeometry().size() - w.size();
+        close();
+        return f;
+    }();
+    struct Case {
+        const char *name;
+        QRect screen;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        { "1920 x 1080", { 0, 0, 1920, 1080 }, false },
+        { "exactly the window", { 0, 0, 1369 + frame.width(), 760 + frame.height() }, false },
+        { "a pixel lower", { 0, 0, 1369 + frame.width(), 759 + frame.height() }, true },
+        { "1366 x 768 with a panel", { 0, 27, 1366, 741 }, true },
+        { "1280 x 720", { 0, 0, 1280, 720 }, true },
+    };
+    for (const Case &c : cases) {
+        m_screen = c.screen;
+        TFormMain &w = open();
+        auto *fit = w.findChild<ScreenFit *>("ScreenFit");
+        ASSERT_NE(fit, nullptr);
+        EXPECT_EQ(fit->scrolls(), c.scrolls) << c.name;
+        EXPECT_TRUE(c.screen.contains(w.frameGeometry())) << c.name;
+        if (!c.scrolls) {
+            EXPECT_EQ(w.size(), QSize(1369, 760)) << c.name;
+        }
+        auto *scroll = w.findChild<QScrollArea *>("pnl_screen");
+        ASSERT_NE(scroll, nullptr);
+        // the header's buttons, a page image, and the ends of the status row
+        std::vector<QWidget *> controls;
+        for (const char *name : { "btnWrite_MK", "Btn_GUI_Lite", "Btn_GUI_Pro", "img_btn" })
+            controls.push_back(w.findChild<QWidget *>(name));
+        const auto row = w.findChild<QWidget *>("pnl_status")->findChildren<QWidget *>();
+        controls.push_back(row.front());
+        controls.push_back(row.back());
+        for (QWidget *control : controls) {
+            ASSERT_NE(control, nullptr);
+            const std::string name = control->objectName().toStdString();
+            scroll->ensureWidgetVisible(control, 0, 0);
+            const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << c.name << ": " << name;
+        }
+        // the debug view is taller: it scrolls where the window would not fit
+        w.WMHOTKEY(2);
+        EXPECT_TRUE(c.screen.contains(w.frameGeometry())) << c.name;
+        EXPECT_EQ(w.height(), std::min(880, c.screen.height() - frame.height())) << c.name;
+        w.WMHOTKEY(2);
+
+        // moved to a large screen: its own size again
+        m_screen = QRect(0, 0, 1920, 1080);
+        fit->fit();
+        EXPECT_EQ(w.size(), QSize(1369, 760)) << c.name;
+        EXPECT_FALSE(fit->scrolls()) << c.name;
+        close();
+    }
+}
+
+// the stored place is kept where the window lies on the screen, and moved only as far as needed
+TEST_F(MainWindowTest, TheStoredPlaceIsClampedToTheScreen)
+{
+    std::filesystem::create_directories(location().userFolder);
+    std::ofstream(location().userFolder / "KXR_JOY_SETUP.ini") << "[MAIN]\nPoxLeft=1000\nPosTop=600\n";
+    TFormMain &w = open();
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize frame = w.frameGeometry().size() - w.size();
+    EXPECT_TRUE(screen.contains(w.frameGeometry())) << "moved in";
+    EXPECT_GE(w.frameGeometry().right(), screen.right() - frame.width()) << "only as far as needed";
+    EXPECT_GE(w.frameGeometry().bottom(), screen.bottom() - frame.height());
+    close();
+    std::ofstream(location().userFolder / "KXR_JOY_SETUP.ini") << "[MAIN]\nPoxLeft=40\nPosTop=50\n";
+    TFormMain &again = open();
+    EXPECT_LE((again.frameGeometry().topLeft() - QPoint(40, 50)).manhattanLength(), frame.width() + frame.height())
+        << "where it was stored";
 }
 
 TEST_F(MainWindowTest, RuleTableGovernsControlsByNameAndSkipsMissingOnes)
