@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -28,9 +29,14 @@
 
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
+#include "tool/dialogs/uFormJoyTest.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/dialogs/uFormRGB.h"
 #include "tool/dialogs/uFormSTS.h"
+#include "tool/pages/axes/uFormAXS.h"
+#include "tool/pages/buttons/uFormBTN.h"
 #include "tool/pages/firmware/uFormFMW.h"
+#include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/application.h"
 #include "tool/shell/command_line_run.h"
 #include "tool/shell/options_panel.h"
@@ -196,6 +202,133 @@ MainWindowOptions windowOptions(const QTemporaryDir &dir, std::shared_ptr<kxr::H
     return o;
 }
 
+// The time from asking for a page, panel or dialog the first time to its first paint done: the
+// posted layouts and update requests handled, and a new window exposed by the server first.
+void firstOpens(TFormMain &w)
+{
+    std::printf("\n| first open | until painted |\n|---|---|\n");
+    const auto measure = [](const QString &name, const std::function<QWidget *()> &open,
+                             const std::function<void()> &close) {
+        runUntil([] { return false; }, 300); // the window idle before
+        QElapsedTimer t;
+        t.start();
+        QWidget *shown = open();
+        if (shown && shown->isWindow()) {
+            QEventLoop loop;
+            QTimer check;
+            check.setInterval(1);
+            QObject::connect(&check, &QTimer::timeout, [&] {
+                if (shown->windowHandle() && shown->windowHandle()->isExposed())
+                    loop.quit();
+            });
+            QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+            check.start();
+            loop.exec();
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        std::printf("| %s | %.1f ms |\n", qPrintable(name), static_cast<double>(t.nsecsElapsed()) / 1e6);
+        close();
+        runUntil([] { return false; }, 100);
+    };
+    PageWindow *before = nullptr;
+    for (PageWindow *p : w.pages())
+        if (p->isVisible())
+            before = p;
+    for (const char *name :
+        { "FormHELP", "FormLITE", "FormAXS", "FormBTN", "FormOUT", "FormFMW", "FormCLBR", "FormCURV" }) {
+        measure(
+            QString("page %1").arg(name),
+            [&] {
+                for (PageWindow *p : w.pages())
+                    p->hide();
+                w.showPage(w.page(name));
+                return w.page(name);
+            },
+            [] {});
+    }
+    for (PageWindow *p : w.pages())
+        p->hide();
+    if (before)
+        w.showPage(before);
+    measure(
+        "options panel (Ctrl+F12)",
+        [&] {
+            w.WMHOTKEY(4);
+            return static_cast<QWidget *>(w.optionsPanel());
+        },
+        [&] { w.WMHOTKEY(4); });
+    measure(
+        "History view",
+        [&] {
+            w.switchPage("img_hlp");
+            w.formHELP()->showHistory(true);
+            return static_cast<QWidget *>(w.formHELP());
+        },
+        [&] { w.formHELP()->showHistory(false); });
+    measure(
+        "grip firmware panel (Ctrl+F11)",
+        [&] {
+            w.switchPage("img_fmw");
+            w.WMHOTKEY(3);
+            return static_cast<QWidget *>(w.formFMW());
+        },
+        [&] { w.WMHOTKEY(3); });
+    measure(
+        "axis editor",
+        [&] {
+            w.switchPage("img_axs");
+            w.formAXS()->TBL_AXSDblClick();
+            return static_cast<QWidget *>(w.formAXS());
+        },
+        [&] { w.formAXS()->BtnCancelClick(); });
+    measure(
+        "button editor",
+        [&] {
+            w.switchPage("img_btn");
+            w.formBTN()->TBL_BTNDblClick();
+            return static_cast<QWidget *>(w.formBTN());
+        },
+        [&] { w.formBTN()->BtnCancelClick(); });
+    measure(
+        "add-on boards wizard",
+        [&] {
+            w.formBTN()->PnlGripWiz_OpenClick();
+            return static_cast<QWidget *>(w.formBTN());
+        },
+        [&] { w.formBTN()->PnlGripWiz_CloseClick(); });
+    std::unique_ptr<QWidget> dialog;
+    measure(
+        "message window",
+        [&] {
+            dialog = std::make_unique<TFormMSG>(TFormMSG::Kind::Question, "A question?", &w);
+            dialog->show();
+            return dialog.get();
+        },
+        [&] { dialog.reset(); });
+    measure(
+        "colour picker",
+        [&] {
+            dialog = std::make_unique<TFormRGB>(&w, std::vector<std::string> { "LED 1", "LED 2" });
+            dialog->show();
+            return dialog.get();
+        },
+        [&] { dialog.reset(); });
+    measure(
+        "system joystick test",
+        [&] {
+            dialog = std::make_unique<TFormJoyTest>(0x3344, 0x0101, true, &w);
+            dialog->show();
+            return dialog.get();
+        },
+        [&] { dialog.reset(); });
+    for (PageWindow *p : w.pages())
+        p->hide();
+    if (before)
+        w.showPage(before);
+    std::printf("\n| phase | longest gap between 10 ms ticks |\n|---|---|\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -251,6 +384,7 @@ int main(int argc, char **argv)
     else {
         phase(
             "connect, automatic load, poll 5 s", [] {}, [] { return false; }, 5000);
+        firstOpens(w);
         phase(
             "LOAD KXR DEVICE", [&] { w.btnRead_MKClick(); }, [&] { return !w.transactionRunning(); }, 20000);
         phase(

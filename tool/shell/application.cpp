@@ -1,6 +1,7 @@
 #include "tool/shell/application.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "core/app/app_identity.h"
 #include "core/app/interface_language.h"
@@ -21,6 +23,7 @@
 #include "sim/scenario_json.h"
 #include "sim/virtual_backend.h"
 #include "tool/dialogs/uFormMSG.h"
+#include "tool/dialogs/uFormSplash.h"
 #include "tool/shell/command_line_run.h"
 #include "tool/shell/run_panel.h"
 #include "tool/widgets/ui_text.h"
@@ -138,11 +141,44 @@ std::unique_ptr<CommandLineRun> startCommandLine(TFormMain &main, const CommandL
     return run;
 }
 
+namespace {
+
+// The start-up's waits with a splash up: the wait runs on a thread of its own while the window
+// thread goes on painting the splash and answering the desktop. Without a splash there is
+// nothing to answer for.
+void pause(Clock &clock, std::chrono::milliseconds d, bool splashShown)
+{
+    if (!splashShown) {
+        clock.sleep(d);
+        return;
+    }
+    QEventLoop loop;
+    std::thread waiter([&clock, &loop, d] {
+        clock.sleep(d);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waiter.join();
+}
+
+} // namespace
+
 int run(const ApplicationOptions &options, MainWindowOptions window)
 {
     Clock &clock = *window.clock;
     Trace::setStderr(options.trace);
-    clock.sleep(std::chrono::milliseconds(200));
+    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size()));
+    // the language comes before any window: the settings are read once more when the window is made
+    const auto language = installLanguage(
+        languageCode(languageItem(Settings::load(window.settingsLocation).userLocale, desktopLanguages())),
+        "kxr_joy_setup");
+    // the splash is the first thing on screen, before the pause rather than after it
+    std::unique_ptr<TFormSplash> splash;
+    if (window.splash) {
+        splash = std::make_unique<TFormSplash>();
+        splash->show();
+    }
+    pause(clock, std::chrono::milliseconds(200), splash != nullptr);
     Trace::tool("Application : Begin[" + std::string(kFirmwareDate) + "].");
 
     for (int i = 0; i < options.autoKillCount; ++i) {
@@ -150,25 +186,20 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         std::string title;
         if (InstanceChannel::requestClose(std::string(kToolMutex), &title)) {
             Trace::tool("Application : Auto-kill window [" + title + "].");
-            clock.sleep(std::chrono::milliseconds(500));
+            pause(clock, std::chrono::milliseconds(500), splash != nullptr);
             // a copy with unsaved settings may take a moment to close
             for (int wait = 0; wait < 45 && NamedMutex::exists(std::string(kToolMutex)); ++wait)
-                clock.sleep(std::chrono::milliseconds(100));
+                pause(clock, std::chrono::milliseconds(100), splash != nullptr);
         }
     }
-
-    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size()));
-    // the language comes before any window: the settings are read once more when the window is made
-    const auto language = installLanguage(
-        languageCode(languageItem(Settings::load(window.settingsLocation).userLocale, desktopLanguages())),
-        "kxr_joy_setup");
     // an unattended run cannot wait for someone to close a message window: from here on every
     // message goes to stderr or into the run's end
     std::optional<UnattendedMessages> unattended;
     if (options.autoClose())
         unattended.emplace();
     // what ends the program before any window: said on stderr when nobody watches
-    const auto refuse = [&unattended](const QString &text) {
+    const auto refuse = [&unattended, &splash](const QString &text) {
+        splash.reset(); // it stays on top: the message would be under it
         if (unattended)
             UnattendedMessages::print(text);
         else
@@ -213,6 +244,7 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
     if (code == 0) {
         window.captureFile = options.capture;
         window.captureAnonymous = options.captureAnonymous;
+        window.shownSplash = splash.release();
         TFormMain main(std::move(window));
         InstanceChannel channel;
         channel.listen(std::string(kToolMutex), main.windowTitle().toStdString());

@@ -12,12 +12,17 @@
 #include "platform/clock.h"
 #include "tool/shell/access_fix.h"
 
+class TFormSplash;
+
 // What the main window is made with: the program's arguments and, for tests, the stand-ins of
 // the machine (the clock, the controllers, the screen, the root commands).
 struct MainWindowOptions {
     kxr::SettingsLocation settingsLocation = kxr::SettingsLocation::standard();
     kxr::Clock *clock = &kxr::SystemClock::instance();
     bool splash = true;
+    // the splash the start-up already shows (it paints during the start-up's pause): FormCreate
+    // moves its bar and closes it, in place of one of its own
+    TFormSplash *shownSplash = nullptr;
     // where controllers come from; without one the real HID devices are used
     std::shared_ptr<kxr::HidBackend> backend;
     // connect to this VID/PID ("ANY") instead of the stored one, without storing it

@@ -87,7 +87,9 @@ void TFormMain::step(const char *name, int progress)
 
 void TFormMain::FormCreate()
 {
-    if (m_opts.splash) {
+    if (m_opts.shownSplash) {
+        m_splash = m_opts.shownSplash;
+    } else if (m_opts.splash) {
         m_splash = new TFormSplash;
         m_splash->show();
     }

@@ -1,7 +1,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "core/files/profile_files.h"
@@ -107,6 +109,85 @@ TEST_F(ApplicationTest, RunsTheWindowAndReleasesTheMutexAtTheEnd)
     EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : Begin[20240124]."));
     EXPECT_TRUE(trace.contains("KXR_JOY_SETUP : Application : End."));
     EXPECT_EQ(m_clock.now().count() >= 200, true);
+}
+
+namespace {
+
+// The virtual clock, noting for the start-up's 200 ms pause which thread waited and what the
+// window thread showed meanwhile (asked of the window thread while the pause runs).
+class PauseWatch final : public kxr::Clock {
+public:
+    Duration now() const override { return m_clock.now(); }
+    void sleep(Duration d) override
+    {
+        if (d == std::chrono::milliseconds(200) && !m_seen.exchange(true)) {
+            m_onWindowThread = QThread::currentThread() == qApp->thread();
+            if (!m_onWindowThread)
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [this] {
+                        for (QWidget *w : QApplication::topLevelWidgets())
+                            if (w->isVisible())
+                                m_shown << w->objectName();
+                    },
+                    Qt::BlockingQueuedConnection);
+        }
+        m_clock.sleep(d);
+    }
+    bool onWindowThread() const { return m_onWindowThread; }
+    const QStringList &shown() const { return m_shown; }
+
+private:
+    kxr::VirtualClock m_clock;
+    std::atomic<bool> m_seen { false };
+    bool m_onWindowThread = true;
+    QStringList m_shown;
+};
+
+} // namespace
+
+// the first paint does not wait for the pause: the splash is up and the window thread answers
+// while the pause runs, and the main window comes after it
+TEST_F(ApplicationTest, TheSplashShowsWhileTheStartUpPauses)
+{
+    PauseWatch clock;
+    MainWindowOptions w;
+    w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
+    w.clock = &clock;
+    w.backend = std::make_shared<kxr::test::MainWindowFixture::NoDevices>();
+    // the pause turns the event loop too: the window is closed once it is there
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == "FormMain" && top->isVisible())
+                top->close();
+    });
+    closer.start(10);
+    EXPECT_EQ(kxr::tool::run(parseArguments({}), w), 0);
+    EXPECT_FALSE(clock.onWindowThread());
+    EXPECT_EQ(clock.shown(), QStringList { "FormSplash" });
+    EXPECT_GE(clock.now().count(), 200);
+}
+
+// a refused start takes its splash down before the message, which would be under it
+TEST_F(ApplicationTest, ARefusedStartShowsItsMessageWithoutTheSplash)
+{
+    NamedMutex first;
+    ASSERT_TRUE(first.acquire("KXR-JOY-20240124"));
+    MainWindowOptions w;
+    w.settingsLocation = { m_dir / "program", m_dir / "appdata/KELDAR" };
+    w.clock = &m_clock;
+    w.backend = std::make_shared<kxr::test::MainWindowFixture::NoDevices>();
+    QStringList shownWithMessage;
+    ScopedMessageAnswer answers;
+    answers.setWhileShown([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                shownWithMessage << top->objectName();
+    });
+    EXPECT_EQ(kxr::tool::run(parseArguments({}), w), 1);
+    EXPECT_EQ(answers.texts(), QStringList { "The program already running." });
+    EXPECT_FALSE(shownWithMessage.contains("FormSplash")) << shownWithMessage.join(",").toStdString();
 }
 
 TEST_F(ApplicationTest, ALanguageChosenByTheUserIsSavedAndTheProgramComesBackInIt)
