@@ -354,11 +354,12 @@ int main(int argc, char **argv)
         std::vector<double> above;
         for (int r = 0; r < runs; ++r)
             above.push_back(all[i][r].rssMb - all[0][r].rssMb);
-        std::printf("| %s | %.1f MB | %+.1f MB |\n", programs[i].name.c_str(), values(i, &Figures::rssMb), median(above));
+        std::printf(
+            "| %s | %.1f MB | %+.1f MB |\n", programs[i].name.c_str(), values(i, &Figures::rssMb), median(above));
     }
     if (idleMs > 0) {
-        std::printf("\n| program | idle CPU over %d s (share of one core) | ratio to bare |\n|---|---|---|\n",
-            idleMs / 1000);
+        std::printf(
+            "\n| program | idle CPU over %d s (share of one core) | ratio to bare |\n|---|---|---|\n", idleMs / 1000);
         for (std::size_t i = 0; i < programs.size(); ++i)
             std::printf("| %s | %.2f %% | %.2f |\n", programs[i].name.c_str(), values(i, &Figures::idleCpuPercent),
                 ratios(i, &Figures::idleCpuPercent));

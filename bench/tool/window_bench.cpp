@@ -207,30 +207,30 @@ MainWindowOptions windowOptions(const QTemporaryDir &dir, std::shared_ptr<kxr::H
 void firstOpens(TFormMain &w)
 {
     std::printf("\n| first open | until painted |\n|---|---|\n");
-    const auto measure = [](const QString &name, const std::function<QWidget *()> &open,
-                             const std::function<void()> &close) {
-        runUntil([] { return false; }, 300); // the window idle before
-        QElapsedTimer t;
-        t.start();
-        QWidget *shown = open();
-        if (shown && shown->isWindow()) {
-            QEventLoop loop;
-            QTimer check;
-            check.setInterval(1);
-            QObject::connect(&check, &QTimer::timeout, [&] {
-                if (shown->windowHandle() && shown->windowHandle()->isExposed())
-                    loop.quit();
-            });
-            QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-            check.start();
-            loop.exec();
-        }
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        std::printf("| %s | %.1f ms |\n", qPrintable(name), static_cast<double>(t.nsecsElapsed()) / 1e6);
-        close();
-        runUntil([] { return false; }, 100);
-    };
+    const auto measure
+        = [](const QString &name, const std::function<QWidget *()> &open, const std::function<void()> &close) {
+              runUntil([] { return false; }, 300); // the window idle before
+              QElapsedTimer t;
+              t.start();
+              QWidget *shown = open();
+              if (shown && shown->isWindow()) {
+                  QEventLoop loop;
+                  QTimer check;
+                  check.setInterval(1);
+                  QObject::connect(&check, &QTimer::timeout, [&] {
+                      if (shown->windowHandle() && shown->windowHandle()->isExposed())
+                          loop.quit();
+                  });
+                  QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+                  check.start();
+                  loop.exec();
+              }
+              QCoreApplication::sendPostedEvents();
+              QCoreApplication::processEvents();
+              std::printf("| %s | %.1f ms |\n", qPrintable(name), static_cast<double>(t.nsecsElapsed()) / 1e6);
+              close();
+              runUntil([] { return false; }, 100);
+          };
     PageWindow *before = nullptr;
     for (PageWindow *p : w.pages())
         if (p->isVisible())
