@@ -80,9 +80,10 @@ void DeviceLinkView::showConnection()
 void DeviceLinkView::joystickUnplugged()
 {
     m_status.showUnplugged();
-    for (PageWindow *p : { static_cast<PageWindow *>(m_window.formOUT()), static_cast<PageWindow *>(m_window.formAXS()),
-             static_cast<PageWindow *>(m_window.formLITE()), static_cast<PageWindow *>(m_window.formCLBR()),
-             static_cast<PageWindow *>(m_window.formBTN()), static_cast<PageWindow *>(m_window.formFMW()) }) {
+    for (PageWindow *p : m_window.madePages()) {
+        // the profile and the curves pages stay as they are
+        if (p->objectName() == "FormHELP" || p->objectName() == "FormCURV")
+            continue;
         if (p->editorVisible())
             p->cancel();
         p->hide();
@@ -122,14 +123,13 @@ void DeviceLinkView::DevListGUIMouseDown(Qt::MouseButton button, int row)
 {
     if (m_window.controller().busy())
         return; // the controller is busy; its list stays as it is until the transaction ends
-    for (PageWindow *p : { static_cast<PageWindow *>(m_window.formAXS()), static_cast<PageWindow *>(m_window.formBTN()),
-             static_cast<PageWindow *>(m_window.formCURV()), static_cast<PageWindow *>(m_window.formCLBR()) })
+    for (PageWindow *p : m_window.madePages())
         if (p->editorVisible())
             p->cancel();
     if (button == Qt::LeftButton) {
         if (row < 0 || !m_window.mayLeaveEdits())
             return;
-        for (auto *p : m_window.pages())
+        for (auto *p : m_window.madePages())
             p->hide();
         // what follows needs the connection the rebuilt list makes, which the worker opens
         m_window.connection().pickRow(row, [this] {
@@ -154,7 +154,7 @@ void DeviceLinkView::DevListGUIMouseDown(Qt::MouseButton button, int row)
         list->clearSelection();
         list->setFocus();
         m_window.connection().forgetChoice();
-        for (auto *p : m_window.pages())
+        for (auto *p : m_window.madePages())
             p->hide();
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/named_mutex.h"
 #include "platform/trace.h"
 #include "tool/dialogs/uFormSplash.h"
+#include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
 #include "tool/pages/firmware/uFormFMW.h"
 #include "tool/pages/profile/uFormHELP.h"
@@ -139,8 +140,7 @@ void TFormMain::FormCreate()
 
     step("Object2", 60);
     // what the pages may read of the window, once the settings are in
-    for (PageWindow *p : pages())
-        p->setContext({ &m_settings, &state(), &m_store });
+    m_pages->setContext({ &m_settings, &state(), &m_store });
     wireFirmware();
     step("ResetForms", 65);
     step("DebugString", 70);
@@ -192,12 +192,23 @@ void TFormMain::wirePages()
             BtnGUIONClick();
     });
     connect(m_pages, &MainPages::writeRequested, this, &TFormMain::btnWrite_MKClick);
+    connect(m_pages, &MainPages::pageMade, this, &TFormMain::wirePage);
     TFormHELP *help = m_pages->help();
-    connect(formBTN(), &TFormBTN::chainAlarms, m_strip, &DebugStrip::showChainAlarms);
     connect(help, &TFormHELP::backupRestoreRequested, this, &TFormMain::restoreBackup);
     connect(help, &TFormHELP::historyOpened, this,
         [this, help] { help->setBackupFolder(QString::fromStdString(transfer().backupFolder().string())); });
     help->setLeaveEditsCheck([this] { return mayLeaveEdits(); });
+}
+
+void TFormMain::wirePage(PageWindow *page)
+{
+    if (auto *buttons = qobject_cast<TFormBTN *>(page)) {
+        connect(buttons, &TFormBTN::chainAlarms, m_strip, &DebugStrip::showChainAlarms);
+        if (m_edits)
+            buttons->setEditActions(m_edits->undoAction(), m_edits->redoAction());
+    } else if (auto *axes = qobject_cast<TFormAXS *>(page); axes && m_edits) {
+        axes->setEditActions(m_edits->undoAction(), m_edits->redoAction());
+    }
 }
 
 void TFormMain::wireHeader()
@@ -361,8 +372,7 @@ void TFormMain::UserFormsShow()
 void TFormMain::BtnGUIClick()
 {
     const kxr::ViewState state = viewState();
-    for (PageWindow *p : pages())
-        p->applyView(state);
+    m_pages->applyView(state);
     // the window's own rule: the strip's text shows in the debug view
     m_strip->text()->setVisible(kxr::holds(kxr::ViewCondition::Debug, state));
     if (this->state().factory_mode == 0)

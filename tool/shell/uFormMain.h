@@ -83,8 +83,11 @@ public:
     // stops the action; the user takes it up again once the profile is on the controller.
     bool mayLeaveEdits();
 
+    // a page is made the first time it is asked for
     PageWindow *page(const QString &name) const { return m_pages->page(name); }
     const std::array<PageWindow *, 8> &pages() const { return m_pages->all(); }
+    // the pages made so far: what is done to every page needs no other
+    std::vector<PageWindow *> madePages() const { return m_pages->made(); }
     TFormHELP *formHELP() const { return m_pages->help(); }
     TFormLITE *formLITE() const { return m_pages->lite(); }
     TFormAXS *formAXS() const { return m_pages->axes(); }
@@ -193,6 +196,7 @@ protected:
 private:
     void FormCreate();
     void wirePages();
+    void wirePage(PageWindow *page);
     void startHistory();
     void refreshTitle();
     void groupMouseEdits(QObject *watched, QEvent *event);

@@ -19,8 +19,9 @@ void TFormMain::startHistory()
     connect(&profile(), &ProfileModel::historyChanged, this, &TFormMain::refreshTitle);
     m_edits = new EditCommands(
         this, *m_session, *m_header, [this](const QString &name) { return pageImage(name); }, formHELP());
-    formAXS()->setEditActions(m_edits->undoAction(), m_edits->redoAction());
-    formBTN()->setEditActions(m_edits->undoAction(), m_edits->redoAction());
+    // the pages made later get them when they are made
+    for (PageWindow *p : madePages())
+        wirePage(p);
 }
 
 void TFormMain::restoreBackup(const QString &file)

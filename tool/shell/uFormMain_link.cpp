@@ -19,8 +19,12 @@ void TFormMain::watchController()
     DeviceController &c = controller();
     connect(&c, &DeviceController::busyChanged, this, &TFormMain::transactionBusy);
     // every live value reaches the pages through the controller's one signal
-    connect(&c, &DeviceController::status, formAXS(), &TFormAXS::showStatus);
-    connect(&c, &DeviceController::status, formBTN(), &TFormBTN::showStatus);
+    // (the axes and buttons pages follow the controller from its first status: the buttons
+    // page keeps which buttons were pressed since)
+    connect(&c, &DeviceController::status, this, [this](const kxr::LiveStatus &status) {
+        formAXS()->showStatus(status);
+        formBTN()->showStatus(status);
+    });
     connect(&c, &DeviceController::pollIntervalRequested, this, [this](int milliseconds) {
         m_tmrAutoFRM->setInterval(milliseconds > 0 ? milliseconds : m_settings.timerInterval);
     });

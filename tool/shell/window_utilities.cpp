@@ -104,7 +104,7 @@ bool takePageShots(TFormMain &main, const QString &folder, QString *failedFile)
         { "FormCURV", "FormCURV.png" },
     };
     bool ok = true;
-    for (PageWindow *p : main.pages())
+    for (PageWindow *p : main.madePages())
         p->hide();
     for (const auto &[name, file] : kPages) {
         main.showPage(main.page(name));
@@ -116,7 +116,7 @@ bool takePageShots(TFormMain &main, const QString &folder, QString *failedFile)
             if (failedFile)
                 *failedFile = path;
         }
-        for (PageWindow *q : main.pages())
+        for (PageWindow *q : main.madePages())
             q->hide();
     }
     main.BtnGUIClick();

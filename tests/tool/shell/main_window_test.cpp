@@ -19,6 +19,7 @@
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/uFormAXS.h"
 #include "tool/pages/buttons/uFormBTN.h"
+#include "tool/pages/leds/uFormOUT.h"
 #include "tool/pages/calibration/uFormCLBR.h"
 #include "tool/pages/profile/uFormHELP.h"
 #include "tool/shell/options_panel.h"
@@ -151,6 +152,39 @@ TEST_F(MainWindowTest, LiteProAndDebugFollowTheViewRules)
     w.WMHOTKEY(2);
     EXPECT_EQ(w.height(), 760);
     EXPECT_FALSE(w.findChild<QWidget *>("DebugText")->isVisible());
+}
+
+// a page is made the first time it is needed, and is then given what the pages made at the
+// start were given: the view, the controller, the window's context
+TEST_F(MainWindowTest, APageMadeLateFollowsTheViewTheControllerAndTheSettings)
+{
+    TFormMain &w = open();
+    std::vector<QString> made;
+    for (PageWindow *p : w.madePages())
+        made.push_back(p->objectName());
+    EXPECT_EQ(made, (std::vector<QString> { "FormHELP", "FormFMW" }));
+
+    w.setConnection(true, false);
+    QTest::mouseClick(w.pageImage("img_out"), Qt::LeftButton);
+    EXPECT_TRUE(w.formOUT()->isVisible());
+    EXPECT_FALSE(w.formOUT()->findChild<QWidget *>("GrpControlLED")->isVisible()) << "outside the debug view";
+    EXPECT_EQ(w.formOUT()->deviceController(), &w.controller());
+
+    QTest::mouseClick(w.findChild<QWidget *>("Btn_GUI_Debug"), Qt::LeftButton);
+    w.settingsStore().set(kxr::setting::AutoBindButtons, true);
+    made.clear();
+    for (PageWindow *p : w.madePages())
+        made.push_back(p->objectName());
+    // (the debug view shows the axes page)
+    EXPECT_EQ(std::count(made.begin(), made.end(), "FormBTN"), 0) << "neither the view nor a setting makes a page";
+    EXPECT_TRUE(w.formOUT()->findChild<QWidget *>("GrpControlLED")->isVisible());
+    QTest::mouseClick(w.pageImage("img_btn"), Qt::LeftButton);
+    EXPECT_TRUE(w.formBTN()->findChild<QWidget *>("BtnResetPhysical")->isVisible()) << "the debug view's rule";
+    EXPECT_TRUE(w.formBTN()->findChild<QCheckBox *>("auto_bind_buttons")->isChecked()) << "the setting";
+    EXPECT_FALSE(w.formOUT()->isVisible());
+
+    QTest::mouseClick(w.findChild<QWidget *>("Btn_GUI_Debug"), Qt::LeftButton);
+    EXPECT_FALSE(w.formBTN()->findChild<QWidget *>("BtnResetPhysical")->isVisible());
 }
 
 // On a screen smaller than the window its content scrolls, and every control stays in reach; on

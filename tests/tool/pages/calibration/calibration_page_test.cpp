@@ -81,8 +81,8 @@ kxr::sim::Scenario travellingX()
 TEST_F(CalibrationPageTest, ScriptedTravelIsMeasuredSavedAndWrittenToTheController)
 {
     TFormMain &w = start(travellingX());
-    auto *axes = w.findChild<TFormAXS *>("FormAXS");
-    auto *page = w.findChild<TFormCLBR *>("FormCLBR");
+    auto *axes = w.formAXS();
+    auto *page = w.formCLBR();
     ASSERT_TRUE(axes && page);
 
     child<QPushButton>(axes, "BtnRecalibrateAxis")->click();
@@ -146,8 +146,8 @@ TEST_F(CalibrationPageTest, TheOffsetTakenOffIsTheOneTheControllerApplies)
     ASSERT_EQ(kxr::appliedOffsets(std::span(controller.memory()).first(kxr::device::kSetupSize))[0], 2);
     doc.setCell(kxr::TableId::Axes, 1, offset, "90°");
 
-    auto *page = w.findChild<TFormCLBR *>("FormCLBR");
-    child<QPushButton>(w.findChild<TFormAXS *>("FormAXS"), "BtnRecalibrateAxis")->click();
+    auto *page = w.formCLBR();
+    child<QPushButton>(w.formAXS(), "BtnRecalibrateAxis")->click();
     poll(w, 600, 50ms); // the whole travel and the rest
     EXPECT_EQ(page->measurement().row(1).raw, (30010 + 30000) % 60000); // what the controller sends
     w.settings().autoSaveCalibration = false;
@@ -166,8 +166,8 @@ TEST_F(CalibrationPageTest, TheOffsetTakenOffIsTheOneTheControllerApplies)
 TEST_F(CalibrationPageTest, CancelAndUntickedRowsLeaveTheTableAsItWas)
 {
     TFormMain &w = start(travellingX());
-    auto *axes = w.findChild<TFormAXS *>("FormAXS");
-    auto *page = w.findChild<TFormCLBR *>("FormCLBR");
+    auto *axes = w.formAXS();
+    auto *page = w.formCLBR();
     const char *points[] = { "Cal.BEG", "Cal.LOW", "Cal.HGH", "Cal.END", "Offset" };
     auto snapshot = [&] {
         std::vector<std::string> cells;
@@ -203,8 +203,8 @@ TEST_F(CalibrationPageTest, CancelAndUntickedRowsLeaveTheTableAsItWas)
 TEST_F(CalibrationPageTest, GripCommandsGoThroughTheWorkerToTheBoard)
 {
     TFormMain &w = start(travellingX());
-    auto *axes = w.findChild<TFormAXS *>("FormAXS");
-    auto *page = w.findChild<TFormCLBR *>("FormCLBR");
+    auto *axes = w.formAXS();
+    auto *page = w.formCLBR();
     w.settings().showPcb = true;
     child<QPushButton>(axes, "BtnRecalibrateAxis")->click();
 

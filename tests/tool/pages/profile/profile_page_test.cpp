@@ -493,7 +493,7 @@ TEST_F(ProfileWizardPage, LiteEditsAfterCreateProfileChangeTheirOwnRowOnly)
 {
     TFormMain &w = connectTo();
     w.settings().autoSaveCalibration = false;
-    auto *lite = w.findChild<TFormLITE *>("FormLITE");
+    auto *lite = w.formLITE();
     ASSERT_NE(lite, nullptr);
     choose(w, "pfl_base", "[FLIGHT BASE] KXR Sarvik-20");
     choose(w, "pfl_grip", "[FLIGHT GRIP] KXR Sarvik-20 (Standard, LH, BE, R)");
