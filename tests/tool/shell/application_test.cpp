@@ -322,8 +322,11 @@ TEST_F(ApplicationTest, SimulateServesTheVirtualControllerAndRefusesABadScenario
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *main = qobject_cast<TFormMain *>(top)) {
                 rows = main->deviceRows().size();
-                if (rows > 0 || ++waited > 200)
+                // a close may wait for the worker, and the list empties on the way out
+                if (rows > 0 || ++waited > 200) {
+                    watch.stop();
                     main->close();
+                }
             }
     });
     watch.start();
