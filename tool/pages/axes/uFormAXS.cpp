@@ -73,8 +73,10 @@ TFormAXS::TFormAXS(QWidget *parent, kxr::ProfileDocument &document)
 
     m_listener = m_doc.addListener([this](const kxr::DocumentChange &change) {
         if (const auto *cell = std::get_if<kxr::CellChange>(&change)) {
-            if (cell->table == kxr::TableId::Axes)
+            if (cell->table == kxr::TableId::Axes) {
                 showCell(cell->row, cell->column);
+                m_liveShown.reset(); // a name, a source or a live cell moved under the values
+            }
         } else if (const auto *control = std::get_if<kxr::ControlChange>(&change)) {
             const std::string &name = m_doc.definition(control->control).name;
             if (name.starts_with("ab_typ_"))
@@ -512,7 +514,15 @@ bool TFormAXS::eventFilter(QObject *watched, QEvent *event)
 
 void TFormAXS::showStatus(const kxr::LiveStatus &status)
 {
+    // still axes are the common case: a status whose live values the table already shows, over
+    // the rows it showed them in, has nothing to format or compare
+    const LiveShown shown { status.raw, status.output, status.linkErrors, status.chainErrors };
+    if (m_liveShown == shown) {
+        showEditorLive(status);
+        return;
+    }
     showLive(status, kxr::liveAxisRows(m_doc, status));
+    m_liveShown = shown;
 }
 
 void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::LiveAxisRow> &rows)
@@ -520,7 +530,7 @@ void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::Li
     // Ten times a second: touch only what changed, never the document. The model stays quiet
     // meanwhile (its change signals cost more than the texts), and each live column repaints
     // its changed cells as one rectangle: the moving axes' rows lie one under another.
-    const kxr::AxesColumns cols = kxr::AxesColumns::of(m_doc);
+    const kxr::LiveAxesColumns cols = kxr::LiveAxesColumns::of(m_doc);
     enum Live : std::size_t { Raw, Value, Percent, LinkError };
     const std::array<std::size_t, 4> liveColumns { cols.rawValue, cols.value, cols.valuePercent, cols.linkError };
     std::array<QRect, 4> changed;
@@ -553,6 +563,11 @@ void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::Li
     for (const QRect &cells : changed)
         if (!cells.isEmpty())
             m_table->viewport()->update(cells);
+    showEditorLive(status);
+}
+
+void TFormAXS::showEditorLive(const kxr::LiveStatus &status)
+{
     if (axs_active_row <= 0 || axs_active_row > static_cast<int>(kxr::StatusReport::kAxes))
         return;
     const auto a = static_cast<std::size_t>(axs_active_row - 1);
