@@ -131,9 +131,14 @@ void TFormAXS::buildTable()
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->setFixedHeight(22 + 12 * 19 + 20); // the twelve rows and a horizontal scroll bar
-    kxr::theme::setTableColours(m_table, QColor(0x1c, 0x1c, 0x1c), QColor(0x38, 0x38, 0x38));
+    const QColor grid(0x38, 0x38, 0x38);
+    kxr::theme::setTableColours(m_table, QColor(0x1c, 0x1c, 0x1c), grid);
     kxr::theme::setFace(m_table, 11);
-    m_table->setItemDelegate(new PlainCellDelegate(QColor(0x16, 0x6e, 0xb9), Qt::white, m_table));
+    auto *cells = new PlainCellDelegate(QColor(0x16, 0x6e, 0xb9), Qt::white, m_table);
+    // the live cells repaint ten times a second: their grid lines come with them as two fills
+    cells->setGrid(grid);
+    m_table->setShowGrid(false);
+    m_table->setItemDelegate(cells);
     for (int c = 0; c < m_table->columnCount(); ++c) {
         m_table->setColumnWidth(c, kxr::kAxesColumnWidths[static_cast<std::size_t>(c)]);
         for (int r = 0; r < m_table->rowCount(); ++r)
