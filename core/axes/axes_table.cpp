@@ -89,6 +89,11 @@ AxesColumns AxesColumns::of(const ProfileDocument &doc)
     return cols;
 }
 
+LiveAxesColumns LiveAxesColumns::of(const ProfileDocument &doc)
+{
+    return { column(doc, "Raw Value"), column(doc, "Value"), column(doc, "Value(%)"), column(doc, "Link error") };
+}
+
 std::optional<long long> cellNumber(std::string_view text)
 {
     return parseDecimal(text);

@@ -31,6 +31,13 @@ struct AxesColumns {
     static AxesColumns of(const ProfileDocument &doc);
 };
 
+// The columns a status writes ten times a second, without looking up the other forty-odd.
+struct LiveAxesColumns {
+    std::size_t rawValue, value, valuePercent, linkError;
+
+    static LiveAxesColumns of(const ProfileDocument &doc);
+};
+
 // A decimal whole number from a cell: nothing when the text is not one.
 std::optional<long long> cellNumber(std::string_view text);
 // What the image conversion stores from a cell: 0 when it is not a number, then the low bits

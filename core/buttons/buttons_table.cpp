@@ -347,7 +347,9 @@ std::array<bool, kRows> activeRows(const std::array<int, kRows> &numbers, std::s
 
 bool shiftIndicatorLit(const ProfileDocument &doc, int state, unsigned shiftByte)
 {
-    if (!doc.checked(checkControl("sft_act")))
+    // the schema is fixed: found by name once, not six times a status
+    static const CheckControl shiftActive = checkControl("sft_act");
+    if (!doc.checked(shiftActive))
         return false;
     if (state == 0)
         return (shiftByte & 0x1F) == 0;

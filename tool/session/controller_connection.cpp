@@ -405,7 +405,8 @@ void ControllerConnection::shutdown()
 
 int ControllerConnection::pcbIndex() const
 {
-    return m_profile.document().selected(kxr::selectControl("dev_pcb"));
+    static const kxr::SelectControl pcb = kxr::selectControl("dev_pcb"); // asked twice a status
+    return m_profile.document().selected(pcb);
 }
 
 void ControllerConnection::setDeviceButtons(bool readEnabled, bool writeEnabled)

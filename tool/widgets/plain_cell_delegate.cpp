@@ -33,10 +33,28 @@ PlainCellDelegate::PlainCellDelegate(QColor selectedBackground, QColor selectedT
 
 void PlainCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    if (!m_grid.isValid()) {
+        paintCell(painter, option, option.rect, index);
+        return;
+    }
+    // the cell's last column and row of pixels are the grid's, as the view draws it: the view
+    // draws its lines pixel by pixel, and a repainted live cell's lines cost more than its text
+    const QRect &r = option.rect;
+    paintCell(painter, option, r.adjusted(0, 0, -1, -1), index);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), m_grid);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width() - 1, 1), m_grid);
+}
+
+void PlainCellDelegate::paintCell(
+    QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect, const QModelIndex &index) const
+{
     QStyleOptionViewItem o = option;
+    o.rect = rect;
     initStyleOption(&o, index);
     if (o.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator)) {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem inside = option;
+        inside.rect = rect;
+        QStyledItemDelegate::paint(painter, inside, index);
         return;
     }
     const bool selected = o.state & QStyle::State_Selected;

@@ -15,11 +15,18 @@ public:
     PlainCellDelegate(QColor selectedBackground, QColor selectedText, QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // the table's grid drawn with the cells in this colour (the one the view's grid is given),
+    // with the view's own grid turned off; an invalid colour: no grid
+    void setGrid(const QColor &colour) { m_grid = colour; }
 
 private:
+    void paintCell(
+        QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect, const QModelIndex &index) const;
+
     // draws a number as a glyph run; false when it does not fit and must be elided
     bool drawNumber(QPainter *painter, const QStyleOptionViewItem &o, const QRect &textRect) const;
 
+    QColor m_grid;
     QColor m_selectedBackground;
     QColor m_selectedText;
     // the raw font of the last font a number was drawn in

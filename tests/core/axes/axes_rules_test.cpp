@@ -621,3 +621,24 @@ TEST(AxesEditing, EditingOneAxisChangesOnlyItsBytes)
     }
     EXPECT_EQ(edited.get(setup::kAxis.at(3, setup::axis::kPort)), 14);
 }
+
+// The poll looks up only the live columns; they are the ones the whole lookup finds, with the
+// canonical caption row and with a translated one.
+TEST(AxesTableRules, LiveColumnsAreTheColumnsTheWholeLookupFinds)
+{
+    ProfileDocument doc;
+    CaptionTranslation translated(kAxesCaptions);
+    translated.setShown("Raw Value", "Rohwert");
+    translated.setShown("Value(%)", "Wert(%)");
+    translated.setShown("Link error", "Verbindungsfehler");
+    for (int pass = 0; pass < 2; ++pass) {
+        const AxesColumns all = AxesColumns::of(doc);
+        const LiveAxesColumns live = LiveAxesColumns::of(doc);
+        EXPECT_EQ(live.rawValue, all.rawValue) << "pass " << pass;
+        EXPECT_EQ(live.value, all.value) << "pass " << pass;
+        EXPECT_EQ(live.valuePercent, all.valuePercent) << "pass " << pass;
+        EXPECT_EQ(live.linkError, all.linkError) << "pass " << pass;
+        EXPECT_NE(live.value, live.rawValue);
+        doc.applyCaptions(TableId::Axes, translated);
+    }
+}

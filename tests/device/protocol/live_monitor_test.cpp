@@ -25,6 +25,18 @@ TEST(LiveMonitor, UptimeVoltageLifetime)
     EXPECT_EQ(s.uptimeText, "1:2:4");
     EXPECT_EQ(s.voltageText, "---");
     EXPECT_FALSE(s.voltageAlarm);
+
+    // the tenths at their ends; the alarm bit alone is a reading of nought
+    struct Case {
+        std::uint8_t tenths;
+        bool alarm;
+        const char *text;
+    };
+    for (auto c : { Case { 1, false, "0.1v" }, Case { 9, false, "0.9v" }, Case { 10, false, "1.0v" },
+             Case { 49, true, "4.9v" }, Case { 127, false, "12.7v" }, Case { 0, true, "0.0v" } }) {
+        r.setVoltage(c.tenths, c.alarm);
+        EXPECT_EQ(decodeStatus(r).voltageText, c.text) << int(c.tenths);
+    }
 }
 
 TEST(LiveMonitor, PercentWithFourSignificantDigits)
@@ -54,6 +66,14 @@ TEST(LiveMonitor, ButtonsShiftAndChains)
     EXPECT_EQ(s.shiftText, "SHIFT [00100001]");
     EXPECT_EQ(s.chainText.substr(0, 36), "d[00255] b[0000000011111111] h[00FF]");
     EXPECT_EQ(s.chainText.size(), 4u * 36 + 3 * 3);
+    // the words at their ends and between, each in its place
+    r.setChainWord(0, 0);
+    r.setChainWord(1, 0xFFFF);
+    r.setChainWord(2, 0xA5C3);
+    r.setChainWord(3, 1);
+    EXPECT_EQ(decodeStatus(r).chainText,
+        "d[00000] b[0000000000000000] h[0000]   d[65535] b[1111111111111111] h[FFFF]   "
+        "d[42435] b[1010010111000011] h[A5C3]   d[00001] b[0000000000000001] h[0001]");
 }
 
 TEST(LiveMonitor, QuietErrorCountsOfSlavesAndPanels)

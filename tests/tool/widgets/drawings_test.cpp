@@ -1,14 +1,18 @@
 #include <QColor>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "core/axes/axis_preview.h"
 #include "core/axes/curves.h"
 #include "tool/widgets/axis_preview.h"
 #include "tool/widgets/curve_plot.h"
 #include "tool/widgets/plain_cell_delegate.h"
+#include "tool/widgets/theme.h"
 
 using namespace kxr;
 
@@ -188,4 +192,43 @@ TEST(PlainCellDelegateDrawing, NumbersLandWhereTheTextLayoutPutsThem)
             EXPECT_EQ(drawn, laidOut) << text.toStdString() << " aligned " << int(align);
         }
     }
+}
+
+// A table whose cells draw the grid must look as one whose view draws it in the same colour:
+// numbers, words, empty cells, a selected row and a red cell.
+TEST(PlainCellDelegateDrawing, TheCellsGridIsTheViewsGridPixelForPixel)
+{
+    auto table = [](bool cellsDrawGrid) {
+        auto *t = new QTableWidget(4, 3);
+        t->resize(200, 120);
+        t->verticalHeader()->setDefaultSectionSize(19);
+        kxr::theme::setTableColours(t, QColor(0x1c, 0x1c, 0x1c), QColor(0x38, 0x38, 0x38));
+        auto *cells = new PlainCellDelegate(QColor(0x16, 0x6e, 0xb9), Qt::white, t);
+        cells->setGrid(cellsDrawGrid ? QColor(0x38, 0x38, 0x38) : QColor());
+        t->setShowGrid(!cellsDrawGrid);
+        t->setItemDelegate(cells);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        const char *texts[] = { "12", "Name", "", "-4095", "33.33%", "X", "65535", "", "0" };
+        for (int i = 0; i < 9; ++i)
+            t->setItem(i / 3, i % 3, new QTableWidgetItem(texts[i]));
+        t->item(2, 1)->setBackground(QColor(200, 30, 30));
+        t->selectRow(1);
+        return t;
+    };
+    std::unique_ptr<QTableWidget> viewGrid(table(false));
+    std::unique_ptr<QTableWidget> cellGrid(table(true));
+    const QImage expected = viewGrid->viewport()->grab().toImage();
+    const QImage drawn = cellGrid->viewport()->grab().toImage();
+    ASSERT_EQ(drawn.size(), expected.size());
+    QRect differs;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != expected.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(differs.isEmpty()) << "pixels differ within " << differs.x() << "," << differs.y() << " "
+                                   << differs.width() << "x" << differs.height();
+    // and the grid is there: the first cell's right and bottom pixels are the grid's colour
+    const int right = cellGrid->columnWidth(0) - 1;
+    EXPECT_EQ(QColor(drawn.pixel(right, 5)), QColor(0x38, 0x38, 0x38));
+    EXPECT_EQ(QColor(drawn.pixel(5, 18)), QColor(0x38, 0x38, 0x38));
 }

@@ -73,8 +73,10 @@ TFormAXS::TFormAXS(QWidget *parent, kxr::ProfileDocument &document)
 
     m_listener = m_doc.addListener([this](const kxr::DocumentChange &change) {
         if (const auto *cell = std::get_if<kxr::CellChange>(&change)) {
-            if (cell->table == kxr::TableId::Axes)
+            if (cell->table == kxr::TableId::Axes) {
                 showCell(cell->row, cell->column);
+                m_liveShown.reset(); // a name, a source or a live cell moved under the values
+            }
         } else if (const auto *control = std::get_if<kxr::ControlChange>(&change)) {
             const std::string &name = m_doc.definition(control->control).name;
             if (name.starts_with("ab_typ_"))
@@ -129,9 +131,14 @@ void TFormAXS::buildTable()
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->setFixedHeight(22 + 12 * 19 + 20); // the twelve rows and a horizontal scroll bar
-    kxr::theme::setTableColours(m_table, QColor(0x1c, 0x1c, 0x1c), QColor(0x38, 0x38, 0x38));
+    const QColor grid(0x38, 0x38, 0x38);
+    kxr::theme::setTableColours(m_table, QColor(0x1c, 0x1c, 0x1c), grid);
     kxr::theme::setFace(m_table, 11);
-    m_table->setItemDelegate(new PlainCellDelegate(QColor(0x16, 0x6e, 0xb9), Qt::white, m_table));
+    auto *cells = new PlainCellDelegate(QColor(0x16, 0x6e, 0xb9), Qt::white, m_table);
+    // the live cells repaint ten times a second: their grid lines come with them as two fills
+    cells->setGrid(grid);
+    m_table->setShowGrid(false);
+    m_table->setItemDelegate(cells);
     for (int c = 0; c < m_table->columnCount(); ++c) {
         m_table->setColumnWidth(c, kxr::kAxesColumnWidths[static_cast<std::size_t>(c)]);
         for (int r = 0; r < m_table->rowCount(); ++r)
@@ -512,7 +519,15 @@ bool TFormAXS::eventFilter(QObject *watched, QEvent *event)
 
 void TFormAXS::showStatus(const kxr::LiveStatus &status)
 {
+    // still axes are the common case: a status whose live values the table already shows, over
+    // the rows it showed them in, has nothing to format or compare
+    const LiveShown shown { status.raw, status.output, status.linkErrors, status.chainErrors };
+    if (m_liveShown == shown) {
+        showEditorLive(status);
+        return;
+    }
     showLive(status, kxr::liveAxisRows(m_doc, status));
+    m_liveShown = shown;
 }
 
 void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::LiveAxisRow> &rows)
@@ -520,7 +535,7 @@ void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::Li
     // Ten times a second: touch only what changed, never the document. The model stays quiet
     // meanwhile (its change signals cost more than the texts), and each live column repaints
     // its changed cells as one rectangle: the moving axes' rows lie one under another.
-    const kxr::AxesColumns cols = kxr::AxesColumns::of(m_doc);
+    const kxr::LiveAxesColumns cols = kxr::LiveAxesColumns::of(m_doc);
     enum Live : std::size_t { Raw, Value, Percent, LinkError };
     const std::array<std::size_t, 4> liveColumns { cols.rawValue, cols.value, cols.valuePercent, cols.linkError };
     std::array<QRect, 4> changed;
@@ -553,6 +568,11 @@ void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::Li
     for (const QRect &cells : changed)
         if (!cells.isEmpty())
             m_table->viewport()->update(cells);
+    showEditorLive(status);
+}
+
+void TFormAXS::showEditorLive(const kxr::LiveStatus &status)
+{
     if (axs_active_row <= 0 || axs_active_row > static_cast<int>(kxr::StatusReport::kAxes))
         return;
     const auto a = static_cast<std::size_t>(axs_active_row - 1);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <tuple>
 
 #include "core/axes/axes_table.h"
 #include "core/profile/profile_document.h"
@@ -76,6 +78,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // the live values the table shows, as the status brought them
+    using LiveShown = std::tuple<std::array<std::uint16_t, kxr::StatusReport::kAxes>,
+        std::array<std::uint16_t, kxr::StatusReport::kAxes>, std::array<std::uint8_t, kxr::StatusReport::kAxes>,
+        std::array<std::uint8_t, kxr::StatusReport::kChains>>;
+    std::optional<LiveShown> m_liveShown;
+    void showEditorLive(const kxr::LiveStatus &status);
     bool m_fitPending = false;
     std::array<QPushButton *, 3> m_modeColours {}; // sf_zon_prm_rgb, sf_zoom_rgb, sf_trim_rgb
     void buildTable();

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -289,4 +290,74 @@ TEST_F(AxesPageTest, LiveValuesOnTheScreenAreTheOnesAFullRepaintDraws)
                                      << " " << stale.width() << "x" << stale.height();
         EXPECT_EQ(cell(page, 1, "Raw Value"), QString::number(raw));
     }
+}
+
+// A status repaints the live cells whose values changed and nothing else: a status equal to the
+// last one paints nothing at all, and one moving a single axis paints within that axis's row.
+// What the document changes under the values (a row named afterwards) shows with the next
+// status, even when that status brings the same values again.
+TEST_F(AxesPageTest, AStatusRepaintsOnlyTheLiveCellsItChanged)
+{
+    struct PaintLog : QObject {
+        QRegion painted;
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                ++paints;
+                painted += static_cast<QPaintEvent *>(e)->region();
+            }
+            return false;
+        }
+    };
+    TFormMain &w = openOnAxes();
+    TFormAXS *page = w.formAXS();
+    QTableWidget *t = page->TBL_AXS();
+    kxr::ConfigRecord rec;
+    for (std::size_t n = 1; n <= 4; ++n) {
+        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kName), static_cast<std::uint8_t>(n));
+        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kSource), 5);
+    }
+    kxr::axesRecordToDocument(rec, w.document());
+    page->BtnChkTblAxsClick();
+    kxr::LiveStatus s;
+    for (std::size_t a = 0; a < 12; ++a) {
+        s.raw[a] = static_cast<std::uint16_t>(1000 + a);
+        s.output[a] = static_cast<std::uint16_t>(30000 + a);
+    }
+    page->showStatus(s);
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    ASSERT_EQ(cell(page, 4, "Raw Value"), "1003");
+
+    PaintLog log;
+    t->viewport()->installEventFilter(&log);
+    page->showStatus(s);
+    QApplication::processEvents();
+    EXPECT_EQ(log.paints, 0) << "a status that changes nothing repainted the table";
+
+    s.raw[1] = 2222;
+    s.output[1] = 40000;
+    page->showStatus(s);
+    QApplication::processEvents();
+    EXPECT_EQ(log.paints, 1);
+    const int top = t->rowViewportPosition(1);
+    const QRect row2(0, top, t->viewport()->width(), t->rowHeight(1));
+    EXPECT_FALSE(log.painted.isEmpty());
+    EXPECT_TRUE((log.painted - QRegion(row2)).isEmpty())
+        << "painted beyond the moved axis's row: " << log.painted.boundingRect().y() << " height "
+        << log.painted.boundingRect().height();
+    EXPECT_EQ(cell(page, 2, "Raw Value"), "2222");
+
+    // a name for row 5 while the values stay: the same status again fills that row
+    ASSERT_NE(cell(page, 5, "Raw Value"), "1004");
+    kxr::ConfigRecord more = rec;
+    more.set(kxr::setup::kAxis.at(5, kxr::setup::axis::kName), 5);
+    more.set(kxr::setup::kAxis.at(5, kxr::setup::axis::kSource), 5);
+    kxr::axesRecordToDocument(more, w.document());
+    page->showStatus(s);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(page, 5, "Raw Value"), "1004");
+    EXPECT_EQ(cell(page, 2, "Raw Value"), "2222");
+    t->viewport()->removeEventFilter(&log);
 }
