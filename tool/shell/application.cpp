@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -143,18 +144,18 @@ std::unique_ptr<CommandLineRun> startCommandLine(TFormMain &main, const CommandL
 
 namespace {
 
-// The start-up's waits with a splash up: the wait runs on a thread of its own while the window
-// thread goes on painting the splash and answering the desktop. Without a splash there is
-// nothing to answer for.
-void pause(Clock &clock, std::chrono::milliseconds d, bool splashShown)
+// The start-up's waits come before the main window exists. With the splash up they run on a
+// thread of their own, and the window thread goes on painting the splash and answering the
+// desktop meanwhile; with nothing on screen there is nothing to answer for.
+void waitBeforeTheWindow(bool splashShown, const std::function<void()> &waits)
 {
     if (!splashShown) {
-        clock.sleep(d);
+        waits();
         return;
     }
     QEventLoop loop;
-    std::thread waiter([&clock, &loop, d] {
-        clock.sleep(d);
+    std::thread waiter([&waits, &loop] {
+        waits();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -178,20 +179,23 @@ int run(const ApplicationOptions &options, MainWindowOptions window)
         splash = std::make_unique<TFormSplash>();
         splash->show();
     }
-    pause(clock, std::chrono::milliseconds(200), splash != nullptr);
-    Trace::tool("Application : Begin[" + std::string(kFirmwareDate) + "].");
-
-    for (int i = 0; i < options.autoKillCount; ++i) {
-        Trace::tool("Application : Auto-kill command [" + std::to_string(QApplication::arguments().size()) + "].");
-        std::string title;
-        if (InstanceChannel::requestClose(std::string(kToolMutex), &title)) {
-            Trace::tool("Application : Auto-kill window [" + title + "].");
-            pause(clock, std::chrono::milliseconds(500), splash != nullptr);
-            // a copy with unsaved settings may take a moment to close
-            for (int wait = 0; wait < 45 && NamedMutex::exists(std::string(kToolMutex)); ++wait)
-                pause(clock, std::chrono::milliseconds(100), splash != nullptr);
+    // the waiter thread asks nothing of Qt
+    const std::string arguments = std::to_string(QApplication::arguments().size());
+    waitBeforeTheWindow(splash != nullptr, [&clock, &options, &arguments] {
+        clock.sleep(std::chrono::milliseconds(200));
+        Trace::tool("Application : Begin[" + std::string(kFirmwareDate) + "].");
+        for (int i = 0; i < options.autoKillCount; ++i) {
+            Trace::tool("Application : Auto-kill command [" + arguments + "].");
+            std::string title;
+            if (InstanceChannel::requestClose(std::string(kToolMutex), &title)) {
+                Trace::tool("Application : Auto-kill window [" + title + "].");
+                clock.sleep(std::chrono::milliseconds(500));
+                // a copy with unsaved settings may take a moment to close
+                for (int wait = 0; wait < 45 && NamedMutex::exists(std::string(kToolMutex)); ++wait)
+                    clock.sleep(std::chrono::milliseconds(100));
+            }
         }
-    }
+    });
     // an unattended run cannot wait for someone to close a message window: from here on every
     // message goes to stderr or into the run's end
     std::optional<UnattendedMessages> unattended;

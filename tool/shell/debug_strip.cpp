@@ -160,10 +160,6 @@ void DebugStrip::showStatus(const kxr::LiveStatus &s, const kxr::ProfileDocument
 
 void DebugStrip::showChainAlarms(const std::array<bool, 4> &alarms)
 {
-    // every status brings the alarms; the panels' palettes change only with them
-    if (m_alarmsShown == alarms)
-        return;
-    m_alarmsShown = alarms;
     for (std::size_t c = 0; c < 4; ++c)
         paint(m_chainPanels[c], alarms[c] ? QColor(200, 30, 30) : QColor(85, 85, 85));
 }
@@ -175,7 +171,6 @@ void DebugStrip::resetLook()
         paint(box, idle, QColor(225, 225, 225));
     for (QLabel *e : m_chainPanels)
         paint(e, QColor(85, 85, 85));
-    m_alarmsShown = {};
 }
 
 void DebugStrip::DebugTextDblClick()

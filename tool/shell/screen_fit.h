@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <functional>

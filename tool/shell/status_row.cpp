@@ -85,11 +85,8 @@ void StatusRow::showStatus(const kxr::LiveStatus &s)
     setTextIfChanged(m_uptime, QString::fromStdString(s.uptimeText));
     setTextIfChanged(m_lifetime, QString::fromStdString(s.lifetimeText));
     setTextIfChanged(m_vcc, QString::fromStdString(s.voltageText));
-    if (m_vccAlarm != s.voltageAlarm) {
-        m_vccAlarm = s.voltageAlarm;
-        kxr::theme::setColours(m_vcc, s.voltageAlarm ? QColor(200, 30, 30) : QColor(37, 37, 37),
-            s.voltageAlarm ? QColor(Qt::white) : QColor(85, 85, 85));
-    }
+    kxr::theme::setColours(m_vcc, s.voltageAlarm ? QColor(200, 30, 30) : QColor(37, 37, 37),
+        s.voltageAlarm ? QColor(Qt::white) : QColor(85, 85, 85));
 }
 
 void StatusRow::showNoController()

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <array>
-#include <optional>
 
 #include "core/profile/profile_document.h"
 #include "device/protocol/live_monitor.h"
@@ -30,6 +29,5 @@ private:
     QLabel *m_vcc = nullptr; // joy_vcc
     QLabel *m_uptime = nullptr; // joy_uptime
     QLabel *m_lifetime = nullptr; // joy_lifetime
-    std::optional<bool> m_vccAlarm; // the colours joy_vcc was given by a status
     std::array<QPushButton *, 3> m_tools {};
 };
