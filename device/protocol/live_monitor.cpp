@@ -61,35 +61,6 @@ std::array<bool, 5> decodeAlps(int mode, const std::array<bool, 5> &buttons)
     return out;
 }
 
-namespace {
-
-// "d[00255] b[0000000011111111] h[00FF]": every status brings four, formatted by hand
-void appendChainWord(std::string &out, std::uint16_t w)
-{
-    std::array<char, 36> t {};
-    auto *p = t.data();
-    *p++ = 'd';
-    *p++ = '[';
-    for (unsigned d = 10000; d > 0; d /= 10)
-        *p++ = static_cast<char>('0' + (w / d) % 10);
-    *p++ = ']';
-    *p++ = ' ';
-    *p++ = 'b';
-    *p++ = '[';
-    for (int bit = 15; bit >= 0; --bit)
-        *p++ = (w >> bit) & 1u ? '1' : '0';
-    *p++ = ']';
-    *p++ = ' ';
-    *p++ = 'h';
-    *p++ = '[';
-    for (int shift = 12; shift >= 0; shift -= 4)
-        *p++ = "0123456789ABCDEF"[(w >> shift) & 0xFu];
-    *p = ']';
-    out.append(t.data(), t.size());
-}
-
-} // namespace
-
 LiveStatus decodeStatus(const StatusReport &r, const LiveOptions &options)
 {
     LiveStatus s;
@@ -101,11 +72,9 @@ LiveStatus decodeStatus(const StatusReport &r, const LiveOptions &options)
     s.uptimeSeconds = h * 3600 + m * 60 + sec;
     s.lifetimeText = std::to_string(r.lifetime());
     if (r.bytes()[StatusReport::kVoltageOffset] != 0) {
-        const unsigned tenths = r.voltageTenths();
-        s.voltageText = std::to_string(tenths / 10);
-        s.voltageText += '.';
-        s.voltageText += static_cast<char>('0' + tenths % 10);
-        s.voltageText += 'v';
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.1fv", r.voltageTenths() / 10.0);
+        s.voltageText = buf;
     } else {
         s.voltageText = "---";
     }
@@ -135,9 +104,11 @@ LiveStatus decodeStatus(const StatusReport &r, const LiveOptions &options)
     }
     s.shift = r.shiftState();
     s.shiftText = "SHIFT [" + std::bitset<8>(s.shift).to_string() + "]";
-    s.chainText.reserve(StatusReport::kChains * 39);
     for (std::size_t c = 0; c < StatusReport::kChains; ++c) {
-        appendChainWord(s.chainText, r.chainWord(c));
+        const std::uint16_t w = r.chainWord(c);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "d[%05u] b[%s] h[%04X]", w, std::bitset<16>(w).to_string().c_str(), w);
+        s.chainText += buf;
         s.chainText += c < 3 ? "   " : "";
     }
     return s;
