@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -41,6 +42,25 @@ public:
             });
     }
     void run(std::function<void()> job, std::function<void()> done = {}) { post(std::move(job), std::move(done)); }
+    // Work timed for a tick of this thread's timer: `job` runs on the worker when `due` comes
+    // (sooner when another job is queued behind it), and `done` waits, without waking this
+    // thread, until the tick's collect() takes it. `every` is how often the tick comes, so the
+    // worker, once woken for one, sleeps until the next without being told.
+    template <typename R>
+    void runBy(std::chrono::steady_clock::time_point due, std::chrono::milliseconds every, std::function<R()> job,
+        std::function<void(R)> done)
+    {
+        auto result = std::make_shared<std::optional<R>>();
+        post([job = std::move(job), result] { result->emplace(job()); },
+            [done = std::move(done), result] {
+                if (done)
+                    done(std::move(**result));
+            },
+            Timing { due, every });
+    }
+    // on this thread: the timed completions that wait run now; one still on its way comes back
+    // by itself, as any other does
+    void collect();
     // `job` on the worker after everything queued before it; returns when it has run
     void runAndWait(const std::function<void()> &job);
 
@@ -49,7 +69,8 @@ public:
 
     // jobs queued or running whose completion has not run yet
     int pending() const { return m_pending; }
-    bool idle() const { return m_pending == 0; }
+    // none is, apart from timed work waiting for its tick
+    bool idle() const { return m_pending == m_timedPending; }
 
 signals:
     // the last pending job's completion has run
@@ -73,7 +94,12 @@ private:
         JobRunner &m_runner;
     };
 
-    void post(std::function<void()> job, std::function<void()> done);
+    using TimePoint = std::chrono::steady_clock::time_point;
+    struct Timing {
+        TimePoint due;
+        std::chrono::milliseconds every;
+    };
+    void post(std::function<void()> job, std::function<void()> done, std::optional<Timing> timing = std::nullopt);
     // on the worker: each job as it comes, until m_quit
     void workLoop();
     // on the window thread: the completions and calls handed back so far, in order
@@ -82,6 +108,7 @@ private:
     Mode m_mode;
     Worker m_thread { *this };
     int m_pending = 0; // touched on the window thread only
+    int m_timedPending = 0; // the timed ones among them
     bool m_stopped = false;
     // What crosses between the threads goes through these two queues under their lock, so the
     // hand-off is one a thread checker sees. The worker waits on m_wake, not on a Qt event loop;
@@ -89,7 +116,16 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_quit = false; // under m_lock
-    std::deque<std::function<void()>> m_jobs; // to the worker
+    struct Job {
+        std::function<void()> run;
+        std::optional<TimePoint> due;
+    };
+    std::deque<Job> m_jobs; // to the worker
+    int m_timedOut = 0; // under m_lock: timed jobs whose completion is not in m_returns yet
+    bool m_collectWanted = false; // under m_lock: collect() came before one of them was done
+    // under m_lock: when the worker wakes by itself (max: only when told; min: it is working)
+    TimePoint m_workerWakes = TimePoint::max();
+    std::optional<TimePoint> m_nextTick; // under m_lock: when the next timed job is expected due
     std::deque<std::function<void()>> m_returns; // to the window thread
 };
 

@@ -108,13 +108,25 @@ Transport::Transport(HidDevice &device, Clock &clock, Pacing pacing)
 {
 }
 
+void Transport::settle()
+{
+    if (!m_owedUntil)
+        return;
+    const Clock::Duration until = *m_owedUntil;
+    m_owedUntil.reset();
+    if (const Clock::Duration now = m_clock.now(); now < until)
+        m_clock.sleep(until - now);
+}
+
 void Transport::pause(Delay delay)
 {
+    settle();
     m_clock.sleep(delay == Delay::Flash ? m_pacing.flash : m_pacing.feature);
 }
 
 Status Transport::send(const CommandReport &request, Delay delay)
 {
+    settle();
     Status s = featureWrite(m_device, request.bytes());
     if (!s)
         return s;
@@ -128,6 +140,7 @@ Status Transport::exchange(CommandReport &request, Delay delay)
     if (Status s = send(sent, delay); !s)
         return s;
     request = sent;
+    settle();
     if (Status s = featureRead(m_device, request.bytes()); !s)
         return s;
     pause(delay);
@@ -164,14 +177,25 @@ Status Transport::writeMemoryVerified(std::uint16_t address, std::span<const std
 
 Status Transport::readStatus(StatusReport &report, std::string_view prefix)
 {
+    settle();
     report.bytes()[0] = report::kStatusId;
     Status s = featureRead(m_device, report.bytes(), prefix);
     pause();
     return s;
 }
 
+Status Transport::pollStatus(StatusReport &report)
+{
+    settle();
+    report.bytes()[0] = report::kStatusId;
+    Status s = featureRead(m_device, report.bytes(), kStatusPollPrefix);
+    m_owedUntil = m_clock.now() + m_pacing.feature;
+    return s;
+}
+
 Status Transport::readShift(ShiftReport &report)
 {
+    settle();
     report.bytes()[0] = report::kShiftId;
     Status s = featureRead(m_device, report.bytes());
     if (s)
@@ -181,6 +205,7 @@ Status Transport::readShift(ShiftReport &report)
 
 Status Transport::writeShift(const ShiftReport &report)
 {
+    settle();
     Status s = featureWrite(m_device, report.bytes());
     if (s)
         pause();
@@ -192,6 +217,7 @@ Status Transport::readIdentity(std::uint8_t block, IdentityReport &answer)
     IdentityReport ask;
     ask.setOperation(IdentityReport::kRead);
     ask.setBlock(block);
+    settle();
     if (Status s = featureWrite(m_device, ask.bytes()); !s)
         return s;
     pause(Delay::Flash);
@@ -208,6 +234,7 @@ Status Transport::writeIdentity(std::uint8_t block, const std::array<std::uint16
     r.setOperation(IdentityReport::kWrite);
     r.setBlock(block);
     r.setWords(words);
+    settle();
     if (Status s = featureWrite(m_device, r.bytes()); !s)
         return s;
     pause(Delay::Flash);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -71,6 +72,12 @@ public:
 
     // report 3; on failure the report keeps what the transfer left in it
     Status readStatus(StatusReport &report, std::string_view prefix = kStatusPollPrefix);
+    // The same for the live poll, whose pause is owed to the next transfer rather than slept
+    // at once: the device sees the same spacing, and a poll that nothing follows soon costs no
+    // second wake of the worker.
+    Status pollStatus(StatusReport &report);
+    // sleeps what is left of an owed pause; every transfer and pause does it first
+    void settle();
     Status readShift(ShiftReport &report);
     Status writeShift(const ShiftReport &report);
     // identity store: "R" request, pause, read 255, pause (flash delay)
@@ -81,6 +88,7 @@ private:
     HidDevice &m_device;
     Clock &m_clock;
     Pacing m_pacing;
+    std::optional<Clock::Duration> m_owedUntil;
 };
 
 } // namespace kxr

@@ -26,6 +26,9 @@ public:
     {
         m_session.m_cancel = false;
         m_session.m_state = state;
+        // the last poll's pause comes before whatever this one sleeps or sends
+        if (m_session.m_transport)
+            m_session.m_transport->settle();
     }
     ~Running() { m_session.m_state = m_session.connected() ? SessionState::Idle : SessionState::Disconnected; }
     Running(const Running &) = delete;
@@ -92,7 +95,7 @@ PollResult ControllerSession::poll()
         return { deviceLost(), m_lastStatus };
     const Running running(*this, SessionState::Polling);
     StatusReport report;
-    auto st = m_transport->readStatus(report);
+    auto st = m_transport->pollStatus(report);
     if (st)
         m_lastStatus = report;
     return { std::move(st), m_lastStatus };

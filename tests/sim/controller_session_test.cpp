@@ -76,6 +76,25 @@ TEST(ControllerSession, FailedPollKeepsTheLastReportThatCameThrough)
     EXPECT_EQ(rig.session.state(), SessionState::Idle);
 }
 
+TEST(ControllerSession, ATransactionRightAfterAPollWaitsThePollsPauseBeforeItsOwn)
+{
+    SessionRig rig;
+    ASSERT_TRUE(rig.session.poll().status.ok());
+    EXPECT_EQ(rig.clock.sleepCount(), 0) << "the poll's pause waits for the next transfer";
+    rig.clock.resetCounters();
+    ConfigRecord record;
+    ASSERT_TRUE(rig.session.read(record, {}).status.ok());
+    // as when the poll slept it at once: its pause, then the transaction's
+    const auto first = rig.clock.totalSlept();
+    SessionRig slept;
+    ASSERT_TRUE(slept.session.poll().status.ok());
+    slept.clock.advance(Pacing::kDefault);
+    slept.clock.resetCounters();
+    ConfigRecord again;
+    ASSERT_TRUE(slept.session.read(again, {}).status.ok());
+    EXPECT_EQ(first, slept.clock.totalSlept() + Pacing::kDefault);
+}
+
 TEST(ControllerSession, LostOrCancelledReadStopsBetweenPiecesAndLeavesTheRecord)
 {
     for (const bool cancel : { false, true }) {

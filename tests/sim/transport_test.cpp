@@ -141,6 +141,42 @@ TEST(Transport, StatusPollKeepsItsOwnPrefix)
     EXPECT_EQ(rig.clock.sleepCount(), 1) << "the poll waits its delay even after a failed read";
 }
 
+// The live poll's pause is owed to whatever comes next: nothing is slept after the read, and
+// the next transfer comes no sooner than the pause after it, at the bound and one short of it.
+TEST(Transport, APollsPauseIsOwedToTheNextTransfer)
+{
+    struct Case {
+        std::chrono::milliseconds idle; // what passes between the poll and the next read
+        std::chrono::milliseconds owed; // what the read then sleeps before its transfer
+    };
+    for (const Case c : { Case { 0ms, 20ms }, Case { 19ms, 1ms }, Case { 20ms, 0ms }, Case { 500ms, 0ms } }) {
+        Rig rig;
+        StatusReport status;
+        ASSERT_TRUE(rig.transport->pollStatus(status));
+        EXPECT_EQ(rig.clock.sleepCount(), 0);
+        rig.clock.advance(c.idle);
+        std::array<std::uint8_t, 16> out {};
+        ASSERT_TRUE(rig.transport->readMemory(800, out));
+        // the read's own write and read pauses follow what was owed
+        EXPECT_EQ(rig.clock.totalSlept(), c.owed + 2 * Pacing::kDefault) << c.idle.count() << " ms idle";
+        EXPECT_EQ(rig.clock.sleepCount(), c.owed > 0ms ? 3 : 2);
+    }
+}
+
+TEST(Transport, AFailedPollOwesItsPauseAllTheSame)
+{
+    ControllerScenario s;
+    s.faults.failTransfer = 1;
+    s.faults.failCount = 2;
+    Rig rig(s);
+    StatusReport status;
+    EXPECT_FALSE(rig.transport->pollStatus(status));
+    rig.transport->settle();
+    EXPECT_EQ(rig.clock.totalSlept(), Pacing::kDefault);
+    rig.transport->settle(); // owed once only
+    EXPECT_EQ(rig.clock.sleepCount(), 1);
+}
+
 // a layer that throws, as a driver wrapper might
 class ThrowingDevice final : public HidDevice {
 public:

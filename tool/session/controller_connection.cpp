@@ -440,16 +440,18 @@ kxr::TransferGate ControllerConnection::gate() const
     return g;
 }
 
-void ControllerConnection::pollStatus()
+void ControllerConnection::pollStatus(std::optional<DeviceController::Tick> forTick)
 {
     if (!m_state.check_joy || m_finished || !m_devJoy)
         return;
     // one poll at a time, and none while a transaction holds the controller
-    m_controller.poll([this](const kxr::PollResult &result) {
-        if (!m_devJoy || !m_state.check_joy)
-            return; // busy meanwhile
-        pollArrived(result);
-    });
+    m_controller.poll(
+        [this](const kxr::PollResult &result) {
+            if (!m_devJoy || !m_state.check_joy)
+                return; // busy meanwhile
+            pollArrived(result);
+        },
+        forTick);
 }
 
 void ControllerConnection::pollArrived(const kxr::PollResult &result)

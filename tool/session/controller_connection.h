@@ -63,8 +63,8 @@ public:
     // a listed controller may not be opened: it is told about again when it comes back
     void forgetDenied() { m_deniedReported.clear(); }
 
-    // --- the status poll (TmrAutoFRM and J RAW)
-    void pollStatus();
+    // --- the status poll (TmrAutoFRM and J RAW); a tick's as DeviceController::poll
+    void pollStatus(std::optional<DeviceController::Tick> forTick = std::nullopt);
     // LOAD and SAVE KXR DEVICE may be pressed (the window locks them while an editor is open)
     void setDeviceButtons(bool readEnabled, bool writeEnabled);
     // the transfer gate's view of the connection and the device buttons

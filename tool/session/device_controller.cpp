@@ -235,20 +235,28 @@ bool DeviceController::connectBootloader(const kxr::HidDeviceInfo &info, std::fu
     return true;
 }
 
-bool DeviceController::poll(std::function<void(kxr::PollResult)> done)
+bool DeviceController::poll(std::function<void(kxr::PollResult)> done, std::optional<Tick> forTick)
 {
     if (!m_joystick || busy() || m_pollOut || m_shutDown)
         return false;
     m_pollOut = true;
     const quint64 connection = m_connection;
-    m_worker.run<kxr::PollResult>([session = m_session.get()] { return session->poll(); },
-        [this, connection, done = std::move(done)](kxr::PollResult result) {
-            if (connection != m_connection)
-                return; // a poll of a controller let go meanwhile
-            m_pollOut = false;
-            if (done)
-                done(std::move(result));
-        });
+    std::function<kxr::PollResult()> job = [session = m_session.get()] { return session->poll(); };
+    std::function<void(kxr::PollResult)> arrived = [this, connection, done = std::move(done)](kxr::PollResult result) {
+        if (connection != m_connection)
+            return; // a poll of a controller let go meanwhile
+        m_pollOut = false;
+        if (done)
+            done(std::move(result));
+    };
+    if (forTick) {
+        // read this long before the tick takes it: one transfer, with room for a slow device and
+        // a tick a little early
+        constexpr std::chrono::milliseconds kReadAhead { 15 };
+        m_worker.runBy<kxr::PollResult>(forTick->next - kReadAhead, forTick->every, std::move(job), std::move(arrived));
+    } else {
+        m_worker.run<kxr::PollResult>(std::move(job), std::move(arrived));
+    }
     return true;
 }
 

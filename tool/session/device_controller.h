@@ -4,9 +4,11 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,8 +91,10 @@ public:
     bool busy() const { return m_hold != Hold::None; }
     // a transaction (not a connect or an enumeration) holds it: what busyChanged announces
     bool transactionRunning() const { return m_hold == Hold::Transaction; }
-    // no job of any kind is queued or running
+    // no job is queued or running, apart from a poll timed for the window's next tick
     bool idle() const { return m_worker.idle(); }
+    // not even that
+    bool drained() const { return m_worker.pending() == 0; }
 
     // `job` on the worker with the run-mode session, then `done` here. False, and nothing runs,
     // without a controller in run mode or while anything else holds it.
@@ -132,9 +136,18 @@ public:
     kxr::TransferObserver progressObserver(bool writing, bool cancellable);
 
     // --- live status
+    // when the window's timer ticks next, and how often it does
+    struct Tick {
+        std::chrono::steady_clock::time_point next;
+        std::chrono::milliseconds every;
+    };
     // One status poll; `done` gets the report unless the connection changed meanwhile. False
-    // while a poll is out, a job holds the controller or none is connected.
-    bool poll(std::function<void(kxr::PollResult)> done);
+    // while a poll is out, a job holds the controller or none is connected. For a timer's tick
+    // the status is read shortly before the next one and waits for its collect(), so the window
+    // wakes once for both.
+    bool poll(std::function<void(kxr::PollResult)> done, std::optional<Tick> forTick = std::nullopt);
+    // what finished for the window without waking it (a timed poll) runs now
+    void collect() { m_worker.collect(); }
     // a status has been shown since connecting (a restart waits for one)
     bool statusSeen() const { return m_statusSeen.load(); }
     // the window decoded a status: every view gets it through status()

@@ -160,6 +160,9 @@ void DebugStrip::showStatus(const kxr::LiveStatus &s, const kxr::ProfileDocument
 
 void DebugStrip::showChainAlarms(const std::array<bool, 4> &alarms)
 {
+    if (m_alarmsShown == alarms)
+        return; // they come with every status
+    m_alarmsShown = alarms;
     for (std::size_t c = 0; c < 4; ++c)
         paint(m_chainPanels[c], alarms[c] ? QColor(200, 30, 30) : QColor(85, 85, 85));
 }
@@ -171,6 +174,7 @@ void DebugStrip::resetLook()
         paint(box, idle, QColor(225, 225, 225));
     for (QLabel *e : m_chainPanels)
         paint(e, QColor(85, 85, 85));
+    m_alarmsShown.reset();
 }
 
 void DebugStrip::DebugTextDblClick()

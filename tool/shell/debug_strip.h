@@ -3,6 +3,7 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/profile/profile_document.h"
 #include "device/protocol/live_monitor.h"
@@ -52,6 +53,7 @@ private:
     QLabel *m_shiftText = nullptr; // dbg_shift
     std::array<QLabel *, 12> m_axisValues {}; // dbg_a_1..dbg_a_12
     std::array<QLabel *, 4> m_chainPanels {}; // sr_01_err..sr_04_err
+    std::optional<std::array<bool, 4>> m_alarmsShown;
     std::array<QLabel *, 128> m_knobs {}; // joy_knp_1..joy_knp_128
     std::array<bool, 129> m_seen {};
     // what each knob shows: 1 idle, 2 seen, 3 pressed (0 before the first poll); restyled only

@@ -191,7 +191,7 @@ void DeviceLinkView::ChkEEPROMClick()
         });
 }
 
-void DeviceLinkView::btnGetJoyRAWClick()
+void DeviceLinkView::btnGetJoyRAWClick(std::optional<DeviceController::Tick> forTick)
 {
     // no poll while a transaction holds the controller, nor before anything was connected
     if (!m_window.state().check_joy)
@@ -201,7 +201,7 @@ void DeviceLinkView::btnGetJoyRAWClick()
         m_status.showNoController();
         return;
     }
-    m_window.connection().pollStatus();
+    m_window.connection().pollStatus(forTick);
 }
 
 void DeviceLinkView::showPoll(const kxr::LiveStatus &s)

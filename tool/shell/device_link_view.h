@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "device/protocol/live_monitor.h"
+#include "tool/session/controller_connection.h"
 #include "tool/session/profile_model.h"
 
 class DebugStrip;
@@ -25,7 +26,7 @@ public:
     void DevListGUIMouseDown(Qt::MouseButton button, int row);
     void btnRestartClick();
     void ChkEEPROMClick();
-    void btnGetJoyRAWClick();
+    void btnGetJoyRAWClick(std::optional<DeviceController::Tick> forTick = std::nullopt);
 
 private:
     void showConnection();

@@ -85,6 +85,10 @@ void StatusRow::showStatus(const kxr::LiveStatus &s)
     setTextIfChanged(m_uptime, QString::fromStdString(s.uptimeText));
     setTextIfChanged(m_lifetime, QString::fromStdString(s.lifetimeText));
     setTextIfChanged(m_vcc, QString::fromStdString(s.voltageText));
+    // even an unchanged palette costs its comparison, ten times a second
+    if (m_vccAlarm == s.voltageAlarm)
+        return;
+    m_vccAlarm = s.voltageAlarm;
     kxr::theme::setColours(m_vcc, s.voltageAlarm ? QColor(200, 30, 30) : QColor(37, 37, 37),
         s.voltageAlarm ? QColor(Qt::white) : QColor(85, 85, 85));
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <array>
+#include <optional>
 
 #include "core/profile/profile_document.h"
 #include "device/protocol/live_monitor.h"
@@ -27,6 +28,7 @@ public:
 
 private:
     QLabel *m_vcc = nullptr; // joy_vcc
+    std::optional<bool> m_vccAlarm; // the colours it has
     QLabel *m_uptime = nullptr; // joy_uptime
     QLabel *m_lifetime = nullptr; // joy_lifetime
     std::array<QPushButton *, 3> m_tools {};

@@ -518,12 +518,6 @@ void TFormMain::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
-void TFormMain::TmrAutoFRMTimer()
-{
-    emit autoTick(); // the step of an automatic run comes first
-    btnGetJoyRAWClick();
-}
-
 void TFormMain::BtnSetsLoadClick()
 {
     m_store.replace(kxr::Settings::load(m_opts.settingsLocation, m_fit->screenSize(), &m_settingsFile));

@@ -107,6 +107,21 @@ void TFormMain::ChkEEPROMClick()
     m_link->ChkEEPROMClick();
 }
 
+void TFormMain::TmrAutoFRMTimer()
+{
+    // the status read just before this tick, so the window woke once for both
+    controller().collect();
+    emit autoTick(); // the step of an automatic run comes first
+    if (m_finished)
+        return;
+    if (m_tmrAutoFRM->isActive()) {
+        const std::chrono::milliseconds every(m_tmrAutoFRM->interval());
+        m_link->btnGetJoyRAWClick(DeviceController::Tick { std::chrono::steady_clock::now() + every, every });
+    } else {
+        m_link->btnGetJoyRAWClick(); // a tick by hand wants its answer at once
+    }
+}
+
 void TFormMain::btnGetJoyRAWClick()
 {
     if (!m_finished)

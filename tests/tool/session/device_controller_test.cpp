@@ -278,3 +278,61 @@ TEST_F(ControllerSignalTest, PagesShowWhatTheControllersStatusSignalCarries)
 
 } // namespace
 } // namespace kxr::test
+
+namespace kxr::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Steady = std::chrono::steady_clock;
+
+// A poll timed for the window's next tick is read on the worker ahead of it, and its answer
+// waits for the tick's collect() instead of waking the window thread on its own.
+TEST(TickPoll, ItsAnswerWaitsForTheTickUnlessTheTickOrATransactionWantsItSooner)
+{
+    VirtualClock clock;
+    auto backend = std::make_shared<sim::VirtualBackend>(sim::defaultScenario(), clock);
+    DeviceController controller(backend, clock, JobRunner::Mode::Threaded);
+    DeviceController::Enumeration found;
+    ASSERT_TRUE(controller.enumerate(false, [&](DeviceController::Enumeration e) { found = std::move(e); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.drained() && !controller.busy(); }, 10000));
+    ASSERT_TRUE(found.found && !found.found->empty());
+    bool opened = false;
+    ASSERT_TRUE(controller.connectRunMode(
+        found.found->front(), {}, [&](DeviceController::RunModeConnect c) { opened = c.opened; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened; }, 10000));
+
+    // the tick takes it
+    std::optional<PollResult> answer;
+    ASSERT_TRUE(controller.poll(
+        [&](PollResult r) { answer = std::move(r); }, DeviceController::Tick { Steady::now() + 60ms, 100ms }));
+    EXPECT_FALSE(controller.poll({})) << "one poll at a time";
+    EXPECT_TRUE(controller.idle()) << "a poll timed for the tick holds up no automatic run";
+    QTest::qWait(250); // the window thread runs its events: nothing comes back by itself
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_FALSE(controller.drained());
+    controller.collect();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->status.ok()) << answer->status.error();
+    EXPECT_TRUE(controller.drained());
+
+    // a transaction queued behind a poll due much later takes it along at once, in order
+    std::vector<std::string> order;
+    ASSERT_TRUE(controller.poll(
+        [&](const PollResult &) { order.emplace_back("poll"); }, DeviceController::Tick { Steady::now() + 20s, 20s }));
+    ASSERT_TRUE(controller.transaction<int>(
+        [](ControllerSession &) { return 1; }, [&](int) { order.emplace_back("transaction"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 10000));
+    EXPECT_EQ(order, (std::vector<std::string> { "poll", "transaction" }));
+
+    // a tick that came before its poll was read gets the answer as soon as it is
+    bool late = false;
+    ASSERT_TRUE(controller.poll(
+        [&](const PollResult &) { late = true; }, DeviceController::Tick { Steady::now() + 200ms, 100ms }));
+    controller.collect();
+    EXPECT_FALSE(late);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return late; }, 10000));
+    EXPECT_TRUE(controller.drained());
+}
+
+} // namespace
+} // namespace kxr::test

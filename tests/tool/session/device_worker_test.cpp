@@ -127,3 +127,23 @@ TEST_F(ThreadedDeviceTest, ClosingDuringASaveWaitsForTheSaveToEnd)
     const std::lock_guard lock(m_backend->mutex());
     EXPECT_EQ(controller().applyCount(), 1); // written whole and applied, not cut off
 }
+
+// With the window's own timer running, each tick takes the status read just before it: the
+// live values come and the automatic read brings the profile in, with nobody ticking by hand.
+TEST_F(ThreadedDeviceTest, WithItsTimerRunningTheWindowShowsTheStatusAndReadsTheProfile)
+{
+    TFormMain &w = start();
+    int statuses = 0;
+    QObject::connect(&w.controller(), &DeviceController::status, [&] { ++statuses; });
+    w.TmrAutoFRM()->start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_clock.advance(100ms);
+            return statuses >= 3 && m_outcomes.done(ProfileTransfer::Kind::Read) && !w.transactionRunning();
+        },
+        20000))
+        << statuses << " statuses";
+    EXPECT_TRUE(w.TmrAutoFRM()->isActive());
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(m_messages.texts().isEmpty()) << m_messages.texts().join("|").toStdString();
+}

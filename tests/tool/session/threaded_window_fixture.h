@@ -53,7 +53,12 @@ protected:
     {
         w.TmrAutoFRM()->stop();
         w.TmrEnumUSB()->stop();
-        return QTest::qWaitFor([&] { return w.controller().idle(); }, 10000);
+        return QTest::qWaitFor(
+            [&] {
+                w.controller().collect(); // a poll timed for a tick that no longer comes
+                return w.controller().drained();
+            },
+            10000);
     }
     sim::VirtualController &controller() { return m_backend->controller(0); }
 

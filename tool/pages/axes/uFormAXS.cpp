@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "core/axes/axis_editor.h"
@@ -533,12 +534,21 @@ void TFormAXS::showStatus(const kxr::LiveStatus &status)
 void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::LiveAxisRow> &rows)
 {
     // Ten times a second: touch only what changed, never the document. The model stays quiet
-    // meanwhile (its change signals cost more than the texts), and each live column repaints
-    // its changed cells as one rectangle: the moving axes' rows lie one under another.
+    // meanwhile (its change signals cost more than the texts), and the changed cells of each
+    // live column repaint as one rectangle: the moving axes' rows lie one under another.
     const kxr::LiveAxesColumns cols = kxr::LiveAxesColumns::of(m_doc);
     enum Live : std::size_t { Raw, Value, Percent, LinkError };
     const std::array<std::size_t, 4> liveColumns { cols.rawValue, cols.value, cols.valuePercent, cols.linkError };
-    std::array<QRect, 4> changed;
+    struct Rows {
+        int first = -1;
+        int last = -1;
+        void add(int row)
+        {
+            first = first < 0 ? row : std::min(first, row);
+            last = std::max(last, row);
+        }
+    };
+    std::array<Rows, 4> changed;
     {
         const QSignalBlocker quiet(m_table->model());
         auto setText = [&](int row, Live live, const QString &text) {
@@ -546,7 +556,7 @@ void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::Li
             if (!item || item->text() == text)
                 return;
             item->setText(text);
-            changed[live] |= m_table->visualItemRect(item);
+            changed[live].add(row);
         };
         for (const kxr::LiveAxisRow &live : rows) {
             const int r = static_cast<int>(live.row) - 1;
@@ -560,14 +570,20 @@ void TFormAXS::showLive(const kxr::LiveStatus &status, const std::vector<kxr::Li
                 if (QTableWidgetItem *item = m_table->item(r, static_cast<int>(liveColumns[LinkError]))) {
                     item->setBackground(red ? QBrush(kHighlight) : QBrush());
                     item->setForeground(red ? QBrush(Qt::white) : QBrush());
-                    changed[LinkError] |= m_table->visualItemRect(item);
+                    changed[LinkError].add(r);
                 }
             }
         }
     }
-    for (const QRect &cells : changed)
-        if (!cells.isEmpty())
-            m_table->viewport()->update(cells);
+    for (std::size_t live = 0; live < changed.size(); ++live) {
+        if (changed[live].first < 0)
+            continue;
+        const int column = static_cast<int>(liveColumns[live]);
+        const int top = m_table->rowViewportPosition(changed[live].first);
+        const int bottom = m_table->rowViewportPosition(changed[live].last) + m_table->rowHeight(changed[live].last);
+        m_table->viewport()->update(
+            QRect(m_table->columnViewportPosition(column), top, m_table->columnWidth(column), bottom - top));
+    }
     showEditorLive(status);
 }
 

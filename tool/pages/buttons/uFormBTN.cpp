@@ -700,6 +700,9 @@ void TFormBTN::settingChanged(const char *key)
 
 std::array<bool, 4> TFormBTN::showChainErrors(const std::array<std::uint8_t, 4> &counts)
 {
+    if (m_chainCountsShown == counts)
+        return m_chainAlarm; // with every status: the labels show these counts already
+    m_chainCountsShown = counts;
     for (std::size_t k = 0; k < counts.size(); ++k) {
         QString text = "0";
         if (counts[k] > 2) {
@@ -721,6 +724,7 @@ void TFormBTN::profileLoaded(const ButtonsCheck &check)
     m_check = check;
     showMap(check.map);
     m_chainAlarm = {};
+    m_chainCountsShown.reset();
     for (QLabel *e : m_chainErrors)
         kxr::theme::clearLook(e);
     BtnResetStatBtnsClick();

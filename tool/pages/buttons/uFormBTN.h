@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -135,6 +136,7 @@ private:
     std::array<bool, 6> m_shiftLit {}; // what the lamps show now
     std::array<QLabel *, 4> m_chainErrors {};
     std::array<bool, 4> m_chainAlarm {};
+    std::optional<std::array<std::uint8_t, 4>> m_chainCountsShown;
     QWidget *Pnl_Btn_HW = nullptr;
     QWidget *m_decoding = nullptr;
     GripWizardPanel *PnlGripWiz = nullptr;
