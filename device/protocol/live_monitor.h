@@ -34,6 +34,8 @@ struct LiveOptions {
     bool debug = false; // qui_dbg: show every error count as it is
     bool slaveMode = false; // dev_mode above item 0
     bool panelPreset = false; // pfl_panel above item 0
+
+    bool operator==(const LiveOptions &) const = default;
 };
 
 LiveStatus decodeStatus(const StatusReport &report, const LiveOptions &options = {});

@@ -474,16 +474,28 @@ void ControllerConnection::pollArrived(const kxr::PollResult &result)
     }
 
     kxr::ProfileDocument &doc = m_profile.document();
+    static const kxr::SelectControl mode = kxr::selectControl("dev_mode");
+    static const kxr::SelectControl panel = kxr::selectControl("pfl_panel");
+    static const kxr::SelectControl pcb = kxr::selectControl("dev_pcb");
     kxr::LiveOptions options;
     options.debug = m_settings.debug;
-    options.slaveMode = doc.selected(kxr::selectControl("dev_mode")) > 0;
-    options.panelPreset = doc.selected(kxr::selectControl("pfl_panel")) > 0;
-    m_live = kxr::decodeStatus(result.report, options);
-    if (m_settings.decodeAlps)
-        kxr::applyAlps(m_live, doc);
+    options.slaveMode = doc.selected(mode) > 0;
+    options.panelPreset = doc.selected(panel) > 0;
+    // a still controller sends the same report poll after poll, and its decoding depends on
+    // nothing else (the ALPS hats depend on the document as well)
+    const bool same = !m_settings.decodeAlps && m_decodedFrom && m_decodedFrom->second == options
+        && std::ranges::equal(m_decodedFrom->first.bytes(), result.report.bytes());
+    if (!same) {
+        m_live = kxr::decodeStatus(result.report, options);
+        if (m_settings.decodeAlps)
+            kxr::applyAlps(m_live, doc);
+        m_decodedFrom.reset();
+        if (!m_settings.decodeAlps)
+            m_decodedFrom.emplace(result.report, options);
+    }
     m_state.device_uptime = m_live.uptimeSeconds;
-    if (pcbIndex() <= 0 && m_live.pcbIndex < doc.items(kxr::selectControl("dev_pcb")).size())
-        m_profile.absorb([&doc, this] { doc.select(kxr::selectControl("dev_pcb"), m_live.pcbIndex); });
+    if (pcbIndex() <= 0 && m_live.pcbIndex < doc.items(pcb).size())
+        m_profile.absorb([&doc, this] { doc.select(pcb, m_live.pcbIndex); });
     m_state.knpautoset_num = m_live.highestPressed;
     emit statusDecoded(m_live);
     // the strip and every page show it through the controller's one signal

@@ -142,6 +142,7 @@ private:
     // waiting for the discovery in progress
     std::vector<std::function<void()>> m_discoveryWaiters;
     kxr::LiveStatus m_live;
+    std::optional<std::pair<kxr::StatusReport, kxr::LiveOptions>> m_decodedFrom; // what m_live was decoded from
     bool m_devJoy = false;
     bool m_devBoot = false;
     bool m_readEnabled = false;

@@ -276,6 +276,24 @@ TEST_F(ControllerSignalTest, PagesShowWhatTheControllersStatusSignalCarries)
     EXPECT_TRUE(shown) << "the axes page took the raw value from the signal";
 }
 
+// A still controller sends the same report poll after poll and it is decoded once, but what
+// the decoding also depends on still counts: a slave's few chain errors are quiet.
+TEST_F(ControllerSignalTest, TheSameReportIsDecodedAgainWhenTheSlaveModeChanges)
+{
+    sim::ControllerScenario c = sim::defaultScenario().controllers[0];
+    c.chainErrors = { 3, 0, 0, 0 };
+    for (auto &axis : c.axes)
+        axis.amplitude = 0; // held still
+    c.buttons.clear();
+    TFormMain &w = connectTo(c);
+    const SelectControl mode = selectControl("dev_mode");
+    for (const int slave : { 0, 1, 0 }) {
+        w.document().select(mode, slave);
+        w.btnGetJoyRAWClick(); // no time passes: the same report as the poll before
+        EXPECT_EQ(w.connection().liveStatus().chainErrors[0], slave ? 0 : 3) << "slave " << slave;
+    }
+}
+
 } // namespace
 } // namespace kxr::test
 
