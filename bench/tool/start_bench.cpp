@@ -3,8 +3,9 @@
 // the first window maps and answers a _NET_WM_PING (its event loop ran after the first paint),
 // when the main window does, the resident memory once it has settled, and the CPU it costs while
 // idle. Every figure is also given as a ratio to the bare window of the same run, so it holds
-// from one host to another. Needs an X server without a window manager (Xvfb); prints tables
-// for bench/README.md.
+// from one host to another; the idle CPU also against a bare window running beside the program
+// over the same span, since the host's load moves from one span to the next. Needs an X server
+// without a window manager (Xvfb); prints tables for bench/README.md.
 //
 //   bench_start [--runs N] [--idle-ms N] [--settle-ms N] [--no-idle]
 #include <xcb/xcb.h>
@@ -158,6 +159,9 @@ struct Figures {
     double mainAnswerMs = 0;
     double rssMb = 0;
     double idleCpuPercent = 0;
+    // a bare window started beside the program once it had settled, over the same idle span:
+    // both then see the same load on the host, which moves from one span to the next
+    double besideBarePercent = 0;
     bool ok = false;
 };
 
@@ -195,15 +199,17 @@ void idleFor(X &x, double ms)
             std::free(ev);
 }
 
-Figures launch(X &x, const Program &p, const fs::path &home, int settleMs, int idleMs)
+void freshHome(const fs::path &home)
 {
     fs::remove_all(home);
     for (const char *sub : { "data", "config", "cache", "run" })
         fs::create_directories(home / sub);
     fs::permissions(home / "run", fs::perms::owner_all);
-    x.drain();
-    Figures f;
-    const double t0 = nowMs();
+}
+
+// the program as a user would start it, in a home of its own
+pid_t spawn(const Program &p, const fs::path &home)
+{
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("HOME", home.c_str(), 1);
@@ -222,6 +228,24 @@ Figures launch(X &x, const Program &p, const fs::path &home, int settleMs, int i
         ::execv(p.binary.c_str(), argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+void stop(pid_t child)
+{
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// `beside`: the bare window measured beside the program, or none
+Figures launch(X &x, const Program &p, const fs::path &home, int settleMs, int idleMs, const Program *beside)
+{
+    freshHome(home);
+    x.drain();
+    Figures f;
+    const double t0 = nowMs();
+    const pid_t child = spawn(p, home);
     std::map<xcb_window_t, bool> pinged; // window: it is the main window
     const double limit = t0 + 20000;
     while (f.mainAnswerMs == 0 && nowMs() < limit) {
@@ -252,16 +276,27 @@ Figures launch(X &x, const Program &p, const fs::path &home, int settleMs, int i
         idleFor(x, settleMs);
         f.rssMb = rssMb(child);
         if (p.idle && idleMs > 0) {
+            pid_t bare = 0;
+            const fs::path bareHome = home.string() + "-beside";
+            if (beside) {
+                freshHome(bareHome);
+                bare = spawn(*beside, bareHome);
+                idleFor(x, 2000); // it maps and paints within a few tens of milliseconds
+            }
             const double before = cpuSeconds(child);
+            const double bareBefore = bare ? cpuSeconds(bare) : 0;
             const double from = nowMs();
             idleFor(x, idleMs);
-            const double used = cpuSeconds(child) - before;
-            f.idleCpuPercent = used / ((nowMs() - from) / 1000.0) * 100.0;
+            const double seconds = (nowMs() - from) / 1000.0;
+            f.idleCpuPercent = (cpuSeconds(child) - before) / seconds * 100.0;
+            if (bare) {
+                f.besideBarePercent = (cpuSeconds(bare) - bareBefore) / seconds * 100.0;
+                stop(bare);
+                fs::remove_all(bareHome);
+            }
         }
     }
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    stop(child);
     x.drain();
     fs::remove_all(home);
     return f;
@@ -312,13 +347,14 @@ int main(int argc, char **argv)
     std::vector<std::vector<Figures>> all(programs.size());
     for (int r = 0; r < runs; ++r) {
         for (std::size_t i = 0; i < programs.size(); ++i) {
-            const Figures f = launch(x, programs[i], work / "home", settleMs, idleMs);
+            const Figures f = launch(x, programs[i], work / "home", settleMs, idleMs, i > 0 ? &programs[0] : nullptr);
             if (!f.ok)
                 std::fprintf(stderr, "run %d: %s did not answer\n", r + 1, programs[i].name.c_str());
             std::fprintf(stderr,
-                "run %d %-36s first answer %6.1f ms, main mapped %6.1f ms, answering %6.1f ms, %5.1f MB, %.2f %%\n",
+                "run %d %-36s first answer %6.1f ms, main mapped %6.1f ms, answering %6.1f ms, %5.1f MB, %.2f %% "
+                "(bare beside it %.2f %%)\n",
                 r + 1, programs[i].name.c_str(), f.firstAnswerMs, f.mainMapMs, f.mainAnswerMs, f.rssMb,
-                f.idleCpuPercent);
+                f.idleCpuPercent, f.besideBarePercent);
             all[i].push_back(f);
         }
     }
@@ -358,11 +394,27 @@ int main(int argc, char **argv)
             "| %s | %.1f MB | %+.1f MB |\n", programs[i].name.c_str(), values(i, &Figures::rssMb), median(above));
     }
     if (idleMs > 0) {
-        std::printf(
-            "\n| program | idle CPU over %d s (share of one core) | ratio to bare |\n|---|---|---|\n", idleMs / 1000);
-        for (std::size_t i = 0; i < programs.size(); ++i)
-            std::printf("| %s | %.2f %% | %.2f |\n", programs[i].name.c_str(), values(i, &Figures::idleCpuPercent),
-                ratios(i, &Figures::idleCpuPercent));
+        // the same span's bare window beside it, run by run
+        const auto besideRatio = [&](std::size_t i) {
+            std::vector<double> v;
+            for (const Figures &f : all[i])
+                if (f.besideBarePercent > 0)
+                    v.push_back(f.idleCpuPercent / f.besideBarePercent);
+            return v.empty() ? 0.0 : median(v);
+        };
+        std::printf("\n| program | idle CPU over %d s (share of one core) | ratio to bare | bare beside it | ratio to "
+                    "bare beside it |\n|---|---|---|---|---|\n",
+            idleMs / 1000);
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            if (i == 0) {
+                std::printf(
+                    "| %s | %.2f %% | 1.00 | | |\n", programs[i].name.c_str(), values(i, &Figures::idleCpuPercent));
+                continue;
+            }
+            std::printf("| %s | %.2f %% | %.2f | %.2f %% | %.2f |\n", programs[i].name.c_str(),
+                values(i, &Figures::idleCpuPercent), ratios(i, &Figures::idleCpuPercent),
+                values(i, &Figures::besideBarePercent), besideRatio(i));
+        }
     }
     return 0;
 }
