@@ -118,6 +118,18 @@ void Transport::settle()
         m_clock.sleep(until - now);
 }
 
+Status Transport::readReport(std::span<std::uint8_t> report, std::string_view prefix)
+{
+    settle();
+    return featureRead(m_device, report, prefix);
+}
+
+Status Transport::writeReport(std::span<const std::uint8_t> report)
+{
+    settle();
+    return featureWrite(m_device, report);
+}
+
 void Transport::pause(Delay delay)
 {
     settle();
@@ -126,8 +138,7 @@ void Transport::pause(Delay delay)
 
 Status Transport::send(const CommandReport &request, Delay delay)
 {
-    settle();
-    Status s = featureWrite(m_device, request.bytes());
+    Status s = writeReport(request.bytes());
     if (!s)
         return s;
     pause(delay);
@@ -140,8 +151,7 @@ Status Transport::exchange(CommandReport &request, Delay delay)
     if (Status s = send(sent, delay); !s)
         return s;
     request = sent;
-    settle();
-    if (Status s = featureRead(m_device, request.bytes()); !s)
+    if (Status s = readReport(request.bytes()); !s)
         return s;
     pause(delay);
     return {};
@@ -177,27 +187,24 @@ Status Transport::writeMemoryVerified(std::uint16_t address, std::span<const std
 
 Status Transport::readStatus(StatusReport &report, std::string_view prefix)
 {
-    settle();
     report.bytes()[0] = report::kStatusId;
-    Status s = featureRead(m_device, report.bytes(), prefix);
+    Status s = readReport(report.bytes(), prefix);
     pause();
     return s;
 }
 
 Status Transport::pollStatus(StatusReport &report)
 {
-    settle();
     report.bytes()[0] = report::kStatusId;
-    Status s = featureRead(m_device, report.bytes(), kStatusPollPrefix);
+    Status s = readReport(report.bytes(), kStatusPollPrefix);
     m_owedUntil = m_clock.now() + m_pacing.feature;
     return s;
 }
 
 Status Transport::readShift(ShiftReport &report)
 {
-    settle();
     report.bytes()[0] = report::kShiftId;
-    Status s = featureRead(m_device, report.bytes());
+    Status s = readReport(report.bytes());
     if (s)
         pause();
     return s;
@@ -205,8 +212,7 @@ Status Transport::readShift(ShiftReport &report)
 
 Status Transport::writeShift(const ShiftReport &report)
 {
-    settle();
-    Status s = featureWrite(m_device, report.bytes());
+    Status s = writeReport(report.bytes());
     if (s)
         pause();
     return s;
@@ -217,12 +223,11 @@ Status Transport::readIdentity(std::uint8_t block, IdentityReport &answer)
     IdentityReport ask;
     ask.setOperation(IdentityReport::kRead);
     ask.setBlock(block);
-    settle();
-    if (Status s = featureWrite(m_device, ask.bytes()); !s)
+    if (Status s = writeReport(ask.bytes()); !s)
         return s;
     pause(Delay::Flash);
     answer = IdentityReport();
-    if (Status s = featureRead(m_device, answer.bytes()); !s)
+    if (Status s = readReport(answer.bytes()); !s)
         return s;
     pause(Delay::Flash);
     return {};
@@ -234,8 +239,7 @@ Status Transport::writeIdentity(std::uint8_t block, const std::array<std::uint16
     r.setOperation(IdentityReport::kWrite);
     r.setBlock(block);
     r.setWords(words);
-    settle();
-    if (Status s = featureWrite(m_device, r.bytes()); !s)
+    if (Status s = writeReport(r.bytes()); !s)
         return s;
     pause(Delay::Flash);
     return {};

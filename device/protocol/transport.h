@@ -76,7 +76,8 @@ public:
     // at once: the device sees the same spacing, and a poll that nothing follows soon costs no
     // second wake of the worker.
     Status pollStatus(StatusReport &report);
-    // sleeps what is left of an owed pause; every transfer and pause does it first
+    // sleeps what is left of an owed pause; every transfer and pause does it first, and a
+    // session before its own waits
     void settle();
     Status readShift(ShiftReport &report);
     Status writeShift(const ShiftReport &report);
@@ -85,6 +86,10 @@ public:
     Status writeIdentity(std::uint8_t block, const std::array<std::uint16_t, IdentityReport::kWords> &words);
 
 private:
+    // every transfer goes out after what is left of an owed pause
+    Status readReport(std::span<std::uint8_t> report, std::string_view prefix = kGetFeaturePrefix);
+    Status writeReport(std::span<const std::uint8_t> report);
+
     HidDevice &m_device;
     Clock &m_clock;
     Pacing m_pacing;

@@ -22,6 +22,15 @@ std::array<std::uint8_t, 32> pattern(std::uint8_t seed)
     return p;
 }
 
+// the `transfer`th transfer fails twice in a row, which defeats the retry
+ControllerScenario failing(int transfer)
+{
+    ControllerScenario s;
+    s.faults.failTransfer = transfer;
+    s.faults.failCount = 2;
+    return s;
+}
+
 TEST(Transport, ReadOf32BytesIsTwoTransfersAndTwoPauses)
 {
     Rig rig;
@@ -120,10 +129,7 @@ TEST(Transport, FailureTextsCarryThePrefixAndTheSystemMessage)
         { "read of the answer", 2, "GetFeature() Input/output error" },
     };
     for (const auto &c : cases) {
-        ControllerScenario s;
-        s.faults.failTransfer = c.failTransfer;
-        s.faults.failCount = 2;
-        Rig rig(s);
+        Rig rig(failing(c.failTransfer));
         std::array<std::uint8_t, 4> out {};
         const Status st = rig.transport->readMemory(0, out);
         EXPECT_EQ(st.error(), c.expected) << c.what;
@@ -132,10 +138,7 @@ TEST(Transport, FailureTextsCarryThePrefixAndTheSystemMessage)
 
 TEST(Transport, StatusPollKeepsItsOwnPrefix)
 {
-    ControllerScenario s;
-    s.faults.failTransfer = 1;
-    s.faults.failCount = 2;
-    Rig rig(s);
+    Rig rig(failing(1));
     StatusReport status;
     EXPECT_EQ(rig.transport->readStatus(status).error(), "SetGeature() Input/output error");
     EXPECT_EQ(rig.clock.sleepCount(), 1) << "the poll waits its delay even after a failed read";
@@ -165,10 +168,7 @@ TEST(Transport, APollsPauseIsOwedToTheNextTransfer)
 
 TEST(Transport, AFailedPollOwesItsPauseAllTheSame)
 {
-    ControllerScenario s;
-    s.faults.failTransfer = 1;
-    s.faults.failCount = 2;
-    Rig rig(s);
+    Rig rig(failing(1));
     StatusReport status;
     EXPECT_FALSE(rig.transport->pollStatus(status));
     rig.transport->settle();

@@ -486,11 +486,11 @@ void ControllerConnection::pollArrived(const kxr::PollResult &result)
     const bool same = !m_settings.decodeAlps && m_decodedFrom && m_decodedFrom->second == options
         && std::ranges::equal(m_decodedFrom->first.bytes(), result.report.bytes());
     if (!same) {
+        m_decodedFrom.reset();
         m_live = kxr::decodeStatus(result.report, options);
         if (m_settings.decodeAlps)
-            kxr::applyAlps(m_live, doc);
-        m_decodedFrom.reset();
-        if (!m_settings.decodeAlps)
+            kxr::applyAlps(m_live, doc); // on the document too: decoded afresh each time
+        else
             m_decodedFrom.emplace(result.report, options);
     }
     m_state.device_uptime = m_live.uptimeSeconds;

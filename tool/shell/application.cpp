@@ -144,9 +144,10 @@ std::unique_ptr<CommandLineRun> startCommandLine(TFormMain &main, const CommandL
 
 namespace {
 
-// The start-up's waits come before the main window exists. With the splash up they run on a
-// thread of their own, and the window thread goes on painting the splash and answering the
-// desktop meanwhile; with nothing on screen there is nothing to answer for.
+// The start-up's waits (its 200 ms pause, AUTOKILL's waits for an older copy to close) come
+// before the main window exists. With the splash up they run on a thread of their own while the
+// window thread runs its first event loop, under no handler, painting the splash and answering
+// the desktop; with nothing on screen there is nothing to answer for, and they run right here.
 void waitBeforeTheWindow(bool splashShown, const std::function<void()> &waits)
 {
     if (!splashShown) {

@@ -26,59 +26,59 @@ MainPages::MainPages(QWidget *workspace, ToolSession &session, const kxr::Settin
     ProfileTransfer &transfer = session.transfer;
     m_makers = {
         [this, &session, &transfer] {
-            m_help = new TFormHELP(m_workspace, session.profile, transfer);
-            connect(m_help, &TFormHELP::writeToDeviceRequested, this, &MainPages::writeRequested);
+            auto *help = new TFormHELP(m_workspace, session.profile, transfer);
+            connect(help, &TFormHELP::writeToDeviceRequested, this, &MainPages::writeRequested);
             // the names go into the document through the buttons page, which is made for it
-            connect(m_help, &TFormHELP::buttonNamesChanged, this, [this] { buttons()->BtnSetLogicBtnNamesClick(); });
-            connect(&transfer, &ProfileTransfer::backupWritten, m_help, &TFormHELP::setBackupFolder);
-            return m_help;
+            connect(help, &TFormHELP::buttonNamesChanged, this, [this] { buttons()->BtnSetLogicBtnNamesClick(); });
+            connect(&transfer, &ProfileTransfer::backupWritten, help, &TFormHELP::setBackupFolder);
+            return help;
         },
         [this, &doc, &transfer] {
-            m_lite = new TFormLITE(m_workspace, doc);
-            connect(m_lite, &TFormLITE::calibrateAxes, this, [this, &transfer] {
+            auto *lite = new TFormLITE(m_workspace, doc);
+            connect(lite, &TFormLITE::calibrateAxes, this, [this, lite, &transfer] {
                 calibration()->open(transfer.appliedOffsets());
-                m_lite->hide();
+                lite->hide();
             });
-            return m_lite;
+            return lite;
         },
         [this, &doc, &transfer] {
-            m_axes = new TFormAXS(m_workspace, doc);
-            connect(m_axes, &TFormAXS::lockMainWindow, this, [this] { emit lockRequested(true); });
-            connect(m_axes, &TFormAXS::unlockMainWindow, this, [this] { emit lockRequested(false); });
-            connect(m_axes, &TFormAXS::calibrateAxes, this, [this, &transfer] {
+            auto *axes = new TFormAXS(m_workspace, doc);
+            connect(axes, &TFormAXS::lockMainWindow, this, [this] { emit lockRequested(true); });
+            connect(axes, &TFormAXS::unlockMainWindow, this, [this] { emit lockRequested(false); });
+            connect(axes, &TFormAXS::calibrateAxes, this, [this, axes, &transfer] {
                 emit lockRequested(true);
                 calibration()->open(transfer.appliedOffsets());
-                m_axes->hide();
+                axes->hide();
             });
-            connect(m_axes, &TFormAXS::showCurvesPage, this, [this](int set) {
+            connect(axes, &TFormAXS::showCurvesPage, this, [this](int set) {
                 curves()->BtnCurveSetClick(set);
-                show(m_curves);
+                show(curves());
             });
-            return m_axes;
+            return axes;
         },
         [this, &doc] {
-            m_buttons = new TFormBTN(m_workspace, doc);
-            connect(m_buttons, &TFormBTN::lockMainWindow, this, [this] { emit lockRequested(true); });
-            connect(m_buttons, &TFormBTN::unlockMainWindow, this, [this] { emit lockRequested(false); });
-            return m_buttons;
+            auto *buttons = new TFormBTN(m_workspace, doc);
+            connect(buttons, &TFormBTN::lockMainWindow, this, [this] { emit lockRequested(true); });
+            connect(buttons, &TFormBTN::unlockMainWindow, this, [this] { emit lockRequested(false); });
+            return buttons;
         },
-        [this, &doc] { return m_leds = new TFormOUT(m_workspace, doc); },
-        [this, &session] { return m_firmware = new TFormFMW(m_workspace, session.firmware); },
+        [this, &doc] { return new TFormOUT(m_workspace, doc); },
+        [this, &session] { return new TFormFMW(m_workspace, session.firmware); },
         [this, &doc] {
-            m_calibration = new TFormCLBR(m_workspace, doc, m_settings);
-            connect(m_calibration, &TFormCLBR::closed, this, [this] {
+            auto *calibration = new TFormCLBR(m_workspace, doc, m_settings);
+            connect(calibration, &TFormCLBR::closed, this, [this] {
                 // back to the page calibration was opened from
                 show(m_settings.liteGui ? static_cast<PageWindow *>(lite()) : axes());
             });
-            connect(m_calibration, &TFormCLBR::unlockMainWindow, this, [this] { emit lockRequested(false); });
-            connect(m_calibration, &TFormCLBR::saveToDevice, this, &MainPages::writeRequested);
-            return m_calibration;
+            connect(calibration, &TFormCLBR::unlockMainWindow, this, [this] { emit lockRequested(false); });
+            connect(calibration, &TFormCLBR::saveToDevice, this, &MainPages::writeRequested);
+            return calibration;
         },
         [this, &doc] {
-            m_curves = new TFormCURV(m_workspace, doc);
-            connect(m_curves, &TFormCURV::showAxesPage, this, [this] { show(axes()); });
-            connect(m_curves, &TFormCURV::unlockMainWindow, this, [this] { emit lockRequested(false); });
-            return m_curves;
+            auto *curves = new TFormCURV(m_workspace, doc);
+            connect(curves, &TFormCURV::showAxesPage, this, [this] { show(axes()); });
+            connect(curves, &TFormCURV::unlockMainWindow, this, [this] { emit lockRequested(false); });
+            return curves;
         },
     };
     // the last replaced profile is given to a page made after it
@@ -90,7 +90,7 @@ MainPages::MainPages(QWidget *workspace, ToolSession &session, const kxr::Settin
         = { "Forms02", "Forms03", "Forms04", "Forms05", "Forms06", "Forms07", "Forms08", "Forms09" };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         step(steps[i], -1);
-        if (i == 0 || i == 5)
+        if (i == Help || i == Firmware)
             make(i);
         step(nullptr, 10 + 5 * static_cast<int>(i));
     }
@@ -158,52 +158,47 @@ PageWindow *MainPages::madePage(const QString &name) const
     return nullptr;
 }
 
+template <typename Page> Page *MainPages::need(Slot slot)
+{
+    return static_cast<Page *>(make(slot));
+}
+
+template <typename Page> Page *MainPages::ifMade(Slot slot) const
+{
+    return static_cast<Page *>(m_pages[slot]);
+}
+
 TFormHELP *MainPages::help()
 {
-    make(0);
-    return m_help;
+    return need<TFormHELP>(Help);
 }
-
 TFormLITE *MainPages::lite()
 {
-    make(1);
-    return m_lite;
+    return need<TFormLITE>(Lite);
 }
-
 TFormAXS *MainPages::axes()
 {
-    make(2);
-    return m_axes;
+    return need<TFormAXS>(Axes);
 }
-
 TFormBTN *MainPages::buttons()
 {
-    make(3);
-    return m_buttons;
+    return need<TFormBTN>(Buttons);
 }
-
 TFormOUT *MainPages::leds()
 {
-    make(4);
-    return m_leds;
+    return need<TFormOUT>(Leds);
 }
-
 TFormFMW *MainPages::firmware()
 {
-    make(5);
-    return m_firmware;
+    return need<TFormFMW>(Firmware);
 }
-
 TFormCLBR *MainPages::calibration()
 {
-    make(6);
-    return m_calibration;
+    return need<TFormCLBR>(Calibration);
 }
-
 TFormCURV *MainPages::curves()
 {
-    make(7);
-    return m_curves;
+    return need<TFormCURV>(Curves);
 }
 
 void MainPages::setContext(PageContext context)
@@ -318,20 +313,26 @@ void MainPages::apply(const kxr::PageLayout &layout)
 
 void MainPages::cancelInnermost()
 {
-    if (m_axes && m_axes->editorVisible())
-        m_axes->cancel();
-    else if (m_buttons && m_buttons->editorVisible())
-        m_buttons->cancel();
-    else if (m_calibration && m_calibration->isVisible())
-        m_calibration->cancel();
-    else if (m_curves && m_curves->isVisible())
-        m_curves->cancel();
+    auto *axes = ifMade<TFormAXS>(Axes);
+    auto *buttons = ifMade<TFormBTN>(Buttons);
+    auto *calibration = ifMade<TFormCLBR>(Calibration);
+    auto *curves = ifMade<TFormCURV>(Curves);
+    if (axes && axes->editorVisible())
+        axes->cancel();
+    else if (buttons && buttons->editorVisible())
+        buttons->cancel();
+    else if (calibration && calibration->isVisible())
+        calibration->cancel();
+    else if (curves && curves->isVisible())
+        curves->cancel();
 }
 
 void MainPages::saveAndNext()
 {
-    if (m_buttons && m_buttons->editorVisible())
-        m_buttons->saveAndNext();
-    else if (m_axes && m_axes->editorVisible())
-        m_axes->saveAndNext();
+    auto *axes = ifMade<TFormAXS>(Axes);
+    auto *buttons = ifMade<TFormBTN>(Buttons);
+    if (buttons && buttons->editorVisible())
+        buttons->saveAndNext();
+    else if (axes && axes->editorVisible())
+        axes->saveAndNext();
 }

@@ -91,7 +91,11 @@ signals:
     void pageMade(PageWindow *page);
 
 private:
+    // where each page stands in m_pages, in kPageNames' order
+    enum Slot : std::size_t { Help, Lite, Axes, Buttons, Leds, Firmware, Calibration, Curves };
     PageWindow *make(std::size_t index);
+    template <typename Page> Page *need(Slot slot);
+    template <typename Page> Page *ifMade(Slot slot) const;
 
     QWidget *m_workspace;
     ToolSession &m_session;
@@ -102,12 +106,4 @@ private:
     std::optional<kxr::ButtonsCheck> m_lastCheck;
     std::array<PageWindow *, 8> m_pages {};
     std::vector<PageImage *> m_images;
-    TFormHELP *m_help = nullptr;
-    TFormLITE *m_lite = nullptr;
-    TFormAXS *m_axes = nullptr;
-    TFormBTN *m_buttons = nullptr;
-    TFormOUT *m_leds = nullptr;
-    TFormFMW *m_firmware = nullptr;
-    TFormCLBR *m_calibration = nullptr;
-    TFormCURV *m_curves = nullptr;
 };

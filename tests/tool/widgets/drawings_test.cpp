@@ -9,6 +9,7 @@
 
 #include "core/axes/axis_preview.h"
 #include "core/axes/curves.h"
+#include "tests/tool/widgets/pixel_difference.h"
 #include "tool/widgets/axis_preview.h"
 #include "tool/widgets/curve_plot.h"
 #include "tool/widgets/plain_cell_delegate.h"
@@ -220,11 +221,7 @@ TEST(PlainCellDelegateDrawing, TheCellsGridIsTheViewsGridPixelForPixel)
     const QImage expected = viewGrid->viewport()->grab().toImage();
     const QImage drawn = cellGrid->viewport()->grab().toImage();
     ASSERT_EQ(drawn.size(), expected.size());
-    QRect differs;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (drawn.pixel(x, y) != expected.pixel(x, y))
-                differs |= QRect(x, y, 1, 1);
+    const QRect differs = kxr::test::pixelDifference(drawn, expected);
     EXPECT_TRUE(differs.isEmpty()) << "pixels differ within " << differs.x() << "," << differs.y() << " "
                                    << differs.width() << "x" << differs.height();
     // and the grid is there: the first cell's right and bottom pixels are the grid's colour

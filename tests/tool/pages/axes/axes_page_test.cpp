@@ -15,6 +15,7 @@
 #include "core/axes/axes_conversion.h"
 #include "core/profile/profile_document.h"
 #include "tests/tool/shell/main_window_fixture.h"
+#include "tests/tool/widgets/pixel_difference.h"
 #include "tool/dialogs/uFormMSG.h"
 #include "tool/pages/axes/axis_editor_panel.h"
 #include "tool/pages/axes/uFormAXS.h"
@@ -30,6 +31,20 @@ protected:
         w.img_axsClick();
         QApplication::processEvents();
         return w;
+    }
+
+    // axes 1 to 4 named and given a source, so the table shows their live values; the record
+    // that did it
+    static kxr::ConfigRecord nameFourAxes(TFormMain &w, TFormAXS *page)
+    {
+        kxr::ConfigRecord rec;
+        for (std::size_t n = 1; n <= 4; ++n) {
+            rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kName), static_cast<std::uint8_t>(n));
+            rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kSource), 5);
+        }
+        kxr::axesRecordToDocument(rec, w.document());
+        page->BtnChkTblAxsClick();
+        return rec;
     }
 
     static QString cell(TFormAXS *page, int row, const char *caption)
@@ -253,13 +268,7 @@ TEST_F(AxesPageTest, LiveValuesOnTheScreenAreTheOnesAFullRepaintDraws)
     TFormMain &w = openOnAxes();
     TFormAXS *page = w.formAXS();
     QTableWidget *t = page->TBL_AXS();
-    kxr::ConfigRecord rec;
-    for (std::size_t n = 1; n <= 4; ++n) {
-        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kName), static_cast<std::uint8_t>(n));
-        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kSource), 5);
-    }
-    kxr::axesRecordToDocument(rec, w.document());
-    page->BtnChkTblAxsClick();
+    nameFourAxes(w, page);
     // the widths follow the texts a pass later, and their repaint one more: nothing of that may
     // stand in for the poll's own repaint
     for (int pass = 0; pass < 3; ++pass)
@@ -281,11 +290,7 @@ TEST_F(AxesPageTest, LiveValuesOnTheScreenAreTheOnesAFullRepaintDraws)
         const QImage shown = onScreen.copy(QRect(at, t->viewport()->size()));
         const QImage full = t->viewport()->grab().toImage().convertToFormat(shown.format());
         ASSERT_EQ(shown.size(), full.size());
-        QRect stale;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != full.pixel(x, y))
-                    stale |= QRect(x, y, 1, 1);
+        const QRect stale = kxr::test::pixelDifference(shown, full);
         EXPECT_TRUE(stale.isEmpty()) << "raw " << raw << ": stale pixels within " << stale.x() << "," << stale.y()
                                      << " " << stale.width() << "x" << stale.height();
         EXPECT_EQ(cell(page, 1, "Raw Value"), QString::number(raw));
@@ -313,13 +318,7 @@ TEST_F(AxesPageTest, AStatusRepaintsOnlyTheLiveCellsItChanged)
     TFormMain &w = openOnAxes();
     TFormAXS *page = w.formAXS();
     QTableWidget *t = page->TBL_AXS();
-    kxr::ConfigRecord rec;
-    for (std::size_t n = 1; n <= 4; ++n) {
-        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kName), static_cast<std::uint8_t>(n));
-        rec.set(kxr::setup::kAxis.at(n, kxr::setup::axis::kSource), 5);
-    }
-    kxr::axesRecordToDocument(rec, w.document());
-    page->BtnChkTblAxsClick();
+    const kxr::ConfigRecord rec = nameFourAxes(w, page);
     kxr::LiveStatus s;
     for (std::size_t a = 0; a < 12; ++a) {
         s.raw[a] = static_cast<std::uint16_t>(1000 + a);
